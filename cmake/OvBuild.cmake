@@ -1,0 +1,84 @@
+# Helpers shared by every folder of the suite.
+
+# The build tree's own registry hives (user and machine), used by tests and scripts/run.
+set(OV_BUILD_REGISTRY_DIR ${CMAKE_BINARY_DIR}/registry/user)
+set(OV_BUILD_MACHINE_REGISTRY_DIR ${CMAKE_BINARY_DIR}/registry/machine)
+
+# ov_version(<target>): embeds the suite version in a section of its own (.ovversion),
+# so that the version can be read from the file without loading it.
+function(ov_version target)
+  set(src ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.c)
+  set(OV_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")
+  set(OV_VERSION_TARGET ${target})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/version.c.in ${src} @ONLY)
+  target_sources(${target} PRIVATE ${src})
+endfunction()
+
+# ov_library(<name> [SHARED|STATIC] [VISIBLE] SOURCES ... [LIBS ...] [PUBLIC_LIBS ...])
+# A library of the suite, with the version section and headers reached from the source root.
+# Deliverables are built with hidden visibility (exports are marked); VISIBLE, for the
+# platform layers, exports everything.
+function(ov_library name)
+  cmake_parse_arguments(A "SHARED;STATIC;VISIBLE" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  if(A_STATIC)
+    add_library(${name} STATIC ${A_SOURCES})
+  else()
+    add_library(${name} SHARED ${A_SOURCES})
+    ov_version(${name})
+  endif()
+  if(NOT A_VISIBLE)
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} PUBLIC ${A_PUBLIC_LIBS})
+endfunction()
+
+# ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
+# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own.
+function(ov_test name)
+  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
+          "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" ${A_ENV})
+  if(A_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+# ov_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, never run by CI.
+# Sources live in bench/; the folder whose code is measured registers them.
+function(ov_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT OV_BUILD_BENCH)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# ov_add_subdirectories(<dir>...): adds each folder (and, for a folder without a CMakeLists.txt
+# of its own, each of its sub-folders that has one), so folders join the build as they gain code.
+function(ov_add_subdirectories)
+  foreach(dir ${ARGN})
+    set(path ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+    if(EXISTS ${path}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    elseif(IS_DIRECTORY ${path})
+      file(GLOB subs RELATIVE ${path} ${path}/*)
+      list(SORT subs)
+      foreach(sub ${subs})
+        if(EXISTS ${path}/${sub}/CMakeLists.txt)
+          add_subdirectory(${dir}/${sub})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
