@@ -47,7 +47,10 @@ function(ov_test name)
   if(A_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+  # The environment goes through a launcher, which discovery and every test run share
+  # (a list-valued ENVIRONMENT property does not survive test discovery).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${env})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # ov_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, never run by CI.
@@ -81,4 +84,17 @@ function(ov_add_subdirectories)
       endforeach()
     endif()
   endforeach()
+endfunction()
+
+# ov_register_component(<target>): after every build of the component library <target>, ovregsvr
+# registers its classes (its ov_component_classes export) into the build tree's machine hive
+# (OV_BUILD_MACHINE_REGISTRY_DIR), so that programs and tests run from the build tree find them.
+function(ov_register_component target)
+  add_dependencies(${target} ovregsvr)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env "OV_MACHINE_REGISTRY_DIR=${OV_BUILD_MACHINE_REGISTRY_DIR}"
+            "OV_REGISTRY_DIR=${OV_BUILD_REGISTRY_DIR}" "ASAN_OPTIONS=detect_leaks=0"
+            $<TARGET_FILE:ovregsvr> --install -s $<TARGET_FILE:${target}>
+    COMMENT "Registering ${target} in the build tree's registry"
+    VERBATIM)
 endfunction()

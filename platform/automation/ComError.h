@@ -33,6 +33,7 @@ inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t InvalidProcedureCall = 5;
 inline constexpr int32_t ObjectRequired = 424;
 inline constexpr int32_t MemberNotFound = 438;
+inline constexpr int32_t InvalidUseOfNull = 94;
 }  // namespace errors
 
 }  // namespace platform::automation

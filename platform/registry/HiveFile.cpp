@@ -1,0 +1,167 @@
+#include "platform/registry/HiveFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "platform/registry/HiveFormat.h"
+
+namespace platform::registry::detail {
+
+namespace {
+
+RegistryError ioError(const std::string& what, const std::filesystem::path& p) {
+    return RegistryError(RegistryError::Kind::Io, what + " " + p.string() + ": " + std::strerror(errno));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { int f = fd_; fd_ = -1; return f; }
+
+private:
+    int fd_;
+};
+
+void writeAll(int fd, const std::string& text, const std::filesystem::path& p) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw ioError("cannot write", p);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void ensureFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) throw RegistryError(RegistryError::Kind::Io, "cannot create folder " + dir.string() + ": " + ec.message());
+}
+
+}  // namespace
+
+HiveFile& HiveFile::forPath(const std::filesystem::path& file) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::unique_ptr<HiveFile>> files;
+    std::lock_guard lock(mutex);
+    auto& slot = files[file.lexically_normal()];
+    if (!slot) slot = std::make_unique<HiveFile>(file.lexically_normal());
+    return *slot;
+}
+
+HiveFile::HiveFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+HiveFile::Stamp HiveFile::stamp() const {
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Stamp{};
+        throw ioError("cannot read", file_);
+    }
+    return Stamp{true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                 static_cast<unsigned long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                 static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+std::shared_ptr<const KeyNode> HiveFile::load(const Stamp& s) const {
+    if (!s.exists) return std::make_shared<const KeyNode>();
+    FileDescriptor fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return std::make_shared<const KeyNode>();
+        throw ioError("cannot open", file_);
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw ioError("cannot read", file_);
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return std::make_shared<const KeyNode>(parseHive(text, file_.string()));
+}
+
+std::shared_ptr<const KeyNode> HiveFile::read() const {
+    // The stamp is taken before the file is opened: a file replaced in between is read anew
+    // next time, because its stamp then differs from the cached one.
+    Stamp s = stamp();
+    {
+        std::lock_guard lock(mutex_);
+        if (cached_ && s == cachedStamp_) return cached_;
+    }
+    auto tree = load(s);
+    std::lock_guard lock(mutex_);
+    cachedStamp_ = s;
+    cached_ = tree;
+    return tree;
+}
+
+void HiveFile::write(const KeyNode& root) const {
+    const std::string text = formatHive(root);
+    std::filesystem::path temp = file_;
+    temp += ".tmpXXXXXX";
+    std::string name = temp.string();
+    FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (fd.get() < 0) throw ioError("cannot create", temp);
+    try {
+        writeAll(fd.get(), text, name);
+        if (::fsync(fd.get()) != 0) throw ioError("cannot flush", name);
+        if (::close(fd.release()) != 0) throw ioError("cannot close", name);
+        if (::rename(name.c_str(), file_.c_str()) != 0) throw ioError("cannot replace", file_);
+    } catch (...) {
+        ::unlink(name.c_str());
+        throw;
+    }
+    FileDescriptor dir(::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void HiveFile::removeStaleTemporaries() const {
+    // Temporary files are made only under the lock, so any found while holding it were left by
+    // a writer that ended before renaming its file.
+    const std::string prefix = file_.filename().string() + ".tmp";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+
+void HiveFile::update(const std::function<bool(KeyNode&)>& change) {
+    ensureFolder(file_.parent_path());
+    std::filesystem::path lockPath = file_;
+    lockPath += ".lock";
+    FileDescriptor lockFd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lockFd.get() < 0) throw ioError("cannot open", lockPath);
+    while (::flock(lockFd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) throw ioError("cannot lock", lockPath);
+    }
+    removeStaleTemporaries();
+    // Always the file as it is now, never the cache: another program may have just written it.
+    Stamp s = stamp();
+    KeyNode tree = *load(s);
+    if (!change(tree)) return;
+    write(tree);
+    std::lock_guard lock(mutex_);
+    cached_.reset();
+    // The lock is released when lockFd closes.
+}
+
+}  // namespace platform::registry::detail
