@@ -8,10 +8,14 @@
 
 namespace orfkv3 {
 
-// Stores text into a field of N characters: cut at N, the rest filled with blanks.
+// Stores UTF-8 text into a field of N bytes: cut at N, never inside a character, the rest
+// filled with blanks.
 template <std::size_t N>
 void set_fixed(char (&field)[N], std::string_view text) {
-    const std::size_t n = std::min(N, text.size());
+    std::size_t n = std::min(N, text.size());
+    if (n < text.size()) {
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
     std::memcpy(field, text.data(), n);
     std::memset(field + n, ' ', N - n);
 }
