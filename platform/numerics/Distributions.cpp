@@ -1,0 +1,32 @@
+#include "platform/numerics/Distributions.h"
+
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+
+namespace platform::numerics {
+
+namespace {
+namespace bmp = boost::math::policies;
+using NoThrowPolicy = bmp::policy<bmp::domain_error<bmp::errno_on_error>, bmp::overflow_error<bmp::errno_on_error>,
+                                  bmp::evaluation_error<bmp::errno_on_error>, bmp::pole_error<bmp::errno_on_error>,
+                                  bmp::rounding_error<bmp::errno_on_error>>;
+}  // namespace
+
+double standardNormalQuantile(double p) {
+    return boost::math::quantile(boost::math::normal_distribution<double, NoThrowPolicy>(0.0, 1.0), p);
+}
+
+double fisherFUpperTail(double f, double df1, double df2) {
+    return boost::math::cdf(boost::math::complement(boost::math::fisher_f_distribution<double, NoThrowPolicy>(df1, df2), f));
+}
+
+double studentTUpperTail(double t, double df) {
+    return boost::math::cdf(boost::math::complement(boost::math::students_t_distribution<double, NoThrowPolicy>(df), t));
+}
+
+double studentTQuantile(double p, double df) {
+    return boost::math::quantile(boost::math::students_t_distribution<double, NoThrowPolicy>(df), p);
+}
+
+}  // namespace platform::numerics

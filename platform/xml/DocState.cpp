@@ -1,0 +1,58 @@
+#include "platform/xml/detail/DocState.h"
+
+#include "platform/xml/detail/Library.h"
+
+namespace platform::xml::detail {
+
+DocState::DocState(xmlDocPtr d) : doc(d) {}
+
+DocState::~DocState() {
+    // Parked subtrees use the document's dictionary: free them before the document.
+    for (xmlNodePtr node : parked_) {
+        if (node->type == XML_ATTRIBUTE_NODE)
+            xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
+        else
+            xmlFreeNode(node);
+    }
+    if (doc) xmlFreeDoc(doc);
+}
+
+std::shared_ptr<DocState> DocState::createEmpty() {
+    ensureInitialized();
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    if (!doc) throw std::bad_alloc();
+    return std::make_shared<DocState>(doc);
+}
+
+void DocState::park(xmlNodePtr node) { parked_.insert(node); }
+
+void DocState::unpark(xmlNodePtr node) { parked_.erase(node); }
+
+void detach(DocState& state, xmlNodePtr node) {
+    if (node->parent == nullptr && node->prev == nullptr && node->next == nullptr) {
+        state.park(node);
+        return;
+    }
+    xmlUnlinkNode(node);
+    state.park(node);
+}
+
+void linkChild(DocState& state, xmlNodePtr parent, xmlNodePtr node, xmlNodePtr ref) {
+    state.unpark(node);
+    node->parent = parent;
+    if (ref == nullptr) {
+        node->prev = parent->last;
+        node->next = nullptr;
+        if (parent->last) parent->last->next = node;
+        else parent->children = node;
+        parent->last = node;
+    } else {
+        node->next = ref;
+        node->prev = ref->prev;
+        if (ref->prev) ref->prev->next = node;
+        else parent->children = node;
+        ref->prev = node;
+    }
+}
+
+}  // namespace platform::xml::detail

@@ -1,0 +1,235 @@
+#include "platform/xml/Document.h"
+
+#include <libxml/parser.h>
+#include <libxml/valid.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/xml/XmlError.h"
+#include "platform/xml/detail/DocState.h"
+#include "platform/xml/detail/Library.h"
+#include "platform/xml/detail/Tree.h"
+
+namespace platform::xml {
+
+using namespace detail;
+
+namespace {
+
+// The text of line `line` (from 1) of the source, for parseError.srcText.
+std::string sourceLine(const std::string& bytes, int line, int& lineStart) {
+    lineStart = 0;
+    if (line < 1) return {};
+    std::string::size_type start = 0;
+    for (int i = 1; i < line; ++i) {
+        start = bytes.find('\n', start);
+        if (start == std::string::npos) return {};
+        ++start;
+    }
+    lineStart = static_cast<int>(start);
+    auto end = bytes.find('\n', start);
+    std::string text = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+}
+
+// The mode of a newly created file (mkstemp creates it for the owner alone).
+mode_t newFileMode() {
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// Writes bytes to path through a temporary file in the same folder, so that the old file
+// stays whole until the new one is complete.
+void writeReplacing(const std::string& path, const std::string& bytes) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw XmlError("The file " + path + " could not be written: " + std::strerror(errno));
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else {
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    const int error = ok ? 0 : errno;
+    ok = ok && ::fsync(fd) == 0;
+    ::fchmod(fd, newFileMode());
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int why = error ? error : errno;
+        ::unlink(temp.c_str());
+        throw XmlError("The file " + path + " could not be written: " + std::strerror(why));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Document> Document::create() {
+    std::shared_ptr<Document> document(new Document());
+    document->state_->owner = document;
+    return document;
+}
+
+Document::Document() : state_(DocState::createEmpty()) {}
+
+Document::~Document() = default;
+
+bool Document::preserveWhiteSpace() const noexcept { return state_->preserveWhiteSpace; }
+
+void Document::setPreserveWhiteSpace(bool value) { state_->preserveWhiteSpace = value; }
+
+void Document::reset() {
+    const bool preserve = state_->preserveWhiteSpace;
+    state_ = DocState::createEmpty();
+    state_->owner = weak_from_this();
+    state_->preserveWhiteSpace = preserve;
+    parseError_ = ParseError();
+}
+
+void Document::adopt(std::shared_ptr<DocState> state) {
+    state->owner = weak_from_this();
+    state->preserveWhiteSpace = state_->preserveWhiteSpace;
+    state_ = std::move(state);
+    parseError_ = ParseError();
+}
+
+bool Document::Load(const std::string& path) {
+    reset();
+    parseError_.url = path;
+    const std::string local = localPathOf(path);
+    if (local.empty()) {
+        parseError_.errorCode = XML_IO_NETWORK_ATTEMPT;
+        parseError_.reason = "Only local files can be loaded: " + path + "\r\n";
+        return false;
+    }
+    std::string bytes;
+    if (!readFile(local, bytes)) {
+        parseError_.errorCode = XML_IO_LOAD_ERROR;
+        parseError_.reason = "The file could not be opened: " + path + "\r\n";
+        return false;
+    }
+    return parse(bytes, local, false);
+}
+
+bool Document::loadXML(const std::string& text) {
+    reset();
+    return parse(text, {}, true);
+}
+
+bool Document::parse(const std::string& bytes, const std::string& url, bool fromText) {
+    ErrorCapture capture;
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (!parser) throw std::bad_alloc();
+    // Text handed over as a string is UTF-8 whatever its declaration says.
+    const int options = kSafeParseOptions | (fromText ? XML_PARSE_IGNORE_ENC : 0);
+    xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()),
+                                      url.empty() ? nullptr : url.c_str(), fromText ? "UTF-8" : nullptr, options);
+    xmlFreeParserCtxt(parser);
+
+    if (doc && validateOnParse_ && doc->intSubset && doc->intSubset->children) {
+        xmlValidCtxtPtr valid = xmlNewValidCtxt();
+        const bool isValid = valid && xmlValidateDocument(valid, doc) == 1;
+        xmlFreeValidCtxt(valid);
+        if (!isValid) {
+            xmlFreeDoc(doc);
+            doc = nullptr;
+        }
+    }
+    if (!doc) {
+        parseError_.errorCode = capture.hasError() ? capture.code() : XML_ERR_INTERNAL_ERROR;
+        if (parseError_.errorCode == 0) parseError_.errorCode = XML_ERR_INTERNAL_ERROR;
+        parseError_.reason = (capture.hasError() ? capture.firstMessage() : "The document could not be parsed") + "\r\n";
+        parseError_.Line = capture.line();
+        parseError_.linepos = capture.column();
+        int lineStart = 0;
+        parseError_.srcText = sourceLine(bytes, parseError_.Line, lineStart);
+        parseError_.filepos = parseError_.Line > 0 ? lineStart + std::max(parseError_.linepos - 1, 0) : 0;
+        parseError_.url = url;
+        return false;
+    }
+
+    auto state = std::make_shared<DocState>(doc);
+    // libxml2 records standalone -1 exactly when the text had no declaration.
+    state->hasDeclaration = doc->standalone != -1;
+    if (!state_->preserveWhiteSpace) stripWhiteSpace(reinterpret_cast<xmlNodePtr>(doc), false);
+    adopt(std::move(state));
+    parseError_.url = url;
+    return true;
+}
+
+void Document::save(const std::string& path) const {
+    const std::string local = localPathOf(path);
+    if (local.empty()) throw XmlError("Documents can only be saved to local files: " + path, errors::InvalidArgument);
+    writeReplacing(local, documentFile(*state_));
+}
+
+std::string Document::xml() const { return documentXml(*state_); }
+
+Node Document::node() const { return Node(state_, reinterpret_cast<xmlNodePtr>(state_->doc)); }
+
+Node Document::documentElement() const {
+    xmlNodePtr root = xmlDocGetRootElement(state_->doc);
+    return root ? Node(state_, root) : Node();
+}
+
+Node Document::createElement(const std::string& name) { return createNode(NodeType::Element, name); }
+
+Node Document::createAttribute(const std::string& name) { return createNode(NodeType::Attribute, name); }
+
+Node Document::createTextNode(const std::string& text) {
+    Node node = createNode(NodeType::Text, {});
+    node.setText(text);
+    return node;
+}
+
+Node Document::createNode(NodeType type, const std::string& name, const std::string& namespaceURI) {
+    DocState& state = *state_;
+    xmlNodePtr node = nullptr;
+    switch (type) {
+    case NodeType::Element: {
+        if (name.empty() || xmlValidateQName(BAD_CAST name.c_str(), 0) != 0)
+            throw XmlError("The name \"" + name + "\" is not a valid element name", errors::InvalidArgument);
+        if (namespaceURI.empty()) {
+            node = xmlNewDocNode(state.doc, nullptr, BAD_CAST name.c_str(), nullptr);
+            if (!node) throw std::bad_alloc();
+        } else {
+            const auto colon = name.find(':');
+            const std::string prefix = colon == std::string::npos ? std::string() : name.substr(0, colon);
+            const std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
+            node = xmlNewDocNode(state.doc, nullptr, BAD_CAST local.c_str(), nullptr);
+            if (!node) throw std::bad_alloc();
+            xmlNsPtr ns = xmlNewNs(node, BAD_CAST namespaceURI.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
+            xmlSetNs(node, ns);
+        }
+        break;
+    }
+    case NodeType::Attribute:
+        if (!namespaceURI.empty()) throw XmlError("Attributes are created without a namespace", errors::InvalidArgument);
+        return Node(state_, reinterpret_cast<xmlNodePtr>(newAttribute(state, name, {})));
+    // Nodes without a name start empty; the name argument does not apply to them.
+    case NodeType::Text: node = xmlNewDocText(state.doc, BAD_CAST ""); break;
+    case NodeType::CDataSection: node = xmlNewCDataBlock(state.doc, BAD_CAST "", 0); break;
+    case NodeType::Comment: node = xmlNewDocComment(state.doc, BAD_CAST ""); break;
+    default: throw XmlError("This type of node cannot be created", errors::InvalidArgument);
+    }
+    if (!node) throw std::bad_alloc();
+    state.park(node);
+    return Node(state_, node);
+}
+
+}  // namespace platform::xml

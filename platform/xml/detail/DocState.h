@@ -1,0 +1,44 @@
+#pragma once
+// The libxml2 tree behind Document and Node handles (internal to the layer).
+// One DocState owns one xmlDoc. Nodes taken out of the tree are parked here rather than
+// freed, so that a handle never points at freed memory; everything goes with the state.
+#include <libxml/tree.h>
+
+#include <memory>
+#include <unordered_set>
+
+namespace platform::xml {
+class Document;
+}
+
+namespace platform::xml::detail {
+
+struct DocState {
+    explicit DocState(xmlDocPtr doc);
+    ~DocState();
+    DocState(const DocState&) = delete;
+    DocState& operator=(const DocState&) = delete;
+
+    static std::shared_ptr<DocState> createEmpty();
+
+    // A node that left its parent (or never had one) is kept until the state ends.
+    void park(xmlNodePtr node);
+    // A parked node that got a parent again.
+    void unpark(xmlNodePtr node);
+
+    xmlDocPtr doc;
+    std::weak_ptr<Document> owner;
+    bool hasDeclaration = false;
+    bool preserveWhiteSpace = false;
+
+private:
+    std::unordered_set<xmlNodePtr> parked_;
+};
+
+// Unlinks a node from its parent and siblings (elements, text, attributes ...) and parks it.
+void detach(DocState& state, xmlNodePtr node);
+// Links a node of the same document, which has no parent, before ref (or last when ref is null).
+// Adjacent text nodes are never merged, so handles stay valid.
+void linkChild(DocState& state, xmlNodePtr parent, xmlNodePtr node, xmlNodePtr ref);
+
+}  // namespace platform::xml::detail

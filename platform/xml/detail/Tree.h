@@ -1,0 +1,42 @@
+#pragma once
+// Reading and changing libxml2 nodes the way the DOM layer needs it (internal to the layer).
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "platform/xml/Node.h"
+#include "platform/xml/detail/DocState.h"
+
+namespace platform::xml::detail {
+
+std::string toString(const xmlChar* text);
+NodeType typeOf(const xmlNode* node);
+std::string qualifiedName(const xmlNode* node);
+std::string localName(const xmlNode* node);
+
+// xml:space of the node or its nearest ancestor that says it.
+bool inPreserveScope(const xmlNode* node);
+bool isXmlWhite(char c);
+std::string trimmedWhite(const std::string& text);
+
+// The DOM `text` of a node in its document's white-space mode.
+std::string textOf(const DocState& state, const xmlNode* node);
+
+// Drops the white-space-only text nodes of a freshly parsed tree (preserveWhiteSpace off).
+void stripWhiteSpace(xmlNodePtr node, bool preserve);
+
+// Serialises one node as UTF-8 without a declaration.
+std::string serialize(xmlNodePtr node);
+// The document as the `xml` property gives it.
+std::string documentXml(const DocState& state);
+// The document as save writes it.
+std::string documentFile(const DocState& state);
+
+// Attributes by qualified name.
+xmlAttrPtr findAttribute(xmlNodePtr element, const std::string& name);
+// A new attribute of the document, not yet on any element; "xml:" names get the XML namespace.
+xmlAttrPtr newAttribute(DocState& state, const std::string& name, const std::string& value);
+
+bool isAncestorOrSelf(const xmlNode* candidate, const xmlNode* node);
+
+}  // namespace platform::xml::detail

@@ -1,0 +1,227 @@
+// Every XPath form the document model, the mix model, the application manager and the
+// reference viewer select with, evaluated on small fixtures.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/xml/Document.h"
+#include "platform/xml/XPathLiteral.h"
+#include "platform/xml/XmlError.h"
+#include "platform/xml/tests/TestSupport.h"
+
+namespace platform::xml {
+namespace {
+
+using testing::loadFixture;
+using testing::parse;
+
+struct SelectionCase {
+    const char* fixture;
+    const char* context;  // an XPath from the document to the context node; "" is the document
+    const char* expression;
+    int count;
+    const char* first;  // the first node's Key attribute, else its text; nullptr: not checked
+};
+
+constexpr const char* kStrategy1 = "/Project/colStrategies/clsStrategy[@Key='KV3ST1']";
+constexpr const char* kEvapCRCP =
+    "/Project/colStrategies/clsStrategy[@Key='KV3ST1']/Class[@sName='clsAnalysisEACRCP']/Class[@sName='clsAnalysisEvap']";
+constexpr const char* kComparison1 = "/Project/colComparisons/clsComparison[@Key='COMP1']";
+constexpr const char* kDifferenceRow = "/Project/colComparisons/clsComparison[@Key='COMP1']/Differences/Row";
+
+const SelectionCase kCases[] = {
+    // Reading and saving a project: paths from the document.
+    {"project.xml", "", "/Project/Class[@sName='clsProjectInfo']/Property", 3, "Sample project"},
+    {"project.xml", "", "/Project/Class[@sName='clsProjectEnv']/Property", 2, "Austin"},
+    {"project.xml", "", "/Project/Class[@sName='clsProjectEnv']/colWeatherStations", 1, nullptr},
+    {"project.xml", "", "Project/colStrategies/clsStrategy", 3, "KV3ST1"},
+    {"project.xml", "", "Project/colComparisons/clsComparison", 2, "COMP1"},
+    {"project.xml", "", "Project/colStrategies", 1, nullptr},
+    {"project.xml", "", "Project/colComparisons", 1, nullptr},
+    // Template elements by type (creation, copying, defaults); " 3 " compares as the number 3.
+    {"project.xml", "", "Project/colStrategies/clsStrategy[Property[@iID=3]/vValue = 3]", 1, "KV3ST2"},
+    {"project.xml", "", "Project/colComparisons/clsComparison[Property[@iID=3]/vValue = 1]", 1, "COMP1"},
+    {"project.xml", "", "Project/colStrategies/clsStrategy[Property[@sName='iStrategyType']/vValue=5]", 1, "KV3ST3"},
+    {"project.xml", "", "Project/Class[@sName='clsProjectInfo']", 1, nullptr},
+    {"project.xml", "", "//Property[@sName='sComments']", 1, nullptr},
+    {"project.xml", "/Project/colStrategies", "clsStrategy[Property[@iID=3]/vValue = 1]", 1, "KV3ST1"},
+    {"project.xml", "/Project/colStrategies", "clsStrategy[Property[@iID=3]/vValue = 2]", 0, nullptr},
+    {"project.xml", "/Project/colComparisons", "clsComparison[Property[@iID=3]/vValue = 3]", 1, "COMP2"},
+    // Loading and writing one strategy, relative to its element.
+    {"project.xml", kStrategy1, "Property", 3, "Early-life CRCP"},
+    {"project.xml", kStrategy1, "Class[@sName='clsStrategyInfo']/Property", 3, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsSlabSupport']/Property", 1, "1"},
+    {"project.xml", kStrategy1, "Class[@sName='clsGeometry']/Property", 2, "0.02"},
+    {"project.xml", kStrategy1, "Class[@sName='clsEAConstruction']/Property", 2, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsLTDesign']/Property", 2, "18"},
+    {"project.xml", kStrategy1, "Class[@sName='clsCement']/Property", 1, "1"},
+    {"project.xml", kStrategy1, "Class[@sName='clsPCC']/Property", 3, "2.5"},
+    {"project.xml", kStrategy1, "Class[@sName='clsEAEnvironment']/Property", 1, "14"},
+    {"project.xml", kStrategy1, "Class[@sName='clsTrafficLoading']/Property", 1, "5000"},
+    {"project.xml", kStrategy1, "Class[@sName='clsSteel']/Property", 1, "5"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEAJPCP']/Property", 1, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Property", 2, "1"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisLTJPCP']/Property", 1, "63"},
+    {"project.xml", kStrategy1, "Class[@sName='clsDevInputs']/Property", 3, "0.15"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEAJPCP']/Class[@sName='clsAnalysisEvap']/Property", 1, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Class[@sName='clsAnalysisEvap']/Property", 2, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Class[(@sName='clsAnalysisEACRCPData') and (@iID=1)]/Property", 1, "1"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Class[(@sName='clsAnalysisEACRCPData') and (@iID=2)]/Property", 1, "2"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Class[(@sName='clsAnalysisEACRCPData') and (@iID=3)]/Property", 1, "3"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Class[(@sName='clsAnalysisEACRCPData') and (@iID=4)]/Property", 1, "4"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Class[(@sName='clsAnalysisEACRCPData') and (@iID=5)]/Property", 1, "5"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEAJPCP']/Class[@sName='clsAnalysisEvap']", 1, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Class[@sName='clsAnalysisEvap']", 1, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsDevInputs']", 1, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsStrategyInfo']/Property[@sName='sEAStrategyKeyBase']/vValue", 1, "KV3ST2"},
+    {"project.xml", kStrategy1, "Class[@sName='clsStrategyInfo']/Property[@sName='sEAStrategyKeyComparison']/vValue", 1, "KV3ST2"},
+    // The report: types of the strategy elements, and cutting the document down.
+    {"project.xml", kStrategy1, "Property[@sName='iStrategyType']/vValue", 1, "1"},
+    {"project.xml", "/Project/colStrategies", "clsStrategy[@Key!='KV3ST1']", 2, "KV3ST2"},
+    {"project.xml", "/Project", "colComparisons/clsComparison[@Key!='COMP1']", 1, "COMP2"},
+    {"project.xml", kComparison1, "Property", 2, "CRCP comparison"},
+    {"project.xml", kComparison1, "Class/Property", 1, "1"},
+    {"project.xml", kComparison1, "Class/ComparisonData", 2, nullptr},
+    {"project.xml", kDifferenceRow, "Property[@sName='sSection']/vValue", 1, "Geometry"},
+    {"project.xml", kDifferenceRow, "Property[@sName='sPropString']/vValue", 1, "Slab thickness"},
+    {"project.xml", kDifferenceRow, "Property[@sName='sUnits']/vValue", 1, "in"},
+    {"project.xml", kDifferenceRow, "Property[@sName='sValues']/iLookupID", 1, "0"},
+    {"project.xml", kDifferenceRow, "Property[@sName='bConverted']", 1, "False"},
+    {"project.xml", kDifferenceRow, "Property[@sName='sNames']", 1, "Early-life CRCP"},
+    {"project.xml", kDifferenceRow, "Property[@sName='sValues']", 1, nullptr},
+    {"language.xml", "", "clsLanguage/sStringTable", 1, "YesNo"},
+    {"definitions.xml", "", "clsDefinitions", 1, nullptr},
+    // Upgrade steps: paths from the root element Project.
+    {"project.xml", "/Project", "colStrategies/clsStrategy/Class[@sName='clsLTDesign']/Property[@sName='sDowelLength']", 1, "18"},
+    {"project.xml", "/Project", "colStrategies/clsStrategy/Class[@sName='clsStrategyInfo']/Property[@sName='dConstructionDate']", 1, ""},
+    {"project.xml", "/Project", "//Property[@sName='sComments']", 1, nullptr},
+    {"project.xml", "/Project", "colStrategies/clsStrategy/Class[@sName='clsLTConstruction']", 1, nullptr},
+    {"project.xml", "/Project", "colStrategies/clsStrategy/Class[@sName='clsLTConstruction']/Property[@sName='sInitialIRI']", 1, "63"},
+    {"project.xml", "/Project", "colStrategies/clsStrategy/Class[@sName='clsAggregate']", 1, nullptr},
+    {"project.xml", "/Project", "colStrategies/clsStrategy/Class[@sName='clsPCC']/Property[@sName='iAggType']", 0, nullptr},
+    {"project.xml", "/Project", "Class[@sName='clsProjectInfo']", 1, nullptr},
+    {"project.xml", "/Project", "colStrategies/clsStrategy[Property[@sName='iStrategyType'][vValue=1]]", 1, "KV3ST1"},
+    {"project.xml", "/Project", "colStrategies/clsStrategy[Property[@sName='iStrategyType'][vValue=3]]", 1, "KV3ST2"},
+    {"project.xml", "/Project", "colStrategies/clsStrategy[Property[@sName='iStrategyType'][vValue=5]]", 1, "KV3ST3"},
+    {"project.xml", "/Project", "colStrategies/clsStrategy/Class[@sName='clsDevInputs']/Property[@iID=95]/ArrayElement[.=17]", 1, "17"},
+    {"project.xml", "/Project/colStrategies/clsStrategy[@Key='KV3ST1']/Class[@sName='clsLTConstruction']/Property[@sName='sInitialIRI']",
+     "../../Class[@sName='clsStrategyInfo']", 1, nullptr},
+    {"project.xml", "/Project/colStrategies/clsStrategy[@Key='KV3ST1']/Class[@sName='clsAggregate']/Property[@sName='iAggType']",
+     "../../Class[@sName='clsPCC']", 1, nullptr},
+    {"project.xml", kStrategy1, "Class[@sName='clsDevInputs']/Property[@iID=133]/vValue", 1, "1"},
+    {"project.xml", "/Project/colStrategies/clsStrategy[@Key='KV3ST1']/Class[@sName='clsEAConstruction']",
+     "Property[@sName='sUserDefinedSawing']/vValue", 1, "4"},
+    {"project.xml", kStrategy1, "Class[@sName='clsGeometry']/Property[@sName='sCrackWidthMax']/vValue", 1, "0.04"},
+    {"project.xml", kStrategy1, "Class[@sName='clsDevInputs']/Property[@iID=6]/vValue", 1, "0.15"},
+    {"project.xml", kStrategy1, "Class[@sName='clsPCC']/Property[@iID=47]/vValue", 1, "0.1"},
+    {"project.xml", kStrategy1, "Class[@sName='clsAnalysisEACRCP']/Property[@iID=8]/vValue", 1, "1"},
+    {"project.xml", "/Project/colStrategies/clsStrategy[@Key='KV3ST1']/Class[@sName='clsPCC']",
+     "Property[@iID=23]/ArrayElement[position()>2]", 2, "7"},
+    {"project.xml", "/Project/colStrategies/clsStrategy[@Key='KV3ST1']/Class[@sName='clsPCC']",
+     "Property[@iID=23]/ArrayElement[position()>0]", 4, "1"},
+    {"project.xml", "/Project/colStrategies/clsStrategy[@Key='KV3ST1']/Class[@sName='clsPCC']",
+     "Property[@iID=23]/ArrayElement[position()>4]", 0, nullptr},
+    // Evaporation results: properties by iID written as a quoted text, and their children.
+    {"project.xml", kEvapCRCP, "Property[@iID='1']", 1, nullptr},
+    {"project.xml", kEvapCRCP, "Property[@iID='2']", 0, nullptr},
+    {"project.xml", kEvapCRCP, "Property[@iID='3']", 1, nullptr},
+    {"project.xml", kEvapCRCP, "Property[@iID='3']/bIsArray", 1, "True"},
+    {"project.xml", kEvapCRCP, "Property[@iID='3']/iUnit", 1, "159"},
+    {"project.xml", kEvapCRCP, "Property[@iID='1']/ArrayElement", 1, "0.00"},
+    {"project.xml", kEvapCRCP, "Property[@iID='1']/vValue", 0, nullptr},
+    // Mix project chart actions.
+    {"mix.xml", "", "Project/Property[@iID=12]", 1, nullptr},
+    {"mix.xml", "", "Project/Property[@iID=13]", 1, "0100"},
+    // Application manager file list.
+    {"appdesk.xml", "", "Application/FileChecker/colFiles", 1, nullptr},
+    // Reference database: numeric ID comparison (so "013" matches 13) and categories.
+    {"ovrefdb.xml", "", "ovrefdb/tbl_References/Record[ID=12]/Authors", 1, "12"},
+    {"ovrefdb.xml", "", "ovrefdb/tbl_References/Record[ID=12]/SuperCategories", 1, "3"},
+    {"ovrefdb.xml", "", "ovrefdb/tbl_References/Record[ID=13]/Authors", 1, ""},
+    {"ovrefdb.xml", "", "ovrefdb/tbl_References/Record[ID=14]/Authors", 0, nullptr},
+    {"ovrefdb.xml", "/ovrefdb", "tbl_SuperCategory/Record[ID=3]", 1, "3Curing"},
+    {"ovrefdb.xml", "/ovrefdb", "tbl_SuperCategory/Record[ID=4]", 0, nullptr},
+};
+
+std::string describe(const Node& node) {
+    if (auto key = node.getAttribute("Key")) return *key;
+    return node.text();
+}
+
+class PartSelections : public ::testing::TestWithParam<SelectionCase> {
+protected:
+    static std::shared_ptr<Document> fixture(const std::string& name) {
+        static std::map<std::string, std::shared_ptr<Document>> loaded;
+        auto& doc = loaded[name];
+        if (!doc) doc = loadFixture(name);
+        return doc;
+    }
+};
+
+TEST_P(PartSelections, SelectsTheExpectedNodes) {
+    const SelectionCase& c = GetParam();
+    auto doc = fixture(c.fixture);
+    Node context = *c.context ? doc->selectSingleNode(c.context) : doc->node();
+    ASSERT_TRUE(context) << "context " << c.context;
+
+    NodeList nodes = context.selectNodes(c.expression);
+    EXPECT_EQ(nodes.length(), c.count) << c.expression;
+    Node single = context.selectSingleNode(c.expression);
+    EXPECT_EQ(static_cast<bool>(single), c.count > 0) << c.expression;
+    if (c.count > 0) {
+        EXPECT_TRUE(single == nodes.item(0)) << "selectSingleNode takes the first in document order";
+        if (c.first) {
+            EXPECT_EQ(describe(single), c.first) << c.expression;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PartSelections, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.fixture;
+    name = name.substr(0, name.find('.'));
+    return name + "_" + std::to_string(info.index);
+});
+
+TEST(XPath, ResultsComeInDocumentOrderAfterTreeChanges) {
+    auto doc = parse("<r><a n='1'/><a n='2'/><a n='3'/></r>");
+    Node root = doc->documentElement();
+    root.insertBefore(root.lastChild(), root.firstChild());  // 3, 1, 2
+    NodeList nodes = doc->selectNodes("/r/a");
+    ASSERT_EQ(nodes.length(), 3);
+    EXPECT_EQ(*nodes.item(0).getAttribute("n"), "3");
+    EXPECT_EQ(*nodes.item(2).getAttribute("n"), "2");
+    EXPECT_EQ(*doc->selectSingleNode("/r/a[@n > 1]").getAttribute("n"), "3");
+}
+
+TEST(XPath, SelectsAttributesAndTheDocument) {
+    auto doc = parse("<r xml:space='preserve' k='v'><a/></r>");
+    Node attribute = doc->selectSingleNode("/r/@k");
+    ASSERT_TRUE(attribute);
+    EXPECT_EQ(attribute.nodeType(), NodeType::Attribute);
+    EXPECT_EQ(attribute.text(), "v");
+    EXPECT_EQ(doc->selectSingleNode("/r/@xml:space").text(), "preserve");
+    EXPECT_EQ(doc->documentElement().firstChild().selectSingleNode("/").nodeType(), NodeType::Document);
+}
+
+TEST(XPath, ExpressionsThatSelectNoNodesOrAreInvalidRaise) {
+    auto doc = parse("<r><a/></r>");
+    for (const char* expression : {"count(/r/a)", "'text'", "/r/a[", "unknown-function()", "/r/@@a", ""}) {
+        EXPECT_THROW(doc->selectNodes(expression), XmlError) << expression;
+        EXPECT_THROW(doc->selectSingleNode(expression), XmlError) << expression;
+    }
+    // Namespace nodes are not handed out as DOM nodes.
+    EXPECT_EQ(doc->selectNodes("/r/namespace::*").length(), 0);
+}
+
+TEST(XPath, LiteralsCarryAnyTextAsAString) {
+    auto doc = parse(R"(<r><k>plain</k><k>it's</k><k>say "hi"</k><k>both ' and "</k><k>'</k><k>x' or '1'='1</k></r>)");
+    for (const char* text : {"plain", "it's", "say \"hi\"", "both ' and \"", "'", "x' or '1'='1"}) {
+        NodeList nodes = doc->selectNodes("/r/k[. = " + xpathLiteral(text) + "]");
+        ASSERT_EQ(nodes.length(), 1) << text << " as " << xpathLiteral(text);
+        EXPECT_EQ(nodes.item(0).text(), text);
+    }
+    EXPECT_EQ(doc->selectNodes("/r/k[. = " + xpathLiteral("nothing") + "]").length(), 0);
+}
+
+}  // namespace
+}  // namespace platform::xml
