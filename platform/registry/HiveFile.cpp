@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/registry/HiveFormat.h"
+#include "platform/system/ReplaceFile.h"
 
 namespace platform::registry::detail {
 
@@ -31,18 +32,6 @@ public:
 private:
     int fd_;
 };
-
-void writeAll(int fd, const std::string& text, const std::filesystem::path& p) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw ioError("cannot write", p);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 void ensureFolder(const std::filesystem::path& dir) {
     std::error_code ec;
@@ -111,29 +100,16 @@ std::shared_ptr<const KeyNode> HiveFile::read() const {
 }
 
 void HiveFile::write(const KeyNode& root) const {
-    const std::string text = formatHive(root);
-    std::filesystem::path temp = file_;
-    temp += ".tmpXXXXXX";
-    std::string name = temp.string();
-    FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
-    if (fd.get() < 0) throw ioError("cannot create", temp);
-    try {
-        writeAll(fd.get(), text, name);
-        if (::fsync(fd.get()) != 0) throw ioError("cannot flush", name);
-        if (::close(fd.release()) != 0) throw ioError("cannot close", name);
-        if (::rename(name.c_str(), file_.c_str()) != 0) throw ioError("cannot replace", file_);
-    } catch (...) {
-        ::unlink(name.c_str());
-        throw;
+    if (const int error = platform::system::replaceFileContent(file_.string(), formatHive(root)); error != 0) {
+        errno = error;
+        throw ioError("cannot replace", file_);
     }
-    FileDescriptor dir(::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 void HiveFile::removeStaleTemporaries() const {
     // Temporary files are made only under the lock, so any found while holding it were left by
     // a writer that ended before renaming its file.
-    const std::string prefix = file_.filename().string() + ".tmp";
+    const std::string prefix = file_.filename().string() + std::string(platform::system::kReplacementSuffix);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), ec)) {
         const std::string name = entry.path().filename().string();

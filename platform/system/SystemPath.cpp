@@ -15,4 +15,23 @@ std::size_t nameStart(std::string_view path) {
     return pos == std::string_view::npos ? 0 : pos + 1;
 }
 
+std::string percentEncoded(std::string_view path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string fileUri(std::string_view absolutePath) { return "file://" + percentEncoded(absolutePath); }
+
 }  // namespace platform::system

@@ -76,23 +76,6 @@ std::optional<TrashFolder> trashFor(const std::string& folder, dev_t dev) {
     return std::nullopt;
 }
 
-std::string percentEncoded(const std::string& path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string deletionDate() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};

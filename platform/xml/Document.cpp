@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/ReplaceFile.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/detail/DocState.h"
 #include "platform/xml/detail/Library.h"
@@ -38,42 +39,11 @@ std::string sourceLine(const std::string& bytes, int line, int& lineStart) {
     return text;
 }
 
-// The mode of a newly created file (mkstemp creates it for the owner alone).
-mode_t newFileMode() {
-    static const mode_t mode = [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    return mode;
-}
-
 // Writes bytes to path through a temporary file in the same folder, so that the old file
 // stays whole until the new one is complete.
 void writeReplacing(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw XmlError("The file " + path + " could not be written: " + std::strerror(errno));
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else {
-            data += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
-    const int error = ok ? 0 : errno;
-    ok = ok && ::fsync(fd) == 0;
-    ::fchmod(fd, newFileMode());
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int why = error ? error : errno;
-        ::unlink(temp.c_str());
-        throw XmlError("The file " + path + " could not be written: " + std::strerror(why));
+    if (const int error = platform::system::replaceFileContent(path, bytes); error != 0) {
+        throw XmlError("The file " + path + " could not be written: " + std::strerror(error));
     }
 }
 

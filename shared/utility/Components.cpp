@@ -1,0 +1,14 @@
+// The creatable classes of ovutillib, registered under the classes root by the build and by
+// the registration tool.
+#include "platform/automation/Component.h"
+#include "shared/utility/clsOVFileLibrary.h"
+#include "shared/utility/clsOVRegistry.h"
+#include "shared/utility/clsOVzlib.h"
+
+using platform::automation::createObject;
+
+OV_COMPONENT_CLASSES(
+    {"projOVUtilityLibrary.clsOVFileLibrary", nullptr, "File and path services and the object factory",
+     &createObject<ovutillib::clsOVFileLibrary>},
+    {"projOVUtilityLibrary.clsOVzlib", nullptr, "Compression object", &createObject<ovutillib::clsOVzlib>},
+    {"projOVUtilityLibrary.clsOVRegistry", nullptr, "Registry key object", &createObject<ovutillib::clsOVRegistry>})

@@ -1,0 +1,38 @@
+#pragma once
+// Compressing and decompressing a byte array in place with zlib's one-shot functions. The
+// array is replaced only when zlib succeeds; every other outcome leaves it untouched.
+#include <cstdint>
+
+#include "platform/automation/Dispatch.h"
+#include "shared/utility/Export.h"
+
+namespace ovutillib {
+
+enum eOVzlibResults : int32_t {
+    Z_OK = 0,
+    Z_STREAM_END = 1,
+    Z_NEED_DICT = 2,
+    Z_DefaultValue = 3,  // the work failed before zlib ran (not a byte array, a length refused)
+    Z_ERRNO = -1,
+    Z_STREAM_ERROR = -2,
+    Z_DATA_ERROR = -3,
+    Z_MEM_ERROR = -4,
+    Z_BUF_ERROR = -5,
+    Z_VERSION_ERROR = -6,
+};
+
+class OVUTIL_API clsOVzlib : public platform::automation::Dispatch {
+public:
+    // The largest uncompressed length DecompressData accepts (the suite's documents, templates
+    // and climate files are far smaller); a longer one gives Z_DefaultValue before allocating.
+    static constexpr int32_t kMaxOrigSize = 512 * 1024 * 1024;
+
+    // TheData: a one-dimensional Byte array with lower bound 0. Z_DefaultValue for any other.
+    int32_t CompressData(platform::automation::SafeArray& TheData);
+    // OrigSize: the length before compression (a stream that expands to less still succeeds).
+    int32_t DecompressData(platform::automation::SafeArray& TheData, int32_t OrigSize);
+
+    const platform::automation::MemberTable& memberTable() const override;
+};
+
+}  // namespace ovutillib
