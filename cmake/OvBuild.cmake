@@ -45,7 +45,9 @@ function(ov_test name)
   set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
           "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" ${A_ENV})
   if(A_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    # Qt draws off screen; what fontconfig keeps for the life of the process is not reported.
+    list(APPEND env "QT_QPA_PLATFORM=offscreen"
+                    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-gui.supp")
   endif()
   # The environment goes through a launcher, which discovery and every test run share
   # (a list-valued ENVIRONMENT property does not survive test discovery).

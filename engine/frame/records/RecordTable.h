@@ -36,7 +36,7 @@ enum class DumpLayout : std::uint8_t {
 
 struct RecordSpec {
     std::string_view name;
-    std::string_view instance; // the Parts' instance name, empty where none is given
+    std::string_view instance; // the record's instance name, empty where none is given
     std::uint32_t size;        // bytes
     std::uint32_t extent;      // elements when passed as an array, 1 otherwise
 };

@@ -148,7 +148,7 @@ std::string describe(const Node& node) {
     return node.text();
 }
 
-class PartSelections : public ::testing::TestWithParam<SelectionCase> {
+class SuiteSelections : public ::testing::TestWithParam<SelectionCase> {
 protected:
     static std::shared_ptr<Document> fixture(const std::string& name) {
         static std::map<std::string, std::shared_ptr<Document>> loaded;
@@ -158,7 +158,7 @@ protected:
     }
 };
 
-TEST_P(PartSelections, SelectsTheExpectedNodes) {
+TEST_P(SuiteSelections, SelectsTheExpectedNodes) {
     const SelectionCase& c = GetParam();
     auto doc = fixture(c.fixture);
     Node context = *c.context ? doc->selectSingleNode(c.context) : doc->node();
@@ -176,7 +176,7 @@ TEST_P(PartSelections, SelectsTheExpectedNodes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, PartSelections, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Suite, SuiteSelections, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string name = info.param.fixture;
     name = name.substr(0, name.find('.'));
     return name + "_" + std::to_string(info.index);

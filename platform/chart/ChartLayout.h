@@ -1,0 +1,41 @@
+#pragma once
+// Where the parts of a chart go at a given size: the header, the plotting region and the scales
+// of the three axes, and the mapping between data values and pixels. The renderer, the hit test
+// and the conversions all use this one layout, so what is drawn and what is hit agree.
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+
+#include "platform/chart/AxisScale.h"
+#include "platform/chart/ChartTypes.h"
+
+namespace platform::chart {
+
+class Chart;
+class Axis;
+
+struct ChartLayout {
+    QRectF bounds;
+    QRectF header;  // empty without a header
+    QRectF plot;
+    bool pie = false;
+    AxisScale x, y, y2;
+    bool showX = true, showY = true, showY2 = false;
+
+    const AxisScale& scaleOf(AxisId axis) const;
+    // Data of the group drawn against yAxis (Y or Y2) to pixels and back.
+    QPointF toPixel(AxisId yAxis, QPointF data) const;
+    QPointF toData(AxisId yAxis, QPointF pixel) const;
+    int32_t regionOf(QPointF pixel) const;
+};
+
+ChartLayout layoutChart(const Chart& chart, QSizeF size);
+
+// Fonts sized in points at 96 dots per inch, the same on a screen and in an image.
+QFont chartFont(double points, bool bold = false);
+
+// The annotation texts of an axis on a scale.
+QStringList annotationTexts(const Axis& axis, const AxisScale& scale);
+
+}  // namespace platform::chart
