@@ -1,6 +1,7 @@
 #include "platform/database/Sqlite.h"
 
 #include "platform/database/DatabaseError.h"
+#include "platform/system/SystemPath.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -32,8 +33,7 @@ void raiseEngineError(const std::string& what, const std::string& engineMessage)
 }
 
 std::string fileSystemPath(std::string_view dataSource) {
-    std::string path(dataSource);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string path = platform::system::toSystemPath(dataSource);
     if (path.empty()) return path;
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
