@@ -4,6 +4,9 @@
 #include "shared/utility/clsOVFileLibrary.h"
 #include "shared/utility/clsOVRegistry.h"
 #include "shared/utility/clsOVzlib.h"
+#include "shared/utility/clsMsgBoxServer.h"
+#include "shared/utility/clsOVSubclass.h"
+#include "shared/utility/clsOVWindowLibrary.h"
 
 using platform::automation::createObject;
 
@@ -11,4 +14,8 @@ OV_COMPONENT_CLASSES(
     {"projOVUtilityLibrary.clsOVFileLibrary", nullptr, "File and path services and the object factory",
      &createObject<ovutillib::clsOVFileLibrary>},
     {"projOVUtilityLibrary.clsOVzlib", nullptr, "Compression object", &createObject<ovutillib::clsOVzlib>},
-    {"projOVUtilityLibrary.clsOVRegistry", nullptr, "Registry key object", &createObject<ovutillib::clsOVRegistry>})
+    {"projOVUtilityLibrary.clsOVRegistry", nullptr, "Registry key object", &createObject<ovutillib::clsOVRegistry>},
+    {"projOVUtilityLibrary.clsOVSubclass", nullptr, "Window subclassing", &createObject<ovutillib::clsOVSubclass>},
+    {"projOVUtilityLibrary.clsOVWindowLibrary", nullptr, "Window library", &createObject<ovutillib::clsOVWindowLibrary>},
+    {"projOVUtilityLibrary.clsMsgBoxServer", nullptr, "Message box with remembered answers",
+     &createObject<ovutillib::clsMsgBoxServer>})
