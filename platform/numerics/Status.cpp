@@ -30,6 +30,11 @@ std::string_view conditionName(Condition condition) noexcept {
         case Condition::StepTolerance: return "StepTolerance";
         case Condition::NonFiniteResiduals: return "NonFiniteResiduals";
         case Condition::NoErrorDegreesOfFreedom: return "NoErrorDegreesOfFreedom";
+        case Condition::StepHalvingLimit: return "StepHalvingLimit";
+        case Condition::NonFiniteLikelihood: return "NonFiniteLikelihood";
+        case Condition::ExpectedValueUndefined: return "ExpectedValueUndefined";
+        case Condition::SingularInformation: return "SingularInformation";
+        case Condition::ZeroSurvivalProbability: return "ZeroSurvivalProbability";
     }
     return "Unknown";
 }

@@ -33,7 +33,12 @@ enum class Condition {
     RelativeFunctionConvergence,  // nonlinear least squares: only the function value stopped changing
     StepTolerance,                // nonlinear least squares: only the step became negligible
     NonFiniteResiduals,           // nonlinear least squares: the residuals at the start are not finite
-    NoErrorDegreesOfFreedom       // regression statistics: no degrees of freedom are left for error
+    NoErrorDegreesOfFreedom,      // regression statistics: no degrees of freedom are left for error
+    StepHalvingLimit,             // survival fit: no step halving increased the likelihood
+    NonFiniteLikelihood,          // survival fit: the likelihood at the start is 0
+    ExpectedValueUndefined,       // survival fit: the model's expected failure time does not exist
+    SingularInformation,          // survival fit: the information matrix is not positive definite
+    ZeroSurvivalProbability       // survival table: a survival probability is 0, its hazard undefined
 };
 
 // The outcome of a call: no problem, or one condition with its severity and an explanation.
