@@ -94,6 +94,8 @@ int32_t run_export(Body body) {
 extern "C" __attribute__((visibility("default"))) int32_t unit_conv_wrapper(tUnitConversion* record) {
     using namespace orf_unitcv;
     return run_export([&] {
+        // A record address below 1000 is refused with a logged error instead of being read
+        // (and trapped as an access violation); either way the call returns 3.
         if (reinterpret_cast<std::uintptr_t>(record) < 1000) {
             orfkv3::LOG_ORFERR("possible invalid pointer: ptr_unitcv", kNameDrvc, kCodeBadInput,
                                orfkv3::SeveritySomeFailure);

@@ -93,6 +93,30 @@ TEST_F(StationPick, SpreadMeasuresFollowTheWorkedExample) {
     EXPECT_EQ(picked, 3);
 }
 
+struct WalkCase {
+    std::vector<double> km;
+    int32_t maxCount;
+    int32_t picked;
+};
+
+// With a spread that never stops the loop, k is the maximum count and the walk over the k - 1
+// nearest stops at the first beyond 300 km; one at exactly 300 km is inside.
+TEST_F(StationPick, TheWalkStopsAtTheFirstStationBeyond300Km) {
+    const WalkCase cases[] = {
+        {{10, 20, 300, 1000}, 4, 3},
+        {{10, 20, 300.001, 1000}, 4, 2},
+        {{10, 20, 30, 40}, 3, 2},
+        {{10, 20, 30, 40}, 1, 2},
+        {{301, 400, 500, 600}, 4, 1},
+        {{10, 20, 30, 40, 50}, 5, 4},
+    };
+    for (const WalkCase& c : cases) {
+        int32_t picked = 0;
+        ASSERT_EQ(WS_SELECTION(c.km, 1, 100.0f, c.maxCount, picked), kOk);
+        EXPECT_EQ(picked, c.picked) << c.km[2] << " max " << c.maxCount;
+    }
+}
+
 TEST_F(StationPick, WeightFloorDropsTheFarthestAndReweights) {
     std::vector<tStationLocation> rows = {station(10), station(50), station(200), station(1000)};
     tStationPick gen = defaults();

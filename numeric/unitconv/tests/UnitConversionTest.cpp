@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/frame/ORF_ERRHNDLER.h"
@@ -55,6 +56,24 @@ TEST_F(UnitConversion, ConvertsTheWorkedExamples) {
         float result = -1.0f;
         EXPECT_EQ(UNIT_CONV_CAL(c.from, c.to, c.value, result), kOk) << c.from << "->" << c.to << " " << message();
         EXPECT_NEAR(result, c.expected, 2e-6f * std::max(1.0f, std::fabs(c.expected))) << c.from << "->" << c.to;
+    }
+}
+
+// One point in each unit (100 degC; 1 DegC*day), every ordered pair of the formulas.
+TEST_F(UnitConversion, ConvertsEveryTemperatureAndMaturityPair) {
+    const std::pair<int32_t, float> temperature[] = {{33, 100.0f}, {35, 212.0f}, {86, 373.15f}, {87, 671.67f}};
+    const std::pair<int32_t, float> maturity[] = {{94, 43.2f}, {95, 24.0f}, {96, 1.8f}, {97, 1.0f}};
+    for (const auto& group : {temperature, maturity}) {
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                if (i == j) continue;
+                const auto [from, value] = group[i];
+                const auto [to, expected] = group[j];
+                float result = -1.0f;
+                ASSERT_EQ(UNIT_CONV_CAL(from, to, value, result), kOk) << from << "->" << to << " " << message();
+                EXPECT_NEAR(result, expected, 3e-6f * std::fabs(expected)) << from << "->" << to;
+            }
+        }
     }
 }
 
