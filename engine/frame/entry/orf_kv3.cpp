@@ -84,9 +84,10 @@ void dump_stem(const run_arguments& a, char (&stem)[11]) {
 // Dispatch on the analysis type. False for a type that has no meaning.
 bool dispatch(const run_arguments& a) {
     const analysis_drivers& drivers = dispatch_drivers();
-    int32_t on = -1;
-    int32_t off = 0;
     const int32_t type = a.t_gen->i_analysistype;
+    // Two logicals of their own (true -1), never one variable passed for both.
+    int32_t bco = type == 1 ? 0 : -1;
+    int32_t crcp = type == 4 ? -1 : 0;
     auto missing = [](std::string_view driver) {
         LOG_ORFERR("the analysis driver of this analysis type is not available", driver, 101,
                    SeveritySomeFailure);
@@ -96,8 +97,6 @@ bool dispatch(const run_arguments& a) {
     case 1:
     case 3:
     case 4: {
-        int32_t& bco = type == 1 ? off : on;
-        int32_t& crcp = type == 4 ? on : off;
         if (drivers.EAPCC_DRV == nullptr) {
             missing("eapcc_drv");
             break;

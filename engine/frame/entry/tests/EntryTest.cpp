@@ -23,6 +23,8 @@ struct DriverLog {
     Behaviour behaviour = Behaviour::Finish;
     std::string driver;
     int32_t hostVersion = 0, bco = 99, crcp = 99;
+    const int32_t* bcoAt = nullptr;  // where the two switches live
+    const int32_t* crcpAt = nullptr;
     const hourly_weatherdata* hourly = nullptr;
     float firstHourly = 0;
 } g_log;
@@ -56,6 +58,8 @@ int32_t fake_eapcc(int32_t& version, int32_t& bco, int32_t& crcp, ea_analysis_in
     g_log.hostVersion = version;
     g_log.bco = bco;
     g_log.crcp = crcp;
+    g_log.bcoAt = &bco;
+    g_log.crcpAt = &crcp;
     g_log.hourly = &hourly;
     g_log.firstHourly = hourly.x_data[0][0];
     suprt.x_kcomposite = 321.5f;  // a value written back
@@ -119,12 +123,17 @@ TEST_F(EngineRun, DispatchesEachAnalysisTypeWithItsSwitches) {
         EXPECT_EQ(g_log.driver, c.driver) << c.type;
         EXPECT_EQ(g_log.bco, c.bco) << c.type;
         EXPECT_EQ(g_log.crcp, c.crcp) << c.type;
+        // Two logicals of their own, also where both are on or both off.
+        if (g_log.bcoAt != nullptr) {
+            EXPECT_NE(g_log.bcoAt, g_log.crcpAt) << c.type;
+        }
         // Drivers read the engine's own copy of the hourly weather.
         ASSERT_EQ(g_log.hourly, &engine_hourly_weather()) << c.type;
         EXPECT_EQ(engine_hourly_weather().x_data[0][0], 17.5f);
         EXPECT_EQ(engine_hourly_weather().i_unit[0], 33);
     }
     EXPECT_TRUE(fake().events.empty());
+    EXPECT_TRUE(fs::is_empty(folder));  // debug index 1: no debug or dump file
     EXPECT_EQ(fake().count("Version"), 5);
     EXPECT_EQ(fake().count("bCanceled"), 5);  // one poll after each driver
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/frame/FixedText.h"
 #include "engine/frame/entry/orfkv3_exports.h"
@@ -73,6 +74,22 @@ TEST_F(PccMod, UnconvertibleStrengthUnitFails) {
     EXPECT_EQ(pcc.x_mod28d, -1.0f);
     const std::string source(trimmed(host.host->events.back().source));
     EXPECT_NE(source.find("/uncv_drvdp/orf_kv3in orfkv3.dll"), std::string::npos) << source;
+}
+
+TEST_F(PccMod, FaultInsideTheExportGivesThreeWithTheExceptionEvent) {
+    ::testing::internal::CaptureStderr();
+    // An aggregate address that points nowhere: reading it faults.
+    EXPECT_EQ(kv3pccmod_wrapper(&gen, reinterpret_cast<aggregate*>(16), &pcc), 3);
+    const std::string traceback = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(traceback.find(" status_access_violation "), std::string::npos);
+    EXPECT_EQ(pcc.x_mod28d, -1.0f);
+    ASSERT_EQ(host.host->events.size(), 1u);
+    const event_log_record& event = host.host->events.back();
+    EXPECT_EQ(trimmed(event.message), " SEH STATUS_ACCESS_VIOLATION");
+    EXPECT_EQ(trimmed(event.source), "windows standard exceptionsin orfkv3.dll");
+    EXPECT_EQ(event.number, 3);
+    EXPECT_EQ(event.type, 16);
+    EXPECT_EQ(predict(), 1);  // the next call works as usual
 }
 
 TEST_F(PccMod, WithoutAHostAFailureStaysInTheEngine) {
