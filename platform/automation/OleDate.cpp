@@ -80,6 +80,8 @@ double TimeSerial(int hour, int minute, int second) {
 }
 
 CivilDateTime ToCivil(double date) {
+    // A day count outside the range (NaN and infinities included) has no calendar date.
+    checkRange(date);
     double whole = std::trunc(date);
     long long days = static_cast<long long>(whole);
     long long seconds = std::llround(std::fabs(date - whole) * kSecondsPerDay);

@@ -28,7 +28,8 @@ double DateSerial(int year, int month, int day);
 // 1 day 1 hour).
 double TimeSerial(int hour, int minute, int second);
 
-// The parts of a date, the time rounded to the nearest second.
+// The parts of a date, the time rounded to the nearest second. A date outside MinDate..MaxDate
+// raises ComError Overflow (6); so do the functions below that read the parts of a date.
 CivilDateTime ToCivil(double date);
 double FromCivil(const CivilDateTime& civil);
 

@@ -215,7 +215,8 @@ bool IsDate(const Variant& value);
 // numbers from 10^digits up and below 10^-4.
 std::string SingleText(float value);
 std::string DoubleText(double value);
-// The general date form of the regional settings ("12/19/2026 4:05:00 PM").
+// The general date form of the regional settings ("12/19/2026 4:05:00 PM"); a date outside the
+// platform's range raises Overflow (6).
 std::string DateText(double date);
 
 }  // namespace platform::automation

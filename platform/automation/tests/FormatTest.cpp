@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "TestSupport.h"
 #include "platform/automation/Variant.h"
 
 namespace {
@@ -77,6 +78,10 @@ TEST(Format, LeadingZerosGroupingAndPercent) {
         {Variant(-5), "0;(0)", "(5)"},
         {Variant(0), "0;(0);\"zero\"", "zero"},
         {Variant(1234567), "000-0000", "123-4567"},
+        {Variant(0.5f), "0 %", "50 %"},  // a progress fraction as a whole percentage
+        {Variant(50), "0px", "50px"},
+        {Variant(45.25), "###0.0", "45.3"},
+        {Variant(-93.46), "###0.0", "-93.5"},
     });
 }
 
@@ -111,6 +116,8 @@ TEST(Format, ClockTimes) {
         {Variant::fromDate(TimeSerial(12, 0, 0)), "h AM/PM", "12 PM"},
         {Variant(0.75), "h AM/PM", "6 PM"},  // numbers are read as dates
         {Variant("4:05 PM"), "h:nn", "16:05"},
+        {Variant::fromDate(TimeSerial(27, 0, 0)), "h AM/PM", "3 AM"},  // hours past midnight carry over
+        {Variant::fromDate(d), "h:mm:ss AM/PM", "4:05:00 PM"},
     });
     // An hourly column from a construction hour of 7: rows 1, 6 and 18 read 7 AM, 12 PM, 12 AM.
     double t0 = TimeSerial(7, 0, 0);
@@ -140,6 +147,9 @@ TEST(Format, DateForms) {
         {Variant::fromDate(d), "yyyy\"-\"mm", "2026-12"},
         {Variant::fromDate(46375), "0.00", "46375.00"},  // a number pattern shows the day count
     });
+    // A number outside the range of dates has no date form.
+    EXPECT_COM_ERROR(Format(Variant(1e300), "h AM/PM"), errors::Overflow);
+    EXPECT_COM_ERROR(FormatNumber(1e7, "Short Date"), errors::Overflow);
 }
 
 }  // namespace

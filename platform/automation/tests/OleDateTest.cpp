@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TestSupport.h"
+#include "platform/automation/Variant.h"
 
 namespace {
 
@@ -45,6 +48,16 @@ TEST(OleDate, TimeOfDayAndNegativeDates) {
     EXPECT_EQ(ToCivil(46375.9999999), (CivilDateTime{2026, 12, 20, 0, 0, 0}));
     EXPECT_EQ(DatePart(t), 46375);
     EXPECT_DOUBLE_EQ(TimePart(t), TimeSerial(16, 5, 7));
+}
+
+TEST(OleDate, DatesOutsideTheRangeHaveNoParts) {
+    for (double date : {MinDate - 1, 2958466.0, 1e300, -1e300, std::nan(""), HUGE_VAL}) {
+        EXPECT_COM_ERROR(ToCivil(date), errors::Overflow);
+        EXPECT_COM_ERROR(DateText(date), errors::Overflow);
+        EXPECT_COM_ERROR(Variant::fromDate(date).toString(), errors::Overflow);
+    }
+    EXPECT_EQ(ToCivil(MaxDate), (CivilDateTime{9999, 12, 31, 23, 59, 59}));
+    EXPECT_EQ(ToCivil(MinDate), (CivilDateTime{100, 1, 1, 0, 0, 0}));
 }
 
 TEST(OleDate, CalendarHelpers) {
