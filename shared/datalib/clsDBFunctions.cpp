@@ -260,6 +260,9 @@ bool clsDBFunctions::SaveField(DispatchPtr& ao_RS, const std::string& FieldName,
 }
 
 bool clsDBFunctions::CompactDatabase(const std::string& SourceFile, const std::string& DestFile) {
+    // The result is True once the engine has compacted the file; a connection that then fails
+    // to reopen is logged and stays closed, and the result stays True.
+    bool compacted = false;
     try {
         const auto engine = ovutillib::OVUtilCreateObject("JRO.JetEngine");
         const ovutillib::clsOVFileLibrary files;
@@ -273,12 +276,12 @@ bool clsDBFunctions::CompactDatabase(const std::string& SourceFile, const std::s
         call(engine, "CompactDatabase",
              {Arg(std::string(kAdoJet40) + connectionValue(SourceFile)),
               Arg(std::string(kAdoJet40) + connectionValue(DestFile) + kCompactEngineType)});
+        compacted = true;
         if (closed) call(connection_, "Open");
-        return true;
     } catch (...) {
         LogDBEvent(currentError(), "OVDataLibrary.CompactDatabase");
     }
-    return false;
+    return compacted;
 }
 
 bool clsDBFunctions::ConnectionIsOpen() const { return connection_ && stateOf(connection_) > 0; }

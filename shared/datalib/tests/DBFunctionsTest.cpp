@@ -293,3 +293,142 @@ TEST_F(DBFunctionsTest, WithoutALogFailuresAreSilent) {
     std::shared_ptr<Dispatch> rs;
     EXPECT_TRUE(quiet.OpenRecordSet(rs, "qry_WeatherStations", 0, 1, 4));  // no log: clear
 }
+
+// A connection and a compaction engine that record what the database class asks of them, so
+// that the exact connection strings and the order of the settings show.
+class RecordingConnection : public Dispatch {
+public:
+    static inline std::vector<std::string>* calls = nullptr;
+    static inline bool refuseJet35 = false;
+    static inline bool refuseReopen = false;
+    int32_t state = 0;
+
+    void setMode(int32_t v) { calls->push_back("Mode=" + std::to_string(v)); }
+    void setCursorLocation(int32_t v) { calls->push_back("CursorLocation=" + std::to_string(v)); }
+    void setProvider(std::string v) { calls->push_back("Provider=" + v); }
+    int32_t State() const { return state; }
+    void Open(std::optional<std::string> text) {
+        calls->push_back("Open(" + text.value_or("") + ")");
+        if (refuseJet35 && text && text->find("3.51") != std::string::npos)
+            throw ComError(3343, "Jet", "Unrecognized database format");
+        if (refuseReopen && !text) throw ComError(3704, "ADODB.Connection", "Operation is not allowed");
+        state = 1;
+    }
+    void Close() {
+        calls->push_back("Close");
+        state = 0;
+    }
+    const MemberTable& memberTable() const override {
+        using C = RecordingConnection;
+        static const MemberTable t("Connection", {
+            letter<&C::setMode>("Mode"), letter<&C::setCursorLocation>("CursorLocation"),
+            letter<&C::setProvider>("Provider"), getter<&C::State>("State"), method<&C::Open>("Open"),
+            method<&C::Close>("Close"),
+        });
+        return t;
+    }
+};
+
+class RecordingJetEngine : public Dispatch {
+public:
+    void CompactDatabase(std::string source, std::string destination) {
+        RecordingConnection::calls->push_back("Compact(" + source + " | " + destination + ")");
+    }
+    const MemberTable& memberTable() const override {
+        static const MemberTable t("JetEngine", {method<&RecordingJetEngine::CompactDatabase>("CompactDatabase")});
+        return t;
+    }
+};
+
+class RecordedDBFunctionsTest : public DBFunctionsTest {
+protected:
+    void SetUp() override {
+        DBFunctionsTest::SetUp();
+        RecordingConnection::calls = &calls;
+        RecordingConnection::refuseJet35 = false;
+        RecordingConnection::refuseReopen = false;
+        registerClass("ADODB.Connection", &createObject<RecordingConnection>);
+        registerClass("JRO.JetEngine", &createObject<RecordingJetEngine>);
+        db = std::make_shared<clsDBFunctions>();
+        db->setClsEventLog(log);
+    }
+    void TearDown() override {
+        RecordingConnection::calls = nullptr;
+        DBFunctionsTest::TearDown();
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(RecordedDBFunctionsTest, ConnectionStringsAndSettingsInOrder) {
+    using Open = std::function<bool(clsDBFunctions&)>;
+    const std::string f = "C:\\Data\\wstation.mdb";
+    const std::string ro35 =
+        "Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Mode=Read|Share Deny Read|Share Deny Write;"
+        "Data Source=";
+    const std::string rw35 = "Provider=Microsoft.Jet.OLEDB.3.51;Persist Security Info=False;Data Source=";
+    const std::string ro40 =
+        "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Mode=Read|Share Deny Read|Share Deny Write;"
+        "Data Source=";
+    const std::string rw40 = "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=";
+    const std::string pw = ";Jet OLEDB:Database Password=pw";
+    struct Case {
+        const char* name;
+        Open open;
+        bool refuseJet35;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"35 read-only", [&](clsDBFunctions& d) { return d.OpenConnection35(f, true); }, false,
+         {"Open(" + ro35 + f + ")"}},
+        {"35 read-write, password", [&](clsDBFunctions& d) { return d.OpenConnection35(f, false, false, "pw"); },
+         false, {"Open(" + rw35 + f + pw + ")"}},
+        {"40 read-only, shaping", [&](clsDBFunctions& d) { return d.OpenConnection40(f, true, true); }, false,
+         {"Open(Data " + ro40 + f + ")"}},
+        {"40 read-write", [&](clsDBFunctions& d) { return d.OpenConnection40(f, false); }, false,
+         {"Open(" + rw40 + f + ")"}},
+        {"ADO defaults", [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f); }, false,
+         {"Mode=17", "CursorLocation=2", "Open(Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + f + ")"}},
+        {"ADO Jet 3.51, client, mode 13", [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 3, 13, 1, "pw"); },
+         false, {"Mode=13", "CursorLocation=3", "Open(Provider=Microsoft.Jet.OLEDB.3.51;Data Source=" + f + pw + ")"}},
+        {"ADO data shaping", [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 2, 17, 3); }, false,
+         {"Mode=17", "CursorLocation=2", "Open(Data Provider=MSDataShape;Data Source=" + f + ")"}},
+        {"ADO other provider", [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 2, 17, 4); }, false,
+         {"Mode=17", "CursorLocation=2", "Open(" + f + ")"}},
+        {"fallback drops Data", [&](clsDBFunctions& d) { return d.OpenConnection(f, true, false, true, true); }, true,
+         {"Provider=MSDataShape", "CursorLocation=3", "Open(" + ro35 + f + ")", "Open(" + ro40 + f + ")"}},
+        {"only 4.0 keeps Data",
+         [&](clsDBFunctions& d) { return d.OpenConnection(f, false, true, false, true, "pw"); }, false,
+         {"Provider=MSDataShape", "CursorLocation=2", "Open(Data " + rw40 + f + pw + ")"}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        log->bClear(true);
+        RecordingConnection::refuseJet35 = c.refuseJet35;
+        clsDBFunctions fresh;
+        fresh.setClsEventLog(log);
+        EXPECT_TRUE(c.open(fresh)) << c.name;
+        EXPECT_EQ(calls, c.calls) << c.name;
+    }
+}
+
+TEST_F(RecordedDBFunctionsTest, CompactionStringsAndAReopenThatFails) {
+    const std::string dest = (folder / "compact.mdb").string();
+    for (bool refuseReopen : {false, true}) {
+        RecordingConnection::refuseReopen = refuseReopen;
+        log->bClear(true);
+        ASSERT_TRUE(db->OVOpenConnectionADO(stations));
+        calls.clear();
+        // The engine compacted the file either way: a reopen that fails is logged, the
+        // connection stays closed, and the result stays True.
+        EXPECT_TRUE(db->CompactDatabase(stations, dest)) << refuseReopen;
+        EXPECT_EQ(calls, (std::vector<std::string>{
+                             "Close",
+                             "Compact(Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + stations +
+                                 " | Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dest + ";Jet OLEDB:Engine Type=5)",
+                             "Open()"}));
+        EXPECT_EQ(db->ConnectionIsOpen(), !refuseReopen);
+        EXPECT_EQ(sourcesOf(eventsOf(*log)),
+                  refuseReopen ? std::vector<std::string>{"OVDataLibrary.CompactDatabase"} : std::vector<std::string>{});
+        log->colEvents()->Clear();
+    }
+}
