@@ -2,6 +2,7 @@
 
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlError.h"
+#include "platform/xml/XmlText.h"
 #include "platform/xml/detail/DocState.h"
 #include "platform/xml/detail/Tree.h"
 
@@ -35,10 +36,11 @@ Node wrap(const std::shared_ptr<DocState>& state, xmlNodePtr node) { return node
 
 // The value of an attribute as literal text (libxml2's own setter would read entity
 // references in it). Nothing hands out an attribute's text children, so they can go.
-void setAttributeText(xmlNodePtr attribute, const std::string& value) {
+void setAttributeText(xmlNodePtr attribute, const std::string& given) {
     xmlFreeNodeList(attribute->children);
     attribute->children = attribute->last = nullptr;
-    if (value.empty()) return;
+    if (given.empty()) return;
+    const std::string value = storableText(given);
     xmlNodePtr text = xmlNewDocText(attribute->doc, BAD_CAST value.c_str());
     if (!text) throw std::bad_alloc();
     text->parent = attribute;
@@ -88,8 +90,9 @@ std::string Node::text() const {
     return textOf(*state_, node_);
 }
 
-void Node::setText(const std::string& value) {
+void Node::setText(const std::string& given) {
     requireNode();
+    const std::string value = storableText(given);
     switch (node_->type) {
     case XML_ELEMENT_NODE: {
         while (node_->children) detach(*state_, node_->children);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/xml/XmlError.h"
+#include "platform/xml/XmlText.h"
 
 namespace platform::xml::detail {
 
@@ -233,7 +234,7 @@ xmlAttrPtr newAttribute(DocState& state, const std::string& name, const std::str
     }
     if (!attribute) throw std::bad_alloc();
     if (!value.empty()) {
-        xmlNodePtr text = xmlNewDocText(state.doc, BAD_CAST value.c_str());
+        xmlNodePtr text = xmlNewDocText(state.doc, BAD_CAST storableText(value).c_str());
         attribute->children = attribute->last = text;
         text->parent = reinterpret_cast<xmlNodePtr>(attribute);
     }

@@ -53,6 +53,7 @@ void clsOVAppManager::appendEvent(const std::optional<ErrObject>& error, const s
         if (eventSource.empty()) eventSource = error->Source;
         if (number <= 0) number = error->Number;
     }
+    // Texts go in as the file can hold them, so that one odd message never makes it unreadable.
     SetChildText(copy, "sDescription", eventDescription);
     SetChildText(copy, "sSource", eventSource);
     SetChildText(copy, "iNumber", std::to_string(number));

@@ -51,6 +51,8 @@ std::string fieldText(const clsEvent& event, std::string_view name) {
     if (name == "iLastDLLError") return LongToText(event.iLastDLLError());
     if (name == "iNumber") return LongToText(event.iNumber());
     if (name == "iType") return LongToText(event.iType());
+    // The XML layer stores texts as the file can hold them, so one odd message never makes
+    // the file unreadable.
     if (name == "sDescription") return event.sDescription();
     if (name == "sHelpFile") return event.sHelpFile();
     return event.sSource();

@@ -1,6 +1,7 @@
 #include "engine/frame/math/StatisticsWrappers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -151,11 +152,13 @@ int32_t IMSL_RSTAT(int32_t INTCEP, int32_t NEF, strided_array<const int32_t> IRB
                    strided_array<float> AOV, std::span<float> SQSS, int32_t LDSQSS, std::span<float> COEF,
                    int32_t LDCOEF, std::span<float> COVB, int32_t LDCOVB) {
     const auto fail = [] { return math_fail_logged(kRstatFailure, kRstatRoutine); };
-    const int32_t effects = std::abs(NEF);
+    // One effect per coefficient (NEF < 0) needs as many coefficients: a count beyond B is
+    // refused before the boundaries are built.
+    const int32_t effects = NEF == INT32_MIN ? INT32_MAX : std::abs(NEF);
     std::vector<int> boundaries;  // 0-based, effects + 1 of them
     if (NEF > 0 && IRBEF.size() >= count(effects) + 1)
         for (int32_t e = 0; e <= effects; ++e) boundaries.push_back(IRBEF[count(e)] - 1);
-    else if (NEF < 0)
+    else if (NEF < 0 && count(effects) <= B.size())
         for (int32_t e = 0; e <= effects; ++e) boundaries.push_back(e);
     const int32_t ncoef = boundaries.empty() ? 0 : boundaries.back();
     const bool accepted = !boundaries.empty() && ncoef >= 1 && (INTCEP == 0 || INTCEP == 1) &&

@@ -152,6 +152,26 @@ TEST_F(AppManagerLog, NumberingFollowsWhatTheFileCarries) {
     }
 }
 
+// One odd message (a control character, a byte that is not UTF-8) must not make the file
+// unreadable, which would end the log for good at the next start.
+TEST_F(AppManagerLog, OddTextsNeverMakeTheFileUnreadable) {
+    writeFixture();
+    {
+        clsOVAppManager log;
+        log.sAppDeskFile(file_);
+        log.EventLogAdd(std::nullopt, "Mix\x01" "Engine", std::string("batch\0failed: caf\xE9", 18));
+    }
+    const auto disk = onDisk();
+    const Node event = lastEvent(*disk);
+    EXPECT_EQ(child(event, "sSource"), "Mix\xEF\xBF\xBD" "Engine");
+    EXPECT_EQ(child(event, "sDescription"), "batch\xEF\xBF\xBD" "failed: caf\xEF\xBF\xBD");
+
+    clsOVAppManager again;
+    again.sAppDeskFile(file_);
+    again.EventLogAdd(std::nullopt, "Next start");
+    EXPECT_EQ(child(lastEvent(*onDisk()), "sSource"), "Next start");
+}
+
 TEST_F(AppManagerLog, MissingTemplateChildIsSkipped) {
     write("<AppManager><EventLog iNextID=\"1\"><Event original=\"True\" iID=\"\"><sDescription/><sSource/>"
           "<iNumber/><iType/></Event></EventLog></AppManager>");

@@ -204,6 +204,27 @@ TEST(EventLogTextForms, IntegersAndDates) {
     EXPECT_EQ(DateFromText("2/30/2026"), 0.0);
 }
 
+// Whatever an event's texts hold, the file stays readable: one odd message must not cost the
+// log file and every event in it.
+TEST_F(EventLogFile, OddTextsNeverMakeTheFileUnreadable) {
+    const std::string file = copyFixture("appdesk_events.xml");
+    clsEventLog log;
+    log.sFile(file);
+    auto odd = log.AddEvent(std::nullopt, "Engine\x01" "Callback", std::string("step\0failed in caf\xE9", 19));
+    odd->sHelpFile("help\x1B.chm");
+    EXPECT_TRUE(log.SaveEvents(true));
+    EXPECT_EQ(odd->sSource(), "Engine\x01" "Callback");  // the event in memory keeps its texts
+
+    clsEventLog reloaded;
+    EXPECT_TRUE(reloaded.LoadEvents(file));
+    ASSERT_EQ(reloaded.colEvents()->Count(), 3);
+    const auto& back = *reloaded.colEvents()->Item(3);
+    EXPECT_EQ(back.sSource(), "Engine\xEF\xBF\xBD" "Callback");
+    EXPECT_EQ(back.sDescription(), "step\xEF\xBF\xBD" "failed in caf\xEF\xBF\xBD");
+    EXPECT_EQ(back.sHelpFile(), "help\xEF\xBF\xBD.chm");
+    EXPECT_TRUE(log.ClearLogFile());
+}
+
 TEST_F(EventLogFile, ABadEventStopsTheLoadThere) {
     const struct {
         const char* name;

@@ -1,8 +1,10 @@
 #include "engine/frame/math/DesignWrappers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
+#include <set>
 #include <vector>
 
 #include "engine/frame/math/tests/MathTestSupport.h"
@@ -14,6 +16,19 @@ class DesignWrappersTest : public MathTest {};
 
 float at(const std::vector<float>& x, int32_t ldx, int32_t run, int32_t variable) {
     return x[static_cast<std::size_t>(variable * ldx + run)];
+}
+
+// The distinct sign patterns (a bit per variable above its centre) of runs first to last - 1.
+std::set<uint32_t> factorial_patterns(const std::vector<float>& x, int32_t ldx, const std::vector<float>& xmin,
+                                      const std::vector<float>& xmax, int32_t first, int32_t last) {
+    std::set<uint32_t> patterns;
+    for (int32_t run = first; run < last; ++run) {
+        uint32_t pattern = 0;
+        for (std::size_t j = 0; j < xmin.size(); ++j)
+            if (at(x, ldx, run, static_cast<int32_t>(j)) > (xmin[j] + xmax[j]) / 2.0f) pattern |= 1u << j;
+        patterns.insert(pattern);
+    }
+    return patterns;
 }
 
 TEST_F(DesignWrappersTest, TwentyNineRunDesign) {
@@ -44,16 +59,40 @@ TEST_F(DesignWrappersTest, TwentyNineRunDesign) {
         }
         EXPECT_EQ(at(x, kLdx, 29, j), -99.0f);  // nothing past NRUN
     }
+    EXPECT_EQ(factorial_patterns(x, kLdx, xmin, xmax, 0, 16).size(), 16u);  // the full 2^4 design
 }
 
 TEST_F(DesignWrappersTest, FiveVariableReplicates) {
     const std::vector<float> xmin(5, 0.0f), xmax(5, 1.0f);
+    std::set<uint32_t> both;
     for (int32_t ifrep : {0, 1}) {
         SCOPED_TRACE(ifrep);
         std::vector<float> x(40 * 5);
         int32_t nrun = 0;
         ASSERT_EQ(IMSL_RCOMP(5, xmin, xmax, 3, ifrep, nrun, x, 40), 1);
         EXPECT_EQ(nrun, 26 + 3);
+        // F = 16 factorial runs, at 1/(2 alpha) of the range from the centre.
+        const double alpha = std::sqrt((std::sqrt(16.0 * nrun) - 16.0) / 2.0);
+        for (int32_t run = 0; run < 16; ++run)
+            for (int32_t j = 0; j < 5; ++j) EXPECT_NEAR(std::abs(at(x, 40, run, j) - 0.5f), 1.0 / (2.0 * alpha), 1e-6);
+        const std::set<uint32_t> patterns = factorial_patterns(x, 40, xmin, xmax, 0, 16);
+        EXPECT_EQ(patterns.size(), 16u);
+        both.insert(patterns.begin(), patterns.end());
+    }
+    EXPECT_EQ(both.size(), 32u);  // the two half fractions make up the full design
+}
+
+TEST_F(DesignWrappersTest, ReplicateIsNotReadBelowFiveVariables) {
+    const std::vector<float> xmin(4, 0.0f), xmax(4, 1.0f);
+    std::vector<float> principal(30 * 4);
+    int32_t nrun = 0;
+    ASSERT_EQ(IMSL_RCOMP(4, xmin, xmax, 2, 0, nrun, principal, 30), 1);
+    for (int32_t ifrep : {1, 7, -1}) {
+        SCOPED_TRACE(ifrep);
+        std::vector<float> x(30 * 4);
+        EXPECT_EQ(IMSL_RCOMP(4, xmin, xmax, 2, ifrep, nrun, x, 30), 1);
+        EXPECT_EQ(x, principal);
+        EXPECT_FALSE(ORF_ERR());
     }
 }
 
@@ -89,6 +128,12 @@ TEST_F(DesignWrappersTest, PendingErrorDoesNotStopTheCall) {
     std::vector<float> pct(3);
     EXPECT_EQ(IMSL_OWFRQ(4, obs, 3, div, pct), 1);
     EXPECT_EQ(pct, (std::vector<float>{25.0f, 50.0f, 25.0f}));
+    const std::vector<float> lo{0.0f, 0.0f}, hi{1.0f, 1.0f};
+    std::vector<float> x(10 * 2, -99.0f);
+    int32_t nrun = 0;
+    EXPECT_EQ(IMSL_RCOMP(2, lo, hi, 2, 0, nrun, x, 10), 1);
+    EXPECT_EQ(nrun, 4 + 2 + 4);
+    EXPECT_EQ(at(x, 10, 9, 1), 1.0f);  // the last axial run: variable 2 at its upper limit
     EXPECT_EQ(message(), "earlier failure");
     EXPECT_EQ(trail(), "caller");
     EXPECT_EQ(code(), 7);

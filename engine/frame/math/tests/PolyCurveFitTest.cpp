@@ -117,6 +117,8 @@ TEST_F(PolyCurveFitTest, FailuresLeaveZerosAndTheirMessage) {
         {"four points on a line", {1.0, 2.0, 3.0, 4.0}, {3.0, 5.0, 7.0, 9.0}, std::nullopt,
          "error calling imsl drcurv", 101, drcurv},
         {"all x equal", {2.0, 2.0, 2.0}, {1.0, 2.0, 3.0}, std::nullopt, "error calling imsl drcurv", 101, drcurv},
+        {"fewer distinct x than d + 1", {1.0, 1.0, 2.0, 2.0}, {1.0, 2.0, 3.0, 4.0}, std::nullopt,
+         "error calling imsl drcurv", 101, drcurv},
         {"no points", {}, {}, std::nullopt, "error calling imsl drcurv", 101, drcurv},
         {"negative degree", {1.0, 2.0, 3.0}, {1.0, 2.0, 4.0}, -1, "error calling imsl drcurv", 101, drcurv},
         {"y shorter than x", {1.0, 2.0, 3.0}, {1.0, 2.0}, 1, "error calling imsl drcurv", 101, drcurv},

@@ -1,6 +1,7 @@
 #include "engine/frame/math/StatisticsWrappers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -195,6 +196,17 @@ TEST_F(StatisticsWrappersTest, StatisticsRejectBadEffects) {
     EXPECT_EQ(IMSL_RSTAT(1, 0, falling, b, r, 2, 3.0f, 1.0f, "0", aov, sqss, 2, coef, 2, covb, 2), 3);
     expect_failure("error calling imsl RSTAT", 101, "imsl_RSTAT/imsl_RSTAT");
     EXPECT_EQ(aov, std::vector<float>(15, -5.0f));
+    // One effect per coefficient for far more coefficients than B holds: refused at once,
+    // without building a boundary per effect.
+    for (const int32_t nef : {-3, -1000000000, INT32_MIN}) {
+        SCOPED_TRACE(nef);
+        ERRHNDLR_INI();
+        EXPECT_EQ(IMSL_RSTAT(1, nef, std::span<const int32_t>{}, b, r, 2, 3.0f, 1.0f, "0", aov, sqss, 2, coef, 2, covb,
+                             2),
+                  3);
+        expect_failure("error calling imsl RSTAT", 101, "imsl_RSTAT/imsl_RSTAT");
+        EXPECT_EQ(aov, std::vector<float>(15, -5.0f));
+    }
 }
 
 // ---- simple linear regression ---------------------------------------------------------------

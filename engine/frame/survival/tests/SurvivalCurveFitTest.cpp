@@ -120,6 +120,24 @@ TEST_F(SurvivalCurveFitTest, LibraryFailureThroughBothEntries) {
                    "imsl_SVGLM/imsl_SVGLM/stat_curvfit/stat_curvfit4dll");
 }
 
+TEST_F(SurvivalCurveFitTest, TableFailureAfterASuccessfulFit) {
+    // Failures between 1 and 1.1 under a normal model: the time grid runs from 1 to 2.9 in
+    // steps of 0.1, where the fitted survival probability has long reached 0.
+    CurveData d;
+    d.add(1.0f, 0);
+    d.add(1.1f, 0);
+    for (int i = 0; i < 18; ++i) d.add(1.02f + 0.003f * static_cast<float>(i), 0);
+    const ColumnHandles handles(d);
+    for (const bool bare : {false, true}) {
+        SCOPED_TRACE(bare);
+        ERRHNDLR_INI();
+        EXPECT_EQ(bare ? handles.call(d.rows(), 4, 3) : curvfit(d, 3), kMathFailure);
+        EXPECT_EQ(stat_curvfit_results().NCOEF, 2);  // the fit itself succeeded
+        const std::string expected = std::string("imsl_STBLE/imsl_STBLE/stat_curvfit") + (bare ? "/stat_curvfit4dll" : "");
+        expect_failure("error calling imsl STBLE", kMathLibraryError, expected);
+    }
+}
+
 TEST_F(SurvivalCurveFitTest, InvalidArrayHandlesAreRefused) {
     const CurveData d = weibull_data(10, 1.0, 5.0, 0.0, 27);
     const ColumnHandles good(d);

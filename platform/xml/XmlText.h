@@ -1,0 +1,15 @@
+#pragma once
+// Text that an XML file can hold. Texts come from anywhere (error messages, file names, engine
+// output) and may carry control characters or bytes that are not UTF-8; written as they are, they
+// would make the whole file unreadable, so every text that enters a document goes through this.
+#include <string>
+#include <string_view>
+
+namespace platform::xml {
+
+// The text with every byte that does not belong to a UTF-8 character, and every character that
+// XML cannot hold (control characters other than tab, line feed and carriage return, a zero
+// byte), replaced by U+FFFD; other text is returned unchanged.
+std::string storableText(std::string_view text);
+
+}  // namespace platform::xml
