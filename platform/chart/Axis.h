@@ -79,7 +79,7 @@ public:
     AxisGrid(std::shared_ptr<ChartContext> context, AxisId axis, bool showing);
 
     int32_t Color() const { return color_; }
-    void SetColor(int32_t color) { assign(color_, color & 0xFFFFFF); }
+    void SetColor(int32_t color) { assign(color_, storedColor(color)); }
     int32_t Pattern() const { return static_cast<int32_t>(pattern_); }
     void SetPattern(int32_t pattern);
     int32_t Width() const { return width_; }

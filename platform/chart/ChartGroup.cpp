@@ -16,6 +16,9 @@ ChartGroup::ChartGroup(std::shared_ptr<ChartContext> context, int number)
     : ChartNode(context), number_(number), data_(std::make_shared<ChartData>(context)),
       styles_(std::make_shared<StyleCollection>(context)) {
     styles_->setData(data_);
+    // A new chart has one empty series in its first group, so that callers that fill series 1
+    // without setting a series count find it; the second group starts without series.
+    if (number == 1) data_->SetNumSeries(1);
 }
 
 void ChartGroup::SetChartType(int32_t type) {

@@ -1,7 +1,7 @@
 #pragma once
 // A chart group: a chart type, its data and its series styles, drawn against X and Y (group 1)
 // or X and Y2 (group 2). Hit testing and the pixel/data conversions work in pixels of the
-// chart at its current size.
+// chart at its current size. A new chart's group 1 holds one series without points; group 2 none.
 #include <memory>
 #include <vector>
 

@@ -15,9 +15,9 @@ public:
     Interior(std::shared_ptr<ChartContext> context, OleColor background, OleColor foreground);
 
     int32_t BackgroundColor() const { return background_; }
-    void SetBackgroundColor(int32_t color) { assign(background_, color & 0xFFFFFF); }
+    void SetBackgroundColor(int32_t color) { assign(background_, storedColor(color)); }
     int32_t ForegroundColor() const { return foreground_; }
-    void SetForegroundColor(int32_t color) { assign(foreground_, color & 0xFFFFFF); }
+    void SetForegroundColor(int32_t color) { assign(foreground_, storedColor(color)); }
 
     const automation::MemberTable& memberTable() const override;
 

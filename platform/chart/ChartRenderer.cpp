@@ -17,7 +17,10 @@ namespace {
 
 constexpr double TickLength = 4;
 
-QColor toQColor(OleColor c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+QColor toQColor(OleColor color) {
+    const OleColor c = resolveColor(color);
+    return QColor(redOf(c), greenOf(c), blueOf(c));
+}
 
 QPen linePen(OleColor color, int width, LinePattern pattern) {
     if (pattern == LinePattern::None || width <= 0) return QPen(Qt::NoPen);

@@ -66,7 +66,7 @@ const MemberTable& SymbolStyle::memberTable() const {
 }
 
 void FillStyle::SetColor(int32_t color) {
-    const OleColor c = color & 0xFFFFFF;
+    const OleColor c = storedColor(color);
     if (color_ && *color_ == c) return;
     color_ = c;
     changed();

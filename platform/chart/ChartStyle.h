@@ -22,7 +22,7 @@ public:
         : ChartNode(std::move(context)), color_(color) {}
 
     int32_t Color() const { return color_; }
-    void SetColor(int32_t color) { assign(color_, color & 0xFFFFFF); }
+    void SetColor(int32_t color) { assign(color_, storedColor(color)); }
     int32_t Width() const { return width_; }
     void SetWidth(int32_t width);
     int32_t Pattern() const { return static_cast<int32_t>(pattern_); }
@@ -46,7 +46,7 @@ public:
     int32_t Shape() const { return static_cast<int32_t>(shape_); }
     void SetShape(int32_t shape);
     int32_t Color() const { return color_; }
-    void SetColor(int32_t color) { assign(color_, color & 0xFFFFFF); }
+    void SetColor(int32_t color) { assign(color_, storedColor(color)); }
     int32_t Size() const { return size_; }
     void SetSize(int32_t size);
 

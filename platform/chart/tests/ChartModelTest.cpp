@@ -106,7 +106,7 @@ TEST(ChartBatching, ChangesWhileBatchedRedrawOnceAtTheEnd) {
     chart->Changed.advise([&] { ++redraws; });
     ChartData& d = *chart->group(1).Data();
 
-    d.SetNumSeries(1);
+    d.SetNumSeries(2);  // group 1 starts with one series
     d.SetNumPoints(1, 100);
     EXPECT_EQ(redraws, 2) << "each change redraws while not batched";
 
