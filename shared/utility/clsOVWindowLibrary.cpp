@@ -52,12 +52,13 @@ bool caseInsensitiveEqual(const std::string& a, const std::string& b) {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
-// This program's top-level windows in the order their handles were given out.
+// This program's top-level windows, owned ones included, in the order their handles were
+// given out.
 std::vector<QWidget*> topLevelWindows() {
     std::vector<QWidget*> out;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return out;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->parentWidget()) out.push_back(w);
+        if (w->isWindow()) out.push_back(w);
     std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) { return forms::windowHandle(a) < forms::windowHandle(b); });
     return out;
 }
@@ -116,7 +117,9 @@ bool clsOVWindowLibrary::foreground(int32_t hWnd, bool move, int top, int left) 
     window->raise();
     const bool result = true;  // the request was made; the window manager has the last word
     if (window->isMinimized()) {
-        window->showNormal();
+        // Restored to the state it had before (a maximised window comes back maximised).
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
     } else {
         if (move) window->move(left, top);
         window->show();
@@ -169,7 +172,9 @@ int32_t clsOVWindowLibrary::OVFindWindowByClass(const std::string& sClassString,
     if (parent == 0) {
         candidates = topLevelWindows();
     } else if (QWidget* p = forms::windowFromHandle(parent)) {
-        for (QWidget* child : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) candidates.push_back(child);
+        // A window the parent owns (a dialog, a pop-up) is a top-level window, not its child.
+        for (QWidget* child : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow()) candidates.push_back(child);
     }
     for (QWidget* w : candidates)
         if (instance::windowClassName(*w) == cls) return forms::windowHandle(w);

@@ -91,7 +91,7 @@ frm_MessageBox::frm_MessageBox(QWidget* owner)
     for (int i = 0; i < 9; ++i) {
         auto* b = new QPushButton(QString::fromUtf8(buttonSpecs[i].text), this);
         b->setProperty("tag", QString::fromUtf8(buttonSpecs[i].tag));
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // Enter chooses the button that has the focus
         forms::setGeometryTwips(*b, TwipRect{180 + 1200 * i, buttonDesignTop, buttonWidth, buttonHeight});
         connect(b, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
         buttons_[static_cast<std::size_t>(i)] = b;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QResizeEvent>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
@@ -79,6 +80,38 @@ TEST(WindowProcedure, AReplacedProcedureSeesResizesAsSizeMessages) {
     w.resize(140, 95);
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(w.resizes, before + 2);
+}
+
+TEST(WindowProcedure, ActivationAndDeactivationArriveAsActivateMessages) {
+    testing::testApplication();
+    QWidget a, b;
+    a.setGeometry(10, 10, 100, 50);
+    b.setGeometry(200, 10, 100, 50);
+    a.show();
+    b.show();
+    b.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    std::vector<Seen> seen;
+    const HWnd h = windowHandle(&a);
+    WindowProc previous = setWindowProc(h, [&](HWnd hw, int32_t m, int32_t wp, int32_t lp) {
+        if (m == wm::WM_ACTIVATE) seen.push_back({m, wp, lp});
+        return defaultWindowProc(hw, m, wp, lp);
+    });
+    struct Step { QWidget* activate; Seen expected; };
+    const Step steps[] = {
+        {&a, {wm::WM_ACTIVATE, wm::WA_ACTIVE, 0}},
+        {&b, {wm::WM_ACTIVATE, wm::WA_INACTIVE, 0}},
+    };
+    for (const auto& step : steps) {
+        seen.clear();
+        step.activate->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(step.activate));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], step.expected);
+    }
+    EXPECT_FALSE(a.isActiveWindow());
+    setWindowProc(h, previous);
 }
 
 TEST(WindowProcedure, SendMessageCallsTheCurrentProcedureAndSetRedrawStopsPainting) {

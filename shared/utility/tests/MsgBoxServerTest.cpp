@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <fstream>
 
@@ -123,6 +124,14 @@ TEST_F(MsgBoxServerTest, RememberedAnswersMoveTheDefaultButtonOfEachSet) {
         server.ShowMsgBox("Q", c.flags, std::nullopt, std::nullopt, std::nullopt, false, false, "T", true, c.defaultValue);
         EXPECT_EQ(shown.defaultAnswer, c.expectedDefault) << c.flags << " " << c.storedText;
     }
+    // Without a key path the default value stands for the remembered answer and nothing is
+    // stored.
+    server.SetsRegPath("");
+    answerWith(6);
+    server.ShowMsgBox("Q", 4, std::nullopt, std::nullopt, std::nullopt, false, false, "U", true, 7);
+    EXPECT_EQ(shown.defaultAnswer, 7);
+    EXPECT_FALSE(stored("U"));
+
     EXPECT_EQ(MsgBoxButtonSet(4 | 48), 4);
     EXPECT_EQ(RememberedDefaultBits(3, 2), 512);
     EXPECT_EQ(RememberedDefaultBits(0, 2), 0);
@@ -207,6 +216,60 @@ TEST(MessageBoxLayout, PlacesInTwipsFollowTheIconTheTextAndTheButtons) {
     EXPECT_EQ(t.buttons[0].top, 220 + 1200 + 200);
     EXPECT_EQ(t.width, 788 + 9000 + 200);
     EXPECT_EQ(t.buttons[0].left, (t.width - (200 + 2 * 1130 + 2 * 120 + 80)) / 2 + 200);
+}
+
+TEST(MessageBoxDialog, TheDefaultButtonTakesTheFocusAndLeadsTheTabOrder) {
+    testing::testApplication();
+    // The tags from the default button on, in the order Tab visits the visible buttons.
+    struct Case { int32_t flags; bool yesToAll; bool noToAll; int32_t remembered; std::vector<std::string> order; };
+    const Case cases[] = {
+        {4, true, true, -1, {"yestoall", "no", "notoall", "yes"}},
+        {3, false, true, 7, {"no", "notoall", "cancel", "yes"}},
+        {2, true, false, 5, {"ignore", "yestoall", "abort", "retry", "ignore"}},
+        {1, false, true, 2, {"cancel", "notoall", "ok"}},
+        {0, true, false, 1, {"ok", "yestoall"}},
+    };
+    for (const auto& c : cases) {
+        frm_MessageBox dialog;
+        dialog.Prepare("Q", c.flags, "T", c.yesToAll, c.noToAll, c.remembered);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << c.flags;
+        std::vector<std::string> order;
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr) << c.flags;
+        EXPECT_EQ(w, dialog.defaultButton()) << c.flags;
+        for (std::size_t i = 0; i < c.order.size(); ++i) {
+            order.push_back(w->property("tag").toString().toStdString());
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+            ASSERT_NE(w, nullptr) << c.flags;
+        }
+        EXPECT_EQ(order, c.order) << c.flags;
+    }
+}
+
+TEST(MessageBoxDialog, EnterChoosesTheButtonThatHasTheFocus) {
+    testing::testApplication();
+    struct Case { int32_t flags; int32_t remembered; int tabs; int32_t answer; bool yesToAll; };
+    const Case cases[] = {
+        {4, -1, 0, 0, true},   // the default button, Yes to All
+        {4, -1, 1, 7, false},  // tabbed on to No
+        {4, 0, 0, 6, false},   // nothing remembered: the first button has the focus
+        {3, 2, 2, 0, true},    // from Cancel round past Yes to Yes to All
+    };
+    for (const auto& c : cases) {
+        frm_MessageBox dialog;
+        dialog.Prepare("Q", c.flags, "T", true, false, c.remembered);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        for (int i = 0; i < c.tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.answer(), c.answer) << c.flags << " " << c.tabs;
+        EXPECT_EQ(dialog.yesToAll(), c.yesToAll) << c.flags << " " << c.tabs;
+        EXPECT_FALSE(dialog.isVisible());
+    }
 }
 
 TEST(MessageBoxDialog, DrawnOffscreenWithItsLayout) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -86,6 +87,29 @@ TEST_F(WindowLibraryTest, FindingByCaptionClassAndModuleAmongThisProgramsWindows
     EXPECT_EQ(library.OVFindWindowByClass("Pane", std::nullopt, forms::windowHandle(&upper)), forms::windowHandle(&child));
     EXPECT_EQ(library.OVFindWindowByClass("ThunderRT6MDIForm"), forms::windowHandle(&lower));  // top level
     EXPECT_EQ(library.OVFindWindowByClass("Pane"), 0);
+}
+
+TEST_F(WindowLibraryTest, OwnedWindowsAreTopLevelWindowsNotChildrenOfTheirOwner) {
+    QWidget owner;
+    owner.setProperty("ovWindowClass", "frm_MDI");
+    owner.setWindowTitle("Pavement - [Project1]");
+    QDialog* owned = new QDialog(&owner);  // an owned window, as a form shown with an owner is
+    owned->setProperty("ovWindowClass", "frm_Options");
+    owned->setWindowTitle("Options");
+    QWidget* pane = new QWidget(&owner);
+    pane->setProperty("ovWindowClass", "frm_Options");
+    const int32_t hOwner = forms::windowHandle(&owner), hOwned = forms::windowHandle(owned);
+    forms::windowHandle(pane);
+
+    struct Case { const char* cls; std::optional<int32_t> parent; int32_t expected; };
+    const Case cases[] = {
+        {"frm_Options", std::nullopt, hOwned},  // the desktop's children: the top-level windows
+        {"frm_Options", hOwner, forms::windowHandle(pane)},  // the owner's child, not its owned window
+        {"frm_MDI", std::nullopt, hOwner},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(library.OVFindWindowByClass(c.cls, std::nullopt, c.parent), c.expected) << c.cls;
+    EXPECT_EQ(library.OVFindWindowByCaption("frm_Options", "Opt"), hOwned);
 }
 
 class CopyDataClient : public IOVSubclass {
@@ -203,6 +227,25 @@ TEST_F(WindowLibraryTest, ShowAndMoveLeavesTheFrontWindowAndRestoresAMinimisedOn
     library.ShowWindowAndMove(forms::windowHandle(&plain), 300, 400);
     EXPECT_EQ(plain.pos(), QPoint(400, 300));
     EXPECT_FALSE(library.ForceForeground(0));
+}
+
+TEST_F(WindowLibraryTest, RestoringAMinimisedWindowGivesBackItsEarlierState) {
+    struct Case { bool maximisedBefore; bool moving; };
+    const Case cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const auto& c : cases) {
+        QWidget w;
+        w.setGeometry(70, 80, 200, 100);
+        if (c.maximisedBefore) w.showMaximized();
+        else w.show();
+        w.showMinimized();
+        ASSERT_TRUE(w.isMinimized());
+        const int32_t h = forms::windowHandle(&w);
+        if (c.moving) library.ShowWindowAndMove(h, 300, 400);
+        else library.ForceForeground(h);
+        EXPECT_FALSE(w.isMinimized()) << c.maximisedBefore << c.moving;
+        EXPECT_EQ(w.isMaximized(), c.maximisedBefore) << c.maximisedBefore << c.moving;
+        EXPECT_TRUE(w.isVisible());
+    }
 }
 
 }  // namespace
