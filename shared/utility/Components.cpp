@@ -7,6 +7,13 @@
 #include "shared/utility/clsMsgBoxServer.h"
 #include "shared/utility/clsOVSubclass.h"
 #include "shared/utility/clsOVWindowLibrary.h"
+#include "shared/utility/UnitConversion.h"
+#include "shared/utility/clsOVFileDialog.h"
+#include "shared/utility/clsOVMRU.h"
+#include "shared/utility/clsOVMenu.h"
+#include "shared/utility/clsOVTooltip.h"
+#include "shared/utility/clsOVTrackMouse.h"
+#include "shared/utility/clsScrollbar.h"
 
 using platform::automation::createObject;
 
@@ -18,4 +25,11 @@ OV_COMPONENT_CLASSES(
     {"projOVUtilityLibrary.clsOVSubclass", nullptr, "Window subclassing", &createObject<ovutillib::clsOVSubclass>},
     {"projOVUtilityLibrary.clsOVWindowLibrary", nullptr, "Window library", &createObject<ovutillib::clsOVWindowLibrary>},
     {"projOVUtilityLibrary.clsMsgBoxServer", nullptr, "Message box with remembered answers",
-     &createObject<ovutillib::clsMsgBoxServer>})
+     &createObject<ovutillib::clsMsgBoxServer>},
+    {"projOVUtilityLibrary.clsOVMRU", nullptr, "Recent-file list", &createObject<ovutillib::clsOVMRU>},
+    {"projOVUtilityLibrary.clsOVFileDialog", nullptr, "File dialogs", &createObject<ovutillib::clsOVFileDialog>},
+    {"projOVUtilityLibrary.clsOVMenu", nullptr, "Pop-up menu", &createObject<ovutillib::clsOVMenu>},
+    {"projOVUtilityLibrary.UnitConversion", nullptr, "Unit conversion", &createObject<ovutillib::UnitConversion>},
+    {"projOVUtilityLibrary.clsOVTooltip", nullptr, "Tooltip", &createObject<ovutillib::clsOVTooltip>},
+    {"projOVUtilityLibrary.clsOVTrackMouse", nullptr, "Mouse tracking", &createObject<ovutillib::clsOVTrackMouse>},
+    {"projOVUtilityLibrary.clsScrollbar", nullptr, "Scroll bars", &createObject<ovutillib::clsScrollbar>})

@@ -468,6 +468,7 @@ const platform::automation::MemberTable& clsOVFileLibrary::memberTable() const {
         method<&C::FileExistsEx>("FileExistsEx"),
         method<&C::FileCopyEx2>("FileCopyEx2"),
         method<&C::GetFileModifiedEx>("GetFileModifiedEx"),
+        method<&C::BrowseFolderEx>("BrowseFolderEx"),
     });
     return table;
 }

@@ -114,6 +114,10 @@ public:
     bool FileCopyEx2(const std::string& strSource, const std::string& strDest,
                      std::optional<bool> ab_CopyOnlyIfNew = std::nullopt) const;
     std::string GetFileModifiedEx(const std::string& as_File) const;
+    // The folder browser (on Qt's folder dialog, centred on the screen), opened with
+    // sDefaultFolder selected when given; False, with sPath unaltered, when cancelled.
+    bool BrowseFolderEx(std::string& sPath, int32_t hWndOwner, const std::string& sCaption,
+                        std::optional<std::string> sDefaultFolder = std::nullopt) const;
 
     const platform::automation::MemberTable& memberTable() const override;
 };

@@ -45,7 +45,7 @@ TEST_F(CreateObjectTest, CreatesTheClassesOfEveryRegisteredComponent) {
         }
     }
     // Each registered ProgID of the utility library is one of its classes.
-    EXPECT_EQ(platform::automation::componentClasses(OVUTILLIB_PATH).size(), 6u);
+    EXPECT_EQ(platform::automation::componentClasses(OVUTILLIB_PATH).size(), 13u);
 }
 
 TEST_F(CreateObjectTest, AnEmptyOrUnknownProgIdGivesNoObjectAndRaisesNothing) {
