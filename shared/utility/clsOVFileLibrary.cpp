@@ -258,7 +258,11 @@ bool clsOVFileLibrary::IsPath(const std::string& sPath) const {
     try {
         if (sPath.empty()) return false;
         std::string text = pathtext::AddDirSep(sPath);
-        if (!sys::listFolder(text, sys::ListingKind::FilesAndFolders).empty()) return true;
+        // A listing of a folder followed by its separator finds the folder's own entries ("."
+        // among them), so it finds something exactly when the text names an existing folder;
+        // that also holds for "/", "." and "..", which a listing by name never returns.
+        const int32_t attributes = sys::fileAttributes(text);
+        if (attributes != -1 && (attributes & sys::attributes::Directory)) return true;
         text.pop_back();
         return !text.empty() && !sys::listFolder(text, sys::ListingKind::FilesAndFolders).empty();
     } catch (...) {
@@ -417,6 +421,7 @@ std::string clsOVFileLibrary::GetFileModifiedEx(const std::string& as_File) cons
 const platform::automation::MemberTable& clsOVFileLibrary::memberTable() const {
     using namespace platform::automation;
     using C = clsOVFileLibrary;
+    // In the order of the interface's slots: the dispatch ids are numbered from 1 in this order.
     static const MemberTable table("clsOVFileLibrary", {
         method<&C::GetFileAttrib>("GetFileAttrib"),
         method<&C::SetFileAttrib>("SetFileAttrib"),
@@ -457,6 +462,7 @@ const platform::automation::MemberTable& clsOVFileLibrary::memberTable() const {
         method<&C::OpenTextFile>("OpenTextFile"),
         method<static_cast<std::shared_ptr<Dispatch> (C::*)(const std::string&) const>(&C::OVUtilCreateObject)>(
             "OVUtilCreateObject"),
+        method<&C::BrowseFolderEx>("BrowseFolderEx"),
         method<&C::GetAddress>("GetAddress"),
         method<&C::CheckPathExistsEx>("CheckPathExistsEx"),
         method<&C::GetLongFilename>("GetLongFilename"),
@@ -468,7 +474,6 @@ const platform::automation::MemberTable& clsOVFileLibrary::memberTable() const {
         method<&C::FileExistsEx>("FileExistsEx"),
         method<&C::FileCopyEx2>("FileCopyEx2"),
         method<&C::GetFileModifiedEx>("GetFileModifiedEx"),
-        method<&C::BrowseFolderEx>("BrowseFolderEx"),
     });
     return table;
 }

@@ -64,6 +64,26 @@ TEST_F(FileLibraryTest, ExistenceTestsTellFilesFromFolders) {
     EXPECT_TRUE(lib.FileExists(dir_.string() + "\\plain.txt"));
 }
 
+TEST_F(FileLibraryTest, IsPathKnowsEveryExistingFolderAndEntryName) {
+    const std::string file = write("plain.txt", "x");
+    fs::create_directories(path("folder/inner"));
+    const std::pair<std::string, bool> cases[] = {
+        {"/", true},
+        {".", true},
+        {"./", true},
+        {"..", true},
+        {path("folder/inner/.."), true},
+        {path("folder/inner/../"), true},
+        {path("folder") + "\\inner\\", true},
+        {file + "/", true},  // the entry of that name, without the separator
+        {path("missing") + "/", false},
+        {path("folder/missing/.."), false},
+    };
+    for (const auto& [what, isPath] : cases) EXPECT_EQ(lib.IsPath(what), isPath) << what;
+    EXPECT_TRUE(lib.CheckPathExists("/", false));
+    EXPECT_TRUE(lib.CheckPathExistsEx(path("folder/inner/.."), true, false));
+}
+
 TEST_F(FileLibraryTest, CheckPathExistsMakesOneLevelAndTheRecursiveFormEveryLevel) {
     EXPECT_FALSE(lib.CheckPathExists(path("one"), false));
     EXPECT_TRUE(lib.CheckPathExists(path("one"), true));
@@ -299,6 +319,24 @@ TEST_F(FileLibraryTest, RecentDocumentsAreListedOnce) {
     EXPECT_EQ(list.find(href), list.rfind(href));
     EXPECT_EQ(list.find("missing.kv3"), std::string::npos);
     EXPECT_NE(list.find("</xbel>"), std::string::npos);
+}
+
+// Late-bound callers see the members in the order of the interface's slots.
+TEST_F(FileLibraryTest, DispatchIdsFollowTheSlotOrder) {
+    const char* const slots[] = {
+        "GetFileAttrib", "SetFileAttrib", "GetCompactedPath", "GetCompactedPathEx", "DriveIsNetwork",
+        "DriveIsCD", "DriveIsHD", "GetAllCDDrives", "GetAllHardDrives", "GetDriveLabel", "GetFileSystem",
+        "AddRecentDoc", "FileCopyEx", "GetSpecialFolder", "TrimNull", "AddDirSep", "GetFileType",
+        "GetFileVersion", "GetPath", "GetNoPath", "GetFileLength", "GetFileSizeKB", "GetFileModified",
+        "OVDeleteFile", "GetMyTempFile", "GetMyTempPath", "UpFolder", "EnsureFileExt", "GetFileExt",
+        "GetFileNoExt", "IsPath", "FileExists", "CheckPathExists", "ShowFileProperties", "GetWindowsDir",
+        "GetWindowsSysDir", "OpenTextFile", "OVUtilCreateObject", "BrowseFolderEx", "GetAddress",
+        "CheckPathExistsEx", "GetLongFilename", "SaveTextFile", "SaveStringToFile", "CheckValidFileName",
+        "RunningInIDE", "GetOS", "FileExistsEx", "FileCopyEx2", "GetFileModifiedEx",
+    };
+    int32_t slot = 0;
+    for (const char* name : slots) EXPECT_EQ(lib.idOfName(name), ++slot) << name;
+    EXPECT_EQ(lib.memberTable().members().size(), std::size(slots));
 }
 
 TEST_F(FileLibraryTest, AttributesOfFilesAndFolders) {
