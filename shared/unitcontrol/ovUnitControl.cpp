@@ -569,6 +569,8 @@ void ovUnitControl::arrowAction() {
 }
 
 void ovUnitControl::showUnit(int index) {
+    // A current index left beyond the entries (iNumUnits set lower without Clear) steps nowhere.
+    if (index < 0 || index >= numUnits_) return;
     current_ = index;
     lblCurrentUnit_->setText(QString::fromStdString(unitList_[static_cast<std::size_t>(index)]));
 }

@@ -131,6 +131,51 @@ TEST_F(UnitControlTest, UpAndDownStepTheShownUnitWithTheListClosed) {
     EXPECT_TRUE(changes.empty());
 }
 
+// Up and Down never step past the first or the last entry, with the list closed (the shown
+// unit steps) or open (the highlight steps, the shown unit stays); neither raises Change.
+TEST_F(UnitControlTest, UpAndDownStayWithinTheEntries) {
+    struct Case {
+        bool open;
+        int32_t startUnit;
+        Qt::Key key;
+        int32_t index;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, 1, Qt::Key_Up, 0, "in"},   {false, 1, Qt::Key_Down, 1, "mm"}, {false, 6, Qt::Key_Down, 2, "cm"},
+        {false, 6, Qt::Key_Up, 1, "mm"},   {true, 1, Qt::Key_Up, 0, "in"},    {true, 5, Qt::Key_Down, 2, "mm"},
+        {true, 6, Qt::Key_Down, 2, "cm"},  {true, 5, Qt::Key_Up, 0, "mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.open ? "open" : "closed") << ", unit " << c.startUnit << ", key " << c.key);
+        control->SetCurrentUnit(c.startUnit);
+        if (c.open) openFromArrow();
+        QTest::keyClick(c.open ? control->list() : box(), c.key);
+        EXPECT_EQ(control->currentIndex(), c.index);
+        EXPECT_EQ(shown(), c.shown);
+        EXPECT_EQ(control->isListShown(), c.open);
+        if (c.open) {
+            EXPECT_EQ(control->entryLabel(c.index)->backgroundRole(), QPalette::Highlight);
+            QTest::keyClick(control->list(), Qt::Key_Escape);
+        }
+    }
+    EXPECT_TRUE(changes.empty());
+}
+
+// iNumUnits set lower without Clear leaves the current index beyond the entries: a key then
+// steps nowhere instead of reading an entry that is gone.
+TEST_F(UnitControlTest, AKeyWithTheCurrentIndexBeyondTheEntriesStepsNowhere) {
+    fill({{"pounds per cubic inch", 9}, {"pounds per cubic foot", 10}, {"kilograms per cubic metre", 13},
+          {"megagrams per cubic metre", 14}});
+    control->SetCurrentUnit(14);
+    ASSERT_EQ(control->currentIndex(), 3);
+    control->SetiNumUnits(2);
+    QTest::keyClick(box(), Qt::Key_Up);
+    EXPECT_EQ(shown(), "megagrams per cubic metre");
+    EXPECT_EQ(control->currentIndex(), 3);
+    EXPECT_TRUE(changes.empty());
+}
+
 TEST_F(UnitControlTest, TheArrowOpensTheListBelowTheBox) {
     control->SetCurrentUnit(5);
     openFromArrow();
