@@ -34,6 +34,11 @@ function(ov_library name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} PUBLIC ${A_PUBLIC_LIBS})
 endfunction()
 
+# The leak checker of this compiler's sanitizer runtime misreads the dynamic thread-local block
+# of a library loaded with dlopen (our numeric libraries and engine keep thread-local state) and
+# crashes at exit; it is told not to track dynamic thread-local blocks. Every test gets this.
+set(OV_SANITIZER_TEST_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0")
+
 # ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
 # GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own.
 function(ov_test name)
@@ -43,7 +48,7 @@ function(ov_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
-          "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" ${A_ENV})
+          "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" "${OV_SANITIZER_TEST_ENV}" ${A_ENV})
   if(A_GUI)
     # Qt draws off screen; what fontconfig keeps for the life of the process is not reported.
     list(APPEND env "QT_QPA_PLATFORM=offscreen"

@@ -14,6 +14,17 @@ using platform::automation::Variant;
 
 namespace {
 
+// The list position a value name stands for ("File07" is 7), or 0 for a name of another kind.
+int32_t entryPosition(const std::string& name) {
+    if (name.size() < 5 || name.size() > 8 || !pathtext::equalsIgnoringCase(name.substr(0, 4), "File")) return 0;
+    int32_t n = 0;
+    for (std::size_t at = 4; at < name.size(); ++at) {
+        if (name[at] < '0' || name[at] > '9') return 0;
+        n = n * 10 + (name[at] - '0');
+    }
+    return n;
+}
+
 // The list's key, created when missing, its values cached.
 void openKey(clsOVRegistry& key, const std::string& path) {
     key.SetRoot(HkeyCurrentUser);
@@ -76,17 +87,20 @@ bool clsOVMRU::AddFile(const std::string& sFile, const std::string& sPath) {
                 i = maxEntries;  // the last entry is dropped
             }
         }
-        for (int32_t k = i; k >= 2; --k) {
-            entries_[static_cast<std::size_t>(k - 1)] = entries_[static_cast<std::size_t>(k - 2)];
-            key.SetValue(Variant(mruValueName(k)), entries_[static_cast<std::size_t>(k - 1)]);
-        }
+        for (int32_t k = i; k >= 2; --k) entries_[static_cast<std::size_t>(k - 1)] = entries_[static_cast<std::size_t>(k - 2)];
         entries_[0] = full;
-        key.SetValue(Variant(mruValueName(1)), full);
 
-        // Values past the list go. Deleting starts after the last entry, so that no entry's value
-        // is removed, and ends at the highest position a list can have: a value that no deletion
-        // removes (the key's default value, a value of another name) cannot keep it going.
-        for (int32_t k = count; key.ValueCount() > count + 1 && k < maxEntries;) key.DeleteValue(mruValueName(++k));
+        // After a load that skipped missing files the stored positions can differ from the
+        // list's, so every entry is written at its own position and every entry value past the
+        // list goes; other values (the key's default value, values of other names) stay.
+        std::vector<std::string> stale;
+        for (int32_t v = 0; v < key.ValueCount(); ++v) {
+            const std::string name = key.GetName(v);
+            if (entryPosition(name) > count) stale.push_back(name);
+        }
+        for (int32_t k = 1; k <= count; ++k)
+            key.SetValue(Variant(mruValueName(k)), entries_[static_cast<std::size_t>(k - 1)]);
+        for (const std::string& name : stale) key.DeleteValue(name);
         return true;
     } catch (...) {
         return false;

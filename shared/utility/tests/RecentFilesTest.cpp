@@ -102,6 +102,32 @@ TEST_F(RecentFilesTest, CleanUpNeverDeletesTheValuesOfListedEntries) {
     EXPECT_EQ(v.size(), 3u);
 }
 
+// A load that skips a missing file leaves the stored positions apart from the list's: the next
+// add writes every entry at its own position and removes entry values past the list, so no
+// entry is listed twice and none is lost.
+TEST_F(RecentFilesTest, AddAfterALoadWithGapsStoresTheListAsItIs) {
+    const std::string a = file("a.kv3"), b = file("b.kv3"), c = file("c.kv3");
+    struct Case {
+        bool defaultValue;
+    };
+    for (const Case& k : {Case{false}, Case{true}}) {
+        store().deleteKey(reg::Root::CurrentUser, keyPath);
+        setValue("File01", a);
+        setValue("File02", path("docs/missing.kv3"));
+        setValue("File03", b);
+        setValue("File04", c);
+        if (k.defaultValue) setValue("", "the key's default value");
+        mru.LoadRegMRU();
+        ASSERT_EQ(mru.entries(), (std::vector<std::string>{a, b, c}));
+        ASSERT_TRUE(mru.AddFile("b.kv3", path("docs")));
+        std::map<std::string, std::string> expected{{"File01", b}, {"File02", a}, {"File03", c}};
+        if (k.defaultValue) expected[""] = "the key's default value";
+        EXPECT_EQ(values(), expected) << "default value: " << k.defaultValue;
+        mru.LoadRegMRU();
+        EXPECT_EQ(mru.entries(), (std::vector<std::string>{b, a, c}));
+    }
+}
+
 TEST_F(RecentFilesTest, FillLoadsMenuItemsAndHidesTheRest) {
     for (const char* n : {"1.kv3", "2.kv3", "3.kv3", "4.kv3", "5.kv3", "6.kv3"}) ASSERT_TRUE(mru.AddFile(n, path("docs")));
     QMenu menu;
