@@ -129,7 +129,8 @@ HttpResponse get(const std::string& url, const HttpSettings& settings) {
         curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBodyBytes));
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeBody);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-        if (current.rfind("http:", 0) == 0) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");  // loopback stays local
+        // Plain http goes only to loopback, never through a proxy (the scheme in any case).
+        if (strncasecmp(current.c_str(), "http:", 5) == 0) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
 
         const CURLcode rc = curl_easy_perform(c);
         if (sink.exceeded || rc == CURLE_FILESIZE_EXCEEDED)

@@ -151,7 +151,8 @@ std::optional<FileVersion> parseVersionBlock(std::string_view block) {
 
 std::optional<FileVersion> readFileVersion(std::string_view pathIn) {
     const std::string path = toSystemPath(pathIn);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, so that a named pipe in place of a library cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     FileCloser closer(fd);
     struct stat st {};

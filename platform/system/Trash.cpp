@@ -23,10 +23,13 @@ struct TrashFolder {
     std::string base;   // Path= is written relative to this ("" for absolute paths)
 };
 
+// A folder of the user's own: made here, or already there as a real folder (not a link) that
+// the user owns. Trash folders may sit in folders others can write to (a file system's top
+// folder), where another user could have made one first to read what is trashed.
 bool ensurePrivateFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) == 0) return true;
     struct stat st {};
-    return errno == EEXIST && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return errno == EEXIST && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
 bool ensureTrashFolder(const std::string& root) {
@@ -57,11 +60,14 @@ std::string topDirectory(std::string folder, dev_t dev) {
 
 std::optional<TrashFolder> trashFor(const std::string& folder, dev_t dev) {
     const std::string home = userDataFolder();
-    if (!home.empty()) {
+    struct stat homeSt {};
+    if (!home.empty() && ensurePrivateFolder(home) && ::stat(home.c_str(), &homeSt) == 0 && homeSt.st_dev == dev) {
+        // The home trash serves its own file system; when it cannot be used safely, nothing
+        // else on that file system takes its place.
         const std::string root = home + "/Trash";
         struct stat st {};
-        if (ensurePrivateFolder(home) && ensureTrashFolder(root) && ::stat(root.c_str(), &st) == 0 && st.st_dev == dev)
-            return TrashFolder{root, ""};
+        if (ensureTrashFolder(root) && ::stat(root.c_str(), &st) == 0 && st.st_dev == dev) return TrashFolder{root, ""};
+        return std::nullopt;
     }
     const std::string top = topDirectory(folder, dev);
     const std::string prefix = top == "/" ? "" : top;

@@ -96,6 +96,26 @@ TEST_F(HttpClientTest, NothingIsSentWhenPlainHttpIsNotAllowed) {
     EXPECT_EQ(server.requests(), 0);
 }
 
+TEST_F(HttpClientTest, PlainHttpNeverGoesThroughAProxy) {
+    // A proxy of the environment would carry a loopback request off this machine.
+    ovtest::LoopbackServer proxy({});
+    const char* saved = std::getenv("http_proxy");
+    const std::string old = saved ? saved : "";
+    ::setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.port())).c_str(), 1);
+    const std::string port = std::to_string(server.port());
+    for (const std::string& url : {"http://127.0.0.1:" + port + "/version", "HTTP://127.0.0.1:" + port + "/version",
+                                   "Http://localhost:" + port + "/version"}) {
+        const auto r = http::get(url, settings);
+        EXPECT_EQ(r.status, 200) << url;
+        EXPECT_EQ(r.body, "<r><version>3.5</version></r>") << url;
+    }
+    EXPECT_EQ(proxy.requests(), 0);
+    if (saved)
+        ::setenv("http_proxy", old.c_str(), 1);
+    else
+        ::unsetenv("http_proxy");
+}
+
 TEST(HttpAddressTest, PolicyTable) {
     struct Case {
         const char* url;

@@ -238,6 +238,26 @@ TEST_F(TrashTest, FileMovesToTheHomeTrashWithItsInfo) {
     EXPECT_TRUE(fs::exists(trash / "info" / "my report.kv3.2.trashinfo"));
 }
 
+TEST_F(TrashTest, TrashFoldersOfAnotherUserAreNeverUsed) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs to give a folder to another user";
+    // Another user's folder (open to all) in place of each part of the home trash.
+    for (const char* part : {"", "/files", "/info"}) {
+        SCOPED_TRACE(std::string("foreign Trash") + part);
+        fs::remove_all(trash);
+        fs::create_directories(trash / "files");
+        fs::create_directories(trash / "info");
+        const std::string foreign = trash.string() + part;
+        ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        ::chmod(foreign.c_str(), 0777);
+        const std::string f = at("private.kv3");
+        ovtest::writeFile(f, "secret");
+        EXPECT_FALSE(sys::moveToTrash(f));
+        EXPECT_EQ(ovtest::readFile(f), "secret");
+        EXPECT_FALSE(fs::exists(trash / "files" / "private.kv3"));
+        EXPECT_FALSE(fs::exists(trash / "info" / "private.kv3.trashinfo"));
+    }
+}
+
 TEST_F(TrashTest, MissingFileChangesNothing) {
     EXPECT_FALSE(sys::moveToTrash(at("missing.kv3")));
     EXPECT_FALSE(sys::moveToTrash(""));

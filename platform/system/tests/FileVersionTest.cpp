@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -89,6 +90,9 @@ TEST_F(FileVersionTest, BothClassesAndByteOrders) {
 TEST_F(FileVersionTest, FilesWithoutAVersionGiveNothing) {
     EXPECT_FALSE(sys::readFileVersion((dir / "missing.so").string()));
     EXPECT_FALSE(sys::readFileVersion(dir.string()));
+    const auto pipe = dir / "pipe.so";  // no writer: a blocking open would wait for ever
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(sys::readFileVersion(pipe.string()));
     EXPECT_FALSE(versionOf(""));
     EXPECT_FALSE(versionOf("plain text, not a library"));
     ElfSpec other;
