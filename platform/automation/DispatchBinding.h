@@ -88,7 +88,11 @@ struct Param {
     }
     static Stored& pass(Stored& s) { return s; }
     static void writeBack(Arg* arg, Stored& s) {
-        if constexpr (writesBack && !optional) {
+        if constexpr (writesBack && optional) {
+            // An optional by-reference argument: written back when it was passed by reference
+            // and holds a value after the call.
+            if (arg && arg->isByRef() && s) arg->value() = toVariant(*s);
+        } else if constexpr (writesBack) {
             if (arg && arg->isByRef()) arg->value() = toVariant(s);
         } else {
             (void)arg;

@@ -96,6 +96,8 @@ std::shared_ptr<Dispatch> createObject(std::string_view progIdText) {
         throw;
     } catch (const std::exception& e) {
         cannotCreate(progId + ": " + e.what());
+    } catch (...) {  // whatever else a class throws still reaches the caller as an automation error
+        cannotCreate(progId + " raised an unknown exception");
     }
 }
 

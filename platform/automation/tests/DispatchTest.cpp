@@ -16,6 +16,8 @@ public:
     void Twice(int32_t& x) { x *= 2; }
     void Swap(Variant& a, Variant& b) { std::swap(a, b); }
     double Scale(double x, std::optional<double> factor) { return x * factor.value_or(10.0); }
+    // An optional flag by reference that the member changes (left out: it counts as False).
+    void Flip(std::optional<bool>& flag) { flag = !flag.value_or(false); }
     bool bCanceled() const { return canceled; }
     void Fail() { throw ComError(1234, "Calc.Fail", "it failed"); }
     void AddPointsEAEvapor(int32_t winds, int32_t maxPoints, int32_t point, float hour, float c1, float c2, float c3,
@@ -34,6 +36,7 @@ public:
             method<&Calc::Twice>("Twice"),
             method<&Calc::Swap>("Swap"),
             method<&Calc::Scale>("Scale"),
+            method<&Calc::Flip>("Flip"),
             method<&Calc::Fail>("Fail"),
             method<&Calc::AddPointsEAEvapor>("AddPointsEAEvapor", 0x60030009),
             getter<&Calc::bCanceled>("bCanceled", 0x68030000),
@@ -92,6 +95,32 @@ TEST(Dispatch, ArgumentsByReferenceAreWrittenBackAndByValueAreNot) {
     calc->invoke("Swap", CallKind::Method, {byRef(a), byRef(b)});
     EXPECT_EQ(a.toDouble(), 2.5);
     EXPECT_EQ(b.toString(), "left");
+}
+
+TEST(Dispatch, OptionalArgumentsByReferenceAreWrittenBack) {
+    auto calc = std::make_shared<Calc>();
+    struct Case {
+        const char* what;
+        Variant in;
+        bool byReference;
+        VarType type;  // of the caller's Variant afterwards
+        bool value;
+    };
+    const std::vector<Case> cases = {
+        {"True by reference", Variant(true), true, VarType::Boolean, false},
+        {"text by reference, converted", Variant("0"), true, VarType::Boolean, true},
+        {"a number by reference", Variant(int32_t(-1)), true, VarType::Boolean, false},
+        {"by value: untouched", Variant(int32_t(0)), false, VarType::Long, false},
+    };
+    for (const auto& c : cases) {
+        Variant v = c.in;
+        if (c.byReference) calc->invoke("Flip", CallKind::Method, {byRef(v)});
+        else calc->invoke("Flip", CallKind::Method, {v});
+        EXPECT_EQ(v.type(), c.type) << c.what;
+        EXPECT_EQ(v.toBoolean(), c.value) << c.what;
+    }
+    // Left out, the member's change has nowhere to go, and nothing fails.
+    EXPECT_NO_THROW(calc->invoke("Flip", CallKind::Method));
 }
 
 TEST(Dispatch, OptionalArgumentsMayBeLeftOut) {

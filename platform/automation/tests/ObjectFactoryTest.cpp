@@ -97,6 +97,34 @@ TEST_F(ObjectFactoryTest, AnyFailureGivesNoObjectAndNoException) {
     }
 }
 
+TEST_F(ObjectFactoryTest, AClassThatFailsToStartRaisesOnlyAnAutomationError) {
+    struct Case {
+        const char* progId;
+        ClassCreator create;
+        int32_t number;  // of the raising form
+    };
+    const std::vector<Case> cases = {
+        {"fail.Nothing", [] { return std::shared_ptr<Dispatch>(); }, errors::CannotCreateObject},
+        {"fail.Std", []() -> std::shared_ptr<Dispatch> { throw std::runtime_error("no start"); },
+         errors::CannotCreateObject},
+        {"fail.Other", []() -> std::shared_ptr<Dispatch> { throw 42; }, errors::CannotCreateObject},
+        {"fail.Own", []() -> std::shared_ptr<Dispatch> { throw ComError(5, "Own", "own error"); }, 5},
+    };
+    for (const auto& c : cases) {
+        registerClass(c.progId, c.create);
+        EXPECT_EQ(tryCreateObject(c.progId), nullptr) << c.progId;
+        try {
+            createObject(c.progId);
+            ADD_FAILURE() << c.progId << " was created";
+        } catch (const ComError& e) {
+            EXPECT_EQ(e.number(), c.number) << c.progId;
+        } catch (...) {
+            ADD_FAILURE() << c.progId << " raised something other than an automation error";
+        }
+        unregisterClass(c.progId);
+    }
+}
+
 TEST_F(ObjectFactoryTest, ClassesRegisteredInProcessComeFirst) {
     class Local : public Dispatch {
         const MemberTable& memberTable() const override {
