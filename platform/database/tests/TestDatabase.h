@@ -48,7 +48,8 @@ inline void makeDatabase(const std::filesystem::path& path, const std::string& s
 // The station-list fixture of tests/fixtures/stations.sql.
 inline std::filesystem::path makeStations(const std::filesystem::path& dir, const std::string& name = "wstation.mdb") {
     const std::filesystem::path path = dir / name;
-    makeDatabase(path, readText(std::filesystem::path(std::getenv("OV_SOURCE_DIR")) /
+    const char* source = std::getenv("OV_SOURCE_DIR");  // set by ov_test; else run from the source root
+    makeDatabase(path, readText(std::filesystem::path(source ? source : ".") /
                                 "platform/database/tests/fixtures/stations.sql"));
     return path;
 }
