@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/system/SpecialFolders.h"
+#include "platform/system/UserFolders.h"
 #include "platform/system/SystemPath.h"
 
 namespace platform::system {

@@ -19,7 +19,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/system/SpecialFolders.h"
+#include "platform/system/UserFolders.h"
 #include "platform/system/ReplaceFile.h"
 #include "platform/system/SystemPath.h"
 

@@ -15,7 +15,7 @@
 #include "platform/system/OperatingSystem.h"
 #include "platform/system/PathCompaction.h"
 #include "platform/system/RegionalSettings.h"
-#include "platform/system/SpecialFolders.h"
+#include "platform/system/UserFolders.h"
 #include "platform/system/SystemPath.h"
 #include "platform/system/TempFiles.h"
 #include "platform/system/Trash.h"

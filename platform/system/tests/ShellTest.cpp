@@ -4,7 +4,7 @@
 
 #include "platform/system/Drives.h"
 #include "platform/system/OperatingSystem.h"
-#include "platform/system/SpecialFolders.h"
+#include "platform/system/UserFolders.h"
 #include "platform/system/tests/TestFolder.h"
 
 namespace fs = std::filesystem;

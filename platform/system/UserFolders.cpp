@@ -1,4 +1,4 @@
-#include "platform/system/SpecialFolders.h"
+#include "platform/system/UserFolders.h"
 
 #include <dlfcn.h>
 #include <pwd.h>
