@@ -1,5 +1,6 @@
 #include "platform/http/HttpClient.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <strings.h>
@@ -34,8 +35,19 @@ CurlText urlPart(CURLU* u, CURLUPart part) {
     return CurlText(text);
 }
 
+// An address as error texts show it: without the user name and password an address may carry.
+std::string shown(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const std::size_t start = scheme + 3;
+    const std::size_t end = std::min(url.find_first_of("/?#", start), url.size());
+    const std::size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string::npos || at < start) return url;
+    return url.substr(0, start) + url.substr(at + 1);
+}
+
 [[noreturn]] void refuse(const std::string& url, const std::string& why) {
-    throw HttpError(HttpError::Kind::Refused, "The address \"" + url + "\" is refused: " + why);
+    throw HttpError(HttpError::Kind::Refused, "The address \"" + shown(url) + "\" is refused: " + why);
 }
 
 struct BodySink {
@@ -110,7 +122,7 @@ HttpResponse get(const std::string& url, const HttpSettings& settings) {
         const auto remaining =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (remaining <= 0)
-            throw HttpError(HttpError::Kind::Timeout, "The request to \"" + url + "\" timed out.");
+            throw HttpError(HttpError::Kind::Timeout, "The request to \"" + shown(url) + "\" timed out.");
 
         std::string body;
         BodySink sink{&body, settings.maxBodyBytes};
@@ -134,13 +146,13 @@ HttpResponse get(const std::string& url, const HttpSettings& settings) {
 
         const CURLcode rc = curl_easy_perform(c);
         if (sink.exceeded || rc == CURLE_FILESIZE_EXCEEDED)
-            throw HttpError(HttpError::Kind::TooLarge, "The answer from \"" + current + "\" exceeds the size limit of " +
+            throw HttpError(HttpError::Kind::TooLarge, "The answer from \"" + shown(current) + "\" exceeds the size limit of " +
                                                            std::to_string(settings.maxBodyBytes) + " bytes.");
         if (rc == CURLE_OPERATION_TIMEDOUT)
-            throw HttpError(HttpError::Kind::Timeout, "The request to \"" + url + "\" timed out.");
+            throw HttpError(HttpError::Kind::Timeout, "The request to \"" + shown(url) + "\" timed out.");
         if (rc != CURLE_OK) {
             const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(rc);
-            throw HttpError(HttpError::Kind::Transport, "The request to \"" + current + "\" failed: " + detail);
+            throw HttpError(HttpError::Kind::Transport, "The request to \"" + shown(current) + "\" failed: " + detail);
         }
 
         long status = 0;
@@ -150,7 +162,7 @@ HttpResponse get(const std::string& url, const HttpSettings& settings) {
         if (isRedirect(status) && location != nullptr) {
             if (redirects >= settings.maxRedirects)
                 throw HttpError(HttpError::Kind::TooManyRedirects,
-                                "The request to \"" + url + "\" was redirected more than " +
+                                "The request to \"" + shown(url) + "\" was redirected more than " +
                                     std::to_string(settings.maxRedirects) + " times.");
             current = location;
             continue;

@@ -153,6 +153,28 @@ TEST(HttpAddressTest, PolicyTable) {
     }
 }
 
+// A user name and password in an address never appear in an error text.
+TEST_F(HttpClientTest, ErrorTextsNeverShowTheAddressesCredentials) {
+    const std::string withCredentials = "http://user:s3cret@127.0.0.1:" + std::to_string(server.port());
+    settings.timeoutMs = 300;
+    const std::string urls[] = {
+        "http://user:s3cret@192.0.2.1/x",     // refused
+        withCredentials + "/big",             // too large
+        withCredentials + "/slow",            // timed out
+        "http://user:s3cret@127.0.0.1:9/x",  // nothing listens: the transfer fails
+    };
+    for (const auto& url : urls) {
+        try {
+            http::get(url, settings);
+            ADD_FAILURE() << "no error for " << url;
+        } catch (const HttpError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+            EXPECT_EQ(text.find("user:"), std::string::npos) << text;
+        }
+    }
+}
+
 TEST(HttpAddressTest, LoopbackHttpIsOffUnlessTheEnvironmentAllowsIt) {
     ::unsetenv("OV_HTTP_ALLOW_LOOPBACK_HTTP");
     EXPECT_FALSE(http::defaultSettings().allowLoopbackHttp);
