@@ -41,6 +41,16 @@ void clsEventLog::bClear(bool value) {
     bClear_ = value;
 }
 
+// Inside a handler: logs the failure being handled under source and gives False; a failure of
+// the logging itself is swallowed, so a failing load or clear never raises.
+bool clsEventLog::logFailure(const char* source) noexcept {
+    try {
+        AddEvent(currentErrObject(), source);
+    } catch (...) {
+    }
+    return false;
+}
+
 bool clsEventLog::noteSaveFault(const std::string& fault) {
     if (fault == reportedSaveFault_) return false;
     reportedSaveFault_ = fault;
@@ -105,11 +115,7 @@ bool clsEventLog::LoadEvents(const std::string& as_File, const Variant& vData) {
         iNewEventIndex_ = events().Count() + 1;
         return result;
     } catch (...) {
-        try {
-            AddEvent(currentErrObject(), "LoadEvents");
-        } catch (...) {
-        }
-        return false;
+        return logFailure("LoadEvents");
     }
 }
 
@@ -119,11 +125,7 @@ bool clsEventLog::LoadEvents(const Node& node) {
         iNewEventIndex_ = events().Count() + 1;
         return result;
     } catch (...) {
-        try {
-            AddEvent(currentErrObject(), "LoadEvents");
-        } catch (...) {
-        }
-        return false;
+        return logFailure("LoadEvents");
     }
 }
 
@@ -172,11 +174,7 @@ bool clsEventLog::ClearLogFile(const std::string& as_File) {
         events().Clear();
         return true;
     } catch (...) {
-        try {
-            AddEvent(currentErrObject(), "ClearLogFile");
-        } catch (...) {
-        }
-        return false;
+        return logFailure("ClearLogFile");
     }
 }
 

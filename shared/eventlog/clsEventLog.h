@@ -67,6 +67,7 @@ public:
     const platform::automation::MemberTable& memberTable() const override;
 
 private:
+    bool logFailure(const char* source) noexcept;
     // Late-bound forms.
     bool ClearLogFileValue(std::optional<std::string> as_File);
     bool LoadEventsValue(std::optional<std::string> as_File, std::optional<Variant> vData);
