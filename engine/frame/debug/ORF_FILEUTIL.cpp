@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "engine/frame/FixedText.h"
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/FixedText.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/debug/FortranFormat.h"
 #include "platform/system/SystemPath.h"
 #include "platform/system/TempFiles.h"

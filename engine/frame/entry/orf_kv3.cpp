@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
 #include "engine/frame/debug/FortranFormat.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/debug/ORF_VERSION.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/math/MathFailure.h"
 #include "engine/frame/survival/SurvivalWrappers.h"
 #include "platform/automation/Handles.h"
