@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/longterm/traffic/orf_traffic.h"
 
 namespace orfkv3::traffic {

@@ -2,7 +2,7 @@
 // the library's own; the outcome is reported only through the result.
 #include "engine/longterm/traffic/axleconv.h"
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/longterm/traffic/orf_traffic.h"
 
 #define AXLECONV_EXPORT extern "C" __attribute__((visibility("default")))

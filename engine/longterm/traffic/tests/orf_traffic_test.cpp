@@ -5,7 +5,7 @@
 #include <numeric>
 #include <string>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/longterm/traffic/axleconv.h"
 #include "engine/longterm/traffic/orf_traffic.h"
 
