@@ -1,18 +1,20 @@
 // The record-array builders of the mix engine's exports and the optimisation driver.
 #include "mix/engine/orf_vanto.h"
 
+#include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "mix/engine/ProjectCalls.h"
 #include "mix/engine/VantoContext.h"
 #include "mix/engine/VantoEvents.h"
-#include "numeric/errhandler/FixedText.h"
 
 namespace orf_vanto {
 
 namespace {
 
-// The folder of an export after the folder lookup succeeded: the traceback goes there now.
+// The folder of an export after the folder lookup succeeded: a traceback goes there from now
+// on, as "0traceback.txt" (to standard error while no usable folder is known).
 void remember_traceback_folder(const char (&folder)[kFolderLength]) {
-    vanto_context().traceback_path = std::string(orfkv3::trimmed(folder)) + "0traceback.txt";
+    vanto_context().traceback_path =
+        orfkv3::debug::debug_file_name(std::string_view(folder, kFolderLength), "traceback", kFolderLength);
 }
 
 }  // namespace
