@@ -1,4 +1,4 @@
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 #include <cstring>
 #include <string>

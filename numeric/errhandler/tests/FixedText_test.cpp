@@ -1,4 +1,4 @@
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
 
 #include <gtest/gtest.h>
 

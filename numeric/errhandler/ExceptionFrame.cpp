@@ -1,4 +1,4 @@
-#include "engine/frame/ExceptionFrame.h"
+#include "numeric/errhandler/ExceptionFrame.h"
 
 #include <execinfo.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/frame/ExceptionFrame.h"
+#include "numeric/errhandler/ExceptionFrame.h"
 
 namespace orfkv3 {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orfkv3 {
 

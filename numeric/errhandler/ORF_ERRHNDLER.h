@@ -1,6 +1,6 @@
 #pragma once
-// The engine's error module: one error state per library that links it, the routine-trail
-// convention, the 264-byte event record and the routines that build it.
+// The error module of the engine and the numeric libraries: one error state per library that
+// links it, the routine-trail convention, the 264-byte event record and the routines that build it.
 //
 // This is a static library: the engine and each numeric library link their own copy, so each
 // has its own state. The state is process-wide within that library; calls are not re-entrant.
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
 
 namespace orfkv3 {
 
