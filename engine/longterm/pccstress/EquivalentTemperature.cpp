@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/math/PolyCurveFit.h"
 #include "engine/longterm/pccstress/SlabConstants.h"
 

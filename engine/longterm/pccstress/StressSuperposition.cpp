@@ -1,6 +1,6 @@
 #include "engine/longterm/pccstress/StressSuperposition.h"
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/longterm/pccstress/SlabConstants.h"
 
 namespace orfkv3 {

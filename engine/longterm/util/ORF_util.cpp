@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "platform/numerics/NormalQuantile.h"
 
 namespace orfkv3 {
