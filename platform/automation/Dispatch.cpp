@@ -142,6 +142,7 @@ std::string TypeName(const Variant& value) {
         auto object = value.toObject();
         return object ? object->typeName() : "Nothing";
     }
+    if (value.isRecord()) return std::string(value.recordName());
     return typeName(value.type());
 }
 
