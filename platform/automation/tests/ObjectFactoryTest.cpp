@@ -5,6 +5,7 @@
 
 #include "platform/automation/ComponentRegistration.h"
 #include "platform/automation/ObjectFactory.h"
+#include "testsupport/TestSupport.h"
 
 namespace platform::automation {
 namespace {
@@ -15,11 +16,7 @@ using registry::Root;
 class ObjectFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("OV_TEST_TMP");
-        dir_ = std::filesystem::path(tmp && *tmp ? tmp : std::filesystem::temp_directory_path().c_str()) /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = ovtest::freshTestFolder();
         locations_.userDir = dir_ / "user";
         locations_.machineDir = dir_ / "machine";
         ::setenv("OV_REGISTRY_DIR", locations_.userDir.c_str(), 1);
