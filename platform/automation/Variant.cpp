@@ -34,7 +34,7 @@ double numberFromText(const std::string& text) {
 
 }  // namespace
 
-std::string typeName(VarType t) {
+std::string varTypeName(VarType t) {
     std::string name;
     switch (elementType(t)) {
         case VarType::Empty: name = "Empty"; break;
@@ -81,7 +81,7 @@ bool Variant::isMissing() const noexcept {
     return type_ == VarType::Error && std::get<int32_t>(value_) == kParamNotFound;
 }
 
-bool Variant::isNumeric() const noexcept {
+bool Variant::isNumberKind() const noexcept {
     switch (type_) {
         case VarType::Integer:
         case VarType::Long:

@@ -160,7 +160,6 @@ const error_state* own_error(std::string_view message) {
 }  // namespace
 
 hourly_weatherdata& engine_hourly_weather() { return state().hourly; }
-const toplayer_properties& engine_toplayer() { return state().toplayer; }
 int32_t host_version() { return state().host_version; }
 
 const char* host_program_name(int32_t version) {

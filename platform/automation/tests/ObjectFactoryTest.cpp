@@ -52,7 +52,7 @@ TEST_F(ObjectFactoryTest, CreatesARegisteredClassFromALibraryLoadedByPath) {
 
     auto widget = tryCreateObject("OVTEST.widget");
     ASSERT_TRUE(widget);
-    EXPECT_EQ(widget->typeName(), "Widget");
+    EXPECT_EQ(widget->className(), "Widget");
     EXPECT_EQ(widget->invoke("Add", CallKind::Method, {"40", 2}).toLong(), 42);
     widget->invoke("Caption", CallKind::PropertyLet, {"hello"});
     EXPECT_EQ(widget->invoke("Caption", CallKind::PropertyGet).toString(), "hello");
@@ -131,9 +131,9 @@ TEST_F(ObjectFactoryTest, ClassesRegisteredInProcessComeFirst) {
     };
     registerComponent(OV_TEST_COMPONENT, *std::make_unique<registry::Store>(install()));
     registerClass("ovtest.Widget", [] { return std::make_shared<Local>(); });
-    EXPECT_EQ(tryCreateObject("ovtest.widget")->typeName(), "Local");
+    EXPECT_EQ(tryCreateObject("ovtest.widget")->className(), "Local");
     EXPECT_TRUE(unregisterClass("ovtest.Widget"));
-    EXPECT_EQ(tryCreateObject("ovtest.Widget")->typeName(), "Widget");
+    EXPECT_EQ(tryCreateObject("ovtest.Widget")->className(), "Widget");
     EXPECT_FALSE(unregisterClass("ovtest.Widget"));
 }
 
