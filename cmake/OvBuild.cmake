@@ -52,12 +52,13 @@ if(CMAKE_HOST_UNIX)
 endif()
 
 # ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
-# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own.
+# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own and
+# links the shared test helpers (testsupport/).
 function(ov_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} ov_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
           "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" "${OV_SANITIZER_TEST_ENV}" ${A_ENV})
