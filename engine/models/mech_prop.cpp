@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orfkv3 {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "engine/frame/ExceptionFrame.h"
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ExceptionFrame.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/stationpick/EventRecordHandle.h"
 #include "numeric/stationpick/orfwsp_mod.h"
 

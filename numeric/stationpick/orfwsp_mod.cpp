@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orf_wsp {
 

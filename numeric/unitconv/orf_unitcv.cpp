@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/frame/ExceptionFrame.h"
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ExceptionFrame.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/unitconv/ORF_UNITCV_LIB.h"
 
 namespace orf_unitcv {

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/pump/OVpumplib.h"
 #include "platform/automation/Handles.h"
 

@@ -3,7 +3,7 @@
 // exception frame. Both return the module error state, whose run status is the outcome.
 #include <cstdint>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/records/EngineRecords.h"
 
 namespace orfkv3 {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/frame/ExceptionFrame.h"
+#include "numeric/errhandler/ExceptionFrame.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/entry/HOSTWRAPPER.h"
 #include "engine/frame/entry/orf_kv3.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/math/LibraryArrays.h"
 #include "engine/frame/math/MathFailure.h"
 #include "platform/numerics/SurvivalFit.h"

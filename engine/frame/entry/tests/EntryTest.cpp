@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
 #include "engine/frame/entry/AnalysisDrivers.h"
 #include "engine/frame/entry/orf_kv3.h"
 #include "engine/frame/entry/tests/FakeHost.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
 
 namespace orfkv3::testing_support {
 
