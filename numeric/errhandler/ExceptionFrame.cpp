@@ -147,7 +147,6 @@ std::optional<uint32_t> call_catching(const std::function<void()>& body) {
 
 }  // namespace
 
-const ExceptionCode* exception_code_table() { return kTable; }
 
 int exception_code_row(uint32_t code) {
     for (std::size_t i = 0; i < kExceptionCodeCount; ++i)

@@ -23,7 +23,6 @@ struct ExceptionCode {
     std::string_view name;
 };
 inline constexpr std::size_t kExceptionCodeCount = 28;
-const ExceptionCode* exception_code_table();
 // Row of a code (1-based) or 0 when it is not in the table.
 int exception_code_row(uint32_t code);
 
