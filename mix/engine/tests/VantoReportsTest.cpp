@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/frame/debug/ORF_FILEUTIL.h"
@@ -12,18 +10,14 @@
 #include "mix/engine/VantoReports.h"
 #include "mix/engine/tests/FakeProject.h"
 #include "numeric/errhandler/FixedText.h"
+#include "testsupport/TestSupport.h"
 
 namespace orf_vanto {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ovtest::readFile;
 
 // The fixed records of the golden reports.
 struct Fixture {
@@ -91,12 +85,14 @@ protected:
             EXPECT_FALSE(ORF_ERR());
             write(file.unit());
         }
-        const std::string text = read(folder + "0report.txt");
+        const std::string text = readFile(folder + "0report.txt");
         std::size_t start = 0;
         for (int line = 0; line < 4; ++line) start = text.find('\n', start) + 1;
         return text.substr(start);
     }
-    static std::string golden(const char* name) { return read(fs::path(VANTO_FIXTURES) / name); }
+    static std::string golden(const std::string& name) {
+        return readFile(ovtest::sourcePath("mix/engine/tests/fixtures/" + name));
+    }
 
     std::string folder;
     char folderText[kFolderLength];
@@ -130,7 +126,7 @@ TEST_F(VantoReports, AFileHoldsTheOutcomeOfItsRoutine) {
         ReportFile file(folderText, "trialbatch", kDebugReports);
         file.succeeded();
     }
-    const std::string ok = read(folder + "0trialbatch.txt");
+    const std::string ok = readFile(folder + "0trialbatch.txt");
     EXPECT_EQ(ok.substr(0, 56), " " + std::string(54, '*') + "\n");
     EXPECT_NE(ok.find(" trialbatch debug file \n"), std::string::npos);
     EXPECT_NE(ok.find(" " + folder + "0trialbatch.txt"), std::string::npos);
@@ -142,7 +138,7 @@ TEST_F(VantoReports, AFileHoldsTheOutcomeOfItsRoutine) {
         orfkv3::APPEND_TRAIL("virtualmix");
         file.failed();
     }
-    const std::string failed = read(folder + "0virtualmix.txt");
+    const std::string failed = readFile(folder + "0virtualmix.txt");
     const std::size_t at = failed.find(" >>> Failed in calling routine! \n");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(failed.find(" sub/func name : select_opt_mixes/virtualmix\n", at), std::string::npos);
