@@ -413,22 +413,18 @@ TEST_P(MessageBoxLook, EachShownButtonHasItsOwnMnemonic) {
         }
     }
     // Alt+B now chooses Abort, Alt+A still Yes to All.
-    frm_MessageBox dialog;
-    dialog.Prepare("Q", 2, "T", true, false, 0);
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    QTest::keyClick(&dialog, Qt::Key_B, Qt::AltModifier);
-    QTest::qWait(250);  // an access key clicks the button after its pressed look
-    EXPECT_EQ(dialog.answer(), 3);
-    frm_MessageBox again;
-    again.Prepare("Q", 2, "T", true, false, 0);
-    again.show();
-    again.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
-    QTest::keyClick(&again, Qt::Key_A, Qt::AltModifier);
-    QTest::qWait(250);
-    EXPECT_TRUE(again.yesToAll());
+    struct Key { Qt::Key key; int32_t answer; bool yesToAll; };
+    for (const Key& k : {Key{Qt::Key_B, 3, false}, Key{Qt::Key_A, 0, true}}) {
+        frm_MessageBox dialog;
+        dialog.Prepare("Q", 2, "T", true, false, 0);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, k.key, Qt::AltModifier);
+        QTest::qWait(250);  // an access key clicks the button after its pressed look
+        EXPECT_EQ(dialog.answer(), k.answer) << k.key;
+        EXPECT_EQ(dialog.yesToAll(), k.yesToAll) << k.key;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, MessageBoxLook, ::testing::Values(0, 14),
