@@ -36,12 +36,7 @@ protected:
         platform::automation::registerComponent(OVUTILLIB_PATH, s);
         platform::automation::registerComponent(OVUNITCONTROL_PATH, s);
 
-        savedFont = QApplication::font();
-        if (look.points > 0) {
-            QFont f = savedFont;
-            f.setPointSize(look.points);
-            QApplication::setFont(f);
-        }
+        font = std::make_unique<platform::forms::testing::ApplicationFontPoints>(look.points);
         setScreenTwipsPerPixel(look.twipsPerPixel);
         control = std::make_shared<ovUnitControl>();
         form.setGeometry(50, 50, 400, 300);
@@ -59,7 +54,7 @@ protected:
     void TearDown() override {
         control.reset();
         setScreenTwipsPerPixel(15);
-        QApplication::setFont(savedFont);
+        font.reset();
         TempFolderTest::TearDown();
     }
     void fill(const std::vector<std::pair<std::string, int32_t>>& units) {
@@ -102,7 +97,7 @@ protected:
     }
 
     Look look{12, 0};
-    QFont savedFont;
+    std::unique_ptr<platform::forms::testing::ApplicationFontPoints> font;
     QWidget form;
     QPushButton* other = nullptr;
     int otherClicks = 0;

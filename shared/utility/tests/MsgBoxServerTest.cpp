@@ -309,16 +309,6 @@ TEST(MessageBoxDialog, DrawnOffscreenWithItsLayout) {
 // The dialog with the desktop's own font and with a 14 point font.
 class MessageBoxLook : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
-        testing::testApplication();
-        saved = QApplication::font();
-        if (GetParam() > 0) {
-            QFont f = saved;
-            f.setPointSize(GetParam());
-            QApplication::setFont(f);
-        }
-    }
-    void TearDown() override { QApplication::setFont(saved); }
     std::vector<QPushButton*> visible(const frm_MessageBox& dialog) const {
         std::vector<QPushButton*> out;
         for (int i = 0; i < 9; ++i)
@@ -329,7 +319,7 @@ protected:
         const std::string file = "ov-message-box-" + what + "-" + (GetParam() ? std::to_string(GetParam()) + "pt" : "default") + ".png";
         dialog.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / file).string()));
     }
-    QFont saved;
+    platform::forms::testing::ApplicationFontPoints font{GetParam()};
 };
 
 const std::string longMessage =

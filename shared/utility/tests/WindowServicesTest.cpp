@@ -241,16 +241,7 @@ TEST_F(TooltipTest, StyleFlagsAndText) {
 // the text and the border, on the right of the (widest) bold title and below the descenders.
 class TooltipLook : public ::testing::TestWithParam<int>, public Window {
 protected:
-    void SetUp() override {
-        saved = QApplication::font();
-        if (GetParam() > 0) {
-            QFont f = saved;
-            f.setPointSize(GetParam());
-            QApplication::setFont(f);
-        }
-    }
-    void TearDown() override { QApplication::setFont(saved); }
-    QFont saved;
+    platform::forms::testing::ApplicationFontPoints font{GetParam()};
 };
 
 // Runs of a row or column of the picture from its outer end inwards: transparent outside, the
