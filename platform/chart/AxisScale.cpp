@@ -113,7 +113,10 @@ double fittingStep(double range, const AxisSettings& settings, double lo, double
     auto whole = [](double v, double step) { return std::abs(v / step - std::round(v / step)) < 1e-7; };
     for (double step : candidates) {
         if (range / step > 1000 || !whole(lo, step) || !whole(hi, step)) continue;
-        if (step / range * settings.lengthPixels >= settings.labelPixels(step, lo, hi)) return step;
+        const double room = step / range * settings.lengthPixels;
+        // No text and gap fit in fewer pixels than this: such steps are not measured at all.
+        constexpr double narrowest = 8;
+        if (room >= narrowest && room >= settings.labelPixels(step, lo, hi)) return step;
         if (step >= fallback) break;
     }
     return fallback;
