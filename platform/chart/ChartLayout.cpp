@@ -59,8 +59,8 @@ QString fitted(const ChartTitle& title, double ownerPoints, double room) {
     return QFontMetricsF(font).elidedText(QString::fromStdString(title.Text()), Qt::ElideMiddle, std::max(0.0, room));
 }
 
-}  // namespace
-
+// The smallest k for which every k-th of the spans (start and end along the axis, in order)
+// keeps at least gap from the next one taken.
 int evenStride(const std::vector<std::pair<double, double>>& spans, double gap) {
     const int n = static_cast<int>(spans.size());
     for (int k = 1; k < n; ++k) {
@@ -71,6 +71,8 @@ int evenStride(const std::vector<std::pair<double, double>>& spans, double gap) 
     }
     return std::max(1, n);
 }
+
+}  // namespace
 
 std::vector<AxisLabel> axisLabels(const Chart& chart, const ChartLayout& l, AxisId id) {
     const Axis& axis = chart.axis(id);

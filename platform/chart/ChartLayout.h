@@ -57,8 +57,4 @@ std::vector<AxisLabel> axisLabels(const Chart& chart, const ChartLayout& layout,
 // the grid spacing is fixed), else every grid spacing.
 std::vector<double> gridValues(const Chart& chart, const ChartLayout& layout, AxisId axis);
 
-// The smallest k for which every k-th of the spans (start and end along the axis, in order)
-// keeps at least gap from the next one taken.
-int evenStride(const std::vector<std::pair<double, double>>& spans, double gap);
-
 }  // namespace platform::chart

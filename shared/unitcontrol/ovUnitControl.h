@@ -1,10 +1,12 @@
 #pragma once
 // The unit selector: a small flat drop-down box that shows the unit of one input value and lets
 // the user pick another unit from a list. The box shows the current unit's text and a drop
-// arrow; a 3D border shows while the pointer is over the box or the box has the focus; a click
-// opens the list below the box, with a "Convert Value" check box under the entries. Picking an
+// arrow; a 3D border shows while the pointer is over the box or the box has the focus, a flat
+// frame otherwise, so that it always reads as a drop-down; a click opens the list below the
+// box, with the shown unit in bold and a "Convert Value" check box under the entries. Picking an
 // entry with another text raises Change with the entry's datum (the unit id). The control
-// converts nothing itself: bConvert only reports the check box to the container.
+// converts nothing itself: bConvert only reports the check box to the container. Texts too long
+// for their room end in an ellipsis, with the whole text as the tooltip.
 //
 // The control's places and sizes are designed in twips and laid out in pixels at the screen's
 // twips per pixel (read when the control is made); rows grow where the font needs more room
