@@ -272,7 +272,6 @@ void frm_Main::FormLoad() {
         InitUpdateSite();
     }
     // 6.
-    SetSortIcons();
     ClearSearch();
     platform::system::yieldEvents();
     // 7. The details page's style sheet.
