@@ -70,7 +70,9 @@ TEST_F(StartupTest, StartsOnTheInstalledSample) {
     EXPECT_EQ(geometryTwips(*viewer.lboxCategories).top, 420);
     EXPECT_EQ(geometryTwips(*viewer.lboxCategories).height, 2220 - 480);
     EXPECT_EQ(geometryTwips(*viewer.lblSearchFields[1]).top, 420);
-    EXPECT_EQ(viewer.txtAuthor->geometry(), platform::forms::toPixels({1800, 2640, 2592, 312}));
+    using platform::forms::twipsToPixels;
+    EXPECT_EQ(viewer.txtAuthor->geometry(),
+              QRect(twipsToPixels(1800), twipsToPixels(2640), twipsToPixels(2592), twipsToPixels(312)));
     EXPECT_EQ(geometryTwips(*viewer.WebBrowser1).left, 4620);
 
     // The window as it shows, for looking at.
