@@ -481,14 +481,11 @@ void frm_Main::Search() {
 
         const std::string author = txtAuthor->text().toStdString();
         if (!author.empty()) {
-            const NodeList authors = root.selectNodes("tbl_Authors/Record[" + FoldedContains("LastName", LowerUserText(author)) + "]");
-            if (authors.length() == 0) {
+            const std::vector<std::string> ids = AuthorIdsMatching(root, author);
+            if (ids.empty())
                 records.selectNodes("Record").removeAll();
-            } else {
-                std::vector<std::string> ids;
-                for (const Node a : authors) ids.push_back(textOf(a, "ID"));
+            else
                 FilterByItems(records, ids, "Authors");
-            }
         }
 
         std::vector<std::string> categoryIds(static_cast<std::size_t>(lboxCategories->count()));
@@ -501,11 +498,7 @@ void frm_Main::Search() {
         }
         if (anyTicked) FilterByItems(records, categoryIds, "SuperCategories");
 
-        std::string expression = "Record";
-        const std::vector<std::string> conditions = BuildTextPredicates();
-        for (std::size_t i = 0; i < conditions.size(); ++i)
-            expression += (i == 0 ? "[" : " and ") + conditions[i] + (i + 1 == conditions.size() ? "]" : "");
-        const NodeList matches = records.selectNodes(expression);
+        const NodeList matches = records.selectNodes(RecordsMeeting(BuildTextPredicates()));
         if (matches.length() > kMaxResults) throw std::overflow_error("Overflow");
         const int16_t count = static_cast<int16_t>(matches.length());
         StatusPanel1->setText(QString::number(count) + " references found");
