@@ -2,6 +2,8 @@
 // failures, and the page drawn by the real browser engine.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -136,6 +138,21 @@ TEST_F(DetailsTest, DoubleClickShowsThePageAndGivesTheListTheFocus) {
     EXPECT_EQ(viewer.focusWidget(), viewer.lvResults);
     waitForPage(viewer);
     EXPECT_FALSE(viewer.WebBrowser1->scriptingEnabled());
+
+    // With the focus in the browser, "copy" also copies the page's selection.
+    viewer.activateWindow();
+    viewer.WebBrowser1->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(viewer.BrowserHasFocus());
+    viewer.WebBrowser1->view()->page()->triggerAction(QWebEnginePage::SelectAll);
+    QApplication::clipboard()->clear();
+    QSignalSpy clip(QApplication::clipboard(), &QClipboard::dataChanged);
+    viewer.ToolbarButtonClick("copy");
+    if (QApplication::clipboard()->text().isEmpty()) clip.wait(5000);
+    EXPECT_NE(QApplication::clipboard()->text().toStdString().find("Full reference"), std::string::npos);
+    viewer.lvResults->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(viewer.BrowserHasFocus());
 }
 
 TEST_F(DetailsTest, AReferenceWithoutAuthorsGivesTheBoxAndKeepsThePage) {
