@@ -81,7 +81,7 @@ template <typename MakeFile>
 int32_t open_unit(std::string_view routine, std::string_view shown_name, bool scratch, MakeFile make_file) {
     const int32_t unit = units().free_unit();
     if (unit < 0) {
-        LOG_ORFERR(kNoFreeUnit, routine, 101, SeveritySomeFailure);
+        LOG_ORFERR(kNoFreeUnit, routine, kRoutineError, SeveritySomeFailure);
         return kUnitFailed;
     }
     int status = 0;
@@ -132,19 +132,19 @@ void FILE_OPEN(std::string_view folder, std::string_view stem, int32_t& unit, st
         // A folder that fills its 80 characters may have been cut: nothing is written there.
         remember_name("");
         LOG_ORFERR("error: debug folder fills all 80 characters of t_gen%c_path and may be cut", kFileOpenRoutine,
-                   101, SeveritySomeFailure);
+                   kRoutineError, SeveritySomeFailure);
         return;
     }
     remember_name(name);
 
     const int32_t free = units().free_unit();
     if (free < 0) {
-        LOG_ORFERR(kNoFreeUnit, kFileOpenRoutine, 101, SeveritySomeFailure);
+        LOG_ORFERR(kNoFreeUnit, kFileOpenRoutine, kRoutineError, SeveritySomeFailure);
         return;
     }
     const OpenMode mode = file_open_mode(cumseason, timeidx);
     if (mode == OpenMode::Invalid) {
-        LOG_ORFERR("error: icumseason should be present when itimeidx is used", kFileOpenRoutine, 101,
+        LOG_ORFERR("error: icumseason should be present when itimeidx is used", kFileOpenRoutine, kRoutineError,
                    SeveritySomeFailure);
         return;
     }

@@ -270,7 +270,7 @@ TEST_F(UnitControlTest, IsCreatedByProgIdAndCalledByName) {
     using platform::automation::CallKind;
     const auto object = ovutillib::OVUtilCreateObject("projOVUnitControl.ovUnitControl");
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->typeName(), "ovUnitControl");
+    EXPECT_EQ(object->className(), "ovUnitControl");
     object->invoke("iNumUnits", CallKind::PropertyLet, {2});
     object->invoke("AddUnit", CallKind::Method, {0, "kPa", 22});
     object->invoke("AddUnit", CallKind::Method, {1, "psi", 20});
