@@ -10,12 +10,10 @@ namespace orfkv3::models {
 
 inline constexpr int32_t kOk = 1;
 inline constexpr int32_t kFail = 3;
-// The code of every failure of the models.
-inline constexpr int32_t kErrorCode = 101;
 
 // Records the failure (code 101, severity 2) with the routine as the trail. Returns kFail.
 inline int32_t fail(const char* message, const char* routine) {
-    LOG_ORFERR(message, routine, kErrorCode, SeveritySomeFailure);
+    LOG_ORFERR(message, routine, kRoutineError, SeveritySomeFailure);
     return kFail;
 }
 

@@ -109,7 +109,7 @@ double HEAT_HYDR(int32_t i_equivageunit, double te, double dte, double alpha, do
     case 3: {
         const double beta = c1pk(p, idx_hydrbeta_hyd1700);
         if (beta <= 0.0) {
-            LOG_ORFERR("d_beta <= 0.d0 for HYD 1700 hydration model", "heat_hydration_hyd1700", kErrorCode,
+            LOG_ORFERR("d_beta <= 0.d0 for HYD 1700 hydration model", "heat_hydration_hyd1700", kRoutineError,
                        SeveritySomeFailure);
             APPEND_TRAIL(kRoutine);
             return 0.0;
