@@ -59,4 +59,23 @@ QImage lookupPicture() {
                            {{'X', Black}});
 }
 
+QImage checkGlyphPicture(int index) {
+    const QRgb grey = qRgb(128, 128, 128), white = qRgb(255, 255, 255);
+    const bool greyFrame = index >= 3;
+    const bool tick = index == 1 || index == 2 || index == 4;
+    QImage img(13, 13, QImage::Format_RGB32);
+    img.fill(greyFrame ? grey : Black);
+    for (int y = 2; y < 11; ++y)
+        for (int x = 2; x < 11; ++x)
+            img.setPixel(x, y, index == 2 && (x + y) % 2 ? Grey : white);
+    if (tick) {
+        // A short stroke down to the right, then a long one up to the upper right; 3 pixels high.
+        const QRgb ink = index == 1 ? Black : grey;
+        const int tops[] = {3, 4, 5, 4, 3, 2, 1};
+        for (int i = 0; i < 7; ++i)
+            for (int dy = 0; dy < 3; ++dy) img.setPixel(2 + 1 + i, 2 + tops[i] + dy, ink);
+    }
+    return img;
+}
+
 }  // namespace OVIGrid

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "controls/grid/GridPictures.h"
+#include "controls/grid/LookupList.h"
 #include "controls/grid/frmAbout.h"
 #include "controls/grid/modToolTip.h"
 #include "platform/automation/Rounding.h"
@@ -98,7 +99,8 @@ OVIGrid::OVIGrid(forms::SitePtr site)
     text1_->setFrame(false);
     text1_->hide();
     forms::resizeTwips(*text1_, 1140, 330);
-    list1_ = new QListWidget(surface_);
+    list1_ = new LookupList(surface_);
+    list1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list1_->hide();
     forms::resizeTwips(*list1_, 1185, 600);
 
@@ -129,12 +131,26 @@ OVIGrid::OVIGrid(forms::SitePtr site)
     btnGrid_.add(0, add);
     btnGrid_.add(1, del);
 
+    mcolLookups = std::make_shared<colLookups>();
+    mcolCheckColumns = std::make_shared<colCheckColumns>();
+    mcolCheckRows = std::make_shared<colCheckColumns>();
+    for (int i = 0; i < 5; ++i) imgCheck_[static_cast<std::size_t>(i)] = forms::StdPicture::bitmap(checkGlyphPicture(i));
+
     wireButtons();
     wireInnerGrid();
+    wireEditors();
     mbNoCellEvents = false;
 }
 
 OVIGrid::~OVIGrid() {
+    // Nothing of the control answers its parts while they end.
+    connections_.clear();
+    if (text1_) text1_->removeEventFilter(editorFilter_.get());
+    if (list1_) {
+        list1_->removeEventFilter(editorFilter_.get());
+        list1_->onClick = nullptr;
+        list1_->onDblClick = nullptr;
+    }
     if (surface_) {
         surface_->owner_ = nullptr;
         delete surface_.data();
@@ -142,18 +158,7 @@ OVIGrid::~OVIGrid() {
 }
 
 QWidget* OVIGrid::widget() const { return surface_.data(); }
-
-template <class... T>
-void OVIGrid::raise(DispId id, T&... params) {
-    std::array<Variant, sizeof...(T)> values{Variant(params)...};
-    std::array<Arg, sizeof...(T)> args = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return std::array<Arg, sizeof...(T)>{automation::byRef(values[I])...};
-    }(std::index_sequence_for<T...>{});
-    events_.raise(id, std::span<Arg>(args));
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        ((params = automation::binding::convert<T>(values[I])), ...);
-    }(std::index_sequence_for<T...>{});
-}
+QListWidget* OVIGrid::List1() const { return list1_.data(); }
 
 // --- the inner grid's events ------------------------------------------------------------------
 
@@ -408,6 +413,17 @@ void OVIGrid::SetListBoxRows(int32_t value) {
 void OVIGrid::SetAutoNewRow(bool value) {
     autoNewRow_ = value;
     marked("Autonewrow");
+}
+
+// --- Enabled ------------------------------------------------------------------------------------
+
+bool OVIGrid::Enabled() const { return surface_ && !surface_->testAttribute(Qt::WA_ForceDisabled); }
+
+void OVIGrid::SetEnabled(bool value) {
+    if (Enabled() == value) return;
+    surface_->setEnabled(value);
+    ShowAllChecksGrid();
+    marked("Enabled");
 }
 
 // --- lifecycle, layout and border -------------------------------------------------------------

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <array>
+#include <span>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,12 +24,14 @@
 #include "controls/grid/Export.h"
 #include "controls/grid/FlexGrid.h"
 #include "controls/grid/OVIGridButton.h"
+#include "controls/grid/clsLookup.h"
 #include "platform/automation/DispatchEvents.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/ControlSite.h"
 #include "platform/forms/Controls.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QListWidget>
 
 namespace OVIGrid {
@@ -48,6 +52,8 @@ inline constexpr platform::automation::DispId EnterCell = 1, LeaveCell = 2, RowC
 OVIGRID_API std::span<const platform::automation::EventInfo> gridEventInterface();
 
 class GridSurface;
+
+class LookupList;
 
 class OVIGRID_API OVIGrid : public platform::automation::Dispatch {
 public:
@@ -108,7 +114,7 @@ public:
     // --- parts, for tests and the other parts of the control ---
     FlexGrid& flex() const { return *flex_; }
     platform::forms::TextBox* Text1() const { return text1_; }
-    QListWidget* List1() const { return list1_; }
+    QListWidget* List1() const;
     OVIGridButton* cmdLookup() const { return cmdLookup_; }
     QFrame* fraGrid() const { return fraGrid_; }
     OVIGridButton* btnGrid(int index) const { return btnGrid_.at(index); }
@@ -119,13 +125,56 @@ public:
     const platform::automation::MemberTable& memberTable() const override;
     std::string typeName() const override { return "OVIGrid"; }
 
-    // Editing, lookups and check cells (their own parts).
-    void StartEdit(int16_t KeyAscii);
-    void EndEdit(bool bTextOnly);
-    void ShowLookupButton(bool bHide);
+    bool Enabled() const;
+    void SetEnabled(bool value);
+
+    // --- lookups and check cells ---
+    void AddLookup(int32_t Col, const std::string& Value,
+                   const std::optional<std::shared_ptr<platform::automation::Dispatch>>& ctlDropdown = std::nullopt,
+                   const std::optional<std::string>& Key = std::nullopt, const std::optional<int32_t>& KeyColumn = std::nullopt);
+    void AddLookupRow(int32_t Row, const std::string& Value,
+                      const std::optional<std::shared_ptr<platform::automation::Dispatch>>& ctlDropdown = std::nullopt,
+                      const std::optional<std::string>& Key = std::nullopt, const std::optional<int32_t>& KeyColumn = std::nullopt);
+    void RemoveLookup(int32_t Col, const std::string& Value);
+    void RemoveLookupRow(int32_t Row, const std::string& Value);
+    void ClearLookup(int32_t Col);
+    void ClearLookupRow(int32_t Row);
+    void ClearAllLookups();
+    bool ColHasLookup(int32_t Col) const;
+    bool RowHasLookup(int32_t Row) const;
+    bool ColHasLookupControl(int32_t Col) const;
+    bool RowHasLookupControl(int32_t Row) const;
+    void ShowColLookupControl(int32_t Row, int32_t Col);
+    void AddCheckColumn(int32_t Col, const std::optional<std::string>& Key = std::nullopt,
+                        const std::optional<int32_t>& DefaultValue = std::nullopt);
+    void AddCheckRow(int32_t Row, const std::optional<std::string>& Key = std::nullopt,
+                     const std::optional<int32_t>& DefaultValue = std::nullopt);
+    void ClearCheckColumn(int32_t Col);
+    void ClearCheckRow(int32_t Row);
+    void ClearAllCheckColumns();
+    void ClearAllCheckRows();
     bool ColHasCheck(int32_t Col) const;
+    bool RowHasCheck(int32_t Row) const;
+    int32_t CheckVal(const Variant& Row, const Variant& Col) const;
+    void SetCheckVal(const Variant& Row, const Variant& Col, int32_t value);
+    void ShowCheckCell(int32_t Row, int32_t Col);
     void ShowAllChecks(int32_t Col);
     void ShowAllChecksRow(int32_t Row);
+    void ShowAllChecksGrid();
+    bool IsMouseOverCheck(const Variant& Row, const Variant& Col, float x, float y) const;
+    colLookups& lookups() const { return *mcolLookups; }
+
+    // --- in-cell editing (private operations of the control, open for tests) ---
+    // Returns whether the edit went ahead (BeforeEdit not cancelled and the cell editable).
+    bool StartEdit(int16_t KeyAscii);
+    void EndEdit(bool bTextOnly);
+    void ShowLookupButton(bool bHide);
+    void FillLookupList(int32_t Row, int32_t Col);
+    int32_t keyColumn() const { return miKeyCol; }
+    bool listKey() const { return mbListKey; }
+    void setListKey(bool v) { mbListKey = v; }
+    // The five check glyphs (13 x 13 pixels).
+    platform::forms::PicturePtr checkGlyph(int index) const { return imgCheck_.at(static_cast<std::size_t>(index)); }
 
 private:
     friend class GridSurface;
@@ -142,6 +191,20 @@ private:
     void flxGrid_KeyPress(int16_t KeyAscii);
     void flxGrid_MouseUp(int16_t Button, float x, float y);
     void cmdLookup_Click();
+    void wireEditors();
+    void openListEditor(int16_t KeyAscii);
+    void openTextEditor(int16_t KeyAscii);
+    void giveGridFocus();
+    void Text1_LostFocus();
+    void List1_LostFocus();
+    void List1_Click();
+    void closeList();  // EndEdit, hide the list, focus to the grid
+    bool Text1_KeyDown(int key);
+    bool Text1_KeyPress(QKeyEvent& e);
+    bool List1_KeyDown(int key);
+    bool isLookupCell(int32_t row, int32_t col) const;
+    bool isCheckCell(int32_t row, int32_t col) const;
+    platform::forms::PicturePtr glyphFor(int state) const;
 
     // Raising an event with by-reference parameters; the sinks' changes are written back.
     template <class... T>
@@ -153,12 +216,16 @@ private:
     QPointer<GridSurface> surface_;
     std::shared_ptr<FlexGrid> flex_;
     QPointer<platform::forms::TextBox> text1_;
-    QPointer<QListWidget> list1_;
+    QPointer<LookupList> list1_;
     QPointer<OVIGridButton> cmdLookup_;
     QPointer<QFrame> fraGrid_;
     platform::forms::ControlArray<OVIGridButton> btnGrid_;
     std::array<platform::forms::PicturePtr, 5> imgCheck_;
     std::vector<std::shared_ptr<void>> connections_;  // the sinks on the inner grid and the buttons
+    std::shared_ptr<colLookups> mcolLookups;
+    std::shared_ptr<colCheckColumns> mcolCheckColumns;
+    std::shared_ptr<colCheckColumns> mcolCheckRows;
+    std::unique_ptr<QObject> editorFilter_;
 
     // Module state.
     bool showButtons_ = false;
@@ -173,5 +240,17 @@ private:
     bool mbListKey = false;
     bool mbNoCellEvents = false;
 };
+
+template <class... T>
+inline void OVIGrid::raise(platform::automation::DispId id, T&... params) {
+    std::array<Variant, sizeof...(T)> values{Variant(params)...};
+    std::array<platform::automation::Arg, sizeof...(T)> args = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<platform::automation::Arg, sizeof...(T)>{platform::automation::byRef(values[I])...};
+    }(std::index_sequence_for<T...>{});
+    events_.raise(id, std::span<platform::automation::Arg>(args));
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((params = platform::automation::binding::convert<T>(values[I])), ...);
+    }(std::index_sequence_for<T...>{});
+}
 
 }  // namespace OVIGrid

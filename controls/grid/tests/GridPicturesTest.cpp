@@ -2,6 +2,7 @@
 // test's picture folder (looked at by eye), with the checks a picture can carry.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "controls/grid/OVIGrid.h"
@@ -17,6 +18,7 @@ namespace {
 namespace automation = platform::automation;
 namespace forms = platform::forms;
 using namespace testing;
+using automation::Variant;
 
 struct Size {
     const char* name;
@@ -126,6 +128,68 @@ TEST_F(GridPicturesTest, ResultGrid) {
             EXPECT_TRUE(HasVScrollBar(f.hWnd()));
         }
     }
+}
+
+// The text editor open on a cell, the list open below a lookup cell with its button on the
+// cell's right edge, and the five check glyphs enabled and disabled.
+TEST_F(GridPicturesTest, Editors) {
+    for (const Size& size : kSizes) {
+        for (int which = 0; which < 2; ++which) {
+            QWidget form;
+            form.resize(420, 260);
+            auto grid = std::make_shared<OVIGrid>();
+            grid->widget()->setParent(&form);
+            forms::setGeometryTwips(*grid->widget(), {0, 0, 6300, 3900});
+            FlexGrid& f = grid->flex();
+            f.Font()->setFont(fontAt(size));
+            grid->SetRows(8);
+            grid->SetCols(4);
+            for (int c = 0; c < 4; ++c) grid->SetColAllowEdit(c, true);
+            f.SetFormatString("Item|Material|Check|Value");
+            for (int c = 0; c < 4; ++c) f.SetColWidth(c, 1500);
+            grid->AddCheckColumn(2);
+            for (int r = 1; r < 8; ++r) {
+                f.SetTextMatrix(r, 0, "Layer " + std::to_string(r));
+                f.SetTextMatrix(r, 1, r % 2 ? "Granular" : "Stabilised");
+                f.SetTextMatrix(r, 3, std::to_string(r * 25));
+                grid->SetCheckVal(Variant(int32_t{r}), Variant(int32_t{2}), r % 5);
+            }
+            grid->AddLookup(1, "Granular");
+            grid->AddLookup(1, "Stabilised");
+            grid->AddLookup(1, "Asphalt treated");
+            form.show();
+            if (which == 0) {
+                f.SetRow(3);
+                f.SetCol(3);
+                QKeyEvent e(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+                QApplication::sendEvent(f.widget(), &e);
+                EXPECT_FALSE(grid->Text1()->isHidden());
+                EXPECT_GE(grid->Text1()->height(), QFontMetrics(grid->Text1()->font()).height());
+            } else {
+                f.SetRow(2);
+                f.SetCol(1);
+                grid->cmdLookup()->Click.raise();
+                EXPECT_FALSE(grid->List1()->isHidden());
+                EXPECT_TRUE(grid->cmdLookup()->Visible());
+                // The button on the cell's right edge.
+                const QRect b = grid->cmdLookup()->geometry();
+                EXPECT_NEAR(b.right() + 1, forms::twipsToPixels(f.CellLeft() + f.CellWidth() - 30), 1);
+            }
+            const QImage img = grid->widget()->grab().toImage();
+            savePicture(img, QString("editor-%1-%2").arg(which == 0 ? "text" : "list").arg(size.name));
+        }
+    }
+    // The glyphs, enabled (top) and disabled (bottom), at three times their size.
+    auto grid = std::make_shared<OVIGrid>();
+    QImage sheet(5 * 20 + 4, 2 * 20 + 4, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter p(&sheet);
+        for (int i = 0; i < 5; ++i) p.drawImage(4 + i * 20, 4, grid->checkGlyph(i)->image());
+        const int disabled[] = {3, 4, 4, 3, 4};
+        for (int i = 0; i < 5; ++i) p.drawImage(4 + i * 20, 24, grid->checkGlyph(disabled[i])->image());
+    }
+    savePicture(sheet.scaled(sheet.size() * 3), "glyphs");
 }
 
 }  // namespace
