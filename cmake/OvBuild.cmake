@@ -39,6 +39,18 @@ endfunction()
 # crashes at exit; it is told not to track dynamic thread-local blocks. Every test gets this.
 set(OV_SANITIZER_TEST_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0")
 
+# Tests that load the browser engine: Qt WebEngine itself trips the new-delete-type-mismatch
+# check and its leak report under AddressSanitizer (our code stays checked); Chromium runs
+# without its sandbox when the tests run as root (the browser layer itself adds the flags that
+# keep GPU use and background networking off).
+set(OV_BROWSER_TEST_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0:new_delete_type_mismatch=0:detect_leaks=0")
+if(CMAKE_HOST_UNIX)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE OV_BUILD_UID OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(OV_BUILD_UID STREQUAL "0")
+    list(APPEND OV_BROWSER_TEST_ENV "QTWEBENGINE_DISABLE_SANDBOX=1")
+  endif()
+endif()
+
 # ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
 # GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own and
 # links the shared test helpers (testsupport/).

@@ -131,6 +131,7 @@ std::string TypeName(const Variant& value) {
         auto object = value.toObject();
         return object ? object->className() : "Nothing";
     }
+    if (value.isRecord()) return std::string(value.recordName());
     return varTypeName(value.type());
 }
 

@@ -50,6 +50,7 @@ std::string varTypeName(VarType t) {
         case VarType::Boolean: name = "Boolean"; break;
         case VarType::Variant: name = "Variant"; break;
         case VarType::Byte: name = "Byte"; break;
+        case VarType::Record: name = "Record"; break;
         default: name = "Unknown"; break;
     }
     return isArrayType(t) ? name + "()" : name;
@@ -184,6 +185,15 @@ SafeArray& Variant::array() {
     if (!isArray()) typeMismatch();
     return std::get<SafeArray>(value_);
 }
+
+std::string_view Variant::recordName() const { return recordValue().recordName(); }
+
+const RecordValue& Variant::recordValue() const {
+    if (!isRecord()) typeMismatch();
+    return *std::get<std::shared_ptr<const RecordValue>>(value_);
+}
+
+void Variant::raiseRecordMismatch() { typeMismatch(); }
 
 Variant Variant::convertTo(VarType target) const {
     if (target == type_) return *this;

@@ -14,6 +14,10 @@ int twipsToPixels(int twips) {
 
 int pixelsToTwips(int pixels) { return pixels * twipsPerPixel; }
 
+QRect toPixels(const TwipRect& r) {
+    return QRect(twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height));
+}
+
 TwipRect toTwips(const QRect& r) {
     return TwipRect{pixelsToTwips(r.x()), pixelsToTwips(r.y()), pixelsToTwips(r.width()), pixelsToTwips(r.height())};
 }

@@ -28,6 +28,7 @@ struct TwipRect {
     bool operator==(const TwipRect&) const = default;
 };
 
+QRect toPixels(const TwipRect& r);
 TwipRect toTwips(const QRect& r);
 
 // A child control's place and size in twips. For a top-level window, width and height are the

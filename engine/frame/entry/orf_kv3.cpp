@@ -171,7 +171,8 @@ void close_run_files() { close_both(); }
 const error_state* orfkv3(const run_arguments& a) {
     general& gen = *a.t_gen;
 
-    // Set-up: error state, run status, debug switch.
+    // Set-up: the run's module state, error state, run status, debug switch.
+    engine_context().begin_run();
     ERRHNDLR_INI();
     err().run_status = RunUndecided;
     state().debug = false;

@@ -5,7 +5,8 @@
 //
 // Parameter types: Variant (by value, const or non-const reference: a non-const Variant& is the
 // caller's own Variant when it was passed by reference), int16_t, int32_t, float, double, bool,
-// uint8_t, std::string, SafeArray, std::shared_ptr<Dispatch> or of a class derived from it, each
+// uint8_t, std::string, SafeArray, a record type (AutomationRecord, carried as a copy),
+// std::shared_ptr<Dispatch> or of a class derived from it, each
 // by value, const reference, or non-const reference (written back to an argument passed by
 // reference after the call); std::optional<T> of these marks an optional argument (trailing
 // parameters only), left out or passed as Variant::missing(). Results: void or any of the above.
@@ -42,6 +43,7 @@ T convert(const Variant& v) {
     else if constexpr (std::is_same_v<T, std::string>) return v.toString();
     else if constexpr (std::is_same_v<T, SafeArray>) return v.array();
     else if constexpr (std::is_same_v<T, std::shared_ptr<Dispatch>>) return v.toObject();
+    else if constexpr (AutomationRecord<T>) return v.template recordAs<T>();
     else if constexpr (IsObjectPtr<T>::value) {
         auto object = v.toObject();
         if (!object) return nullptr;
@@ -64,6 +66,8 @@ Variant toVariant(T&& value) {
                        std::is_same_v<U, uint8_t> || std::is_same_v<U, std::string> ||
                        std::is_same_v<U, SafeArray> || std::is_same_v<U, std::shared_ptr<Dispatch>>)
         return Variant(std::forward<T>(value));
+    else if constexpr (AutomationRecord<U>)
+        return Variant::record<U>(std::forward<T>(value));
     else
         static_assert(sizeof(U) == 0, "no automation conversion for this result type");
 }
