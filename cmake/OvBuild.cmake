@@ -74,7 +74,11 @@ function(ov_test name)
 endfunction()
 
 # ov_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, never run by CI.
-# Sources live in bench/; the folder whose code is measured registers them.
+# Sources live in bench/; the folder whose code is measured registers them. The target
+# ov_benchmarks builds them all (scripts/bench builds it in a release tree).
+if(OV_BUILD_BENCH AND NOT TARGET ov_benchmarks)
+  add_custom_target(ov_benchmarks)
+endif()
 function(ov_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT OV_BUILD_BENCH)
@@ -82,6 +86,7 @@ function(ov_bench name)
   endif()
   find_package(benchmark REQUIRED)
   add_executable(${name} ${A_SOURCES})
+  add_dependencies(ov_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
