@@ -73,6 +73,11 @@ const Member* MemberTable::find(DispId id, CallKind kind) const {
     return it == byIdAndKind_.end() ? nullptr : &members_[it->second];
 }
 
+const Member* MemberTable::findByName(std::string_view name, CallKind kind) const {
+    auto id = idOf(name);
+    return id ? find(*id, kind) : nullptr;
+}
+
 Dispatch::~Dispatch() = default;
 
 std::string Dispatch::className() const { return memberTable().className(); }

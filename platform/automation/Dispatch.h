@@ -92,6 +92,7 @@ public:
     const std::string& className() const noexcept { return className_; }
     std::optional<DispId> idOf(std::string_view name) const;
     const Member* find(DispId id, CallKind kind) const;
+    const Member* findByName(std::string_view name, CallKind kind) const;
     std::span<const Member> members() const noexcept { return members_; }
 
 private:
