@@ -105,3 +105,16 @@ function(ov_register_component target)
     COMMENT "Registering ${target} in the build tree's registry"
     VERBATIM)
 endfunction()
+
+# ov_register_server(<target> <ProgID>): after every build of the program <target>, ovregsvr
+# registers the ProgID as a class that the program serves out of process, with the program's
+# full path, into the build tree's machine hive.
+function(ov_register_server target progId)
+  add_dependencies(${target} ovregsvr)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env "OV_MACHINE_REGISTRY_DIR=${OV_BUILD_MACHINE_REGISTRY_DIR}"
+            "OV_REGISTRY_DIR=${OV_BUILD_REGISTRY_DIR}" "ASAN_OPTIONS=detect_leaks=0"
+            $<TARGET_FILE:ovregsvr> --install -s --server ${progId} $<TARGET_FILE:${target}>
+    COMMENT "Registering ${progId} (served by ${target}) in the build tree's registry"
+    VERBATIM)
+endfunction()

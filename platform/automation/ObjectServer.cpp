@@ -153,7 +153,7 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
         while (connection->open()) {
             auto message = connection->buffer_.next();
             if (!message) break;
-            handle(*connection, std::move(*message));
+            handle(connection, std::move(*message));
         }
     } catch (const WireError&) {
         connection->busy_ = false;
@@ -163,7 +163,8 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
     connection->busy_ = false;
 }
 
-void ObjectServer::handle(Connection& connection, std::string message) {
+void ObjectServer::handle(const ConnectionPtr& c, std::string message) {
+    Connection& connection = *c;
     Reader reader(std::move(message));
     const MessageKind kind = reader.kind();
     if (kind == MessageKind::Answer) {
@@ -196,8 +197,8 @@ void ObjectServer::handle(Connection& connection, std::string message) {
             connection.object_.reset();
             reply = Writer(MessageKind::Failure).u32(0).error(asComError(e)).frame();
         }
-        writeAll(connection.fd_, reply);
-        if (connection.object_ && createdHandler_) createdHandler_(connection);
+        if (connection.open()) writeAll(connection.fd_, reply);
+        if (connection.object_ && createdHandler_) createdHandler_(c);
         return;
     }
     if (kind != MessageKind::Call && kind != MessageKind::Notice) throw WireError("an unexpected message");
@@ -216,7 +217,7 @@ void ObjectServer::handle(Connection& connection, std::string message) {
             const std::string topic = reader.text();
             const std::vector<Variant> values = reader.values();
             if (!noticeHandler_) throw ComError(errors::MemberNotFound, "ObjectServer", "No handler for " + topic);
-            result = noticeHandler_(connection, topic, values);
+            result = noticeHandler_(c, topic, values);
         }
         reply = Writer(MessageKind::Result).u32(callId).value(result).frame();
     } catch (const WireError&) {
@@ -240,7 +241,7 @@ void ObjectServer::drop(int fd) {
     ::close(fd);
     connection->fd_ = -1;
     connection->pending_.clear();
-    if (closedHandler_) closedHandler_(*connection);
+    if (closedHandler_) closedHandler_(connection);
     connection->object_.reset();
     if (descriptorsChanged_) descriptorsChanged_();
 }

@@ -44,9 +44,10 @@ public:
         uint32_t nextRequestId_ = 1;
         std::map<uint32_t, Continuation> pending_;
     };
-    using NoticeHandler =
-        std::function<Variant(Connection& connection, const std::string& topic, const std::vector<Variant>& values)>;
-    using ConnectionHandler = std::function<void(Connection& connection)>;
+    using ConnectionPtr = std::shared_ptr<Connection>;
+    using NoticeHandler = std::function<Variant(const ConnectionPtr& connection, const std::string& topic,
+                                                const std::vector<Variant>& values)>;
+    using ConnectionHandler = std::function<void(const ConnectionPtr& connection)>;
 
     explicit ObjectServer(std::string progId);
     ~ObjectServer();
@@ -76,7 +77,7 @@ public:
 private:
     void accept();
     void serve(const std::shared_ptr<Connection>& connection);
-    void handle(Connection& connection, std::string message);
+    void handle(const ConnectionPtr& connection, std::string message);
     void drop(int fd);
 
     std::string progId_;

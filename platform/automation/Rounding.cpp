@@ -48,4 +48,10 @@ uint8_t RoundHalfEvenToByte(double value) {
     return static_cast<uint8_t>(roundedInRange(value, 0.0, 255.0));
 }
 
+int32_t IntegerDivide(double a, double b) {
+    const double divisor = RoundHalfEven(b);
+    if (divisor == 0.0) throw ComError(11, "", "Division by zero");
+    return RoundHalfEvenToLong(std::trunc(RoundHalfEven(a) / divisor));
+}
+
 }  // namespace platform::automation

@@ -17,4 +17,9 @@ int16_t RoundHalfEvenToInteger(double value);
 int32_t RoundHalfEvenToLong(double value);
 uint8_t RoundHalfEvenToByte(double value);
 
+// The platform's integer division (a \ b): both operands rounded to whole numbers, halves to
+// even, then the quotient truncated toward zero. A divisor that rounds to 0 raises Division by
+// zero (11); a result outside the Long range raises Overflow (6).
+int32_t IntegerDivide(double a, double b);
+
 }  // namespace platform::automation

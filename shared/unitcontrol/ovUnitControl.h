@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/forms/ControlObject.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,7 +47,7 @@ OVUNITCONTROL_API int screenTwipsPerPixel();
 // The control's saved properties, by name.
 using PropertyBag = std::map<std::string, platform::automation::Variant>;
 
-class OVUNITCONTROL_API ovUnitControl : public platform::automation::Dispatch {
+class OVUNITCONTROL_API ovUnitControl : public platform::automation::Dispatch, public platform::forms::ControlObject {
 public:
     ovUnitControl();
     ~ovUnitControl() override;
@@ -53,7 +55,7 @@ public:
     ovUnitControl& operator=(const ovUnitControl&) = delete;
 
     // The control's window, for the container to place (setParent, geometry in twips).
-    QWidget* widget() const;
+    QWidget* widget() const override;
 
     std::string sUnitList(int16_t Index) const;
     void SetsUnitList(int16_t Index, const std::string& value);

@@ -62,7 +62,7 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         registerClass(kProgId, [] { return std::make_shared<RemoteThing>(); });
         server = std::make_unique<ObjectServer>(kProgId);
-        server->setCreatedHandler([](ObjectServer::Connection& c) { lastConnection = &c; });
+        server->setCreatedHandler([](const ObjectServer::ConnectionPtr& c) { lastConnection = c.get(); });
         ASSERT_TRUE(server->listen());
         thread = std::thread([this] {
             while (!stop) server->pump(20);

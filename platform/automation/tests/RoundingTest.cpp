@@ -39,3 +39,14 @@ TEST(Rounding, IntegerKindsRoundThenCheckTheirRange) {
 }
 
 }  // namespace
+
+TEST(RoundingTest, IntegerDivisionRoundsItsOperandsToEvenFirst) {
+    struct Case {
+        double a, b;
+        int32_t quotient;
+    };
+    for (const Case& c : std::vector<Case>{{7.0, 2.0, 3}, {-7.0, 2.0, -3}, {2.5, 1.0, 2}, {3.5, 1.0, 4},
+                                           {10.0, 2.5, 5}, {10.0, 3.5, 2}, {14496.0, 30.0, 483}})
+        EXPECT_EQ(platform::automation::IntegerDivide(c.a, c.b), c.quotient) << c.a << " \\ " << c.b;
+    EXPECT_THROW(platform::automation::IntegerDivide(1.0, 0.4), platform::automation::ComError);
+}
