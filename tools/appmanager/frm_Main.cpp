@@ -87,6 +87,10 @@ void ResizeControl(QWidget& control, float w, float h) {
 frm_Main::frm_Main() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                             Qt::WindowMinimizeButtonHint) {
     setWindowTitle(QStringLiteral("Orvell Application Manager"));
+    // The designed layout is measured for the forms toolkit's 8-point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(platform::forms::twipsToPixels(8808), platform::forms::twipsToPixels(6624));
 
@@ -152,7 +156,7 @@ frm_Main::frm_Main() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::W
         int index, left, top, width, height;
         const char* text;
     };
-    for (const LabelPlace& l : {LabelPlace{1, 540, 300, 2500, 240, ""}, LabelPlace{3, 3240, 300, 2400, 240, "Date:"},
+    for (const LabelPlace& l : {LabelPlace{1, 540, 300, 2500, 240, ""}, LabelPlace{3, 3240, 300, 2475, 240, "Date:"},
                                 LabelPlace{4, 180, 600, 5400, 480, "Source:"},
                                 LabelPlace{5, 180, 1320, 5400, 240, "Number:"},
                                 LabelPlace{6, 180, 1620, 5400, 240, "DLL Error Number:"}}) {
@@ -164,6 +168,7 @@ frm_Main::frm_Main() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::W
     txtEVDescription_ = new QPlainTextEdit(QStringLiteral("Description:"), fraEL_);
     txtEVDescription_->setReadOnly(true);
     txtEVDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtEVDescription_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtEVDescription_->setBackgroundRole(QPalette::Button);
     QPalette palette = txtEVDescription_->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
@@ -223,6 +228,8 @@ void frm_Main::ensureLoaded() {
 
 void frm_Main::Form_Load() {
     for (QWidget* panel : picture1_) platform::forms::moveTwips(*panel, kPanelLeft, 0);
+    Picture1_Resize(SEventLog);  // the panels' first size reaches their controls
+    Picture1_Resize(SFileChecker);
     lblFC_[0]->setText(shown(joined(std::vector<std::string>(std::begin(kFileDetailCaptions), std::end(kFileDetailCaptions)))));
     platform::system::yieldEvents();
     const auto& manager = appState().manager;
