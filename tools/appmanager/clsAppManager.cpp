@@ -37,8 +37,18 @@ void clsAppManager::WindowDeleter::operator()(frm_Main* w) const {
     w->deleteLater();  // it may be inside one of its own handlers
 }
 
+namespace {
+int liveManagers = 0;
+}
+
+clsAppManager::clsAppManager() { ++liveManagers; }
+
 clsAppManager::~clsAppManager() {
+    --liveManagers;
     CloseApp();
+    // The process-wide log, list, reader and file library are shared by every manager object:
+    // the last one releases them (another client's manager keeps using them).
+    if (liveManagers > 0) return;
     AppState& state = appState();
     state.eventLog.reset();
     state.files.reset();

@@ -15,6 +15,7 @@ class clsAppManager : public platform::automation::Dispatch, public CurrentManag
 public:
     using Variant = platform::automation::Variant;
 
+    clsAppManager();
     ~clsAppManager() override;  // Class_Terminate
 
     void CloseApp();

@@ -168,3 +168,17 @@ TEST_F(WindowTest, AManagerWithoutAProjectAtLoadNeverWatches) {
     EXPECT_EQ(manager->sProject(), "Kestravo II");  // filled from the file after the load
     EXPECT_FALSE(window().watchOn());
 }
+
+TEST_F(WindowTest, ASecondManagerEndingLeavesTheSharedStateToTheFirst) {
+    start();
+    {
+        auto second = std::make_shared<appdesk::clsAppManager>();
+        EXPECT_EQ(second->sProject(), "");
+    }
+    EXPECT_NE(appdesk::appState().eventLog, nullptr);
+    EXPECT_NE(appdesk::appState().fileLibrary, nullptr);
+    manager->CloseApp();
+    manager.reset();  // the last one releases them
+    EXPECT_EQ(appdesk::appState().eventLog, nullptr);
+    EXPECT_EQ(appdesk::appState().fileLibrary, nullptr);
+}
