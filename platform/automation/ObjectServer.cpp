@@ -64,7 +64,12 @@ bool ObjectServer::Connection::request(const std::string& topic, const std::vect
 }
 
 ObjectServer::ObjectServer(std::string progId) : progId_(std::move(progId)) {}
-ObjectServer::~ObjectServer() { close(); }
+ObjectServer::~ObjectServer() {
+    // Its owner is going too: closing tells nobody.
+    descriptorsChanged_ = nullptr;
+    closedHandler_ = nullptr;
+    close();
+}
 
 bool ObjectServer::listen() {
     close();

@@ -35,6 +35,9 @@ AppServer::AppServer() : server_(kProgId) {
 
 AppServer::~AppServer() {
     appState().windowUnloaded = nullptr;
+    server_.setDescriptorsChanged(nullptr);
+    server_.setClosedHandler(nullptr);
+    server_.close();
     notifiers_.clear();
 }
 
