@@ -39,13 +39,26 @@ endfunction()
 # crashes at exit; it is told not to track dynamic thread-local blocks. Every test gets this.
 set(OV_SANITIZER_TEST_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0")
 
+# Tests that load the browser engine: Qt WebEngine itself trips the new-delete-type-mismatch
+# check and its leak report under AddressSanitizer (our code stays checked); Chromium runs
+# without its sandbox when the tests run as root (the browser layer itself adds the flags that
+# keep GPU use and background networking off).
+set(OV_BROWSER_TEST_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0:new_delete_type_mismatch=0:detect_leaks=0")
+if(CMAKE_HOST_UNIX)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE OV_BUILD_UID OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(OV_BUILD_UID STREQUAL "0")
+    list(APPEND OV_BROWSER_TEST_ENV "QTWEBENGINE_DISABLE_SANDBOX=1")
+  endif()
+endif()
+
 # ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
-# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own.
+# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own and
+# links the shared test helpers (testsupport/).
 function(ov_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} ov_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
           "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" "${OV_SANITIZER_TEST_ENV}" ${A_ENV})

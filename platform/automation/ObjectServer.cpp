@@ -39,7 +39,7 @@ bool liveServerAt(const std::string& path) {
 // The members of an object as the proxy needs them: name, dispatch id, kind.
 void writeMembers(Writer& w, const Dispatch& object) {
     const auto members = object.memberTable().members();
-    w.text(object.typeName()).u32(static_cast<uint32_t>(members.size()));
+    w.text(object.className()).u32(static_cast<uint32_t>(members.size()));
     for (const Member& m : members) w.text(std::string(m.name)).i32(m.id).u16(static_cast<uint16_t>(m.kind));
 }
 

@@ -55,7 +55,7 @@ public:
     Variant notify(const std::string& topic, const std::vector<Variant>& values);
 
     const MemberTable& memberTable() const override { return *table_; }
-    std::string typeName() const override { return className_; }
+    std::string className() const override { return className_; }
 
 protected:
     Variant dispatchCall(DispId id, CallKind kind, std::span<Arg> args, std::string_view nameForError) override;

@@ -114,7 +114,7 @@ void linkEventLogs(const std::shared_ptr<RemoteObject>& manager) {
                                               std::span<Arg> args) -> Variant {
         auto log = args.size() == 1 ? std::dynamic_pointer_cast<clsEventLog>(args[0].value().toObject()) : nullptr;
         if (kind != CallKind::PropertySet || !log || compare(Variant(std::string(member)), Variant("clsEventLog"), true) != Ordering::Equal)
-            throw ComError(errors::TypeMismatch, proxy.typeName(), "Only values can cross to another process");
+            throw ComError(errors::TypeMismatch, proxy.className(), "Only values can cross to another process");
         proxy.notify(logtopics::Set, eventsOf(*log));  // raises what the manager's set raises
         state->added.disconnect();
         state->log = log;

@@ -99,7 +99,7 @@ int32_t errorOf(const std::function<void()>& call, ComError* out = nullptr) {
 
 TEST_F(RemoteObjectTest, CallsForwardValuesAndErrorsArriveWhole) {
     auto proxy = connect();
-    EXPECT_EQ(proxy->typeName(), "RemoteThing");
+    EXPECT_EQ(proxy->className(), "RemoteThing");
     EXPECT_EQ(proxy->idOfName("Twice"), 7);  // the server's own dispatch ids
     EXPECT_EQ(proxy->invoke("sName", CallKind::PropertyGet).toString(), "start");
     proxy->invoke("sName", CallKind::PropertyLet, {Variant("changed")});

@@ -127,7 +127,7 @@ TEST_F(ServerProcessTest, TheClientsStepsAndMenuCommands) {
     const pid_t server = serverPid();
     EXPECT_NE(server, 0);
     EXPECT_NE(server, ::getpid());  // the object lives in the server's process
-    EXPECT_EQ(manager->typeName(), "clsAppManager");
+    EXPECT_EQ(manager->className(), "clsAppManager");
     // The members in slot order.
     std::vector<std::string> names;
     for (const auto& m : manager->memberTable().members()) names.emplace_back(m.name);
