@@ -3,6 +3,8 @@
 // client's event loop, a closed connection, a refused peer, and frames that lie about lengths.
 #include <gtest/gtest.h>
 
+#include "testsupport/TestSupport.h"
+
 #include <stdlib.h>
 
 #include <atomic>
@@ -56,10 +58,8 @@ public:
 class RemoteObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ovrt-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        runtime = pattern;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        runtime = ovtest::shortFolder("ovrt");
+        env.set("XDG_RUNTIME_DIR", runtime.string());
         registerClass(kProgId, [] { return std::make_shared<RemoteThing>(); });
         server = std::make_unique<ObjectServer>(kProgId);
         server->setCreatedHandler([](const ObjectServer::ConnectionPtr& c) { lastConnection = c.get(); });
@@ -74,11 +74,10 @@ protected:
         server.reset();
         unregisterClass(kProgId);
         platform::system::setPeerCheck({});
-        std::filesystem::remove_all(runtime);
-        ::unsetenv("XDG_RUNTIME_DIR");
     }
     std::shared_ptr<RemoteObject> connect() { return RemoteObject::create(kProgId, "/nonexistent/appdesk", 2000); }
 
+    ovtest::ScopedEnv env;
     std::filesystem::path runtime;
     std::unique_ptr<ObjectServer> server;
     std::thread thread;

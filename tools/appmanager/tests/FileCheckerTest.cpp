@@ -155,12 +155,12 @@ TEST_F(FileCheckerTest, AMissingFileOfAnUnregisteredClass) {
 }
 
 TEST_F(FileCheckerTest, AnEnvironmentReferenceInTheRegisteredPath) {
-    ::setenv("SystemRoot", "/opt/windows", 1);
+    ovtest::ScopedEnv env;
+    env.set("SystemRoot", "/opt/windows");
     registerServer("ovtest.Referenced", "%SystemRoot%\\System32\\ref.dll");
     auto f = file("ref.dll", dir.string() + "/", {"ovtest.Referenced"});
     check(*f);
     EXPECT_EQ(f->sInstalledLocation(), "/opt/windows\\System32\\");
-    ::unsetenv("SystemRoot");
 }
 
 TEST_F(FileCheckerTest, FoundFilesTheirVersionDateAndClasses) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "WindowTestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/automation/RemoteObject.h"
 #include "shared/eventlog/EventLogLink.h"
@@ -23,10 +24,8 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         manager.reset();  // the client makes the manager
-        char pattern[] = "/tmp/ovpt-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        runtime = pattern;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        runtime = ovtest::shortFolder("ovpt");
+        env.set("XDG_RUNTIME_DIR", runtime.string());
         appdesk::registerManagerClass();
         server = std::make_unique<appdesk::AppServer>();
         ASSERT_TRUE(server->listen());
@@ -36,8 +35,6 @@ protected:
         settle();
         server.reset();
         unregisterClass(appdesk::AppServer::kProgId);
-        fs::remove_all(runtime);
-        ::unsetenv("XDG_RUNTIME_DIR");
         WindowTest::TearDown();
     }
     // Runs the client's part on its thread while this thread serves.
@@ -94,6 +91,7 @@ protected:
         return out;
     }
 
+    ovtest::ScopedEnv env;
     fs::path runtime;
     std::unique_ptr<appdesk::AppServer> server;
     std::shared_ptr<RemoteObject> proxy;

@@ -3,6 +3,8 @@
 // a client that dies without CloseApp, and a peer of another user.
 #include <gtest/gtest.h>
 
+#include "testsupport/TestSupport.h"
+
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -68,15 +70,13 @@ int32_t errorOf(const std::function<void()>& call) {
 class ServerProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ovad-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        runtime = pattern;
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        runtime = ovtest::shortFolder("ovad");
+        env.set("XDG_RUNTIME_DIR", runtime.string());
         file = runtime / "appdesk.xml";
-        std::ofstream(file) << "<?xml version=\"1.0\"?>\n<Application Project=\"Kestravo II\"><clsEventLog><colEvents>"
+        ovtest::writeFile(file, "<?xml version=\"1.0\"?>\n<Application Project=\"Kestravo II\"><clsEventLog><colEvents>"
                                "<clsEvent><dDate/><iHelpContext/><iLastDLLError/><iNumber/><iType/><sDescription/>"
                                "<sHelpFile/><sSource/></clsEvent></colEvents></clsEventLog><FileChecker>"
-                               "<colFiles ObjectType=\"Collection\"/></FileChecker></Application>\n";
+                               "<colFiles ObjectType=\"Collection\"/></FileChecker></Application>\n");
         log = std::make_shared<ovevent::clsEventLog>();
         log->sFile(file.string());
         for (const char* d : {"first", "second", "third"}) log->AddEvent(std::nullopt, "Test", d, 64);
@@ -89,8 +89,6 @@ protected:
             if (pid_t pid = serverPid()) ::kill(pid, SIGKILL);
         }
         platform::system::setPeerCheck({});
-        fs::remove_all(runtime);
-        ::unsetenv("XDG_RUNTIME_DIR");
     }
 
     std::shared_ptr<RemoteObject> create() {
@@ -113,6 +111,7 @@ protected:
         m->invoke("sAppDeskFile", CallKind::PropertyLet, {Variant(log->sFile())});
     }
 
+    ovtest::ScopedEnv env;
     fs::path runtime;
     fs::path file;
     std::shared_ptr<ovevent::clsEventLog> log;

@@ -10,14 +10,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <stdlib.h>
-
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/xml/XmlObjects.h"
+#include "testsupport/TestSupport.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "shared/utility/MessageBoxHook.h"
 #include "tools/appmanager/AppState.h"
@@ -36,12 +33,7 @@ inline QApplication& application() {
     return *app;
 }
 
-inline std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+inline std::string readText(const fs::path& path) { return ovtest::readFile(path); }
 
 // An application manager file with an empty log and the given file items.
 inline std::string appDeskFile(const std::string& items = {}) {
@@ -56,12 +48,7 @@ protected:
     void SetUp() override {
         application();
         appdesk::appState() = appdesk::AppState{};
-        const char* tmp = std::getenv("OV_TEST_TMP");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(tmp && *tmp ? tmp : fs::temp_directory_path().string()) /
-              (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = ovtest::freshTestFolder();
         previousHook = ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& title) {
             boxes.push_back(prompt + "|" + std::to_string(flags) + "|" + title);
             if (answers.empty()) return 1;
@@ -93,7 +80,7 @@ protected:
         return out;
     }
     fs::path write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        ovtest::writeFile(dir / name, text);
         return dir / name;
     }
 
