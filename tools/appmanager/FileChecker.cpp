@@ -13,6 +13,7 @@
 #include "shared/utility/MessageBoxHook.h"
 #include "shared/utility/clsOVFileLibrary.h"
 #include "tools/appmanager/AppState.h"
+#include "tools/appmanager/PassOver.h"
 #include "tools/appmanager/clsXMLFunctions.h"
 #include "tools/appmanager/colFiles.h"
 
@@ -24,14 +25,6 @@ namespace {
 
 constexpr int32_t kWarning = 48;
 constexpr int32_t kReadOnly = 1;
-
-template <class Step>
-void passOver(Step step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 ovutillib::clsOVFileLibrary& fileLibrary() {
     const auto& library = appState().fileLibrary;
