@@ -152,3 +152,23 @@ TEST_F(ProtocolTest, AfterAWriteBackTheFileHoldsTheClientsNewEventsAndTheFinding
     EXPECT_NE(text.find("<bCorrectLocation ObjectType=\"Property\">True</bCorrectLocation>"), std::string::npos);
     EXPECT_NE(text.find("<sPath ObjectType=\"Property\" DataType=\"String\">@Application</sPath>"), std::string::npos);
 }
+
+TEST_F(ProtocolTest, AClientGoingClosesOnlyItsOwnManager) {
+    bind(write("appdesk.xml", appDeskFile()).string());
+    std::shared_ptr<RemoteObject> other;
+    auto otherLog = std::make_shared<ovevent::clsEventLog>();
+    client([&] {
+        other = RemoteObject::create(appdesk::AppServer::kProgId, "/nonexistent/appdesk");
+        ovevent::linkEventLogs(other);
+        other->invoke("sProject", CallKind::PropertyLet, {Variant("Another caller")});
+        other->invoke("StartApp", CallKind::Method);
+        other->invoke("clsEventLog", CallKind::PropertySet, {Variant(std::shared_ptr<Dispatch>(otherLog))});
+    });
+    EXPECT_EQ(appdesk::frm_Main::loadedCount(), 2);
+    client([&] { proxy.reset(); });  // the first client's connection closes
+    EXPECT_EQ(appdesk::frm_Main::loadedCount(), 1);
+    ASSERT_NE(appdesk::appState().manager, nullptr);
+    EXPECT_EQ(appdesk::appState().manager->sProject(), "Another caller");
+    client([&] { other.reset(); });
+    EXPECT_EQ(appdesk::frm_Main::loadedCount(), 0);
+}
