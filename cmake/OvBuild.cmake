@@ -52,12 +52,13 @@ if(CMAKE_HOST_UNIX)
 endif()
 
 # ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
-# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own.
+# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own and
+# links the shared test helpers (testsupport/).
 function(ov_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} ov_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
           "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" "${OV_SANITIZER_TEST_ENV}" ${A_ENV})
@@ -73,7 +74,11 @@ function(ov_test name)
 endfunction()
 
 # ov_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, never run by CI.
-# Sources live in bench/; the folder whose code is measured registers them.
+# Sources live in bench/; the folder whose code is measured registers them. The target
+# ov_benchmarks builds them all (scripts/bench builds it in a release tree).
+if(OV_BUILD_BENCH AND NOT TARGET ov_benchmarks)
+  add_custom_target(ov_benchmarks)
+endif()
 function(ov_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT OV_BUILD_BENCH)
@@ -81,6 +86,7 @@ function(ov_bench name)
   endif()
   find_package(benchmark REQUIRED)
   add_executable(${name} ${A_SOURCES})
+  add_dependencies(ov_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})

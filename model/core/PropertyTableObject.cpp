@@ -15,7 +15,7 @@ namespace {
 template <class Record>
 const Record& recordAt(const std::vector<Record>& records, int32_t id, const Dispatch& owner) {
     if (id < 0 || static_cast<std::size_t>(id) >= records.size())
-        throw ComError(errors::SubscriptOutOfRange, owner.typeName(), "Subscript out of range");
+        throw ComError(errors::SubscriptOutOfRange, owner.className(), "Subscript out of range");
     return records[static_cast<std::size_t>(id)];
 }
 

@@ -52,7 +52,7 @@ void WriteProperties(const std::optional<platform::xml::NodeList>& nodes, const 
         }
     } catch (...) {
         x.LogXMLEvent(currentError(), "Project.WriteProperties", 48,
-                      object->typeName() + "." + (current ? current.nodeName() : std::string()));
+                      object->className() + "." + (current ? current.nodeName() : std::string()));
     }
 }
 

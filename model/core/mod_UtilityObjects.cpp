@@ -59,7 +59,7 @@ Variant OVCallByName(const DispatchPtr& object, const std::string& sName, int32_
     } catch (...) {
         const ErrInfo err = currentError();
         std::string description = err ? err->Description : std::string();
-        description += kCrLf + std::string("CallByName") + kCrLf + (object ? object->typeName() : "Nothing") + "." +
+        description += kCrLf + std::string("CallByName") + kCrLf + (object ? object->className() : "Nothing") + "." +
                        sName + kCrLf + "CallType: " + std::to_string(iCallType) + kCrLf;
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (i > 0) description += '\t';
@@ -76,7 +76,7 @@ DispatchPtr OVCallByNameObject(const DispatchPtr& object, const std::string& sNa
         return object->invoke(sName, CallKind::PropertyGet).toObject();
     } catch (...) {
         logEvent(currentError(), "OVCallByNameObject",
-                 std::string("OVCallByNameObject") + kCrLf + (object ? object->typeName() : "Nothing") + "." + sName, 48);
+                 std::string("OVCallByNameObject") + kCrLf + (object ? object->className() : "Nothing") + "." + sName, 48);
         return nullptr;
     }
 }

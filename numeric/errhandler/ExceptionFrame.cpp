@@ -1,6 +1,7 @@
 #include "numeric/errhandler/ExceptionFrame.h"
 
 #include <execinfo.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,7 +147,6 @@ std::optional<uint32_t> call_catching(const std::function<void()>& body) {
 
 }  // namespace
 
-const ExceptionCode* exception_code_table() { return kTable; }
 
 int exception_code_row(uint32_t code) {
     for (std::size_t i = 0; i < kExceptionCodeCount; ++i)
@@ -156,7 +156,7 @@ int exception_code_row(uint32_t code) {
 
 namespace {
 
-void write_traceback(uint32_t code, void* const* frames, int depth) {
+void write_traceback(uint32_t code, void* const* frames, int depth, const std::string* path) {
     std::string heading = "unknown exception";
     if (const int row = exception_code_row(code); row > 0) {
         heading = " ";
@@ -164,16 +164,25 @@ void write_traceback(uint32_t code, void* const* frames, int depth) {
             heading += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         heading += ' ';
     }
-    std::fprintf(stderr, "%s\n", heading.c_str());
-    std::fflush(stderr);
-    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    heading += '\n';
+    int fd = STDERR_FILENO;
+    if (path != nullptr && !path->empty()) {
+        fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) fd = STDERR_FILENO;  // the traceback is never lost for want of its file
+    }
+    if (fd == STDERR_FILENO) std::fflush(stderr);
+    if (::write(fd, heading.data(), heading.size()) < 0) {
+        // Nothing more can be done about a traceback that cannot be written.
+    }
+    backtrace_symbols_fd(frames, depth, fd);
+    if (fd != STDERR_FILENO) ::close(fd);
 }
 
 }  // namespace
 
-int32_t check_exception_info(uint32_t code) {
+int32_t check_exception_info(uint32_t code, const std::string* tracebackPath) {
     void* frames[64];
-    write_traceback(code, frames, backtrace(frames, 64));
+    write_traceback(code, frames, backtrace(frames, 64), tracebackPath);
     return 1;
 }
 
@@ -197,7 +206,7 @@ const error_state* translate_to_my_app_codes(std::uintptr_t value, int32_t mode)
     return &r;
 }
 
-std::optional<uint32_t> run_guarded(const std::function<void()>& body) {
+std::optional<uint32_t> run_guarded(const std::function<void()>& body, const std::string* tracebackPath) {
     FaultHandlers handlers;
     Frame frame;
     frame.outer = t_frame;
@@ -206,11 +215,11 @@ std::optional<uint32_t> run_guarded(const std::function<void()>& body) {
     if (sigsetjmp(frame.jump, 1) == 0) {
         result = call_catching(body);
         t_frame = frame.outer;
-        if (result) check_exception_info(*result);
+        if (result) check_exception_info(*result, tracebackPath);
     } else {
         result = static_cast<uint32_t>(frame.code);
         t_frame = frame.outer;
-        write_traceback(*result, frame.trace, frame.traceDepth);
+        write_traceback(*result, frame.trace, frame.traceDepth, tracebackPath);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
@@ -22,14 +23,14 @@ struct ExceptionCode {
     std::string_view name;
 };
 inline constexpr std::size_t kExceptionCodeCount = 28;
-const ExceptionCode* exception_code_table();
 // Row of a code (1-based) or 0 when it is not in the table.
 int exception_code_row(uint32_t code);
 
 // Filter of the frame: writes a traceback headed by the exception's lower-case name between
-// blanks (" status_access_violation ", "unknown exception") to standard error; always asks
-// for the handler (returns 1).
-int32_t check_exception_info(uint32_t code);
+// blanks (" status_access_violation ", "unknown exception") to standard error, or appends it to
+// the file tracebackPath names when that is given and not empty; always asks for the handler
+// (returns 1).
+int32_t check_exception_info(uint32_t code, const std::string* tracebackPath = nullptr);
 
 // Mode 0 returns value as the address of an error record untouched; mode 1 takes value as an
 // exception code and fills the module's exception record (a record of its own); other modes
@@ -39,7 +40,8 @@ const error_state* translate_to_my_app_codes(std::uintptr_t value, int32_t mode)
 // Runs body inside the frame. Returns the exception code when a C++ exception or a processor
 // fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, handled on an alternate stack) ended it, after the
 // filter has run; nothing when body returned normally. A fault skips the destructors of the
-// frames it unwinds, as the platform's frame did.
-std::optional<uint32_t> run_guarded(const std::function<void()>& body);
+// frames it unwinds, as the platform's frame did. The traceback goes where tracebackPath says
+// when the exception is handled (the body may set the path while it runs).
+std::optional<uint32_t> run_guarded(const std::function<void()>& body, const std::string* tracebackPath = nullptr);
 
 }  // namespace orfkv3

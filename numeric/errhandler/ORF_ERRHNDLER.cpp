@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/automation/HandleRange.h"
+
 namespace orfkv3 {
 
 namespace {
@@ -21,9 +23,11 @@ event_log_record g_event = [] {
     return e;
 }();
 
-bool below_1000(const void* address) {
-    return reinterpret_cast<std::uintptr_t>(address) < 1000;
+void invalid_pointer_event(event_log_record& event) {
+    fill_event(event, "possible invalid pointer: ptr_orf_err", "set_event_log", 101, kEventTypeWarning);
 }
+
+}  // namespace
 
 void fill_event(event_log_record& event, std::string_view message, std::string_view source,
                 int32_t number, int32_t type) {
@@ -33,11 +37,6 @@ void fill_event(event_log_record& event, std::string_view message, std::string_v
     event.type = type;
 }
 
-void invalid_pointer_event(event_log_record& event) {
-    fill_event(event, "possible invalid pointer: ptr_orf_err", "set_event_log", 101, kEventTypeWarning);
-}
-
-}  // namespace
 
 int32_t event_type_of_severity(int32_t severity) {
     switch (severity) {
@@ -103,7 +102,7 @@ void PRNT_ERR_MSG(std::FILE* unit) {
 }
 
 event_log_record& set_event_log(const error_state* record) {
-    if (below_1000(record)) {
+    if (!platform::automation::isValidAddress(record)) {
         invalid_pointer_event(g_event);
         return g_event;
     }
@@ -126,43 +125,12 @@ event_log_record& set_event_log(const error_state* record) {
     return g_event;
 }
 
-int32_t set_kv3_event_log(event_log_record& event, const void* general,
-                          const AddEventTechFn& addEventTech) {
-    constexpr std::string_view kRoutine = "set_kv3_event_log";
-    if (below_1000(general)) {
-        fill_event(event, "possible invalid pointer: ptr_gen", kRoutine, 102, kEventTypeWarning);
-        return RunError;
-    }
-    int32_t host = 0;
-    std::memcpy(&host, static_cast<const unsigned char*>(general) + 112, sizeof host);
-    if (host < 1000) {
-        fill_event(event, "possible invalid pointer: t_gen.iptr_hostwrapper", kRoutine, 103,
-                   kEventTypeWarning);
-        return RunError;
-    }
-    switch (event.number) {
-    case RunFinished: return RunFinished;
-    case RunCancelled: return RunCancelled;
-    case RunError: {
-        std::string source(trimmed(event.source));
-        source += "in orfkv3.dll";
-        set_fixed(event.source, source);
-        if (addEventTech) addEventTech(host, &event);
-        return RunError;
-    }
-    case RunWarning:
-        if (addEventTech) addEventTech(host, &event);
-        return RunWarning;
-    default: return RunUndecided;
-    }
-}
-
 namespace legacy {
 
 bool ORF_ERR() { return g_state.code != 0 || g_state.severity != 0; }
 
 event_log_record& set_event_log(const error_state* record) {
-    if (below_1000(record)) {
+    if (!platform::automation::isValidAddress(record)) {
         invalid_pointer_event(g_event);
         return g_event;
     }

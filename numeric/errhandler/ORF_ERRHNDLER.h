@@ -55,6 +55,10 @@ static_assert(offsetof(event_log_record, source) == 128);
 static_assert(offsetof(event_log_record, number) == 256);
 static_assert(offsetof(event_log_record, type) == 260);
 
+// The error code of a failure a routine finds itself (a refused argument, a failed call);
+// modules give their own codes for particular failures.
+inline constexpr int32_t kRoutineError = 101;
+
 // Event types the host's event log reads (16 error, 48 warning).
 inline constexpr int32_t kEventTypeNone = 0;
 inline constexpr int32_t kEventTypeError = 16;
@@ -82,16 +86,14 @@ void APPEND_TRAIL(std::string_view routine);
 // Writes the error block to an open debug file; nothing for a null file.
 void PRNT_ERR_MSG(std::FILE* unit);
 
+// Fills an event record: message and source without trailing blanks, number and type.
+void fill_event(event_log_record& event, std::string_view message, std::string_view source, int32_t number,
+                int32_t type);
+
 // Builds the event record from an error record (the engine's rule, by run status).
 // A record address below 1000 gives the "possible invalid pointer: ptr_orf_err" event.
 event_log_record& set_event_log(const error_state* record);
 
-// The host's AddEventTech: receives the host handle and the event record's address.
-using AddEventTechFn = std::function<void(int32_t host, event_log_record* record)>;
-// The engine's hand-over: general is the general record (its host handle at +112).
-// Returns the run status; hands the event to the host for status 3 and 5.
-int32_t set_kv3_event_log(event_log_record& event, const void* general,
-                          const AddEventTechFn& addEventTech);
 
 // The older variant carried by the station-picking library: an error is any non-zero code or
 // severity, and the event record is built from the error code rather than the run status.

@@ -94,7 +94,6 @@ public:
     const Member* find(DispId id, CallKind kind) const;
     const Member* findByName(std::string_view name, CallKind kind) const;
     std::span<const Member> members() const noexcept { return members_; }
-    bool hasId(DispId id) const;
 
 private:
     std::string className_;
@@ -108,8 +107,9 @@ public:
     virtual ~Dispatch();
 
     virtual const MemberTable& memberTable() const = 0;
-    // The platform's TypeName of the object: its class name (from the member table by default).
-    virtual std::string typeName() const;
+    // The object's class name, which the platform's TypeName gives (from the member table by
+    // default).
+    virtual std::string className() const;
 
     std::optional<DispId> idOfName(std::string_view name) const { return memberTable().idOf(name); }
 
@@ -142,4 +142,4 @@ std::string TypeName(const Variant& value);
 
 }  // namespace platform::automation
 
-#include "platform/automation/DispatchBinding.h"
+#include "platform/automation/detail/DispatchBinding.h"

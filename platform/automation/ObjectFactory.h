@@ -11,6 +11,7 @@
 // life of the process.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,14 @@ std::shared_ptr<Dispatch> createObject(std::string_view progId);
 
 // The same, but any failure gives no object and nothing is raised.
 std::shared_ptr<Dispatch> tryCreateObject(std::string_view progId) noexcept;
+
+// The first object of class T that the ProgIDs create, tried in order: a ProgID that cannot be
+// created, or that gives some other kind of object, is skipped silently. None when all fail.
+template <class T>
+std::shared_ptr<T> firstCreatedAs(std::span<const std::string_view> progIds) {
+    for (const std::string_view progId : progIds)
+        if (auto object = std::dynamic_pointer_cast<T>(tryCreateObject(progId))) return object;
+    return nullptr;
+}
 
 }  // namespace platform::automation

@@ -46,7 +46,7 @@ constexpr VarType elementType(VarType t) {
 constexpr bool isArrayType(VarType t) { return (static_cast<uint16_t>(t) & 0x2000) != 0; }
 
 // The platform's name of a kind ("Integer", "String", "Long()" ...).
-std::string typeName(VarType t);
+std::string varTypeName(VarType t);
 
 // The late-bound object base, defined by the object layer (Dispatch.h).
 class Dispatch;
@@ -188,7 +188,7 @@ public:
     bool isMissing() const noexcept;
     // A number kind: Integer, Long, Single, Double or Byte. (The platform's test of values and
     // text, which also takes Boolean, Empty and numeric text, is IsNumeric below.)
-    bool isNumeric() const noexcept;
+    bool isNumberKind() const noexcept;
 
     // Conversions by the platform's rules: numbers round halves to even into integer kinds; a
     // value out of the kind's range raises Overflow (6); text that is not numeric (or not a date,

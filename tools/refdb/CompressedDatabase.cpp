@@ -80,7 +80,9 @@ bool ContainerLengthPlausible(int64_t lengthWord, int64_t streamBytes) {
 
 bool LoadCompressedDatabase(ovdatlib::clsOVXML& holder, const std::string& path) {
     try {
-        const std::string staging = FileLibrary().GetMyTempPath() + FileLibrary().GetNoPath(path) + "1";
+        const std::string tempFolder = FileLibrary().GetMyTempPath();
+        if (tempFolder.empty()) return false;
+        const std::string staging = tempFolder + FileLibrary().GetNoPath(path) + "1";
         RemoveOnExit removeStaging(staging);
 
         std::string file;

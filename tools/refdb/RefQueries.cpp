@@ -101,6 +101,23 @@ std::vector<std::string> TextPredicates(std::string_view title, std::string_view
     return conditions;
 }
 
+std::string RecordsMeeting(const std::vector<std::string>& conditions) {
+    std::string expression = "Record";
+    for (std::size_t i = 0; i < conditions.size(); ++i)
+        expression += (i == 0 ? "[" : " and ") + conditions[i] + (i + 1 == conditions.size() ? "]" : "");
+    return expression;
+}
+
+std::vector<std::string> AuthorIdsMatching(const Node& root, std::string_view userText) {
+    std::vector<std::string> ids;
+    const std::string expression = "tbl_Authors/Record[" + FoldedContains("LastName", LowerUserText(userText)) + "]";
+    for (const Node author : root.selectNodes(expression)) {
+        const Node id = author.selectSingleNode("ID");
+        ids.push_back(id ? id.text() : std::string());
+    }
+    return ids;
+}
+
 bool FilterRecordsByItems(Node records, const std::vector<std::string>& ids, const std::string& listName,
                           const std::function<void()>& yield) {
     try {

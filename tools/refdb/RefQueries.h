@@ -34,6 +34,13 @@ std::string FoldedContains(std::string_view field, std::string_view loweredText)
 // condition per part (an empty part, from blanks in a row, is met by every record).
 std::vector<std::string> TextPredicates(std::string_view title, std::string_view keywords);
 
+// The expression that selects the records of a table meeting every condition ("Record" for none).
+std::string RecordsMeeting(const std::vector<std::string>& conditions);
+
+// The ID texts, in document order, of the authors below `root` whose last name, its capitals
+// A to Z folded, contains the user's text.
+std::vector<std::string> AuthorIdsMatching(const platform::xml::Node& root, std::string_view userText);
+
 // Removes, from the last record to the first, the records of `records` (the search copy's
 // table) whose list element `listName` has no item equal, as a number, to one of the non-empty
 // identifiers. `yield` runs after each record. False when it stopped at an error.

@@ -17,6 +17,7 @@
 
 #include <stdexcept>
 
+#include "platform/automation/ComError.h"
 #include "platform/automation/Rounding.h"
 #include "platform/automation/Variant.h"
 #include "platform/browser/BrowserPane.h"
@@ -25,8 +26,12 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/MousePointer.h"
 #include "platform/forms/Twips.h"
+#include "platform/http/ServerXmlHttp.h"
+#include "platform/registry/Registry.h"
 #include "platform/system/YieldHook.h"
 #include "platform/xml/Document.h"
+#include "platform/xml/XmlObjects.h"
+#include "platform/xml/XslTemplate.h"
 #include "shared/datalib/clsOVXML.h"
 #include "shared/datalib/clsOVXSLTemplate.h"
 #include "shared/utility/MessageBoxHook.h"
@@ -35,7 +40,9 @@
 #include "tools/refdb/RefFileLibrary.h"
 #include "tools/refdb/RefPages.h"
 #include "tools/refdb/RefQueries.h"
+#include "tools/refdb/RefVersion.h"
 #include "tools/refdb/ResizeControl.h"
+#include "tools/refdb/frm_Popup.h"
 
 namespace ovrefdb {
 
@@ -52,6 +59,14 @@ constexpr int kFormWidth = 9432;
 constexpr int kFormHeight = 7632;
 constexpr int kToolbarHeightPx = 28;
 constexpr int kMaxResults = 32767;
+
+// The viewer's settings in the user's registry hive: the update site's base address.
+constexpr const char* kSettingsKey = "Software\\The Orvell Group\\Reference Database";
+constexpr const char* kUpdateSiteValue = "UpdateSite";
+constexpr const char* kNoUpdateSite =
+    "No update site is set: the viewer's setting UpdateSite holds no address.";
+constexpr const char* kServerError = "Server error. Please contact Orvell.";
+constexpr const char* kStatusError = "Error getting updated database: ";
 
 // The window's design: every control's place in twips.
 struct Placement {
@@ -193,6 +208,7 @@ void frm_Main::createControls() {
         connect(field, &QLineEdit::returnPressed, this, &frm_Main::Search);
     connect(txtAuthor, &platform::forms::TextBox::change, this, &frm_Main::txtAuthorChange);
     connect(lvResults->header(), &QHeaderView::sectionClicked, this, &frm_Main::ColumnClick);
+    connect(lvResults, &QTreeWidget::itemDoubleClicked, this, [this] { lvResultsDblClick(); });
     connect(WebBrowser1, &platform::browser::BrowserPane::focusGained, this, [this] { mbBrowserFocus_ = true; });
     connect(WebBrowser1, &platform::browser::BrowserPane::focusLost, this, [this] { mbBrowserFocus_ = false; });
 }
@@ -221,8 +237,6 @@ void frm_Main::createToolbar() {
         const std::string key = b.key;
         connect(action, &QAction::triggered, this, [this, key] { ToolbarButtonClick(key); });
     }
-    // The update arrives with the update site.
-    ToolbarButton("update")->setEnabled(false);
 }
 
 QAction* frm_Main::ToolbarButton(const std::string& key) const {
@@ -258,7 +272,6 @@ void frm_Main::FormLoad() {
         InitUpdateSite();
     }
     // 6.
-    SetSortIcons();
     ClearSearch();
     platform::system::yieldEvents();
     // 7. The details page's style sheet.
@@ -328,7 +341,128 @@ void frm_Main::HideProjectList() {
         *lboxCategories, {categories.left, 420, categories.width, platform::forms::geometryTwips(*txtTitle).top - 480});
 }
 
-void frm_Main::InitUpdateSite() {}
+void frm_Main::InitUpdateSite() {
+    try {
+        msUpdateSite_ = platform::registry::Store::current()
+                            .getString(platform::registry::Root::CurrentUser, kSettingsKey, kUpdateSiteValue)
+                            .value_or(std::string());
+    } catch (...) {
+        msUpdateSite_.clear();
+    }
+}
+
+void frm_Main::lvResultsDblClick() {
+    QTreeWidgetItem* item = lvResults->currentItem();
+    if (!item || !item->isSelected()) return;
+    FileLibrary().OVDeleteFile(DetailsPagePath(), true);
+    const std::string key = item->data(0, Qt::UserRole).toString().toStdString();
+    if (ShowReference(key.substr(std::min<std::size_t>(1, key.size())))) WebBrowser1->navigate(DetailsPagePath());
+    lvResults->setFocus();
+}
+
+bool frm_Main::ShowReference(const std::string& id) {
+    try {
+        auto output = std::dynamic_pointer_cast<ovdatlib::clsOVXML>(
+            ovutillib::OVUtilCreateObject("projOVDataLibrary.clsOVXML"));
+        if (!output || !output->OVCreateXMLDOM(false, false, false, false, false, false))
+            throw std::runtime_error(kObjectNotSet);
+        if (!moXSL_ || !moXSL_->XSLTemplate()) throw std::runtime_error(kObjectNotSet);
+        const std::shared_ptr<platform::xml::XslProcessor> processor =
+            moXSL_->XSLTemplate()->xslTemplate()->createProcessor();
+        const Node root = DatabaseRoot();
+        if (!root) throw std::runtime_error(kObjectNotSet);
+        processor->setInput(root.document()->node());
+
+        processor->addParameter("miReferenceID", platform::automation::Variant(platform::automation::Val(id)).toString());
+        const Node record = RecordById(root, "tbl_References", id);
+        processor->addParameter("ms_Authors", AuthorNames(listItems(record, "Authors"), root));
+        processor->addParameter("ms_Categories", CategoryNames(listItems(record, "SuperCategories"), root));
+
+        const std::shared_ptr<platform::xml::Document> page = output->XMLDOMDocument()->document();
+        processor->setOutput(page);
+        processor->transform();
+        page->save(DetailsPagePath());
+        return true;
+    } catch (const platform::automation::ComError& e) {
+        ovutillib::showMessageBox(e.description(), platform::forms::msgbox::OKOnly, "");
+    } catch (const std::exception& e) {
+        ovutillib::showMessageBox(e.what(), platform::forms::msgbox::OKOnly, "");
+    }
+    return false;
+}
+
+void frm_Main::UpdateDatabase() {
+    using platform::forms::msgbox::Exclamation;
+    using platform::forms::msgbox::Information;
+    platform::system::yieldEvents();
+    auto popup = std::make_unique<frm_Popup>(this);
+    popup->show();
+    platform::system::yieldEvents();
+    const auto step = [&popup](const char* text) {
+        popup->lblStatus->setText(text);
+        platform::system::yieldEvents();
+    };
+    step("Initiating Connection.");
+
+    std::shared_ptr<platform::http::ServerXmlHttpRequest> http;
+    try {
+        const Node local = DatabaseRoot();
+        const double localVersion = VersionNumber(local ? textOf(local, "version") : std::string());
+        if (msUpdateSite_.empty()) throw std::runtime_error(kNoUpdateSite);
+        http = std::dynamic_pointer_cast<platform::http::ServerXmlHttpRequest>(
+            ovutillib::OVUtilCreateObject("MSXML2.ServerXMLHTTP.4.0"));
+        if (http) {
+            // The answer as a document; none when the HTTP layer's parser class is missing.
+            const auto answer = [&http]() -> std::shared_ptr<platform::xml::Document> {
+                auto object = std::dynamic_pointer_cast<platform::xml::DOMDocumentObject>(http->responseXML());
+                return object ? object->document() : nullptr;
+            };
+            http->open("GET", msUpdateSite_ + "update-check.aspx", false);
+            step("Checking for update.");
+            http->send(std::nullopt);
+            std::string remote;
+            if (http->status() == 200) {
+                const auto document = answer();
+                const Node answerRoot = document ? document->documentElement() : Node();
+                if (!answerRoot)
+                    showBox(kServerError, Exclamation);
+                else
+                    remote = textOf(answerRoot, "version");
+            } else {
+                showBox(kStatusError + std::to_string(http->status()), Exclamation);
+            }
+
+            if (VersionNumber(remote) > localVersion) {
+                http->open("GET", msUpdateSite_ + "download.aspx?d=" + "1" + "&f=False", false);
+                step("Downloading update.");
+                http->send(std::nullopt);
+                if (http->status() == 200) {
+                    const auto document = answer();
+                    const Node newRoot = document ? document->documentElement() : Node();
+                    // Only a whole database, newer than the one open, replaces it.
+                    if (!newRoot || newRoot.nodeName() != "ovrefdb" ||
+                        !(VersionNumber(textOf(newRoot, "version")) > localVersion)) {
+                        showBox(kServerError, Exclamation);
+                    } else {
+                        step("Updating database.");
+                        if (SaveCompressedDatabase(*document, folders_.databaseFile) && OpenDatabase())
+                            showBox("Update applied.", Information);
+                    }
+                } else {
+                    showBox(kStatusError + std::to_string(http->status()), Exclamation);
+                }
+            }
+        }
+    } catch (const platform::automation::ComError& e) {
+        showBox(e.description(), Exclamation);
+    } catch (const std::exception& e) {
+        showBox(e.what(), Exclamation);
+    }
+    popup->hide();
+    popup.reset();
+    http.reset();
+    platform::forms::setScreenMousePointer(platform::forms::MousePointer::Default);
+}
 
 void frm_Main::Search() {
     platform::forms::HourglassCursor hourglass;
@@ -347,14 +481,11 @@ void frm_Main::Search() {
 
         const std::string author = txtAuthor->text().toStdString();
         if (!author.empty()) {
-            const NodeList authors = root.selectNodes("tbl_Authors/Record[" + FoldedContains("LastName", LowerUserText(author)) + "]");
-            if (authors.length() == 0) {
+            const std::vector<std::string> ids = AuthorIdsMatching(root, author);
+            if (ids.empty())
                 records.selectNodes("Record").removeAll();
-            } else {
-                std::vector<std::string> ids;
-                for (const Node a : authors) ids.push_back(textOf(a, "ID"));
+            else
                 FilterByItems(records, ids, "Authors");
-            }
         }
 
         std::vector<std::string> categoryIds(static_cast<std::size_t>(lboxCategories->count()));
@@ -367,11 +498,7 @@ void frm_Main::Search() {
         }
         if (anyTicked) FilterByItems(records, categoryIds, "SuperCategories");
 
-        std::string expression = "Record";
-        const std::vector<std::string> conditions = BuildTextPredicates();
-        for (std::size_t i = 0; i < conditions.size(); ++i)
-            expression += (i == 0 ? "[" : " and ") + conditions[i] + (i + 1 == conditions.size() ? "]" : "");
-        const NodeList matches = records.selectNodes(expression);
+        const NodeList matches = records.selectNodes(RecordsMeeting(BuildTextPredicates()));
         if (matches.length() > kMaxResults) throw std::overflow_error("Overflow");
         const int16_t count = static_cast<int16_t>(matches.length());
         StatusPanel1->setText(QString::number(count) + " references found");
@@ -494,13 +621,20 @@ void frm_Main::ToolbarButtonClick(const std::string& key) {
         sendKeystroke(Qt::Key_X);
     } else if (key == "paste") {
         sendKeystroke(Qt::Key_V);
+    } else if (key == "update") {
+        UpdateDatabase();
+        LoadCategories();
     } else if (key == "reload") {
         if (OpenDatabase()) LoadCategories();
     }
 }
 
 void frm_Main::showError(const std::string& description) {
-    ovutillib::showMessageBox(description, platform::forms::msgbox::Exclamation, kBoxTitle);
+    showBox(description, platform::forms::msgbox::Exclamation);
+}
+
+void frm_Main::showBox(const std::string& prompt, int32_t flags) {
+    ovutillib::showMessageBox(prompt, flags, kBoxTitle);
 }
 
 void frm_Main::layoutForm() {

@@ -63,6 +63,14 @@ public:
     void ToolbarButtonClick(const std::string& key);
     void SetSortIcons();
 
+    // Details: a double-click on the result list, and the page of one reference.
+    void lvResultsDblClick();
+    bool ShowReference(const std::string& id);
+    // The update from the update site, with its status window and messages.
+    void UpdateDatabase();
+    const std::string& UpdateSite() const { return msUpdateSite_; }
+    std::string DetailsPagePath() const { return folders_.dataFolder + kDetailsPageName; }
+
     const RefFolders& Folders() const { return folders_; }
     // The database document; none before a database is open.
     platform::xml::Node DatabaseRoot() const;
@@ -104,6 +112,7 @@ private:
     void SetHeaderIcon(int column, int image, bool show, int alignment);
     int HeaderAlignment(int column) const;
     void showError(const std::string& description);
+    void showBox(const std::string& prompt, int32_t flags);
     void sendKeystroke(int key);
 
     std::string programFolderArg_;
@@ -115,6 +124,7 @@ private:
     int sortKey_ = 0;
     int sortOrder_ = 0;
     bool mbBrowserFocus_ = false;
+    std::string msUpdateSite_;
     bool closed_ = false;
 };
 

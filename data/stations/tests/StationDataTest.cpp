@@ -18,6 +18,7 @@
 #include "platform/database/Connection.h"
 #include "platform/database/Recordset.h"
 #include "platform/map/ShapeFiles.h"
+#include "testsupport/TestSupport.h"
 
 namespace stations {
 namespace {
@@ -81,10 +82,7 @@ protected:
         auto& s = kv3dom::sharedState();
         s.eventLog = std::make_shared<ovevent::clsEventLog>();
         s.zlib = std::make_shared<ovutillib::clsOVzlib>();
-        const char* tmp = std::getenv("OV_TEST_TMP");
-        folder_ = fs::path(tmp && *tmp ? tmp : "/tmp") / "ClimateFiles";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = ovtest::freshTestFolder();
         s.setLocalAppDataPath(folder_.string());
     }
     void TearDown() override { kv3dom::resetSharedState(); }

@@ -4,6 +4,8 @@ namespace orfkv3 {
 
 void EngineContext::reset() { *this = EngineContext{}; }
 
+void EngineContext::begin_run() { evapcool = EvapCoolState{}; }
+
 EngineContext& engine_context() {
     static EngineContext context;
     return context;

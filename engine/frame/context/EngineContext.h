@@ -10,6 +10,7 @@
 #include "engine/frame/entry/DispatchState.h"
 #include "engine/frame/entry/MainRoutineState.h"
 #include "engine/frame/survival/SurvivalFitState.h"
+#include "engine/models/EvapCoolState.h"
 
 namespace orfkv3 {
 
@@ -19,10 +20,14 @@ struct EngineContext {
     MainRoutineState main;           // what the main routine set up for the run
     DispatchState dispatch;          // drivers a test installed
     SurvivalFitState survival;       // the last survival curve fit
+    EvapCoolState evapcool;          // the evaporative cooling parameters of the run's last call
 
     // Back to the state of a freshly loaded engine: open units are closed (scratch files
     // removed) and every module's state takes its initial values.
     void reset();
+
+    // The start of a run: state that lives for one run only takes its initial values.
+    void begin_run();
 };
 
 // The one context of this engine.

@@ -84,7 +84,7 @@ bool dispatch(const run_arguments& a) {
     int32_t bco = type == 1 ? 0 : -1;
     int32_t crcp = type == 4 ? -1 : 0;
     auto missing = [](std::string_view driver) {
-        LOG_ORFERR("the analysis driver of this analysis type is not available", driver, 101,
+        LOG_ORFERR("the analysis driver of this analysis type is not available", driver, kRoutineError,
                    SeveritySomeFailure);
         err().run_status = RunError;
     };
@@ -145,7 +145,7 @@ const error_state* error_end() {
 
 // An error of the main routine's own: an undefined debug index or analysis type.
 const error_state* own_error(std::string_view message) {
-    LOG_ORFERR(message, kMainRoutine, 101, SeveritySomeFailure);
+    LOG_ORFERR(message, kMainRoutine, kRoutineError, SeveritySomeFailure);
     err().run_status = RunError;
     if (state().debug) {
         version_line();
@@ -160,7 +160,6 @@ const error_state* own_error(std::string_view message) {
 }  // namespace
 
 hourly_weatherdata& engine_hourly_weather() { return state().hourly; }
-const toplayer_properties& engine_toplayer() { return state().toplayer; }
 int32_t host_version() { return state().host_version; }
 
 const char* host_program_name(int32_t version) {
@@ -172,7 +171,8 @@ void close_run_files() { close_both(); }
 const error_state* orfkv3(const run_arguments& a) {
     general& gen = *a.t_gen;
 
-    // Set-up: error state, run status, debug switch.
+    // Set-up: the run's module state, error state, run status, debug switch.
+    engine_context().begin_run();
     ERRHNDLR_INI();
     err().run_status = RunUndecided;
     state().debug = false;
@@ -181,7 +181,7 @@ const error_state* orfkv3(const run_arguments& a) {
     int32_t status = 0;
     state().host_version = HOSTWRAPPER_GetVersion(&gen.iptr_hostwrapper, &status);
     if (status < 0) {
-        LOG_ORFERR("error calling $Wrapper_GetVersion", kInitStep, 101, SeveritySomeFailure);
+        LOG_ORFERR("error calling $Wrapper_GetVersion", kInitStep, kRoutineError, SeveritySomeFailure);
         APPEND_TRAIL(kMainRoutine);
         return error_end();
     }

@@ -6,14 +6,14 @@
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/math/PolyCurveFit.h"
 #include "engine/longterm/pccstress/SlabConstants.h"
+#include "engine/models/ModelSupport.h"
 
 namespace orfkv3 {
 
 namespace {
 
-constexpr int32_t kErrorCode = 101;
-constexpr int32_t kOk = 1;
-constexpr int32_t kFail = 3;
+using models::kFail;
+using models::kOk;
 
 // The integral over one segment of length dz of the product of two functions that are linear
 // on it, from their end values: dz / 6 (2 f0 g0 + f0 g1 + f1 g0 + 2 f1 g1).
@@ -25,7 +25,7 @@ double integral_of_product(double dz, double f0, double f1, double g0, double g1
 bool holds_nodes(std::size_t n, std::initializer_list<std::span<const double>> profiles, const char* routine) {
     for (std::span<const double> p : profiles)
         if (p.size() < n) {
-            LOG_ORFERR("a temperature profile has fewer nodes than the slab profile", routine, kErrorCode,
+            LOG_ORFERR("a temperature profile has fewer nodes than the slab profile", routine, kRoutineError,
                        SeveritySomeFailure);
             return false;
         }
@@ -103,7 +103,7 @@ void EQLINEARTMPDIFF(std::span<const double> d_temp, std::span<const double> d_r
     constexpr const char* kRoutine = "eqlineartmpdiff";
     const std::size_t n = d_temp.size();
     if (n % 2 == 0) {
-        LOG_ORFERR("i_totalnods must be odd numbers for this routine", kRoutine, kErrorCode, SeveritySomeFailure);
+        LOG_ORFERR("i_totalnods must be odd numbers for this routine", kRoutine, kRoutineError, SeveritySomeFailure);
         return;
     }
     if (!holds_nodes(n, {d_reftemp}, kRoutine)) return;
@@ -118,7 +118,7 @@ void EQLINEARTMPDIFF(std::span<const double> d_temp, std::span<const double> d_r
                                           depth(j + 1));
     }
     if (d_thick < kEpsilonDouble) {
-        LOG_ORFERR("d_thick < epsilon(1.d0)", kRoutine, kErrorCode, SeveritySomeFailure);
+        LOG_ORFERR("d_thick < epsilon(1.d0)", kRoutine, kRoutineError, SeveritySomeFailure);
         d_tempdiff = 0.0;
         return;
     }
@@ -134,7 +134,7 @@ int32_t TEMPGRAD(int32_t i_curltmpgrdflg, int32_t i_mode, double d_thick, std::s
     else if (i_curltmpgrdflg == kTempGradEquilibrium)
         TEMPGRAD_EQUILIB(i_mode, d_thick, d_temp0, d_temp1, d_temp2, d_tempdiff_one, d_tempdiff_two);
     else {
-        LOG_ORFERR("i_curltmpgrdflg is not within range", kRoutine, kErrorCode, SeveritySomeFailure);
+        LOG_ORFERR("i_curltmpgrdflg is not within range", kRoutine, kRoutineError, SeveritySomeFailure);
         return kFail;
     }
     if (ORF_ERR()) {

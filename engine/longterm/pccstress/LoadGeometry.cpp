@@ -10,13 +10,12 @@ namespace orfkv3 {
 
 namespace {
 
-constexpr int32_t kErrorCode = 101;
 
 // The factor of a finite-slab regression where it is defined: its base above 0, l not 0 and a
 // finite result. Otherwise the error is recorded and the factor is 0.
 double defined_factor(double base, double radrelstiff, double factor, const char* message, const char* routine) {
     if (base > 0.0 && radrelstiff != 0.0 && std::isfinite(factor)) return factor;
-    LOG_ORFERR(message, routine, kErrorCode, SeveritySomeFailure);
+    LOG_ORFERR(message, routine, kRoutineError, SeveritySomeFailure);
     return 0.0;
 }
 
@@ -29,7 +28,7 @@ double GETLOADRADIUS(double d_wheelload, double d_tirepressure) {
 double GETWHEELLOAD(int32_t i_axletype, double d_axleload) {
     const std::optional<double> fraction = wheel_load_fraction(i_axletype);
     if (!fraction) {
-        LOG_ORFERR("undefined i_axletype", "getwheelload", kErrorCode, SeveritySomeFailure);
+        LOG_ORFERR("undefined i_axletype", "getwheelload", kRoutineError, SeveritySomeFailure);
         return 0.0;
     }
     return d_axleload * *fraction;
@@ -152,7 +151,7 @@ void STRESS_AXLEADJ(int32_t i_axletype, double d_dualspacing, double d_axlespaci
         if (evaluate(axleadj::TRIDEMAXLE_SNGLWHEEL(d_axlespacing, a, l), false))
             evaluate(axleadj::SNGLAXLE_DUALWHEEL(d_dualspacing, a, l), true);
         return;
-    default: LOG_ORFERR("undefined i_axletype", kRoutine, kErrorCode, SeveritySomeFailure); return;
+    default: LOG_ORFERR("undefined i_axletype", kRoutine, kRoutineError, SeveritySomeFailure); return;
     }
 }
 

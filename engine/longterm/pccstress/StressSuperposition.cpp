@@ -108,7 +108,7 @@ void STRESS_SUPERPOS(std::span<const double, 2> d_slabdim, double d_pccthick, do
             superpos::parameters(d_slabdim, i, d_pccthick, d_poisson, d_cte, d_tempdiff, d_pccmod, d_kvalue,
                                  d_wheelload, d_loadradius, d_radrelstiff);
         if (!superpos::slab_weight_in_range(d_x[4])) {
-            LOG_ORFERR("d_x(5) < 1.06d0 .or. d_x(5) > 9.93d0", "sppfctr_curjnt", 101, SeveritySomeFailure);
+            LOG_ORFERR("d_x(5) < 1.06d0 .or. d_x(5) > 9.93d0", "sppfctr_curjnt", kRoutineError, SeveritySomeFailure);
             APPEND_TRAIL("stress_superpos");
             return;
         }

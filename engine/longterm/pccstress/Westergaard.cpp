@@ -10,22 +10,21 @@ namespace orfkv3 {
 
 namespace {
 
-constexpr int32_t kErrorCode = 101;
 
 }  // namespace
 
 void JCP_RELTSTIFF(double d_pccmod, double d_pccthick, double d_poisson, double d_kvalue, double& d_radrelstiff) {
     constexpr const char* kRoutine = "jcp_reltstiff";
     if (d_kvalue < kEpsilonDouble) {
-        LOG_ORFERR("d_kvalue < epsilon(1.d0)", kRoutine, kErrorCode, SeverityFatal);
+        LOG_ORFERR("d_kvalue < epsilon(1.d0)", kRoutine, kRoutineError, SeverityFatal);
         return;
     }
     if (d_pccmod < kEpsilonDouble) {
-        LOG_ORFERR("d_pccmod < epsilon(1.d0)", kRoutine, kErrorCode, SeverityFatal);
+        LOG_ORFERR("d_pccmod < epsilon(1.d0)", kRoutine, kRoutineError, SeverityFatal);
         return;
     }
     if (d_pccthick < kEpsilonDouble) {
-        LOG_ORFERR("d_pccthick < epsilon(1.d0)", kRoutine, kErrorCode, SeverityFatal);
+        LOG_ORFERR("d_pccthick < epsilon(1.d0)", kRoutine, kRoutineError, SeverityFatal);
         return;
     }
     const double h3 = d_pccthick * d_pccthick * d_pccthick;
@@ -37,7 +36,7 @@ void WESTRGRD(int32_t i_axletype, double d_pccthick, double d_pccmod, double d_p
               double& d_interiorstress, double& d_cornerstress) {
     const std::optional<double> fraction = wheel_load_fraction(i_axletype);
     if (!fraction) {
-        LOG_ORFERR("undefined i_axletype", "westrgrd", kErrorCode, SeverityFatal);
+        LOG_ORFERR("undefined i_axletype", "westrgrd", kRoutineError, SeverityFatal);
         return;
     }
     const double mu = d_poisson;

@@ -10,7 +10,6 @@ namespace orfkv3 {
 
 namespace {
 
-constexpr int32_t kErrorCode = 101;
 constexpr int32_t kDaysCommonYear = 365;
 constexpr int32_t kDaysLeapYear = 366;
 // Hours a daily minimum is taken over: the first 23 hours of a day.
@@ -38,7 +37,7 @@ double daily_minimum(const strided_array<const double>& hourly, int32_t day) {
 // True when the series holds the hours read; records the error otherwise.
 bool holds_hours(const strided_array<const double>& hourly, int32_t hours, const char* routine) {
     if (hourly.size() >= static_cast<std::size_t>(hours)) return true;
-    LOG_ORFERR("hourly temperature series is shorter than the hours of the year", routine, kErrorCode,
+    LOG_ORFERR("hourly temperature series is shorter than the hours of the year", routine, kRoutineError,
                SeveritySomeFailure);
     return false;
 }
@@ -51,12 +50,12 @@ void RELIAB_FACTOR(int32_t i_pvmntsurf, int32_t i_trafficvarflg, double d_reliab
     const double p = 1.0 - d_reliab * 0.01;
     const platform::numerics::QuantileResult z = platform::numerics::normalQuantile(p);
     if (!z.status.ok()) {
-        LOG_ORFERR("reliability level must lie strictly between 0 and 100 percent", kRoutine, kErrorCode,
+        LOG_ORFERR("reliability level must lie strictly between 0 and 100 percent", kRoutine, kRoutineError,
                    SeveritySomeFailure);
         return;
     }
     if (i_pvmntsurf != kSurfaceFlexible && i_pvmntsurf != kSurfaceRigid) {
-        LOG_ORFERR("incorrect i_pvmntsurf", kRoutine, kErrorCode, SeveritySomeFailure);
+        LOG_ORFERR("incorrect i_pvmntsurf", kRoutine, kRoutineError, SeveritySomeFailure);
         return;
     }
     const SurfaceDeviation& row = kOverallDeviation[i_pvmntsurf - 1];
@@ -94,7 +93,7 @@ int32_t DATE_TO_MONTH(int32_t i_day) {
         monthEnd += i_lengthmonths[month - 1];
         if (monthEnd > i_day) return month;
     }
-    LOG_ORFERR("cannot define month for current date", "date_to_month", kErrorCode, SeveritySomeFailure);
+    LOG_ORFERR("cannot define month for current date", "date_to_month", kRoutineError, SeveritySomeFailure);
     return 0;
 }
 

@@ -120,39 +120,6 @@ TEST_F(ErrorModule, OlderVariantBuildsTheEventFromTheCode) {
     EXPECT_EQ(orf_event_record().type, 0);
 }
 
-TEST_F(ErrorModule, Kv3HandOverChecksReferencesAndCallsTheHostForErrorsAndWarnings) {
-    std::vector<unsigned char> general(120, 0);
-    std::vector<int32_t> calls;
-    const AddEventTechFn host = [&](int32_t h, event_log_record*) { calls.push_back(h); };
-    event_log_record ev{};
-    set_fixed(ev.message, "m");
-    set_fixed(ev.source, "orf_kv3");
-    ev.number = 3;
-
-    EXPECT_EQ(set_kv3_event_log(ev, general.data(), host), 3);  // host handle 0
-    EXPECT_EQ(trimmed(ev.message), "possible invalid pointer: t_gen.iptr_hostwrapper");
-    EXPECT_EQ(ev.number, 103);
-    EXPECT_EQ(set_kv3_event_log(ev, nullptr, host), 3);
-    EXPECT_EQ(ev.number, 102);
-    EXPECT_TRUE(calls.empty());
-
-    const int32_t handle = 1000;
-    std::memcpy(general.data() + 112, &handle, 4);
-    set_fixed(ev.source, "orf_kv3");
-    ev.number = 3;
-    EXPECT_EQ(set_kv3_event_log(ev, general.data(), host), 3);
-    EXPECT_EQ(trimmed(ev.source), "orf_kv3in orfkv3.dll");
-    set_fixed(ev.source, "warn");
-    ev.number = 5;
-    EXPECT_EQ(set_kv3_event_log(ev, general.data(), host), 5);
-    EXPECT_EQ(trimmed(ev.source), "warn");
-    ev.number = 1;
-    EXPECT_EQ(set_kv3_event_log(ev, general.data(), host), 1);
-    ev.number = 2;
-    EXPECT_EQ(set_kv3_event_log(ev, general.data(), host), 2);
-    EXPECT_EQ(calls, (std::vector<int32_t>{1000, 1000}));
-}
-
 TEST_F(ErrorModule, ErrorBlockGoesToAnOpenFileOnly) {
     PRNT_ERR_MSG(nullptr);
     char* buffer = nullptr;

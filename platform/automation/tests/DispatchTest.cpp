@@ -191,7 +191,7 @@ TEST(Dispatch, ByIdCallsTakeTwelveArgumentsAndReportFailuresAsCodes) {
 
 TEST(Dispatch, TypeNameNamesTheClass) {
     auto calc = std::make_shared<Calc>();
-    EXPECT_EQ(calc->typeName(), "Calc");
+    EXPECT_EQ(calc->className(), "Calc");
     EXPECT_EQ(TypeName(Variant(std::shared_ptr<Dispatch>(calc))), "Calc");
     EXPECT_EQ(TypeName(Variant(std::shared_ptr<Dispatch>())), "Nothing");
     EXPECT_EQ(TypeName(Variant(int32_t(1))), "Long");

@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/map/ShapeFiles.h"
+#include "testsupport/TestSupport.h"
 
 namespace platform::map {
 namespace {
 
-std::filesystem::path folder() {
-    const char* tmp = std::getenv("OV_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / info->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path folder() { return ovtest::freshTestFolder(); }
 
 TEST(ShapeFiles, PointsAndPolygonsReadBackAsWritten) {
     const auto dir = folder();

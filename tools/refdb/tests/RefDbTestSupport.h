@@ -16,6 +16,7 @@
 #include "platform/automation/Component.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/browser/tests/BrowserTestApp.h"
+#include "platform/http/ServerXmlHttp.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlObjects.h"
 #include "shared/datalib/clsOVXML.h"
@@ -45,6 +46,7 @@ inline void registerViewerClasses() {
         registerClass("projOVDataLibrary.clsOVXSLTemplate", &createObject<ovdatlib::clsOVXSLTemplate>);
         registerClass("projOVUtilityLibrary.clsOVzlib", &createObject<ovutillib::clsOVzlib>);
         registerClass("projOVUtilityLibrary.clsOVFileLibrary", &createObject<ovutillib::clsOVFileLibrary>);
+        registerClass("MSXML2.ServerXMLHTTP.4.0", &createObject<platform::http::ServerXmlHttpRequest>);
         return true;
     }();
     (void)done;

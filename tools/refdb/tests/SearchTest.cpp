@@ -272,3 +272,19 @@ TEST_F(SearchTest, MoreThan32767MatchesIsAnError) {
     EXPECT_EQ(boxes_[0].title, "Reference Database");
     EXPECT_TRUE(viewer.lvResults->updatesEnabled());
 }
+
+TEST_F(SearchTest, AnErrorKeepsTheItemsAddedBeforeIt) {
+    std::string xml = fixtureXml("search.xml");
+    // The fourth reference has no Authors element: listing it fails.
+    xml.replace(xml.find("<Authors><item>5</item></Authors>"), 33, "");
+    frm_Main& viewer = start(xml);
+    viewer.Search();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].flags, 48);
+    EXPECT_EQ(boxes_[0].title, "Reference Database");
+    // The failing reference's item is in the list already, without its authors.
+    EXPECT_EQ(listed(viewer), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_TRUE(viewer.lvResults->topLevelItem(3)->text(1).isEmpty());
+    EXPECT_EQ(status(viewer), "5 references found");
+    EXPECT_TRUE(viewer.lvResults->updatesEnabled());
+}

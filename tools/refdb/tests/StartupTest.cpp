@@ -70,7 +70,9 @@ TEST_F(StartupTest, StartsOnTheInstalledSample) {
     EXPECT_EQ(geometryTwips(*viewer.lboxCategories).top, 420);
     EXPECT_EQ(geometryTwips(*viewer.lboxCategories).height, 2220 - 480);
     EXPECT_EQ(geometryTwips(*viewer.lblSearchFields[1]).top, 420);
-    EXPECT_EQ(viewer.txtAuthor->geometry(), platform::forms::toPixels({1800, 2640, 2592, 312}));
+    using platform::forms::twipsToPixels;
+    EXPECT_EQ(viewer.txtAuthor->geometry(),
+              QRect(twipsToPixels(1800), twipsToPixels(2640), twipsToPixels(2592), twipsToPixels(312)));
     EXPECT_EQ(geometryTwips(*viewer.WebBrowser1).left, 4620);
 
     // The window as it shows, for looking at.
@@ -146,13 +148,13 @@ TEST_F(StartupTest, AnUnreadableDatabaseGivesTheMessageAndAnEmptyWindow) {
 
 TEST_F(StartupTest, CategoriesStopAtAMissingIdAndKeepEqualNames) {
     std::string xml = fixtureXml("search.xml");
-    // Project 1 offers 2, 1, a missing 9, then 3; a second "Curling" has its own id.
+    // Project 1 offers 2, 1, 7, a missing 9, then 3; a second "Curling" has its own id.
     xml.replace(xml.find("<item>2</item><item>1</item><item>3</item>"), 42,
                 "<item>2</item><item>1</item><item>7</item><item>9</item><item>3</item>");
-    xml.replace(xml.find("</tbl_SuperCategory>"), 0, "<Record><ID>7</ID><SuperCategory>curling</SuperCategory></Record>");
+    xml.replace(xml.find("</tbl_SuperCategory>"), 0, "<Record><ID>7</ID><SuperCategory>Curling</SuperCategory></Record>");
     install(xml);
     frm_Main& viewer = startViewer();
-    const std::vector<std::pair<std::string, int>> expected = {{"Bonding", 2}, {"Curling", 1}, {"curling", 7}};
+    const std::vector<std::pair<std::string, int>> expected = {{"Bonding", 2}, {"Curling", 1}, {"Curling", 7}};
     EXPECT_EQ(categories(viewer), expected);
 }
 
