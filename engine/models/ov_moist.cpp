@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/calendar/Calendar.h"
-#include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/models/MachineNumbers.h"
+#include "engine/models/ModelDebugFile.h"
 #include "engine/models/ModelSupport.h"
 #include "engine/models/ov_moist.h"
 #include "engine/models/sbsupport.h"
@@ -60,38 +60,6 @@ constexpr int32_t days_of_month(int month) {
     return calendar::i_lengthmonths[month] + (month == 1 ? 1 : 0);
 }
 
-// A debug file opened when the general record asks for all files, closed with a last line.
-class DebugFile {
-public:
-    // The start of a routine: the debug index is checked and, for index 3, the file of the
-    // routine's stem opened. False with the error state set (the routine's name appended to the
-    // trail) when the index is undefined or the file cannot be opened.
-    bool start(const general& t_gen, const char* routine) {
-        if (t_gen.i_dbug_prt < 1 || t_gen.i_dbug_prt > 3) {
-            fail("undefined t_gen%i_dbug_prt index", routine);
-        } else if (t_gen.i_dbug_prt == 3) {
-            debug::FILE_OPEN(std::string_view(t_gen.c_path, sizeof t_gen.c_path), routine, unit_);
-        }
-        if (!ORF_ERR()) return true;
-        APPEND_TRAIL(routine);
-        return false;
-    }
-    std::FILE* file() const { return unit_ < 0 ? nullptr : debug::unit_file(unit_); }
-    void close(const char* lastLine) {
-        if (std::FILE* f = file()) {
-            std::fprintf(f, "%s\n", lastLine);
-            debug::FILE_CLOSE(unit_);
-        }
-        unit_ = -1;
-    }
-
-private:
-    int32_t unit_ = -1;
-};
-
-constexpr const char* kExitNoError = "*** exit with no error ";
-constexpr const char* kExitOwnError = "*** current sub exits with error ";
-constexpr const char* kExitCalledError = "*** called sub exits with error ";
 
 // Reference suction h0 of a layer from the Thornthwaite index.
 double reference_suction(bool subgrade, int32_t usc, float F, double tmi) {
@@ -126,7 +94,7 @@ void MOIST_SBSG(const general& t_gen, int32_t ib_pavedshoulder, int32_t i_uscbas
                 std::span<const double, 12> rainfall, monthly_series sbmois, monthly_series sgmois,
                 monthly_series sbsuct, monthly_series sgsuct) {
     constexpr const char* kRoutine = "sbsg_moist";
-    DebugFile debugFile;
+    ModelDebugFile debugFile;
     if (!debugFile.start(t_gen, kRoutine)) return;
     for (monthly_series v : {sbmois, sgmois, sbsuct, sgsuct}) std::fill(v.begin(), v.end(), 0.0);
 
@@ -183,7 +151,7 @@ void MOISTSBSG_DRV(const general& t_gen, int32_t i_shouldertype, std::span<const
                    hourly_series d_sbmois, hourly_series d_sgmois, hourly_series d_sbsuct, hourly_series d_sgsuct) {
     constexpr const char* kRoutine = "moistsbsg_drv";
     for (hourly_series v : {d_sbmois, d_sgmois, d_sbsuct, d_sgsuct}) std::fill(v.begin(), v.end(), 0.0);
-    DebugFile debugFile;
+    ModelDebugFile debugFile;
     if (!debugFile.start(t_gen, kRoutine)) return;
     auto stop = [&](const char* message) {
         fail(message, kRoutine);
