@@ -9,6 +9,7 @@
 #include "engine/frame/debug/ORF_VERSION.h"
 #include "engine/frame/entry/DispatchState.h"
 #include "engine/frame/entry/MainRoutineState.h"
+#include "engine/models/ShrinkageState.h"
 #include "engine/frame/survival/SurvivalFitState.h"
 #include "engine/models/EvapCoolState.h"
 
@@ -19,6 +20,7 @@ struct EngineContext {
     debug::version_record version;   // the run's version record
     MainRoutineState main;           // what the main routine set up for the run
     DispatchState dispatch;          // drivers a test installed
+    ShrinkageState shrinkage;        // the shrinkage model's JH value of the run's last evaluation
     SurvivalFitState survival;       // the last survival curve fit
     EvapCoolState evapcool;          // the evaporative cooling parameters of the run's last call
 
