@@ -1,0 +1,1 @@
+#include "engine/models/tests/TemperatureHarness.h"
