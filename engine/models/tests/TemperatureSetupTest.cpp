@@ -5,9 +5,9 @@
 namespace orfkv3::testing {
 namespace {
 
-using SetupTest = TemperatureTest;
+using TemperatureSetupTest = TemperatureTest;
 
-TEST_F(SetupTest, SlabOnBaseAndSubgradeGivesTwentyFourNodes) {
+TEST_F(TemperatureSetupTest, SlabOnBaseAndSubgradeGivesTwentyFourNodes) {
     tmp::Run run(args());
     run.ANALYSIS_SETUP();
     expect_ok();
@@ -39,7 +39,7 @@ TEST_F(SetupTest, SlabOnBaseAndSubgradeGivesTwentyFourNodes) {
     EXPECT_EQ(lyrinfo[2].i_specheatiniunit, 78);
 }
 
-TEST_F(SetupTest, OddTopLayerGetsAnEvenElementCount) {
+TEST_F(TemperatureSetupTest, OddTopLayerGetsAnEvenElementCount) {
     lyrgrp[0].t_geolyr[0].x_thickness = 7.62f;
     tmp::Run run(args());
     run.ANALYSIS_SETUP();
@@ -53,7 +53,7 @@ TEST_F(SetupTest, OddTopLayerGetsAnEvenElementCount) {
     EXPECT_EQ(lyrinfo[1].i_numelem_layer, 3);
 }
 
-TEST_F(SetupTest, TooManyNodesFail) {
+TEST_F(TemperatureSetupTest, TooManyNodesFail) {
     lyrgrp[0].t_geolyr[1].x_thickness = 254.0f; // 100 elements of base
     const tmp_node_table before = state().t_nodlprp;
     tmp::Run run(args());
@@ -64,14 +64,14 @@ TEST_F(SetupTest, TooManyNodesFail) {
     EXPECT_EQ(lyrinfo[0].i_numelem_layer, 0);
 }
 
-TEST_F(SetupTest, LayerWithoutAnElementIsRefused) {
+TEST_F(TemperatureSetupTest, LayerWithoutAnElementIsRefused) {
     lyrgrp[0].t_geolyr[1].x_thickness = 1.2f; // below half an inch
     tmp::Run run(args());
     run.ANALYSIS_SETUP();
     expect_failure("layer thinner than half an element (0.0127 m) gets no element", 101, "analysis_setup");
 }
 
-TEST_F(SetupTest, PlacementAtFourteenHundred) {
+TEST_F(TemperatureSetupTest, PlacementAtFourteenHundred) {
     tmp::Run run(args());
     run.ANALYSIS_SETUP();
     expect_ok();
@@ -81,7 +81,7 @@ TEST_F(SetupTest, PlacementAtFourteenHundred) {
     EXPECT_EQ(state().i_total_time_incs, 3303);
 }
 
-TEST_F(SetupTest, LongTermDayPeriodAndSnapshotHours) {
+TEST_F(TemperatureSetupTest, LongTermDayPeriodAndSnapshotHours) {
     kind = kTmpLongTermDay;
     tmp::Run run(args(200));
     run.ANALYSIS_SETUP();
@@ -92,7 +92,7 @@ TEST_F(SetupTest, LongTermDayPeriodAndSnapshotHours) {
     EXPECT_EQ(state().i_snaphour_year, (std::array<int32_t, 4>{24 * 199 + 2, 24 * 199 + 8, 24 * 199 + 14, 24 * 199 + 20}));
 }
 
-TEST_F(SetupTest, NonPositiveIncrementIsRefusedForEveryKind) {
+TEST_F(TemperatureSetupTest, NonPositiveIncrementIsRefusedForEveryKind) {
     for (int32_t k : {1, 2, 3}) {
         for (double increment : {0.0, -120.0}) {
             ERRHNDLR_INI();
@@ -106,7 +106,7 @@ TEST_F(SetupTest, NonPositiveIncrementIsRefusedForEveryKind) {
     }
 }
 
-TEST_F(SetupTest, UndefinedKindAndLayerTypeFail) {
+TEST_F(TemperatureSetupTest, UndefinedKindAndLayerTypeFail) {
     kind = 4;
     tmp::Run run(args());
     run.ANALYSIS_SETUP();
@@ -120,7 +120,7 @@ TEST_F(SetupTest, UndefinedKindAndLayerTypeFail) {
     expect_failure("layer type i_mattype(i_node) is undefined", 103, "analysis_setup");
 }
 
-TEST_F(SetupTest, HydrationConstantsOfTheFirstEarlyAgeConcreteAreWrittenBack) {
+TEST_F(TemperatureSetupTest, HydrationConstantsOfTheFirstEarlyAgeConcreteAreWrittenBack) {
     // A second early-age concrete layer (material 2) below the first: its constants stay.
     pcc[1] = pcc[0];
     lyrgrp[0].t_geolyr[1] = lyrgrp[0].t_geolyr[0];
@@ -141,7 +141,7 @@ TEST_F(SetupTest, HydrationConstantsOfTheFirstEarlyAgeConcreteAreWrittenBack) {
     EXPECT_EQ(pcc[1].x_acteng, 0.0f);
 }
 
-TEST_F(SetupTest, UserTemperaturesReplaceBarbersProfileAtPlacement) {
+TEST_F(TemperatureSetupTest, UserTemperaturesReplaceBarbersProfileAtPlacement) {
     cnstr.x_mixtemp = 68.0f; // degF: 20 degC
     cnstr.x_supptemp = 59.0f; // degF: 15 degC
     cnstr.i_cnstrtempunit = kDegF;
@@ -172,7 +172,7 @@ TEST_F(SetupTest, UserTemperaturesReplaceBarbersProfileAtPlacement) {
     EXPECT_EQ(nodes[0].d_tempprev, 30.0);
 }
 
-TEST_F(SetupTest, LongTermRunAssignsNoUserTemperatures) {
+TEST_F(TemperatureSetupTest, LongTermRunAssignsNoUserTemperatures) {
     kind = kTmpLongTermDay;
     tmp::Run run = prepared(200);
     const double top = state().t_nodlprp[0].d_tempprev;
