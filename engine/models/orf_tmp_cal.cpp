@@ -192,7 +192,6 @@ void Run::TMP_CAL() {
         if (!ORF_ERR()) return false;
         APPEND_TRAIL(kTmpCal);
         debug_text("*** called sub exits with error ");
-        if (s_.debug) PRNT_ERR_MSG(debug::unit_file(s_.debug_unit));
         close_debug();
         return true;
     };

@@ -123,6 +123,10 @@ TEST_F(TemperatureRunTest, ThreeUnstableRunsLeaveSixtySeconds) {
     const std::string cal = ovtest::readFile(folder / "0tmp_cal.txt");
     EXPECT_NE(cal.find("*** layer info ***"), std::string::npos);
     EXPECT_NE(cal.find("d_timeincr_sec =      60.00"), std::string::npos);
+    // Every stored record is followed by the node table.
+    EXPECT_NE(cal.find(">>> i_time_inc     =     2280 of     6606"), std::string::npos);
+    EXPECT_NE(cal.find("*** nodal info ***\nNode   Coord    Equiage   Temptr"), std::string::npos);
+    EXPECT_NE(cal.find("*** ini nodal temperatures - updated with user ini temps ***"), std::string::npos);
 }
 
 TEST_F(TemperatureRunTest, StillUnstableAtFifteenSecondsFails) {
@@ -211,7 +215,6 @@ TEST_F(TemperatureRunTest, LongTermDayStoresEachSnapshotOnce) {
 }
 
 TEST_F(TemperatureRunTest, CalmHoursInTheCuringWindowOfTheLogarithmicFormsFinish) {
-    for (int32_t h = 0; h < kTmpHourlyRows; ++h) weather->x_data[h][3] = 0.0f;
     for (int32_t method : {6, 7}) {
         SCOPED_TRACE(method);
         engine_context().reset();
