@@ -7,6 +7,7 @@ void EngineContext::reset() { *this = EngineContext{}; }
 void EngineContext::begin_run() {
     evapcool = EvapCoolState{};
     shrinkage = ShrinkageState{};
+    temperature = TmpState{};
 }
 
 EngineContext& engine_context() {

@@ -12,6 +12,7 @@
 #include "engine/models/ShrinkageState.h"
 #include "engine/frame/survival/SurvivalFitState.h"
 #include "engine/models/EvapCoolState.h"
+#include "engine/models/orf_tmp_state.h"
 
 namespace orfkv3 {
 
@@ -23,6 +24,7 @@ struct EngineContext {
     ShrinkageState shrinkage;        // the shrinkage model's JH value of the run's last evaluation
     SurvivalFitState survival;       // the last survival curve fit
     EvapCoolState evapcool;          // the evaporative cooling parameters of the run's last call
+    TmpState temperature;            // the temperature model's node table, weather and run scalars
 
     // Back to the state of a freshly loaded engine: open units are closed (scratch files
     // removed) and every module's state takes its initial values.
