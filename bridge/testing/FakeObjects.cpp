@@ -42,48 +42,30 @@ void FakeObject::set(int32_t id, Variant value, int32_t unit) {
     }
 }
 
-namespace {
-void sizeArray(tArray& a, std::size_t n) {
-    a.iNumElements = static_cast<int32_t>(n);
-    a.iLowerBound = n ? 0 : -1;
-    a.iUpperBound = static_cast<int32_t>(n) - 1;
-}
-}  // namespace
-
-void FakeObject::setSingles(int32_t id, std::vector<float> values, int32_t unit) {
+tArray& FakeObject::arrayProperty(int32_t id, int32_t dataType, int32_t unit, std::size_t count) {
     tProperty& p = properties_[id];
     p.bIsArray = true;
-    p.iDataType = 4;
+    p.iDataType = dataType;
     p.iUnit = unit;
     p.bHasUnits = unit != 0;
     tArray& a = arrays_[id];
     a = tArray{};
-    sizeArray(a, values.size());
-    a.xSingle = std::move(values);
+    a.iNumElements = static_cast<int32_t>(count);
+    a.iLowerBound = count ? 0 : -1;
+    a.iUpperBound = static_cast<int32_t>(count) - 1;
+    return a;
+}
+
+void FakeObject::setSingles(int32_t id, std::vector<float> values, int32_t unit) {
+    arrayProperty(id, 4, unit, values.size()).xSingle = std::move(values);
 }
 
 void FakeObject::setTexts(int32_t id, std::vector<std::string> values, int32_t unit) {
-    tProperty& p = properties_[id];
-    p.bIsArray = true;
-    p.iDataType = 8;
-    p.iUnit = unit;
-    p.bHasUnits = unit != 0;
-    tArray& a = arrays_[id];
-    a = tArray{};
-    sizeArray(a, values.size());
-    a.sString = std::move(values);
+    arrayProperty(id, 8, unit, values.size()).sString = std::move(values);
 }
 
 void FakeObject::setIntegers(int32_t id, std::vector<int16_t> values, int32_t unit) {
-    tProperty& p = properties_[id];
-    p.bIsArray = true;
-    p.iDataType = 2;
-    p.iUnit = unit;
-    p.bHasUnits = unit != 0;
-    tArray& a = arrays_[id];
-    a = tArray{};
-    sizeArray(a, values.size());
-    a.iInteger = std::move(values);
+    arrayProperty(id, 2, unit, values.size()).iInteger = std::move(values);
 }
 
 std::vector<Call> FakeObject::callsOf(const std::string& member) const {
@@ -193,6 +175,19 @@ std::shared_ptr<FakeObject> addStrategy(const std::shared_ptr<FakeObject>& proje
     strategy->set(3, Variant(int16_t(type)));
     project->child("colStrategies")->items[key] = strategy;
     return strategy;
+}
+
+}  // namespace bridge::testing
+
+namespace bridge::testing {
+
+std::vector<std::pair<std::string, std::string>> eventsOf(const ovevent::clsEventLog& log) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int32_t i = 1; i <= log.colEvents()->Count(); ++i) {
+        const auto e = log.colEvents()->Item(i);
+        out.emplace_back(e->sSource(), e->sDescription());
+    }
+    return out;
 }
 
 }  // namespace bridge::testing

@@ -13,6 +13,7 @@
 
 #include "model/core/PropertyRecords.h"
 #include "platform/automation/Dispatch.h"
+#include "shared/eventlog/clsEventLog.h"
 
 namespace bridge::testing {
 
@@ -84,6 +85,7 @@ public:
 
 private:
     void record(const std::string& member, std::vector<Variant> args);
+    tArray& arrayProperty(int32_t id, int32_t dataType, int32_t unit, std::size_t count);
     DispatchPtr childOf(const char* member);
 
 #define BRIDGE_FAKE_CHILD(member) \
@@ -120,5 +122,8 @@ std::shared_ptr<FakeObject> makeProject(const CallLog& log);
 // A strategy of the type (property 3) with key sKey, added to the project's collection.
 std::shared_ptr<FakeObject> addStrategy(const std::shared_ptr<FakeObject>& project, const std::string& key,
                                         int32_t type);
+
+// The events of a log as (source, description) pairs, in order.
+std::vector<std::pair<std::string, std::string>> eventsOf(const ovevent::clsEventLog& log);
 
 }  // namespace bridge::testing

@@ -35,14 +35,7 @@ protected:
         wrapper->clsEventLog(log);
     }
     // The events of the log as (source, description) pairs.
-    std::vector<std::pair<std::string, std::string>> events() const {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (int32_t i = 1; i <= log->colEvents()->Count(); ++i) {
-            const auto e = log->colEvents()->Item(i);
-            out.emplace_back(e->sSource(), e->sDescription());
-        }
-        return out;
-    }
+    std::vector<std::pair<std::string, std::string>> events() const { return bridge::testing::eventsOf(*log); }
 
     CallLog calls = std::make_shared<std::vector<Call>>();
     std::shared_ptr<FakeObject> project = bridge::testing::makeProject(calls);
