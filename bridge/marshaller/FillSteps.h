@@ -17,6 +17,21 @@ struct FillStep {
     void (*run)(MarshalContext&);
 };
 
+// The fill steps; each reads the context's strategies and flags and writes its records.
+KV3WRAPPERZEHA_API void InputGeneralEA(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputGeneralLT(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputAnalysisInfoEA(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputAnalysisinfoLT(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputSlabSupport(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputGeometryAndLayers(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputMatGeneral(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputMatAggregate(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputMatCement(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputMatPCCEA(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputMatSBSG(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputLTDistressThresholds(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputTraffic(MarshalContext& context);
+
 // Runs one step inside its trap.
 KV3WRAPPERZEHA_API void runFillStep(MarshalContext& context, const FillStep& step);
 

@@ -54,6 +54,8 @@ public:
     bool crcp = false;
     bool baseCase = false;
     bool dowels = false;
+    // The private folder made for the debug files when the project's folder cannot hold them.
+    std::string privateDebugFolder;
     // Set when a fill step or a conversion of the input stage failed: the engine is not called.
     bool inputFailed = false;
 

@@ -2,12 +2,10 @@
 // steps and the post-processing run, the engine call and what is left after every path.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstring>
 
 #include "bridge/marshaller/Wrapper.h"
-#include "bridge/marshaller/tests/FakeEngine.h"
+#include "bridge/marshaller/tests/StrategyFixture.h"
 #include "bridge/testing/FakeObjects.h"
 #include "platform/automation/ComponentRegistration.h"
 
@@ -18,12 +16,7 @@ using bridge::testing::Call;
 using bridge::testing::CallLog;
 using bridge::testing::FakeObject;
 
-fake_engine::Engine& fakeEngine() {
-    static void* library = ::dlopen(FAKE_ORFKV3_PATH, RTLD_NOW);
-    using StateFn = fake_engine::Engine* (*)();
-    static auto state = reinterpret_cast<StateFn>(::dlsym(library, "fake_engine_state"));
-    return *state();
-}
+using testing::fakeEngine;
 
 int32_t field32(const std::vector<unsigned char>& record, std::size_t offset) {
     int32_t value;
