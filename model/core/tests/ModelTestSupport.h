@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/PropertyTableObject.h"
 #include "model/core/SharedState.h"
 #include "platform/xml/XmlObjects.h"
 
@@ -76,5 +77,25 @@ protected:
 
     std::filesystem::path dir_;
 };
+
+// A data class with nothing but the common members.
+class clsTestData : public PropertyTableObject {
+public:
+    const platform::automation::MemberTable& memberTable() const override {
+        static const platform::automation::MemberTable table("clsTestData", {
+            propertyMembers::iNumProperties, propertyMembers::GetPropValue, propertyMembers::SetPropValue,
+            propertyMembers::GetPropUDT, propertyMembers::GetArrayUDT, propertyMembers::SetUnit,
+            propertyMembers::bAllowEventsGet, propertyMembers::bAllowEventsLet,
+        });
+        return table;
+    }
+};
+
+
+// Property elements as text.
+inline std::string prop(int id, const std::string& children) {
+    return "<Property iID=\"" + std::to_string(id) + "\" sName=\"p" + std::to_string(id) + "\">" + children + "</Property>";
+}
+inline std::string child(const std::string& name, const std::string& text) { return "<" + name + ">" + text + "</" + name + ">"; }
 
 }  // namespace kv3dom::testing
