@@ -51,7 +51,9 @@ bool FATIGUE_DAMAGE(fatigue_group& c) {
         return false;
     }
     c.d_loads_to_fail = n;
-    if (n < kEpsilonDouble) {
+    // A reliability level outside 0 to 100 percent leaves no number of applications (NaN): it is
+    // refused like too few, so the damage stays a number.
+    if (!(n >= kEpsilonDouble)) {
         LOG_ORFERR("d_loads_to_fail < epsilon(1.d0)", kDamage, kRoutineError, SeveritySomeFailure);
         return false;
     }
