@@ -9,7 +9,8 @@
 #include "engine/longterm/types/LongTermListing.h"
 #include "engine/models/MachineNumbers.h"
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
-#include "numeric/unitconv/ORF_UNITCV_LIB.h"
+#include "engine/longterm/types/LongTermUnits.h"
+#include "engine/models/ModelSupport.h"
 
 namespace orfkv3 {
 
@@ -24,11 +25,7 @@ constexpr const char* kOpening = "jntopn_orv2zeha";
 
 constexpr const char* kBaseTypeMessage = "un-defined base type (1 to 8)";
 
-constexpr int32_t kUnitInches = 1;
-constexpr int32_t kUnitFeet = 2;
-constexpr int32_t kUnitPsi = 16;
-constexpr int32_t kUnitDegreeCDays = 97;
-constexpr int32_t kUnitPsiPerInch = 161;
+using namespace lt_units;
 
 constexpr double kWheelLoad = 9000.0;  // lb
 constexpr double kLoadRadius = widened(5.64f);  // in
@@ -51,11 +48,7 @@ bool fail(const char* message, const char* routine, int32_t code = kRoutineError
     return false;
 }
 
-bool convert(int32_t from, int32_t to, double& value) {
-    if (from == to) return true;
-    orf_unitcv::UNCV_DRVDP(from, to, value);
-    return !ORF_ERR();
-}
+bool convert(int32_t from, int32_t to, double& value) { return models::convert(from, to, value, kDriver); }
 
 }  // namespace
 
@@ -254,7 +247,7 @@ int32_t JCP_FAULT_DRV(const lt_analysis_info& t_ltinfo, const general& t_gen, in
     const int32_t aashto = t_sbsg[1].i_aashtoidx;
     // The transverse joint spacing; the marshaller gives both spacings in feet.
     const double spacing = pcclayer->x_jointspace[1];
-    if (pcclayer->i_jointspaceunit[0] != kUnitFeet)
+    if (pcclayer->i_jointspaceunit[0] != kFeet)
         return stop_own("x_jointspace unit should be UnitFeet here", kFaultJointSpacingUnitError);
 
     const double h = t_toplyr.x_topthick;
@@ -275,13 +268,13 @@ int32_t JCP_FAULT_DRV(const lt_analysis_info& t_ltinfo, const general& t_gen, in
         support = pcclayer->x_dowelsupport;
         modulus = dowel.x_steelmodulus;
         share = d_loadshare;
-        if (!convert(dowel.i_bardiameterunit, kUnitInches, diameter) ||
-            !convert(pcclayer->i_dowelsupportunit, kUnitPsiPerInch, support) ||
-            !convert(dowel.i_steelmodulusunit, kUnitPsi, modulus))
-            return stop_called();
+        if (!convert(dowel.i_bardiameterunit, kInches, diameter) ||
+            !convert(pcclayer->i_dowelsupportunit, kPsiPerInch, support) ||
+            !convert(dowel.i_steelmodulusunit, kPsi, modulus))
+            return stop();
     }
     double frzidx = t_env.x_frzidx;
-    if (!convert(t_env.i_frzidxunit, kUnitDegreeCDays, frzidx)) return stop_called();
+    if (!convert(t_env.i_frzidxunit, kDegreeCDays, frzidx)) return stop();
 
     const double annual = dt_trfld.x_annualesal;
     const double esal_end = annual * d_trfacum;

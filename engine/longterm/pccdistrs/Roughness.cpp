@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
-#include "numeric/unitconv/ORF_UNITCV_LIB.h"
+#include "engine/longterm/types/LongTermUnits.h"
 
 namespace orfkv3 {
 
@@ -11,10 +11,7 @@ namespace {
 
 constexpr const char* kDriver = "jcp_iri_drv";
 
-constexpr int32_t kUnitFeet = 2;
-constexpr int32_t kUnitInchesPerMile = 56;
-constexpr int32_t kUnitMetersPerKM = 57;
-constexpr int32_t kUnitDegreeCDays = 97;
+using namespace lt_units;
 constexpr int32_t idx_gradpass = 1;
 
 constexpr double kPsiRate = -0.23191;
@@ -70,12 +67,12 @@ int32_t JCP_IRI_DRV(double d_iri0, const lt_analysis_info& t_ltinfo, const layer
     if (pcclayer == nullptr) return 3;
     // The joints of a kilometre of lane: the transverse joint spacing (the first spacing holds the
     // lane width).
-    if (pcclayer->i_jointspaceunit[1] != kUnitFeet) return fail("i_jointspaceunit /= UnitFeet", kDriver);
+    if (pcclayer->i_jointspaceunit[1] != kFeet) return fail("i_jointspaceunit /= UnitFeet", kDriver);
     const double joints = 1000.0 / (static_cast<double>(pcclayer->x_jointspace[1]) * 0.3048);
     const double tfault = d_distress(distress::x_fault) * 25.4 * joints;
     const double age = t_ltinfo.i_cumseason * 0.25;
 
-    if (t_env.i_frzidxunit != kUnitDegreeCDays) return fail("i_frzidxunit /= UnitDegreeCDays", kDriver);
+    if (t_env.i_frzidxunit != kDegreeCDays) return fail("i_frzidxunit /= UnitDegreeCDays", kDriver);
     const double frzidx = t_env.x_frzidx;
     const subbase_subgrade& subgrade = t_sbsg[1];
     if (subgrade.i_passrtnidx != idx_gradpass) return fail("i_passrtnidx /= idx_gradpass", kDriver);
@@ -84,7 +81,7 @@ int32_t JCP_IRI_DRV(double d_iri0, const lt_analysis_info& t_ltinfo, const layer
     double iri = 0.0;
     JCP_IRI(d_iri0, crk, spall, tfault, age, frzidx, p200, iri);
     d_iri = iri;
-    orf_unitcv::UNCV_DRVDP(kUnitMetersPerKM, kUnitInchesPerMile, iri);
+    orf_unitcv::UNCV_DRVDP(kMetersPerKM, kInchesPerMile, iri);
     if (ORF_ERR()) {
         APPEND_TRAIL(kDriver);
         return 3;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
-#include "numeric/unitconv/ORF_UNITCV_LIB.h"
+#include "engine/longterm/types/LongTermUnits.h"
 
 namespace orfkv3 {
 
@@ -13,20 +13,12 @@ namespace {
 constexpr const char* kDriver = "lte_drv";
 constexpr const char* kJointStep = "ltedrv_curjnt";
 
-constexpr int32_t kUnitInches = 1;
-constexpr int32_t kUnitPsi = 16;
-constexpr int32_t kUnitPsiPerInch = 161;
-
 constexpr float kPiSingle = 3.1415927f;
 
-// Converts a single value in place when its unit differs; false (trail extended) on failure.
-bool convert_single(int32_t from, int32_t to, float& value, const char* routine) {
-    if (from == to) return true;
-    orf_unitcv::UNCV_DRVSP(from, to, value);
-    if (!ORF_ERR()) return true;
-    APPEND_TRAIL(routine);
-    return false;
-}
+using lt_units::convert_single;
+using lt_units::kInches;
+using lt_units::kPsi;
+using lt_units::kPsiPerInch;
 
 // Result 12 of a pass, limited to 300 to 100,000.
 void limit_total_stiffness(float (&r)[kLteResults]) { r[11] = std::clamp(r[11], 300.0f, 100000.0f); }
@@ -57,10 +49,10 @@ void LTEDRV_CURJNT(joint_step& step, int j, int32_t i_dowelflg) {
         joint.x_dowpoisson = 0.3f;
         joint.x_dowmod = bar.x_steelmodulus;
         joint.x_dowsupport = step.pcclayer.x_dowelsupport;
-        if (!convert_single(bar.i_bardiameterunit, kUnitInches, joint.x_dowdiam, kJointStep) ||
-            !convert_single(bar.i_barspacingunit, kUnitInches, joint.x_dowspacing, kJointStep) ||
-            !convert_single(bar.i_steelmodulusunit, kUnitPsi, joint.x_dowmod, kJointStep) ||
-            !convert_single(step.pcclayer.i_dowelsupportunit, kUnitPsiPerInch, joint.x_dowsupport, kJointStep))
+        if (!convert_single(bar.i_bardiameterunit, kInches, joint.x_dowdiam, kJointStep) ||
+            !convert_single(bar.i_barspacingunit, kInches, joint.x_dowspacing, kJointStep) ||
+            !convert_single(bar.i_steelmodulusunit, kPsi, joint.x_dowmod, kJointStep) ||
+            !convert_single(step.pcclayer.i_dowelsupportunit, kPsiPerInch, joint.x_dowsupport, kJointStep))
             return;
     }
 
@@ -207,8 +199,8 @@ void LTE_DRV(double d_reldesignfct, std::span<const double, 2> d_jntopn, double 
     common.x_poisson = 0.15f;
     common.x_tirepress = dt_trfld.x_tirepress;
     common.x_kvalue = t_suprt.x_kcomposite;
-    if (!convert_single(dt_trfld.i_tirepressunit, kUnitPsi, common.x_tirepress, kDriver) ||
-        !convert_single(t_suprt.i_kvalueunit, kUnitPsiPerInch, common.x_kvalue, kDriver))
+    if (!convert_single(dt_trfld.i_tirepressunit, kPsi, common.x_tirepress, kDriver) ||
+        !convert_single(t_suprt.i_kvalueunit, kPsiPerInch, common.x_kvalue, kDriver))
         return;
     common.x_traffic = static_cast<float>(static_cast<double>(dt_trfld.x_annualesal) *
                                           static_cast<double>(t_season.x_traffactacum) * d_reldesignfct);

@@ -10,7 +10,8 @@
 #include "engine/longterm/pccstress/Westergaard.h"
 #include "engine/longterm/types/LongTermListing.h"
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
-#include "numeric/unitconv/ORF_UNITCV_LIB.h"
+#include "engine/longterm/types/LongTermUnits.h"
+#include "engine/models/ModelSupport.h"
 
 namespace orfkv3 {
 
@@ -27,16 +28,7 @@ constexpr double kMidslabFactor = 1.0;
 constexpr double kReferenceWheelLoad = 9500.0;  // lb
 constexpr double kEqualityTolerance = DBL_MIN;
 
-constexpr int32_t kUnitInches = 1;
-constexpr int32_t kUnitPsi = 16;
-
-bool convert(int32_t from, int32_t to, double& value) {
-    if (from == to) return true;
-    orf_unitcv::UNCV_DRVDP(from, to, value);
-    if (!ORF_ERR()) return true;
-    APPEND_TRAIL(kPreproc);
-    return false;
-}
+bool convert(int32_t from, int32_t to, double& value) { return models::convert(from, to, value, kPreproc); }
 
 }  // namespace
 
@@ -68,13 +60,13 @@ int32_t LTPCCSTRS_DRV(std::span<const double, 2> d_jntopn, double d_tempdiff, do
     const double h = t_toplyr.x_topthick;
     const double k = t_suprt.x_kcomposite;
     double p = dt_trfld.x_tirepress;
-    if (!convert(dt_trfld.i_tirepressunit, kUnitPsi, p)) return failed();
+    if (!convert(dt_trfld.i_tirepressunit, lt_units::kPsi, p)) return failed();
     const geometric_layers* pcclayer = top_pcc_layer(t_lyrgrp, t_toplyr, kPreproc);
     if (pcclayer == nullptr) return failed();
     double slab[2];
     for (int j = 0; j < 2; ++j) {
         slab[j] = pcclayer->x_jointspace[j];
-        if (!convert(pcclayer->i_jointspaceunit[j], kUnitInches, slab[j])) return failed();
+        if (!convert(pcclayer->i_jointspaceunit[j], lt_units::kInches, slab[j])) return failed();
     }
     const std::span<const double, 2> dims(slab);
 
