@@ -4,7 +4,10 @@ namespace orfkv3 {
 
 void EngineContext::reset() { *this = EngineContext{}; }
 
-void EngineContext::begin_run() { evapcool = EvapCoolState{}; }
+void EngineContext::begin_run() {
+    evapcool = EvapCoolState{};
+    longterm.begin_run();
+}
 
 EngineContext& engine_context() {
     static EngineContext context;

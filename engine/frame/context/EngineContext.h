@@ -11,6 +11,7 @@
 #include "engine/frame/entry/MainRoutineState.h"
 #include "engine/frame/survival/SurvivalFitState.h"
 #include "engine/models/EvapCoolState.h"
+#include "engine/longterm/ltjcp/LongTermState.h"
 
 namespace orfkv3 {
 
@@ -21,6 +22,7 @@ struct EngineContext {
     DispatchState dispatch;          // drivers a test installed
     SurvivalFitState survival;       // the last survival curve fit
     EvapCoolState evapcool;          // the evaporative cooling parameters of the run's last call
+    LongTermState longterm;          // the long-term driver's storage and its season step's values
 
     // Back to the state of a freshly loaded engine: open units are closed (scratch files
     // removed) and every module's state takes its initial values.
