@@ -8,6 +8,7 @@ void EngineContext::begin_run() {
     evapcool = EvapCoolState{};
     shrinkage = ShrinkageState{};
     temperature = TmpState{};
+    longterm.begin_run();
 }
 
 EngineContext& engine_context() {

@@ -13,6 +13,7 @@
 #include "engine/frame/survival/SurvivalFitState.h"
 #include "engine/models/EvapCoolState.h"
 #include "engine/models/orf_tmp_state.h"
+#include "engine/longterm/ltjcp/LongTermState.h"
 
 namespace orfkv3 {
 
@@ -25,6 +26,7 @@ struct EngineContext {
     SurvivalFitState survival;       // the last survival curve fit
     EvapCoolState evapcool;          // the evaporative cooling parameters of the run's last call
     TmpState temperature;            // the temperature model's node table, weather and run scalars
+    LongTermState longterm;          // the long-term driver's storage and its season step's values
 
     // Back to the state of a freshly loaded engine: open units are closed (scratch files
     // removed) and every module's state takes its initial values.
