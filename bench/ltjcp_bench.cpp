@@ -1,0 +1,22 @@
+// One long-term JPCP run of 20 years through the engine's export: 80 seasons of four time
+// indices, each with the stress table of 270 axle types and load groups and the fatigue of three
+// crack types. The material and temperature models are the tests' stand-ins (sample behaviour),
+// so this measures the long-term analysis itself.
+#include <benchmark/benchmark.h>
+
+#include "engine/frame/context/EngineContext.h"
+#include "engine/longterm/ltjcp/tests/LongTermRunRecords.h"
+
+namespace {
+
+void BM_LongTermRun20Years(benchmark::State& state) {
+    orfkv3::testing::LongTermRunSetup setup;
+    setup.records->gen.i_dbug_prt = 1;
+    for (auto _ : state) {
+        setup.refill();
+        benchmark::DoNotOptimize(setup.run());
+    }
+}
+BENCHMARK(BM_LongTermRun20Years)->Unit(benchmark::kMillisecond);
+
+}  // namespace
