@@ -74,7 +74,11 @@ function(ov_test name)
 endfunction()
 
 # ov_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, never run by CI.
-# Sources live in bench/; the folder whose code is measured registers them.
+# Sources live in bench/; the folder whose code is measured registers them. The target
+# ov_benchmarks builds them all (scripts/bench builds it in a release tree).
+if(OV_BUILD_BENCH AND NOT TARGET ov_benchmarks)
+  add_custom_target(ov_benchmarks)
+endif()
 function(ov_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT OV_BUILD_BENCH)
@@ -82,6 +86,7 @@ function(ov_bench name)
   endif()
   find_package(benchmark REQUIRED)
   add_executable(${name} ${A_SOURCES})
+  add_dependencies(ov_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -106,15 +111,36 @@ function(ov_add_subdirectories)
   endforeach()
 endfunction()
 
-# ov_register_component(<target>): after every build of the component library <target>, ovregsvr
+# ov_register_component(<target> [CONTROL]): after every build of the component library <target>, ovregsvr
 # registers its classes (its ov_component_classes export) into the build tree's machine hive
 # (OV_BUILD_MACHINE_REGISTRY_DIR), so that programs and tests run from the build tree find them.
+# CONTROL marks a library of controls. The libraries are also listed (global properties
+# OV_COMPONENTS and OV_CONTROL_COMPONENTS) for the application manager's installed file list.
 function(ov_register_component target)
+  cmake_parse_arguments(A "CONTROL" "" "" ${ARGN})
+  if(A_CONTROL)
+    set_property(GLOBAL APPEND PROPERTY OV_CONTROL_COMPONENTS ${target})
+  else()
+    set_property(GLOBAL APPEND PROPERTY OV_COMPONENTS ${target})
+  endif()
   add_dependencies(${target} ovregsvr)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env "OV_MACHINE_REGISTRY_DIR=${OV_BUILD_MACHINE_REGISTRY_DIR}"
             "OV_REGISTRY_DIR=${OV_BUILD_REGISTRY_DIR}" "ASAN_OPTIONS=detect_leaks=0"
             $<TARGET_FILE:ovregsvr> --install -s $<TARGET_FILE:${target}>
     COMMENT "Registering ${target} in the build tree's registry"
+    VERBATIM)
+endfunction()
+
+# ov_register_server(<target> <ProgID>): after every build of the program <target>, ovregsvr
+# registers the ProgID as a class that the program serves out of process, with the program's
+# full path, into the build tree's machine hive.
+function(ov_register_server target progId)
+  add_dependencies(${target} ovregsvr)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env "OV_MACHINE_REGISTRY_DIR=${OV_BUILD_MACHINE_REGISTRY_DIR}"
+            "OV_REGISTRY_DIR=${OV_BUILD_REGISTRY_DIR}" "ASAN_OPTIONS=detect_leaks=0"
+            $<TARGET_FILE:ovregsvr> --install -s --server ${progId} $<TARGET_FILE:${target}>
+    COMMENT "Registering ${progId} (served by ${target}) in the build tree's registry"
     VERBATIM)
 endfunction()

@@ -6,6 +6,8 @@ void EngineContext::reset() { *this = EngineContext{}; }
 
 void EngineContext::begin_run() {
     evapcool = EvapCoolState{};
+    shrinkage = ShrinkageState{};
+    temperature = TmpState{};
     longterm.begin_run();
 }
 

@@ -60,8 +60,8 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
                    SeveritySomeFailure);
         return 3;
     }
-    const std::shared_ptr<LTJPCPPlotArray> plot =
-        platform::automation::resolveHandle<LTJPCPPlotArray>(gen.iptr_plotdata);
+    const std::shared_ptr<ltjpcp_plot_array> plot =
+        platform::automation::resolveHandle<ltjpcp_plot_array>(gen.iptr_plotdata);
     if (!plot) {
         LOG_ORFERR("t_gen%iptr_plotdata is not a long-term plot array", kRoutine, kRoutineError, SeveritySomeFailure);
         return 3;
@@ -70,7 +70,7 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
     // Steps 1 to 4: a clean run.
     s.begin_run();
     s.host = gen.iptr_hostwrapper;
-    for (tPlotPoint(&row)[LTJPCPPlotArray::kColumns] : plot->point)
+    for (tPlotPoint(&row)[ltjpcp_plot_array::columns] : plot->points)
         for (tPlotPoint& p : row) {
             p.iIndex = 0;
             p.xX = 0.0f;
@@ -86,7 +86,7 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
     if (r.t_cnstr.i_iri0unit != lt_units::kInchesPerMile)
         orf_unitcv::UNCV_DRVSP(r.t_cnstr.i_iri0unit, lt_units::kInchesPerMile, iri_inmile);
     if (!ORF_ERR()) {
-        for (int row = 1; row <= LTJPCPPlotArray::kRows; ++row) plot->at(row, 6).xY = iri_inmile;
+        for (int row = 1; row <= static_cast<int>(ltjpcp_plot_array::rows); ++row) plot->at(6, row).xY = iri_inmile;
         s.d_iri0 = r.t_cnstr.x_iri0;
         if (r.t_cnstr.i_iri0unit != lt_units::kMetersPerKM)
             orf_unitcv::UNCV_DRVDP(r.t_cnstr.i_iri0unit, lt_units::kMetersPerKM, s.d_iri0);
@@ -94,7 +94,7 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
     if (!ORF_ERR()) {
         double psi0 = 0.0;
         JCP_IRI2PSI(s.d_iri0, psi0);
-        for (int row = 1; row <= LTJPCPPlotArray::kRows; ++row) plot->at(row, 7).xY = static_cast<float>(psi0);
+        for (int row = 1; row <= static_cast<int>(ltjpcp_plot_array::rows); ++row) plot->at(7, row).xY = static_cast<float>(psi0);
         for (int season = 1; season <= 4; ++season) s.mid_season_day[season - 1] = GET_MID_SEASONDAY(r.t_env, season);
     }
     if (ORF_ERR()) APPEND_TRAIL(kInitialize);
@@ -252,7 +252,7 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
             DOEVENT_CHECKCANCEL(&s.host);
             if (ORF_ERR()) return error_exit();
             for (int c = 1; c <= 7; ++c) {
-                tPlotPoint& p = plot->at(s.plot_row, c);
+                tPlotPoint& p = plot->at(c, s.plot_row);
                 p.iIndex = s.plot_row - 1;
                 p.xX = static_cast<float>((s.plot_row - 1) * 0.25);
                 p.xY = static_cast<float>(s.distress(c));
