@@ -22,7 +22,7 @@ struct LongTermRunSetup {
     int32_t run();
 
     testing_support::RegisteredHost host;
-    std::shared_ptr<LTJPCPPlotArray> plot = std::make_shared<LTJPCPPlotArray>();
+    std::shared_ptr<ltjpcp_plot_array> plot = std::make_shared<ltjpcp_plot_array>();
     platform::automation::ScopedHandle plot_handle{plot};
     std::unique_ptr<testing_support::RunRecords> records = std::make_unique<testing_support::RunRecords>();
 };

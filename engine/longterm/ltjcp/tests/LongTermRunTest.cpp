@@ -40,7 +40,7 @@ protected:
 
     testing::LongTermRunSetup setup;
     RegisteredHost& host = setup.host;
-    std::shared_ptr<LTJPCPPlotArray>& plot = setup.plot;
+    std::shared_ptr<ltjpcp_plot_array>& plot = setup.plot;
     platform::automation::ScopedHandle& plot_handle = setup.plot_handle;
     std::unique_ptr<RunRecords>& records = setup.records;
 };
@@ -54,33 +54,33 @@ std::vector<int32_t> one_to(int32_t n) {
 TEST_F(LongTermRun, TwentyYearsSendEightyOneRowsThatHoldTogether) {
     ASSERT_EQ(run(), 1) << trimmed(orf_err_state().message) << " " << trimmed(orf_err_state().trail);
     EXPECT_EQ(rows_sent(), one_to(81));
-    EXPECT_EQ(plot->at(81, 1).iIndex, 80);
-    EXPECT_EQ(plot->at(81, 1).xX, 20.0f);
-    EXPECT_EQ(plot->at(2, 4).xX, 0.25f);
+    EXPECT_EQ(plot->at(1, 81).iIndex, 80);
+    EXPECT_EQ(plot->at(1, 81).xX, 20.0f);
+    EXPECT_EQ(plot->at(4, 2).xX, 0.25f);
     // Row 1 and rows after the last season keep the initial IRI and PSI.
     const float psi0 = static_cast<float>(5.0 * std::exp(-0.23191 * 1.0));
     for (int row : {1, 82, 201}) {
-        EXPECT_NEAR(plot->at(row, 6).xY, 63.36f, 1e-4) << row;
-        EXPECT_NEAR(plot->at(row, 7).xY, psi0, 1e-6) << row;
-        EXPECT_EQ(plot->at(row, 4).xY, 0.0f);
+        EXPECT_NEAR(plot->at(6, row).xY, 63.36f, 1e-4) << row;
+        EXPECT_NEAR(plot->at(7, row).xY, psi0, 1e-6) << row;
+        EXPECT_EQ(plot->at(4, row).xY, 0.0f);
     }
     for (int row = 2; row <= 81; ++row) {
-        for (int c : {3, 4, 5}) EXPECT_GE(plot->at(row, c).xY, plot->at(row - 1, c).xY) << row << " " << c;
-        EXPECT_GE(plot->at(row, 1).xY, 0.0f);
-        EXPECT_EQ(plot->at(row, 2).xY, 0.0f);
-        const double iri_mkm = plot->at(row, 6).xY / 63.36;
-        EXPECT_NEAR(plot->at(row, 7).xY, 5.0 * std::exp(-0.23191 * iri_mkm), 2e-6 * 5.0) << row;
+        for (int c : {3, 4, 5}) EXPECT_GE(plot->at(c, row).xY, plot->at(c, row - 1).xY) << row << " " << c;
+        EXPECT_GE(plot->at(1, row).xY, 0.0f);
+        EXPECT_EQ(plot->at(2, row).xY, 0.0f);
+        const double iri_mkm = plot->at(6, row).xY / 63.36;
+        EXPECT_NEAR(plot->at(7, row).xY, 5.0 * std::exp(-0.23191 * iri_mkm), 2e-6 * 5.0) << row;
     }
-    EXPECT_GT(plot->at(81, 4).xY, 0.0f);
-    EXPECT_GT(plot->at(81, 1).xY, 0.0f);
-    EXPECT_GT(plot->at(81, 6).xY, plot->at(1, 6).xY);
+    EXPECT_GT(plot->at(4, 81).xY, 0.0f);
+    EXPECT_GT(plot->at(1, 81).xY, 0.0f);
+    EXPECT_GT(plot->at(6, 81).xY, plot->at(6, 1).xY);
     // Construction season 2 is written back.
     EXPECT_EQ(records->gen.i_constrseason, 2);
 }
 
 TEST_F(LongTermRun, ARepeatedRequestAndTheComparisonRunGiveTheSameRows) {
     ASSERT_EQ(run(), 1);
-    const LTJPCPPlotArray first = *plot;
+    const ltjpcp_plot_array first = *plot;
     fill(*records);
     ASSERT_EQ(run(), 1);
     fill(*records);
@@ -88,8 +88,8 @@ TEST_F(LongTermRun, ARepeatedRequestAndTheComparisonRunGiveTheSameRows) {
     ASSERT_EQ(run(), 1);
     for (int row = 1; row <= 201; ++row)
         for (int c = 1; c <= 9; ++c) {
-            EXPECT_EQ(plot->at(row, c).xY, first.at(row, c).xY) << row << " " << c;
-            EXPECT_EQ(plot->at(row, c).iIndex, first.at(row, c).iIndex);
+            EXPECT_EQ(plot->at(c, row).xY, first.at(c, row).xY) << row << " " << c;
+            EXPECT_EQ(plot->at(c, row).iIndex, first.at(c, row).iIndex);
         }
 }
 
@@ -108,10 +108,10 @@ TEST_F(LongTermRun, ThePeriodDecidesTheRows) {
     host.host->calls.clear();
     fill(*records);
     records->lt.x_period = 51.0f;
-    plot->at(1, 6).xY = -7.0f;
+    plot->at(6, 1).xY = -7.0f;
     EXPECT_EQ(run(), 3);
     EXPECT_TRUE(rows_sent().empty());
-    EXPECT_EQ(plot->at(1, 6).xY, -7.0f);
+    EXPECT_EQ(plot->at(6, 1).xY, -7.0f);
 }
 
 TEST_F(LongTermRun, EveryYearStartsWithTheConstructionSeason) {
@@ -127,7 +127,7 @@ TEST_F(LongTermRun, EveryYearStartsWithTheConstructionSeason) {
          at = listing.find("season index:, ", at + 1))
         order += listing[at + 15];
     EXPECT_EQ(order, "34123412");
-    EXPECT_EQ(plot->at(2, 1).xX, 0.25f);
+    EXPECT_EQ(plot->at(1, 2).xX, 0.25f);
 }
 
 TEST_F(LongTermRun, AFahrenheitDryBulbColumnStopsAfterTheEnvironment) {
