@@ -118,12 +118,13 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
         s.sbmois.clear();
         return cancelled ? 2 : 3;
     };
-    if (gen.i_dbug_prt >= 2 && !ORF_ERR()) {
+    if (gen.i_dbug_prt >= 2) {
+        // Opened also after a failure of the initial steps, so that the listing reports it.
         const char digit = run_digit(info.i_runidx);
         listings.main.open(gen, std::string("ltjcp_drv_") + digit);
-        if (!ORF_ERR()) listings.temp.open(gen, std::string("lttemp_") + digit, 1, 1, 2);
-        if (!ORF_ERR()) listings.moist.open(gen, std::string("ltmoist_") + digit, 1, 1, 2);
-        if (!ORF_ERR()) listings.suct.open(gen, std::string("ltsuck_") + digit, 1, 1, 2);
+        listings.temp.open(gen, std::string("lttemp_") + digit, 1, 1, 2);
+        listings.moist.open(gen, std::string("ltmoist_") + digit, 1, 1, 2);
+        listings.suct.open(gen, std::string("ltsuck_") + digit, 1, 1, 2);
         if (ORF_ERR()) return error_exit();
     }
 

@@ -146,6 +146,20 @@ TEST_F(LongTermRun, ACancelInSeasonKSendsRowsOneToK) {
     EXPECT_EQ(rows_sent(), one_to(3));
     const std::string listing = ovtest::readFile(dir / "0ltjcp_drv_1.txt");
     EXPECT_NE(listing.find(" *** cancelled by user\n"), std::string::npos) << listing;
+    for (int32_t unit = debug::kFirstUnit; unit <= debug::kLastUnit; ++unit) EXPECT_EQ(debug::unit_file(unit), nullptr);
+}
+
+TEST_F(LongTermRun, AFailedInitialStepIsReportedInTheListing) {
+    const std::filesystem::path dir = testing_support::fresh_folder();
+    records->setGeneral(dir, 2, 5, host.id());
+    records->gen.iptr_plotdata = plot_handle.get();
+    records->cnstr.i_iri0unit = 16;  // psi is no roughness
+    EXPECT_EQ(run(), 3);
+    EXPECT_TRUE(rows_sent().empty());
+    EXPECT_TRUE(std::string(trimmed(orf_event_record().source)).starts_with("unit_conv_cal/uncv_drvsp/initialize/ltjcp_drv/orf_kv3"))
+        << trimmed(orf_event_record().source);
+    const std::string listing = ovtest::readFile(dir / "0ltjcp_drv_1.txt");
+    EXPECT_NE(listing.find(" *** exit with error\n"), std::string::npos) << listing;
 }
 
 TEST_F(LongTermRun, AMissingModelIsAClearError) {
