@@ -162,6 +162,44 @@ TEST_F(LongTermRun, AFailedInitialStepIsReportedInTheListing) {
     EXPECT_NE(listing.find(" *** exit with error\n"), std::string::npos) << listing;
 }
 
+TEST_F(LongTermRun, TheSeasonStepsOwnChecksNameTheirSection) {
+    struct Case {
+        const char* name;
+        void (*spoil)(RunRecords&);
+        const char* message;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"activation energy", [](RunRecords& r) { r.pcc[0].t_hydrparam.x_1pkhydrcnsts[1] = 1.0e-7f; },
+         "t_pcc(i_pccidx)%t_hydrparam%x_1pkhydrcnsts(idx_hydracteng) < epsilon(1.)",
+         "seasonal_props/ltjcp_day/ltjcp_drv/orf_kv3"},
+        {"activation energy unit", [](RunRecords& r) { r.pcc[0].t_hydrparam.i_hydrcnstsunit[1] = 84; },
+         "t_pcc(i_pccidx)%t_hydrparam%x_1pkhydrcnsts(idx_hydracteng) < epsilon(1.)",
+         "seasonal_props/ltjcp_day/ltjcp_drv/orf_kv3"},
+        {"set temperature unit", [](RunRecords& r) { r.lyrgrp[0].t_geolyr[0].i_settmp3psunit = 35; },
+         "i_settmp3psunit /= UnitDegreesC", "joint_opening/ltjcp_day/ltjcp_drv/orf_kv3"},
+        {"shrinkage unit", [](RunRecords& r) { r.pcc[0].i_ultshrnkunit = 98; }, "i_ultshrnkunit /= UnitMicrostrains",
+         "joint_opening/ltjcp_day/ltjcp_drv/orf_kv3"},
+        {"traffic", [](RunRecords& r) { r.trfld.t_growth.i_growthfunction = 9; },
+         "t_trf%i_growthfunction is not within range",
+         "traffic_factor/traffic_characterization/ltjcp_day/ltjcp_drv/orf_kv3"},
+    };
+    for (const Case& c : cases) {
+        host.host->calls.clear();
+        fill(*records);
+        c.spoil(*records);
+        EXPECT_EQ(run(), 3) << c.name;
+        EXPECT_EQ(trimmed(orf_event_record().message), c.message) << c.name;
+        EXPECT_EQ(trimmed(orf_event_record().source), std::string(c.source) + "in orfkv3.dll") << c.name;
+        EXPECT_EQ(rows_sent(), one_to(1)) << c.name;  // the initial row went before the first season
+    }
+    // An activation energy of exactly the single-precision epsilon passes.
+    fill(*records);
+    records->pcc[0].t_hydrparam.x_1pkhydrcnsts[1] = 1.1920928955078125e-07f;
+    records->lt.x_period = 1.0f;
+    EXPECT_EQ(run(), 1);
+}
+
 TEST_F(LongTermRun, AMissingModelIsAClearError) {
     lt_services models = testing::stand_in_models();
     models.TMP_DRV = nullptr;
