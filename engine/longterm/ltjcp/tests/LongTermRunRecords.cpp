@@ -1,11 +1,15 @@
 #include "engine/longterm/ltjcp/tests/LongTermRunRecords.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "engine/frame/context/EngineContext.h"
 #include "engine/frame/entry/orfkv3_exports.h"
 #include "engine/longterm/ltjcp/LongTermServices.h"
 #include "engine/longterm/ltjcp/tests/StandInModels.h"
+#include "engine/models/tests/TemperatureFixture.h"
 
 namespace orfkv3::testing {
 
@@ -20,6 +24,70 @@ LongTermRunSetup::LongTermRunSetup() {
 LongTermRunSetup::~LongTermRunSetup() { engine_context().reset(); }
 
 int32_t LongTermRunSetup::run() { return records->run(&orfkv3_wrapper); }
+
+void LongTermRunSetup::use_engine_models() {
+    test_hooks::restore_lt_services();
+    engine_models = true;
+    fill_for_engine_models(*records);
+}
+
+void LongTermRunSetup::fill_for_engine_models(RunRecords& r) {
+    const auto temps = std::make_unique<TemperatureInputs>();
+    // The layer stack, concrete and weather of the temperature model's fixture, with the
+    // long-term analysis' own fields of the slab kept.
+    const geometric_layers ltslab = r.lyrgrp[0].t_geolyr[0];
+    r.geogen = temps->geogen;
+    std::copy(temps->mlyr.begin(), temps->mlyr.end(), r.mlyrtbl);
+    std::copy(temps->lyrgrp.begin(), temps->lyrgrp.end(), r.lyrgrp);
+    geometric_layers& slab = r.lyrgrp[0].t_geolyr[0];
+    std::copy(std::begin(ltslab.x_jointspace), std::end(ltslab.x_jointspace), slab.x_jointspace);
+    std::copy(std::begin(ltslab.i_jointspaceunit), std::end(ltslab.i_jointspaceunit), slab.i_jointspaceunit);
+    slab.x_dowelsupport = ltslab.x_dowelsupport;
+    slab.i_dowelsupportunit = ltslab.i_dowelsupportunit;
+    std::copy(std::begin(ltslab.x_settemp), std::end(ltslab.x_settemp), slab.x_settemp);
+    slab.i_settmp3psunit = ltslab.i_settmp3psunit;
+    std::copy(std::begin(ltslab.x_settime), std::end(ltslab.x_settime), slab.x_settime);
+    slab.i_loadtransfer = ltslab.i_loadtransfer;
+    std::copy(std::begin(ltslab.t_loadtransfer), std::end(ltslab.t_loadtransfer), slab.t_loadtransfer);
+    r.cmnt[0] = temps->cmnt[0];
+    pcc_material& p = r.pcc[0];
+    p.t_mixprprtn = temps->pcc[0].t_mixprprtn;
+    p.t_hydrparam = temps->pcc[0].t_hydrparam;
+    p.i_maturityfunctype = temps->pcc[0].i_maturityfunctype;
+    p.x_datumtemp = temps->pcc[0].x_datumtemp;
+    p.i_datumtempunit = temps->pcc[0].i_datumtempunit;
+    p.i_shrnkfactflg = 1;
+    p.i_ultshrnkflg = 2;
+    p.x_thickcorr = 1.0f;
+    r.agg[0] = temps->agg[0];
+    r.sbsg[0] = temps->sbsg[0];
+    r.sbsg[1] = temps->sbsg[1];
+    r.sbsg[1].i_passrtnidx = 1;
+    r.sbsg[1].x_sieve[12] = 30.0f;
+    r.sbsg[1].i_classidx = 1;
+    std::memcpy(&r.hourly[0][0], &temps->weather->x_data[0][0], sizeof r.hourly);
+    std::copy(std::begin(temps->weather->i_unit), std::end(temps->weather->i_unit), r.hourlyUnits);
+    const construction lt = r.cnstr;
+    r.cnstr = temps->cnstr;
+    r.cnstr.i_cnstrhouryr = lt.i_cnstrhouryr;
+    r.cnstr.x_sawdepth[0] = r.cnstr.x_sawdepth[1] = 25.0f;
+    r.cnstr.x_iri0 = lt.x_iri0;
+    r.cnstr.i_iri0unit = lt.i_iri0unit;
+    r.suprt.i_stiffnesstype = 1;
+    r.suprt.x_sbmodulus = 30000.0f;
+    r.suprt.i_sbmodulusunit = 16;
+    r.suprt.x_sbthick = 6.0f;
+    r.suprt.i_sbthickunit = 1;
+    r.sbsg[0].x_sbsgpoisson = r.sbsg[1].x_sbsgpoisson = 0.35f;
+    r.suprt.x_kvalue = 200.0f;
+    r.suprt.i_kvalueunit = 161;
+    r.suprt.i_axrstrnflg = 1;
+    r.suprt.i_axrstrnfrcunit = 16;
+    r.suprt.i_axrstrnmovunit = 1;
+    r.env.i_thornthwaite = 20;
+    for (float& rain : r.mnthenv.x_data[0]) rain = 0.0f;
+    for (int m = 0; m < 12; ++m) r.mnthenv.x_data[m][0] = 80.0f;
+}
 
 void LongTermRunSetup::fill(RunRecords& r) {
     r.setGeneral({}, 1, 5, host.id());

@@ -17,9 +17,18 @@ struct LongTermRunSetup {
     ~LongTermRunSetup();
 
     // The records written anew (a run writes some of them back).
-    void refill() { fill(*records); }
+    void refill() {
+        fill(*records);
+        if (engine_models) fill_for_engine_models(*records);
+    }
     void fill(testing_support::RunRecords& r);
     int32_t run();
+
+    // The engine's own models instead of the stand-ins, on the layer stack, concrete and sample
+    // weather of the temperature model's fixture (the slab's long-term fields kept).
+    void use_engine_models();
+    void fill_for_engine_models(testing_support::RunRecords& r);
+    bool engine_models = false;
 
     testing_support::RegisteredHost host;
     std::shared_ptr<ltjpcp_plot_array> plot = std::make_shared<ltjpcp_plot_array>();
