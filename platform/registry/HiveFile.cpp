@@ -96,20 +96,6 @@ void HiveFile::write(const KeyNode& root) const {
     }
 }
 
-void HiveFile::removeStaleTemporaries() const {
-    // Temporary files are made only under the lock, so any found while holding it were left by
-    // a writer that ended before renaming its file.
-    const std::string prefix = file_.filename().string() + std::string(platform::system::kReplacementSuffix);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-            std::error_code ignored;
-            std::filesystem::remove(entry.path(), ignored);
-        }
-    }
-}
-
 void HiveFile::update(const std::function<bool(KeyNode&)>& change) {
     ensureFolder(file_.parent_path());
     std::filesystem::path lockPath = file_;
@@ -119,7 +105,8 @@ void HiveFile::update(const std::function<bool(KeyNode&)>& change) {
     while (::flock(lockFd.get(), LOCK_EX) != 0) {
         if (errno != EINTR) throw ioError("cannot lock", lockPath);
     }
-    removeStaleTemporaries();
+    // What writers killed before renaming their file left (replaceFileContent also does this).
+    platform::system::removeAbandonedReplacements(file_.string());
     // Always the file as it is now, never the cache: another program may have just written it.
     Stamp s = stamp();
     KeyNode tree = *load(s);
