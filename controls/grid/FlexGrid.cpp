@@ -79,6 +79,10 @@ void FlexGrid::changed() {
 
 void FlexGrid::lookChanged() { changed(); }
 
+void FlexGrid::repaint() {
+    if (view_) view_->update();
+}
+
 void FlexGrid::checkRow(int32_t r) const {
     if (r < 0 || r >= Rows()) raise(flexErrors::InvalidRow, "Invalid Row value");
 }
@@ -220,7 +224,7 @@ void FlexGrid::forTargets(F&& apply) {
     } else {
         apply(current());
     }
-    changed();
+    repaint();
 }
 
 std::string FlexGrid::Text() const {
@@ -242,7 +246,7 @@ void FlexGrid::SetTextMatrix(int32_t row, int32_t col, const std::string& text) 
     checkRowIndex(row);
     checkColIndex(col);
     cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].text = text;
-    changed();
+    repaint();
 }
 
 std::string FlexGrid::TextArray(int32_t index) const {

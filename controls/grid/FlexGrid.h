@@ -273,6 +273,7 @@ public:
     }
     void notePaint() { ++paintCount_; }
     void changed();  // repaint and re-lay the scroll bars
+    void repaint();  // a change of cell contents only
     void raiseScroll() { Scroll.raise(); }
     std::shared_ptr<DataObject> selectionData() const;
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "controls/grid/GridPictures.h"
+#include "controls/grid/GridSurface.h"
 #include "controls/grid/LookupList.h"
 #include "controls/grid/frmAbout.h"
 #include "controls/grid/modToolTip.h"
@@ -64,29 +65,6 @@ void loadButton(OVIGridButton& b, const QImage& picture, int16_t style) {
 }  // namespace
 
 std::span<const automation::EventInfo> gridEventInterface() { return kEvents; }
-
-// The control's drawing surface: its border painting and layout.
-class GridSurface : public QWidget {
-public:
-    explicit GridSurface(OVIGrid* owner) : owner_(owner) {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, forms::toQColor(automation::sysColor::ButtonFace));
-        setPalette(pal);
-    }
-    OVIGrid* owner_;
-    QRect lastBorder;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!owner_) return;
-        QPainter p(this);
-        owner_->paintBorder(p);
-    }
-    void resizeEvent(QResizeEvent*) override {
-        if (owner_) owner_->Resize();
-    }
-};
 
 OVIGrid::OVIGrid(forms::SitePtr site)
     : site_(site ? std::move(site) : std::make_shared<forms::ControlSite>()), events_(kEvents) {

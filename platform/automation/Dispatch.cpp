@@ -31,7 +31,10 @@ int32_t resultCodeOf(const ComError& e) {
 }  // namespace
 
 MemberTable::MemberTable(std::string className, std::initializer_list<Member> members)
-    : className_(std::move(className)), members_(members) {
+    : MemberTable(std::move(className), std::vector<Member>(members)) {}
+
+MemberTable::MemberTable(std::string className, std::vector<Member> members)
+    : className_(std::move(className)), members_(std::move(members)) {
     auto fail = [&](const std::string& why, std::string_view member) {
         throw std::logic_error("member table of " + className_ + ": " + why + " (" + std::string(member) + ")");
     };

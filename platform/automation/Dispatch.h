@@ -88,6 +88,8 @@ public:
     // Automatic ids are numbered from 1 in table order, skipping ids in use. A faulty table is a
     // programming error and throws std::logic_error.
     MemberTable(std::string className, std::initializer_list<Member> members);
+    // A table put together in code (members made from a table of data).
+    MemberTable(std::string className, std::vector<Member> members);
 
     const std::string& className() const noexcept { return className_; }
     std::optional<DispId> idOf(std::string_view name) const;

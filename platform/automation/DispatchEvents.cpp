@@ -1,6 +1,7 @@
 #include "platform/automation/DispatchEvents.h"
 
-#include <cctype>
+#include "platform/automation/KeyedCollection.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -13,13 +14,9 @@ const EventInfo* DispatchEvents::find(DispId id) const {
 }
 
 const EventInfo* DispatchEvents::find(std::string_view name) const {
-    for (const auto& e : events_) {
-        if (e.name.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = std::toupper(static_cast<unsigned char>(e.name[i])) == std::toupper(static_cast<unsigned char>(name[i]));
-        if (same) return &e;
-    }
+    const std::string wanted = detail::collectionKey(name);
+    for (const auto& e : events_)
+        if (detail::collectionKey(e.name) == wanted) return &e;
     return nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/forms/PropertyBag.h"
 
-#include <QString>
-
+#include "platform/automation/KeyedCollection.h"
 #include "platform/forms/StdFont.h"
 #include "platform/forms/StdPicture.h"
 
@@ -13,8 +12,7 @@ using automation::Variant;
 namespace {
 
 bool sameKey(std::string_view a, std::string_view b) {
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+    return automation::detail::collectionKey(a) == automation::detail::collectionKey(b);
 }
 
 bool isNothingLike(const Variant& v) {
