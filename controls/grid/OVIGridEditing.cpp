@@ -67,8 +67,11 @@ void OVIGrid::wireEditors() {
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
-            if (text) return Text1_KeyDown(e->key()) || Text1_KeyPress(*e);
-            return List1_KeyDown(e->key());
+            if (!text) return List1_KeyDown(e->key());
+            // The key goes down, then its character is pressed in the editor (Enter as 0),
+            // also when the key-down closed it.
+            const bool handled = Text1_KeyDown(e->key());
+            return Text1_KeyPress(*e) || handled;
         }
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
@@ -303,9 +306,9 @@ bool OVIGrid::Text1_KeyPress(QKeyEvent& e) {
     if (ascii == keys::Return) ascii = 0;
     const int16_t typed = ascii;
     raise(ev::KeyPress, ascii);
-    if (ascii == typed) return false;
+    if (ascii == typed || text1_->isHidden()) return false;
     // The host changed the key: the text box gets the host's character, or none for 0.
-    if (ascii > 0 && ascii >= keys::Space) text1_->insert(QString(QChar(static_cast<char16_t>(ascii))));
+    if (ascii >= keys::Space) text1_->insert(QString(QChar(static_cast<char16_t>(ascii))));
     return true;
 }
 

@@ -178,7 +178,9 @@ TEST_F(EditingTest, TheHostCanCancelAndCanSwallowTheKeyWithoutStoppingTheEdit) {
     // Keys typed in the editor reach the host, Enter as 0.
     host->pressed.clear();
     keyTo(grid->Text1(), Qt::Key_B, "b");
-    EXPECT_EQ(host->pressed, (std::vector<int16_t>{'b'}));
+    keyTo(grid->Text1(), Qt::Key_Return, "\r");
+    EXPECT_EQ(host->pressed, (std::vector<int16_t>{'b', 0}));
+    EXPECT_EQ(f().TextMatrix(2, 1), "t2b");
 }
 
 TEST_F(EditingTest, DeleteEmptiesAnEditableCellButNotACheckCell) {
