@@ -1,7 +1,7 @@
 // Cost of one conversion through the module, ordinary and transformed.
 #include <benchmark/benchmark.h>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/unitconv/ORF_UNITCV_LIB.h"
 
 static void BM_OrdinaryConversion(benchmark::State& state) {

@@ -39,13 +39,26 @@ endfunction()
 # crashes at exit; it is told not to track dynamic thread-local blocks. Every test gets this.
 set(OV_SANITIZER_TEST_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0")
 
+# Tests that load the browser engine: Qt WebEngine itself trips the new-delete-type-mismatch
+# check and its leak report under AddressSanitizer (our code stays checked); Chromium runs
+# without its sandbox when the tests run as root (the browser layer itself adds the flags that
+# keep GPU use and background networking off).
+set(OV_BROWSER_TEST_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0:new_delete_type_mismatch=0:detect_leaks=0")
+if(CMAKE_HOST_UNIX)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE OV_BUILD_UID OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(OV_BUILD_UID STREQUAL "0")
+    list(APPEND OV_BROWSER_TEST_ENV "QTWEBENGINE_DISABLE_SANDBOX=1")
+  endif()
+endif()
+
 # ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
-# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own.
+# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own and
+# links the shared test helpers (testsupport/).
 function(ov_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} ov_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
           "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" "${OV_SANITIZER_TEST_ENV}" ${A_ENV})
@@ -61,7 +74,11 @@ function(ov_test name)
 endfunction()
 
 # ov_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, never run by CI.
-# Sources live in bench/; the folder whose code is measured registers them.
+# Sources live in bench/; the folder whose code is measured registers them. The target
+# ov_benchmarks builds them all (scripts/bench builds it in a release tree).
+if(OV_BUILD_BENCH AND NOT TARGET ov_benchmarks)
+  add_custom_target(ov_benchmarks)
+endif()
 function(ov_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT OV_BUILD_BENCH)
@@ -69,6 +86,7 @@ function(ov_bench name)
   endif()
   find_package(benchmark REQUIRED)
   add_executable(${name} ${A_SOURCES})
+  add_dependencies(ov_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -93,15 +111,36 @@ function(ov_add_subdirectories)
   endforeach()
 endfunction()
 
-# ov_register_component(<target>): after every build of the component library <target>, ovregsvr
+# ov_register_component(<target> [CONTROL]): after every build of the component library <target>, ovregsvr
 # registers its classes (its ov_component_classes export) into the build tree's machine hive
 # (OV_BUILD_MACHINE_REGISTRY_DIR), so that programs and tests run from the build tree find them.
+# CONTROL marks a library of controls. The libraries are also listed (global properties
+# OV_COMPONENTS and OV_CONTROL_COMPONENTS) for the application manager's installed file list.
 function(ov_register_component target)
+  cmake_parse_arguments(A "CONTROL" "" "" ${ARGN})
+  if(A_CONTROL)
+    set_property(GLOBAL APPEND PROPERTY OV_CONTROL_COMPONENTS ${target})
+  else()
+    set_property(GLOBAL APPEND PROPERTY OV_COMPONENTS ${target})
+  endif()
   add_dependencies(${target} ovregsvr)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env "OV_MACHINE_REGISTRY_DIR=${OV_BUILD_MACHINE_REGISTRY_DIR}"
             "OV_REGISTRY_DIR=${OV_BUILD_REGISTRY_DIR}" "ASAN_OPTIONS=detect_leaks=0"
             $<TARGET_FILE:ovregsvr> --install -s $<TARGET_FILE:${target}>
     COMMENT "Registering ${target} in the build tree's registry"
+    VERBATIM)
+endfunction()
+
+# ov_register_server(<target> <ProgID>): after every build of the program <target>, ovregsvr
+# registers the ProgID as a class that the program serves out of process, with the program's
+# full path, into the build tree's machine hive.
+function(ov_register_server target progId)
+  add_dependencies(${target} ovregsvr)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env "OV_MACHINE_REGISTRY_DIR=${OV_BUILD_MACHINE_REGISTRY_DIR}"
+            "OV_REGISTRY_DIR=${OV_BUILD_REGISTRY_DIR}" "ASAN_OPTIONS=detect_leaks=0"
+            $<TARGET_FILE:ovregsvr> --install -s --server ${progId} $<TARGET_FILE:${target}>
+    COMMENT "Registering ${progId} (served by ${target}) in the build tree's registry"
     VERBATIM)
 endfunction()

@@ -248,7 +248,7 @@ public:
     int paintCount() const { return paintCount_; }
 
     const platform::automation::MemberTable& memberTable() const override;
-    std::string typeName() const override { return "MSFlexGrid"; }
+    std::string className() const override { return "MSFlexGrid"; }
 
     // --- for the view ---
     int defaultRowHeight() const;        // twips

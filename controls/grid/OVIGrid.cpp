@@ -17,6 +17,7 @@
 #include "platform/forms/OleColors.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WindowUpdate.h"
+#include "platform/system/AsciiText.h"
 #include "platform/system/YieldHook.h"
 
 namespace OVIGrid {
@@ -47,12 +48,6 @@ constexpr automation::EventInfo kEvents[] = {
 };
 
 int roundEven(double v) { return static_cast<int>(automation::RoundHalfEven(v)); }
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // A button of the control as its design holds it: a picture and a style, read like stored settings.
 void loadButton(OVIGridButton& b, const QImage& picture, int16_t style) {
@@ -280,7 +275,7 @@ void OVIGrid::RemoveItem(int32_t Index) {
 
 Variant OVIGrid::RowEmpty(int32_t Row) const {
     for (int32_t c = 1; c < flex_->Cols(); ++c)
-        if (!trimmed(flex_->TextMatrix(Row, c)).empty()) return Variant(false);
+        if (!platform::system::trimmed(flex_->TextMatrix(Row, c)).empty()) return Variant(false);
     return Variant(true);
 }
 

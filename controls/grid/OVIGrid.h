@@ -178,7 +178,7 @@ public:
     QRect borderRect() const;
 
     const platform::automation::MemberTable& memberTable() const override;
-    std::string typeName() const override { return "OVIGrid"; }
+    std::string className() const override { return "OVIGrid"; }
 
     bool Enabled() const;
     void SetEnabled(bool value);

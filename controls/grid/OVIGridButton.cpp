@@ -216,7 +216,7 @@ void OVIGridButton::initToolTip() {
         counted_ = true;
     }
     automation::Dispatch* parent = site_->parent;
-    if (!parent || parent->typeName() != "OVIGrid" || !site_->ambient().UserMode) return;
+    if (!parent || parent->className() != "OVIGrid" || !site_->ambient().UserMode) return;
     ButtonToolTips::ensureToolTipWindow();
     ButtonToolTips::hookWindow(*this);
 }

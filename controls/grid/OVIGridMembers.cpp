@@ -6,7 +6,7 @@
 
 #include "controls/grid/GridPropertyTables.h"
 #include "controls/grid/OVIGrid.h"
-#include "platform/automation/KeyedCollection.h"
+#include "platform/system/AsciiText.h"
 
 namespace OVIGrid {
 
@@ -113,10 +113,6 @@ std::vector<Member> formattingBeforeCellBold() {
     };
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return automation::detail::collectionKey(a) == automation::detail::collectionKey(b);
-}
-
 std::vector<Member> interfaceMembers() {
     std::vector<Member> members = methodsOfTheCore();
     const auto own = ownProperties();
@@ -135,7 +131,7 @@ std::vector<Member> interfaceMembers() {
                 // Every access the table gives must be one of the control's own members.
                 const Member* found = nullptr;
                 for (const Member& m : own)
-                    if (m.kind == kind && sameName(m.name, p.name)) found = &m;
+                    if (m.kind == kind && platform::system::equalsNoCase(m.name, p.name)) found = &m;
                 if (!found) throw std::logic_error("no member of the control for " + std::string(p.name));
                 members.push_back(*found);
             } else {

@@ -89,11 +89,11 @@ extern template class DefinitionCollection<clsCheckColumn>;
 
 class OVIGRID_API colLookups : public DefinitionCollection<clsLookup> {
 public:
-    std::string typeName() const override { return "colLookups"; }
+    std::string className() const override { return "colLookups"; }
 };
 class OVIGRID_API colCheckColumns : public DefinitionCollection<clsCheckColumn> {
 public:
-    std::string typeName() const override { return "colCheckColumns"; }
+    std::string className() const override { return "colCheckColumns"; }
 };
 
 }  // namespace OVIGrid

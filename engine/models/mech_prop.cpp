@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orfkv3 {
 
@@ -31,7 +31,7 @@ constexpr AggregateProperty kAggregateDefaults[5] = {
 int32_t AGGPROP_DFLT(int32_t aggtype, int32_t property, int32_t& unit, double& value) {
     constexpr const char* kRoutine = "aggprop_dflt";
     if (aggtype < 1 || aggtype > 7 || property < 1 || property > 5) {
-        LOG_ORFERR("i_aggtype is not within range", kRoutine, 101, SeveritySomeFailure);
+        LOG_ORFERR("i_aggtype is not within range", kRoutine, kRoutineError, SeveritySomeFailure);
         return kFail;
     }
     const AggregateProperty& row = kAggregateDefaults[property - 1];

@@ -3,6 +3,9 @@
 // its aggregates. Routines return 1 on success and 3 after a failure, which they leave in
 // the error state with their name in the routine trail.
 #include <cstdint>
+#include <span>
+
+#include "engine/frame/records/MaterialRecords.h"
 
 namespace orfkv3 {
 
@@ -21,5 +24,36 @@ int32_t AGGPROP_DFLT(int32_t aggtype, int32_t property, int32_t& unit, double& v
 // e28 = 33 w^1.5 sqrt(fc) with the unit weight w = 33 + 42.6 G (lb/ft**3) from the default
 // specific gravity G. e28 is not written on a failure.
 int32_t PCCMOD28D_FROM_STRNG28D(int32_t aggtype, double fc, double& e28);
+
+// ---- Early-age properties ------------------------------------------------------------------
+
+// CTE (1e-6/degC) of concrete pccidx (1-based) of the array pcc at equivalent age `age` (h):
+// its contents converted to lb/yd**3 and the given CTEs to 1e-6/degC, then PCC_CTE_SI.
+int32_t PCC_CTE_DRV(int32_t pccidx, double age, std::span<const aggregate> agg, std::span<const pcc_material> pcc,
+                    double& cte);
+
+// CTE (1e-6/degC): 1 the user's value; 2 the volume-weighted average of the coarse aggregate
+// (cte_agg, which the caller must give: aggcteflg 2), of a fine aggregate of 11.0 and of a
+// paste whose CTE falls with age. Coarse and fine contents in lb/yd**3, age in h. A result
+// that is not a number or not above epsilon fails, and cte is then not written.
+int32_t PCC_CTE_SI(int32_t cteflg, int32_t aggcteflg, int32_t aggtype, double coarse, double fine, double age,
+                   double cte_user, double cte_agg, double& cte);
+
+// Early-age Poisson's ratio: 1 a constant 0.15, 2 falling with the equivalent age (h).
+int32_t EA_POISSON(int32_t i_poissonflg, double age, double& nu);
+
+// Early-age strength (psi): 0 before initial set (alpha below alphacrit(1)); then by the flag
+// 1 linear in the degree of hydration beyond final set up to s28 at alpha28, or 2 the fitted
+// strength-maturity curve su exp(-(tau/te)^beta) (te in h). Never below 0.
+int32_t EA_PCCSTRNG(int32_t i_maturityflg, std::span<const double, 2> alphacrit, double alpha28, double alpha,
+                    double tau, double beta, double su, double te, double s28, double& s);
+
+// Early-age modulus (psi) at age t (h) after loading from tl (h) at temperature T (degC): ea
+// from the degree of hydration alone and e with creep under the stress of strain eps
+// (microstrain), restraint rf and the previous modulus ep. Result 0 with both moduli 0 before
+// tl or below the critical degree of hydration alphac; 1 otherwise. At t = tl the creep of the
+// load is unbounded and e takes its limit eK (1 - w).
+int32_t PCCMOD_UMHARABYFOR(double t, double tl, double T, double eps, double rf, double alphac, double alpha28,
+                           double alpha, double e28, double ep, double& e, double& ea);
 
 }  // namespace orfkv3

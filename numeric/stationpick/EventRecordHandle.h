@@ -3,7 +3,7 @@
 // handle of the process-wide handle table, resolvable as an orfkv3::event_log_record.
 #include <cstdint>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orf_wsp {
 

@@ -5,10 +5,11 @@
 #include <span>
 #include <string>
 
-#include "engine/frame/ExceptionFrame.h"
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ExceptionFrame.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/stationpick/EventRecordHandle.h"
 #include "numeric/stationpick/orfwsp_mod.h"
+#include "platform/automation/HandleRange.h"
 
 namespace orf_wsp {
 
@@ -30,7 +31,7 @@ bool access_stations(ov_safearray** ref, int32_t count, tStationLocation*& rows)
 int32_t run_pick(tStationPick& gen, ov_safearray** stations, int32_t count) {
     tStationLocation* rows = nullptr;
     if (!access_stations(stations, count, rows)) {
-        orfkv3::LOG_ORFERR("error calling SafeArrayAccessData for the station array", kNameWspickn, 101,
+        orfkv3::LOG_ORFERR("error calling SafeArrayAccessData for the station array", kNameWspickn, orfkv3::kRoutineError,
                            orfkv3::SeveritySomeFailure);
         return kFail;
     }
@@ -59,7 +60,7 @@ extern "C" __attribute__((visibility("default"))) int32_t Wspickn_Wrapper(tStati
     orfkv3::event_log_record& event = orfkv3::orf_event_record();
     // Without a record there is nothing to pick for and nowhere to write: the call is refused
     // before it starts.
-    if (reinterpret_cast<std::uintptr_t>(ptr_ws_gen) < 1000) {
+    if (!platform::automation::isValidAddress(ptr_ws_gen)) {
         orfkv3::set_fixed(event.message, "possible invalid pointer: ptr_ws_gen");
         orfkv3::set_fixed(event.source, std::string("set_wsp_event_log") + std::string(kLibrarySuffix));
         event.number = 101;

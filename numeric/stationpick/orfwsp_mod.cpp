@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orf_wsp {
 
@@ -68,12 +68,12 @@ float CAL_SD_CV(std::span<const double> orderedKm, int32_t k, int32_t i_usecv) {
 
 int32_t WS_SELECTION(std::span<const double> orderedKm, int32_t i_usecv, float tolerance,
                      int32_t maxCount, int32_t& picked) {
-    if (i_usecv != 1 && i_usecv != 2) return fail("undefined i_usecv", 101);
+    if (i_usecv != 1 && i_usecv != 2) return fail("undefined i_usecv", orfkv3::kRoutineError);
     const auto n = static_cast<int32_t>(orderedKm.size());
     const float s3 = CAL_SD_CV(orderedKm, 3, i_usecv);
     int32_t k = std::max(maxCount, 3);
     for (int32_t next = 4; next <= maxCount; ++next) {
-        if (next > n) return fail("the spread loop needs more stations than were given", 101);
+        if (next > n) return fail("the spread loop needs more stations than were given", orfkv3::kRoutineError);
         const float sk = CAL_SD_CV(orderedKm, next, i_usecv);
         if (relative_change(s3, sk) - tolerance > kSpreadMargin) {
             k = next;
@@ -116,7 +116,7 @@ int32_t wspickn_cal(tStationPick& gen, std::span<tStationLocation> stations) {
     g_work.clear();
     auto& [distance, order, orderedKm, weights, elevations] = g_work;
     const auto n = static_cast<int32_t>(stations.size());
-    if (n < kMinStations) return fail("at least 3 weather stations are needed", 101);
+    if (n < kMinStations) return fail("at least 3 weather stations are needed", orfkv3::kRoutineError);
 
     const double latSite = CAL_DECIMAL_LATTLONG(gen.x_site_lat[0], gen.x_site_lat[1], gen.x_site_lat[2]);
     const double lonSite = CAL_DECIMAL_LATTLONG(gen.x_site_lon[0], gen.x_site_lon[1], gen.x_site_lon[2]);
@@ -137,7 +137,7 @@ int32_t wspickn_cal(tStationPick& gen, std::span<tStationLocation> stations) {
     });
     orderedKm.resize(stations.size());
     for (std::size_t i = 0; i < order.size(); ++i) orderedKm[i] = distance[static_cast<std::size_t>(order[i])];
-    if (std::isnan(orderedKm[0])) return fail("station distances cannot be computed for the site", 101);
+    if (std::isnan(orderedKm[0])) return fail("station distances cannot be computed for the site", orfkv3::kRoutineError);
 
     int32_t picked = 0;
     if (WS_SELECTION(orderedKm, gen.i_usecv, gen.x_tolerance, gen.i_max_stations, picked) != kOk) return kFail;

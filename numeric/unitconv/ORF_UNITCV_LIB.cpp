@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/unitconv/UnitTable.h"
 
 namespace orf_unitcv {

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <span>
 
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
+
 namespace orf_unitcv {
 
 inline constexpr int32_t kOk = 1;
 inline constexpr int32_t kFail = 3;
 
 // Error codes of the module.
-inline constexpr int32_t kCodeBadInput = 101;
+inline constexpr int32_t kCodeBadInput = orfkv3::kRoutineError;
 inline constexpr int32_t kCodeNotANumber = 202;
 inline constexpr int32_t kCodeFactorFailed = 203;
 inline constexpr int32_t kCodeUnconvertible = 401;

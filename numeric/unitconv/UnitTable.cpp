@@ -14,6 +14,7 @@ namespace {
 //
 // id, name, unit type, factor in the type's base unit [, class, substitute, transform factor,
 // weight density]. Names are Windows-1252: 0xB0 degree sign, 0xB2 and 0xB3 superscripts.
+// clang-format off
 constexpr std::array<UnitRow, kUnitCount> kUnits = {{
     {  0, "UnitNone",  1, kNoFactor, Unconvertible},  // unconvertible
     {  1, "inch",  2, 0.0254f},
@@ -193,6 +194,7 @@ constexpr std::array<UnitRow, kUnitCount> kUnits = {{
     {175, "ft**3/yard**3", 39, 0.03703704f},
     {176, "m**3/m**3", 39, 1.0f},
 }};
+// clang-format on
 
 constexpr std::array<UnitTypeRow, kUnitTypeCount> kTypes = {{
     {1, "no unit", "none"},

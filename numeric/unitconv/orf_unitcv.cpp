@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/frame/ExceptionFrame.h"
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ExceptionFrame.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/unitconv/ORF_UNITCV_LIB.h"
+#include "platform/automation/HandleRange.h"
 
 namespace orf_unitcv {
 
@@ -96,7 +97,7 @@ extern "C" __attribute__((visibility("default"))) int32_t unit_conv_wrapper(tUni
     return run_export([&] {
         // A record address below 1000 is refused with a logged error instead of being read
         // (and trapped as an access violation); either way the call returns 3.
-        if (reinterpret_cast<std::uintptr_t>(record) < 1000) {
+        if (!platform::automation::isValidAddress(record)) {
             orfkv3::LOG_ORFERR("possible invalid pointer: ptr_unitcv", kNameDrvc, kCodeBadInput,
                                orfkv3::SeveritySomeFailure);
             return kFail;

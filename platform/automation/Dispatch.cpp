@@ -81,15 +81,9 @@ const Member* MemberTable::findByName(std::string_view name, CallKind kind) cons
     return id ? find(*id, kind) : nullptr;
 }
 
-bool MemberTable::hasId(DispId id) const {
-    for (CallKind k : {CallKind::Method, CallKind::PropertyGet, CallKind::PropertyLet, CallKind::PropertySet})
-        if (find(id, k)) return true;
-    return false;
-}
-
 Dispatch::~Dispatch() = default;
 
-std::string Dispatch::typeName() const { return memberTable().className(); }
+std::string Dispatch::className() const { return memberTable().className(); }
 
 const Member& Dispatch::resolve(DispId id, CallKind kind, std::string_view nameForError) const {
     const MemberTable& table = memberTable();
@@ -103,14 +97,16 @@ const Member& Dispatch::resolve(DispId id, CallKind kind, std::string_view nameF
     return *m;
 }
 
-Variant Dispatch::invoke(DispId id, CallKind kind, std::span<Arg> args) {
-    return resolve(id, kind, {}).call(*this, args);
+Variant Dispatch::dispatchCall(DispId id, CallKind kind, std::span<Arg> args, std::string_view nameForError) {
+    return resolve(id, kind, nameForError).call(*this, args);
 }
+
+Variant Dispatch::invoke(DispId id, CallKind kind, std::span<Arg> args) { return dispatchCall(id, kind, args, {}); }
 
 Variant Dispatch::invoke(std::string_view name, CallKind kind, std::span<Arg> args) {
     auto id = idOfName(name);
     if (!id) raiseMemberNotFound(*this, name);
-    return resolve(*id, kind, name).call(*this, args);
+    return dispatchCall(*id, kind, args, name);
 }
 
 Variant Dispatch::invoke(DispId id, CallKind kind, std::initializer_list<Arg> args) {
@@ -133,7 +129,7 @@ int32_t Dispatch::tryInvoke(DispId id, CallKind kind, std::span<Arg> args, Varia
         if (error) *error = e;
         return resultCodeOf(e);
     } catch (const std::exception& e) {
-        if (error) error->emplace(errors::InvalidProcedureCall, typeName(), e.what());
+        if (error) error->emplace(errors::InvalidProcedureCall, className(), e.what());
         return dispatchResults::Exception;
     } catch (...) {
         return dispatchResults::Exception;
@@ -143,24 +139,25 @@ int32_t Dispatch::tryInvoke(DispId id, CallKind kind, std::span<Arg> args, Varia
 std::string TypeName(const Variant& value) {
     if (value.type() == VarType::Object) {
         auto object = value.toObject();
-        return object ? object->typeName() : "Nothing";
+        return object ? object->className() : "Nothing";
     }
-    return typeName(value.type());
+    if (value.isRecord()) return std::string(value.recordName());
+    return varTypeName(value.type());
 }
 
 void raiseMemberNotFound(const Dispatch& object, std::string_view) {
-    throw ComError(errors::MemberNotFound, object.typeName(), "Object doesn't support this property or method");
+    throw ComError(errors::MemberNotFound, object.className(), "Object doesn't support this property or method");
 }
 
 namespace binding {
 
 void raiseWrongArgumentCount(const Dispatch& self) {
-    throw ComError(errors::WrongArgumentCount, self.typeName(),
+    throw ComError(errors::WrongArgumentCount, self.className(),
                    "Wrong number of arguments or invalid property assignment");
 }
 
 void raiseArgumentNotOptional(const Dispatch& self) {
-    throw ComError(errors::ArgumentNotOptional, self.typeName(), "Argument not optional");
+    throw ComError(errors::ArgumentNotOptional, self.className(), "Argument not optional");
 }
 
 void raiseTypeMismatch() { throw ComError(errors::TypeMismatch, "", "Type mismatch"); }

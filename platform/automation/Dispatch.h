@@ -88,7 +88,6 @@ public:
     // Automatic ids are numbered from 1 in table order, skipping ids in use. A faulty table is a
     // programming error and throws std::logic_error.
     MemberTable(std::string className, std::initializer_list<Member> members);
-    // A table put together in code (members made from a table of data).
     MemberTable(std::string className, std::vector<Member> members);
 
     const std::string& className() const noexcept { return className_; }
@@ -96,7 +95,6 @@ public:
     const Member* find(DispId id, CallKind kind) const;
     const Member* findByName(std::string_view name, CallKind kind) const;
     std::span<const Member> members() const noexcept { return members_; }
-    bool hasId(DispId id) const;
 
 private:
     std::string className_;
@@ -110,8 +108,9 @@ public:
     virtual ~Dispatch();
 
     virtual const MemberTable& memberTable() const = 0;
-    // The platform's TypeName of the object: its class name (from the member table by default).
-    virtual std::string typeName() const;
+    // The object's class name, which the platform's TypeName gives (from the member table by
+    // default).
+    virtual std::string className() const;
 
     std::optional<DispId> idOfName(std::string_view name) const { return memberTable().idOf(name); }
 
@@ -131,6 +130,12 @@ public:
     int32_t tryInvoke(DispId id, CallKind kind, std::span<Arg> args, Variant* result,
                       std::optional<ComError>* error = nullptr) noexcept;
 
+protected:
+    // Answers one late-bound call: by default the member the table names for the id and kind.
+    // A class whose members live elsewhere (the proxy of an object in another process) answers
+    // calls itself.
+    virtual Variant dispatchCall(DispId id, CallKind kind, std::span<Arg> args, std::string_view nameForError);
+
 private:
     const Member& resolve(DispId id, CallKind kind, std::string_view nameForError) const;
 };
@@ -144,4 +149,4 @@ std::string TypeName(const Variant& value);
 
 }  // namespace platform::automation
 
-#include "platform/automation/DispatchBinding.h"
+#include "platform/automation/detail/DispatchBinding.h"

@@ -1,9 +1,9 @@
 #include "platform/automation/DispatchEvents.h"
 
-#include "platform/automation/KeyedCollection.h"
-
 #include <stdexcept>
 #include <vector>
+
+#include "platform/system/AsciiText.h"
 
 namespace platform::automation {
 
@@ -14,9 +14,8 @@ const EventInfo* DispatchEvents::find(DispId id) const {
 }
 
 const EventInfo* DispatchEvents::find(std::string_view name) const {
-    const std::string wanted = detail::collectionKey(name);
     for (const auto& e : events_)
-        if (detail::collectionKey(e.name) == wanted) return &e;
+        if (platform::system::equalsNoCase(e.name, name)) return &e;
     return nullptr;
 }
 

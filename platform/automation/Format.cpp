@@ -6,24 +6,17 @@
 
 #include "platform/automation/NumberText.h"
 #include "platform/automation/Variant.h"
+#include "platform/system/AsciiText.h"
 
 namespace platform::automation {
 
 using platform::system::RegionalSettings;
+using platform::system::equalsNoCase;
 
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 bool startsWithIgnoringCase(std::string_view s, size_t pos, std::string_view word) {
-    return s.size() - pos >= word.size() && equalsIgnoringCase(s.substr(pos, word.size()), word);
+    return s.size() - pos >= word.size() && equalsNoCase(s.substr(pos, word.size()), word);
 }
 
 // Splits a pattern at the ";" that are not quoted or escaped.
@@ -389,7 +382,7 @@ Named namedFormat(std::string_view pattern) {
         {"Scientific", Named::Scientific},    {"Yes/No", Named::YesNo},
         {"True/False", Named::TrueFalse},     {"On/Off", Named::OnOff}};
     for (const auto& [name, kind] : kNames) {
-        if (equalsIgnoringCase(pattern, name)) return kind;
+        if (equalsNoCase(pattern, name)) return kind;
     }
     return Named::None;
 }

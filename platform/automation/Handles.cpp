@@ -21,7 +21,7 @@ Handle HandleTable::addEntry(std::shared_ptr<void> object, std::type_index type,
 }
 
 bool HandleTable::lookup(Handle handle, Entry& out) const {
-    if (handle < firstHandle) return false;
+    if (!isValidHandle(handle)) return false;
     std::lock_guard lock(mutex_);
     auto it = entries_.find(handle);
     if (it == entries_.end()) return false;

@@ -13,11 +13,10 @@
 #include <unordered_map>
 
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/HandleRange.h"
 
 namespace platform::automation {
 
-using Handle = int32_t;
-inline constexpr Handle firstHandle = 1000;
 
 class HandleTable {
 public:

@@ -8,9 +8,11 @@
 //
 // and the library is loaded by that full path (never through the search path) and asked for the
 // class through its `ov_component_classes` export (Component.h). Libraries stay loaded for the
-// life of the process.
+// life of the process. A class registered with a LocalServer32 key instead (the full path of a
+// program) lives in that program's process: the object is a RemoteObject (RemoteObject.h).
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,5 +34,14 @@ std::shared_ptr<Dispatch> createObject(std::string_view progId);
 
 // The same, but any failure gives no object and nothing is raised.
 std::shared_ptr<Dispatch> tryCreateObject(std::string_view progId) noexcept;
+
+// The first object of class T that the ProgIDs create, tried in order: a ProgID that cannot be
+// created, or that gives some other kind of object, is skipped silently. None when all fail.
+template <class T>
+std::shared_ptr<T> firstCreatedAs(std::span<const std::string_view> progIds) {
+    for (const std::string_view progId : progIds)
+        if (auto object = std::dynamic_pointer_cast<T>(tryCreateObject(progId))) return object;
+    return nullptr;
+}
 
 }  // namespace platform::automation

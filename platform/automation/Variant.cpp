@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "platform/automation/NumberText.h"
+#include "platform/system/AsciiText.h"
 
 namespace platform::automation {
+
+namespace sys = platform::system;
 
 namespace {
 
@@ -29,24 +32,9 @@ double numberFromText(const std::string& text) {
     typeMismatch();
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
-std::string typeName(VarType t) {
+std::string varTypeName(VarType t) {
     std::string name;
     switch (elementType(t)) {
         case VarType::Empty: name = "Empty"; break;
@@ -62,6 +50,7 @@ std::string typeName(VarType t) {
         case VarType::Boolean: name = "Boolean"; break;
         case VarType::Variant: name = "Variant"; break;
         case VarType::Byte: name = "Byte"; break;
+        case VarType::Record: name = "Record"; break;
         default: name = "Unknown"; break;
     }
     return isArrayType(t) ? name + "()" : name;
@@ -93,7 +82,7 @@ bool Variant::isMissing() const noexcept {
     return type_ == VarType::Error && std::get<int32_t>(value_) == kParamNotFound;
 }
 
-bool Variant::isNumeric() const noexcept {
+bool Variant::isNumberKind() const noexcept {
     switch (type_) {
         case VarType::Integer:
         case VarType::Long:
@@ -136,9 +125,9 @@ float Variant::toSingle() const {
 
 bool Variant::toBoolean() const {
     if (type_ == VarType::String) {
-        std::string_view t = trimmed(std::get<std::string>(value_));
-        if (equalsIgnoringCase(t, "True")) return true;
-        if (equalsIgnoringCase(t, "False")) return false;
+        std::string_view t = sys::trimmed(std::get<std::string>(value_));
+        if (sys::equalsNoCase(t, "True")) return true;
+        if (sys::equalsNoCase(t, "False")) return false;
     }
     if (type_ == VarType::Boolean) return std::get<bool>(value_);
     return toDouble() != 0;
@@ -197,6 +186,15 @@ SafeArray& Variant::array() {
     return std::get<SafeArray>(value_);
 }
 
+std::string_view Variant::recordName() const { return recordValue().recordName(); }
+
+const RecordValue& Variant::recordValue() const {
+    if (!isRecord()) typeMismatch();
+    return *std::get<std::shared_ptr<const RecordValue>>(value_);
+}
+
+void Variant::raiseRecordMismatch() { typeMismatch(); }
+
 Variant Variant::convertTo(VarType target) const {
     if (target == type_) return *this;
     switch (target) {
@@ -241,8 +239,8 @@ int compareText(std::string_view a, std::string_view b, bool textCompare) {
     if (!textCompare) return a.compare(b);
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        const int ca = static_cast<unsigned char>(sys::lowerAscii(a[i]));
+        const int cb = static_cast<unsigned char>(sys::lowerAscii(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;

@@ -2,12 +2,14 @@
 // The automation value: one of the platform's kinds (Empty, Null, Integer, Long, Single, Double,
 // Date, String, Object, Error, Boolean, Byte, arrays) with the platform's conversions between
 // them, comparison and text forms. Arrays are SafeArrays over the C descriptor of safearray.h.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -31,6 +33,7 @@ enum class VarType : uint16_t {
     Boolean = 11,  // True is -1
     Variant = 12,  // array elements of any kind
     Byte = 17,     // unsigned 8-bit
+    Record = 36,   // a record (user-defined type) carried by value
     Array = 0x2000 // flag: an array of the kind in the low bits
 };
 
@@ -43,12 +46,40 @@ constexpr VarType elementType(VarType t) {
 constexpr bool isArrayType(VarType t) { return (static_cast<uint16_t>(t) & 0x2000) != 0; }
 
 // The platform's name of a kind ("Integer", "String", "Long()" ...).
-std::string typeName(VarType t);
+std::string varTypeName(VarType t);
 
 // The late-bound object base, defined by the object layer (Dispatch.h).
 class Dispatch;
 
 class Variant;
+
+// A record type that travels in Variants: a C++ value type with a static kRecordName, the
+// record's name in the type library (TypeName of the Variant).
+template <class T>
+concept AutomationRecord = std::copyable<T> && requires {
+    { T::kRecordName } -> std::convertible_to<std::string_view>;
+};
+
+// The value of a Record Variant: an immutable copy of the record, so every copy of the Variant
+// and every read gives a value independent of the original.
+class RecordValue {
+public:
+    virtual ~RecordValue() = default;
+    virtual std::string_view recordName() const noexcept = 0;
+    virtual const std::type_info& recordType() const noexcept = 0;
+};
+
+template <AutomationRecord T>
+class RecordOf final : public RecordValue {
+public:
+    explicit RecordOf(T value) : value_(std::move(value)) {}
+    std::string_view recordName() const noexcept override { return T::kRecordName; }
+    const std::type_info& recordType() const noexcept override { return typeid(T); }
+    const T& value() const noexcept { return value_; }
+
+private:
+    T value_;
+};
 
 // A typed array with bounds per dimension and contiguous storage (first dimension fastest).
 // Copying copies the elements. The descriptor is the C layout of safearray.h.
@@ -130,6 +161,14 @@ public:
     Variant(std::string_view v) : type_(VarType::String), value_(std::string(v)) {}
     Variant(std::shared_ptr<Dispatch> v) : type_(VarType::Object), value_(std::move(v)) {}
     Variant(SafeArray v);
+    // A record, copied.
+    template <AutomationRecord T>
+    static Variant record(T value) {
+        Variant v;
+        v.type_ = VarType::Record;
+        v.value_ = std::shared_ptr<const RecordValue>(std::make_shared<RecordOf<T>>(std::move(value)));
+        return v;
+    }
 
     static Variant null();
     static Variant fromDate(double date);
@@ -145,10 +184,11 @@ public:
     bool isArray() const noexcept { return isArrayType(type_); }
     bool isString() const noexcept { return type_ == VarType::String; }
     bool isError() const noexcept { return type_ == VarType::Error; }
+    bool isRecord() const noexcept { return type_ == VarType::Record; }
     bool isMissing() const noexcept;
     // A number kind: Integer, Long, Single, Double or Byte. (The platform's test of values and
     // text, which also takes Boolean, Empty and numeric text, is IsNumeric below.)
-    bool isNumeric() const noexcept;
+    bool isNumberKind() const noexcept;
 
     // Conversions by the platform's rules: numbers round halves to even into integer kinds; a
     // value out of the kind's range raises Overflow (6); text that is not numeric (or not a date,
@@ -174,11 +214,25 @@ public:
     const SafeArray& array() const;
     SafeArray& array();
 
+    // The record's name (TypeName); other kinds raise Type mismatch (13).
+    std::string_view recordName() const;
+    // A copy of the record as T; any other kind, or a record of another type, raises Type
+    // mismatch (13).
+    template <AutomationRecord T>
+    T recordAs() const {
+        const RecordValue& r = recordValue();
+        if (r.recordType() != typeid(T)) raiseRecordMismatch();
+        return static_cast<const RecordOf<T>&>(r).value();
+    }
+
 private:
+    const RecordValue& recordValue() const;
+    [[noreturn]] static void raiseRecordMismatch();
+
     VarType type_ = VarType::Empty;
     // Date is held as double and Error as int32_t; type_ tells them apart from Double and Long.
     std::variant<std::monostate, int16_t, int32_t, float, double, bool, uint8_t, std::string,
-                 std::shared_ptr<Dispatch>, SafeArray>
+                 std::shared_ptr<Dispatch>, SafeArray, std::shared_ptr<const RecordValue>>
         value_;
 
 };
@@ -189,7 +243,7 @@ private:
 // - two texts compare by code units, or ignoring case with textCompare;
 // - a number is less than a text;
 // - Null against anything gives Null.
-// Objects, arrays and errors raise Type mismatch (13).
+// Objects, arrays, records and errors raise Type mismatch (13).
 enum class Ordering { Less = -1, Equal = 0, Greater = 1, Null = 2 };
 Ordering compare(const Variant& a, const Variant& b, bool textCompare = false);
 // Equal by compare(); a Null on either side is not equal.

@@ -198,7 +198,53 @@ AxisSettings Axis::settings() const {
     s.timeUnit = timeUnit_;
     Chart* c = chart();
     s.roundRange = !(id_ == AxisId::X && c && c->xHasBars());
+    s.headroom = id_ != AxisId::X;
+    if (c && annotation_ != Annotation::ValueLabels) fitStepToLabels(*c, s);
     return s;
+}
+
+void Axis::fitStepToLabels(const Chart& c, AxisSettings& s) const {
+    // The axis's length, about, from the chart's size less the room of the texts round the
+    // plot; the same whenever the scale is asked for, drawn or read back.
+    const QSize size = c.pixelSize();
+    constexpr double margins = 2 * 6 + 8;
+    auto yRoom = [&](AxisId id) {
+        const Axis& a = c.axis(id);
+        if (!a.IsShowing()) return 0.0;
+        return chartFontPixels(a.FontSize()) * 5 + (a.Title()->visible() ? chartLinePixels(a.FontSize()) : 0) + 7;
+    };
+    if (id_ == AxisId::X) {
+        s.lengthPixels = size.width() - margins - yRoom(AxisId::Y) - yRoom(AxisId::Y2);
+    } else {
+        const Axis& x = c.axis(AxisId::X);
+        double room = margins + chartLinePixels(fontSize_) / 2;
+        if (c.header().visible()) room += chartLinePixels(c.headerPoints()) + 4;
+        if (x.IsShowing()) room += chartLinePixels(x.FontSize()) + 6 + (x.Title()->visible() ? chartLinePixels(x.FontSize()) : 0);
+        s.lengthPixels = size.height() - room;
+    }
+    if (s.lengthPixels < 20) {
+        s.lengthPixels = 0;  // too small to measure: about five steps
+        return;
+    }
+    const double em = chartFontPixels(fontSize_);
+    if (id_ != AxisId::X) {
+        // Numbers one above the other: two and a half lines apart at least.
+        s.labelPixels = [line = chartLinePixels(fontSize_)](double, double, double) { return line * 2.5; };
+        return;
+    }
+    // Texts side by side: the widest of them and a gap.
+    s.labelPixels = [this, em, fixedDecimals = s.decimals](double step, double lo, double hi) {
+        if ((hi - lo) / step > 1000) return 1e9;
+        const int decimals = fixedDecimals ? *fixedDecimals : decimalsFor(step);
+        double widest = 0;
+        forEachStep(lo, hi, step, [&](double v) {
+            const std::string text = annotation_ == Annotation::TimeLabels
+                                         ? formatTime(addTime(timeBase_, v, timeUnit_), timeFormat_)
+                                         : formatNumber(v, decimals);
+            widest = std::max(widest, estimatedTextPixels(text, em));
+        });
+        return widest + em * 1.5;
+    };
 }
 
 DataExtent Axis::dataRange() const {

@@ -159,6 +159,7 @@ public:
 
 private:
     AxisSettings settings() const;
+    void fitStepToLabels(const Chart& chart, AxisSettings& settings) const;
 
     AxisId id_;
     std::shared_ptr<ChartTitle> title_;

@@ -102,6 +102,14 @@ bool Chart::xHasBars() const {
     return false;
 }
 
+double Chart::headerPoints() const {
+    if (header_->FontSize() > 0) return header_->FontSize();
+    double largest = 0;
+    for (AxisId id : {AxisId::X, AxisId::Y, AxisId::Y2})
+        if (axis(id).IsShowing()) largest = std::max(largest, axis(id).FontSize());
+    return std::max(12.0, std::round(largest * 1.25));
+}
+
 bool Chart::SaveImageAsJpeg(std::string fileName, std::optional<int32_t> quality, std::optional<bool> grayscale,
                             std::optional<bool> optimize, std::optional<bool> progressive) {
     ImageOptions options;

@@ -66,6 +66,8 @@ public:
     bool isPie() const { return groups_[0]->type() == ChartType::Pie && groups_[0]->hasSeries(); }
     // True when the X axis carries bars (its automatic range then has room for half a slot).
     bool xHasBars() const;
+    // The header's font size: its own, else a title's size, larger than the axes' numbers.
+    double headerPoints() const;
 
     // Raised when the chart must be drawn again; SizeChanged when its size changed.
     automation::Event<> Changed;

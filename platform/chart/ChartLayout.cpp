@@ -13,7 +13,7 @@ namespace {
 
 constexpr double Margin = 6;
 constexpr double TickLength = 4;
-constexpr double DefaultHeaderPoints = 10;
+constexpr int HeaderLines = 2;
 
 double widestText(const QStringList& texts, const QFont& font) {
     const QFontMetricsF metrics(font);
@@ -26,12 +26,103 @@ double titlePoints(const ChartTitle& title, double ownerPoints) {
     return title.FontSize() > 0 ? title.FontSize() : ownerPoints;
 }
 
+// A text in lines of at most width, at most maxLines of them; the last one elided when the
+// text needs more.
+QStringList wrapped(const QString& text, const QFont& font, double width, int maxLines) {
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    QString rest = text.simplified();
+    while (!rest.isEmpty() && lines.size() < maxLines) {
+        if (lines.size() == maxLines - 1 || metrics.horizontalAdvance(rest) <= width) {
+            lines << metrics.elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        // The longest run of whole words that fits; a single word too long is broken anywhere.
+        qsizetype cut = -1;
+        for (qsizetype at = rest.indexOf(' '); at > 0; at = rest.indexOf(' ', at + 1)) {
+            if (metrics.horizontalAdvance(rest.left(at)) > width) break;
+            cut = at;
+        }
+        if (cut < 0) {
+            cut = 1;
+            while (cut < rest.size() && metrics.horizontalAdvance(rest.left(cut + 1)) <= width) ++cut;
+        }
+        lines << rest.left(cut);
+        rest = rest.mid(cut).trimmed();
+    }
+    return lines;
+}
+
+// An axis title in its room: elided in the middle, so that its start and its unit show.
+QString fitted(const ChartTitle& title, double ownerPoints, double room) {
+    const QFont font = chartFont(titlePoints(title, ownerPoints), title.IsBold());
+    return QFontMetricsF(font).elidedText(QString::fromStdString(title.Text()), Qt::ElideMiddle, std::max(0.0, room));
+}
+
+// The smallest k for which every k-th of the spans (start and end along the axis, in order)
+// keeps at least gap from the next one taken.
+int evenStride(const std::vector<std::pair<double, double>>& spans, double gap) {
+    const int n = static_cast<int>(spans.size());
+    for (int k = 1; k < n; ++k) {
+        bool fits = true;
+        for (int i = 0; i + k < n && fits; i += k)
+            fits = spans[static_cast<std::size_t>(i + k)].first >= spans[static_cast<std::size_t>(i)].second + gap;
+        if (fits) return k;
+    }
+    return std::max(1, n);
+}
+
 }  // namespace
+
+std::vector<AxisLabel> axisLabels(const Chart& chart, const ChartLayout& l, AxisId id) {
+    const Axis& axis = chart.axis(id);
+    const AxisScale& s = l.scaleOf(id);
+    const QFontMetricsF metrics(chartFont(axis.FontSize()));
+    const double h = metrics.height();
+    std::vector<AxisLabel> all;
+    for (const auto& a : axis.annotations(s)) {
+        const QString text = QString::fromStdString(a.text);
+        const double w = metrics.horizontalAdvance(text);
+        QRectF box;
+        if (id == AxisId::X) {
+            const double x = l.toPixel(AxisId::Y, QPointF(a.value, 0)).x();
+            box = QRectF(x - w / 2 - 1, std::floor(l.plot.bottom()) + 0.5 + TickLength + 1, w + 2, h);
+        } else {
+            const double y = l.toPixel(id, QPointF(0, a.value)).y();
+            const double edge = std::floor(id == AxisId::Y2 ? l.plot.right() : l.plot.left()) + 0.5;
+            const double x = id == AxisId::Y2 ? edge + TickLength + 3 : edge - TickLength - 3 - w;
+            box = QRectF(x, y - h / 2, w + 1, h);
+        }
+        all.push_back({a.value, text, box});
+    }
+    // Along the axis in drawing order: left to right on X, bottom to top on Y.
+    std::vector<std::pair<double, double>> spans;
+    for (const AxisLabel& a : all) {
+        if (id == AxisId::X) spans.push_back({a.rect.left() + 1, a.rect.right() - 1});
+        else spans.push_back({-a.rect.bottom(), -a.rect.top()});
+    }
+    const int stride = evenStride(spans, id == AxisId::X ? 4 : 1);
+    std::vector<AxisLabel> drawn;
+    for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(stride)) drawn.push_back(all[i]);
+    return drawn;
+}
+
+std::vector<double> gridValues(const Chart& chart, const ChartLayout& l, AxisId id) {
+    const Axis& axis = chart.axis(id);
+    const AxisScale& s = l.scaleOf(id);
+    std::vector<double> values;
+    if (axis.annotation() == Annotation::ValueLabels && axis.MajorGrid()->Spacing()->IsDefault()) {
+        for (const auto& a : axis.annotations(s)) values.push_back(a.value);
+        return values;
+    }
+    forEachStep(s.min, s.max, s.gridSpacing, [&](double v) { values.push_back(v); });
+    return values;
+}
 
 QFont chartFont(double points, bool bold) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
+    font.setPixelSize(static_cast<int>(chartFontPixels(points)));
     font.setBold(bold);
     return font;
 }
@@ -78,9 +169,12 @@ ChartLayout layoutChart(const Chart& chart, QSizeF size) {
 
     const ChartTitle& header = chart.header();
     if (header.visible()) {
-        const QFontMetricsF metrics(chartFont(titlePoints(header, DefaultHeaderPoints), header.IsBold()));
-        layout.header = QRectF(Margin, Margin, std::max(0.0, w - 2 * Margin), metrics.height());
-        top += metrics.height() + 4;
+        const QFont font = chartFont(chart.headerPoints(), header.IsBold());
+        const double width = std::max(0.0, w - 2 * Margin);
+        layout.headerLines = wrapped(QString::fromStdString(header.Text()), font, width, HeaderLines);
+        const double height = QFontMetricsF(font).lineSpacing() * double(std::max<qsizetype>(1, layout.headerLines.size()));
+        layout.header = QRectF(Margin, Margin, width, height);
+        top += height + 4;
     }
     if (chart.isPie()) {
         layout.pie = true;
@@ -127,7 +221,26 @@ ChartLayout layoutChart(const Chart& chart, QSizeF size) {
             if (!layout.showY2) right = std::min(right, w - Margin - metrics.horizontalAdvance(texts.back()) / 2);
         }
     }
-    layout.plot = QRectF(left, top, std::max(10.0, right - left), std::max(10.0, bottom - top));
+    // On whole pixels, so that the frame, the grid and the hit test agree to the pixel.
+    left = std::round(left);
+    top = std::round(top);
+    layout.plot = QRectF(left, top, std::max(10.0, std::round(right) - left), std::max(10.0, std::round(bottom) - top));
+    // Titles longer than their room: X along the chart's width, centred below the plot as far as
+    // the chart allows; Y and Y2 along the chart's height, centred on the plot.
+    if (layout.showX && ax.Title()->visible()) {
+        const ChartTitle& t = *ax.Title();
+        layout.titles[0] = fitted(t, ax.FontSize(), w - 2 * Margin);
+        const QFontMetricsF metrics(chartFont(titlePoints(t, ax.FontSize()), t.IsBold()));
+        const double tw = metrics.horizontalAdvance(layout.titles[0]) + 2;
+        const double x = std::clamp(layout.plot.center().x() - tw / 2, Margin - 1, std::max(Margin - 1, w - Margin + 1 - tw));
+        const double y = std::floor(layout.plot.bottom()) + 0.5 + TickLength + 1 +
+                         QFontMetricsF(chartFont(ax.FontSize())).height() + 2;
+        layout.xTitle = QRectF(x, y, tw, metrics.height());
+    }
+    const double below = layout.header.isEmpty() ? Margin : layout.header.bottom() + 2;
+    const double yRoom = 2 * std::min(layout.plot.center().y() - below, h - Margin - layout.plot.center().y());
+    if (ay.Title()->visible()) layout.titles[1] = fitted(*ay.Title(), ay.FontSize(), yRoom);
+    if (ay2.Title()->visible()) layout.titles[2] = fitted(*ay2.Title(), ay2.FontSize(), yRoom);
     return layout;
 }
 

@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <vector>
+
 #include "platform/chart/AxisScale.h"
 #include "platform/chart/ChartTypes.h"
 
@@ -18,10 +20,13 @@ class Axis;
 struct ChartLayout {
     QRectF bounds;
     QRectF header;  // empty without a header
+    QStringList headerLines;  // the header's text as drawn: wrapped, at most two lines
     QRectF plot;
     bool pie = false;
     AxisScale x, y, y2;
     bool showX = true, showY = true, showY2 = false;
+    QString titles[3];  // the axis titles as drawn, fitted to their room, by AxisId
+    QRectF xTitle;      // where the X axis's title is drawn: below the plot, inside the chart
 
     const AxisScale& scaleOf(AxisId axis) const;
     // Data of the group drawn against yAxis (Y or Y2) to pixels and back.
@@ -37,5 +42,19 @@ QFont chartFont(double points, bool bold = false);
 
 // The annotation texts of an axis on a scale.
 QStringList annotationTexts(const Axis& axis, const AxisScale& scale);
+
+// One annotation text of an axis as drawn, with its box.
+struct AxisLabel {
+    double value;
+    QString text;
+    QRectF rect;
+};
+// The annotation texts of a shown axis as they are drawn: at their values, and where neighbours
+// would run together thinned evenly (every second, third ... text from the first on).
+std::vector<AxisLabel> axisLabels(const Chart& chart, const ChartLayout& layout, AxisId axis);
+
+// The values an axis's grid lines are drawn at: on the texts of an axis with value labels (unless
+// the grid spacing is fixed), else every grid spacing.
+std::vector<double> gridValues(const Chart& chart, const ChartLayout& layout, AxisId axis);
 
 }  // namespace platform::chart

@@ -108,9 +108,16 @@ public:
     void header() {
         const ChartTitle& h = chart_.header();
         if (!h.visible()) return;
-        p_.setFont(chartFont(h.FontSize() > 0 ? h.FontSize() : 10, h.IsBold()));
+        const QFont font = chartFont(chart_.headerPoints(), h.IsBold());
+        const double line = QFontMetricsF(font).lineSpacing();
+        p_.setFont(font);
         p_.setPen(fg_);
-        p_.drawText(l_.header, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(h.Text()));
+        double y = l_.header.top();
+        for (const QString& text : l_.headerLines) {
+            p_.drawText(QRectF(l_.header.left(), y, l_.header.width(), line), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                        text);
+            y += line;
+        }
     }
 
     void grids() {
@@ -213,8 +220,7 @@ private:
         if (pen.style() == Qt::NoPen) return;
         pen.setCapStyle(Qt::SquareCap);
         p_.setPen(pen);
-        const AxisScale& s = l_.scaleOf(id);
-        forEachStep(s.min, s.max, s.gridSpacing, [&](double v) {
+        for (double v : gridValues(chart_, l_, id)) {
             if (id == AxisId::X) {
                 const double x = crisp(l_.toPixel(AxisId::Y, QPointF(v, 0)).x());
                 p_.drawLine(QPointF(x, l_.plot.top()), QPointF(x, l_.plot.bottom()));
@@ -222,7 +228,7 @@ private:
                 const double y = crisp(l_.toPixel(id, QPointF(0, v)).y());
                 p_.drawLine(QPointF(l_.plot.left(), y), QPointF(l_.plot.right(), y));
             }
-        });
+        }
     }
 
     void xAxis() {
@@ -247,23 +253,11 @@ private:
         const QFontMetricsF metrics(font);
         p_.setFont(font);
         p_.setPen(fg_);
-        double lastRight = -1e9;
-        for (const auto& a : annotations) {
-            const QString text = QString::fromStdString(a.text);
-            const double w = metrics.horizontalAdvance(text);
-            const double x = l_.toPixel(AxisId::Y, QPointF(a.value, 0)).x();
-            if (x - w / 2 < lastRight + 4) continue;  // would overlap the previous text
-            p_.drawText(QRectF(x - w / 2 - 1, base + TickLength + 1, w + 2, metrics.height()), Qt::AlignCenter, text);
-            lastRight = x + w / 2;
-        }
+        for (const AxisLabel& a : axisLabels(chart_, l_, AxisId::X)) p_.drawText(a.rect, Qt::AlignCenter, a.text);
         const ChartTitle& title = *axis.Title();
         if (title.visible()) {
-            const QFont tf = chartFont(title.FontSize() > 0 ? title.FontSize() : axis.FontSize(), title.IsBold());
-            const double th = QFontMetricsF(tf).height();
-            p_.setFont(tf);
-            const double y = base + TickLength + 1 + metrics.height() + 2;
-            p_.drawText(QRectF(l_.plot.left() - 50, y, l_.plot.width() + 100, th), Qt::AlignHCenter | Qt::AlignTop,
-                        QString::fromStdString(title.Text()));
+            p_.setFont(chartFont(title.FontSize() > 0 ? title.FontSize() : axis.FontSize(), title.IsBold()));
+            p_.drawText(l_.xTitle, Qt::AlignHCenter | Qt::AlignTop, l_.titles[0]);
         }
     }
 
@@ -291,17 +285,9 @@ private:
         p_.setFont(font);
         p_.setPen(fg_);
         double widest = 0;
-        double lastTop = 1e9;
-        for (const auto& a : annotations) {
-            const QString text = QString::fromStdString(a.text);
-            const double w = metrics.horizontalAdvance(text);
-            widest = std::max(widest, w);
-            const double y = l_.toPixel(id, QPointF(0, a.value)).y();
-            const double h = metrics.height();
-            if (y + h / 2 > lastTop - 1) continue;  // would overlap the text above
-            const double x = right ? edge + TickLength + 3 : edge - TickLength - 3 - w;
-            p_.drawText(QRectF(x, y - h / 2, w + 1, h), (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, text);
-            lastTop = y - h / 2;
+        for (const AxisLabel& a : axisLabels(chart_, l_, id)) {
+            widest = std::max(widest, metrics.horizontalAdvance(a.text));
+            p_.drawText(a.rect, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, a.text);
         }
         const ChartTitle& title = *axis.Title();
         if (title.visible()) {
@@ -313,7 +299,7 @@ private:
             p_.translate(x + th / 2, l_.plot.center().y());
             p_.rotate(right ? 90 : -90);
             p_.drawText(QRectF(-l_.bounds.height() / 2, -th / 2, l_.bounds.height(), th), Qt::AlignCenter,
-                        QString::fromStdString(title.Text()));
+                        l_.titles[static_cast<int>(id)]);
             p_.restore();
         }
     }

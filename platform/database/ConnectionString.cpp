@@ -1,26 +1,13 @@
 #include "platform/database/ConnectionString.h"
 
 #include "platform/database/DatabaseError.h"
+#include "platform/system/AsciiText.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace platform::database {
 namespace {
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool sameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // Reads one value starting at pos (after the "="), up to the next ";" outside quotes.
 std::string readValue(std::string_view text, size_t& pos) {
@@ -50,7 +37,7 @@ std::string readValue(std::string_view text, size_t& pos) {
         return value;
     }
     const size_t end = std::min(text.find(';', pos), text.size());
-    std::string value(trim(text.substr(pos, end - pos)));
+    std::string value(system::trimmed(text.substr(pos, end - pos)));
     pos = end;
     return value;
 }
@@ -70,14 +57,14 @@ ConnectionString ConnectionString::parse(std::string_view text) {
     while (pos < text.size()) {
         const size_t next = std::min(text.find_first_of(";=", pos), text.size());
         if (next == text.size() || text[next] == ';') {
-            if (!trim(text.substr(pos, next - pos)).empty())
+            if (!system::trimmed(text.substr(pos, next - pos)).empty())
                 throw DatabaseError(errors::InvalidConnection, "ADODB.Connection",
                                     "The connection string is not valid: a part of it is not of "
                                     "the form Key=Value.");
             pos = next + 1;
             continue;
         }
-        const std::string key(trim(text.substr(pos, next - pos)));
+        const std::string key(system::trimmed(text.substr(pos, next - pos)));
         if (key.empty())
             throw DatabaseError(errors::InvalidConnection, "ADODB.Connection",
                                 "The connection string is not valid: a value has no key.");
@@ -86,7 +73,7 @@ ConnectionString ConnectionString::parse(std::string_view text) {
         if (pos < text.size()) ++pos;  // the ";"
         if (isPasswordKey(key)) continue;
         auto old = std::find_if(result.pairs_.begin(), result.pairs_.end(),
-                                [&](const auto& p) { return sameKey(p.first, key); });
+                                [&](const auto& p) { return system::equalsNoCase(p.first, key); });
         if (old != result.pairs_.end()) result.pairs_.erase(old);
         result.pairs_.emplace_back(key, std::move(value));
     }
@@ -95,7 +82,7 @@ ConnectionString ConnectionString::parse(std::string_view text) {
 
 std::optional<std::string> ConnectionString::value(std::string_view key) const {
     for (const auto& [k, v] : pairs_)
-        if (sameKey(k, key)) return v;
+        if (system::equalsNoCase(k, key)) return v;
     return std::nullopt;
 }
 
@@ -124,7 +111,7 @@ bool ConnectionString::isPasswordKey(std::string_view key) {
     static constexpr std::string_view keys[] = {"Password", "Pwd", "Jet OLEDB:Database Password",
                                                 "Jet OLEDB:New Database Password"};
     return std::any_of(std::begin(keys), std::end(keys),
-                       [&](std::string_view k) { return sameKey(k, key); });
+                       [&](std::string_view k) { return system::equalsNoCase(k, key); });
 }
 
 }  // namespace platform::database

@@ -3,6 +3,7 @@
 #include "platform/database/Connection.h"
 #include "platform/database/DatabaseError.h"
 #include "platform/database/Sqlite.h"
+#include "platform/system/AsciiText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,17 +18,10 @@ namespace {
 
 constexpr const char* Source = "ADODB.Recordset";
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // A name as the source of a stored query or table: blanks around it and one pair of brackets
 // ("[qry_WeatherStations]") are not part of it.
 std::string plainName(std::string_view source) {
-    while (!source.empty() && std::isspace(static_cast<unsigned char>(source.front()))) source.remove_prefix(1);
-    while (!source.empty() && std::isspace(static_cast<unsigned char>(source.back()))) source.remove_suffix(1);
+    source = system::trimmed(source);
     if (source.size() >= 2 && source.front() == '[' && source.back() == ']') source = source.substr(1, source.size() - 2);
     return std::string(source);
 }
@@ -186,7 +180,7 @@ void Recordset::findEditTarget(const std::shared_ptr<Connection>& connection) {
     while (keys.step()) {
         const std::string key = keys.column(0, detail::ColumnKind::Plain).toString();
         const auto field = std::find_if(columns_.begin(), columns_.end(),
-                                        [&](const Column& c) { return sameName(c.originColumn, key); });
+                                        [&](const Column& c) { return system::equalsNoCase(c.originColumn, key); });
         if (field == columns_.end()) {
             notUpdatable_ = "Insufficient key column information for updating: the key field '" + key +
                             "' of table '" + table + "' is not in the record set.";
@@ -264,7 +258,7 @@ Fields Recordset::fields() { return Fields(this); }
 
 int Recordset::fieldIndex(std::string_view name) const {
     for (size_t i = 0; i < columns_.size(); ++i)
-        if (sameName(columns_[i].name, name)) return static_cast<int>(i);
+        if (system::equalsNoCase(columns_[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 

@@ -201,7 +201,7 @@ void Statement::bind(int index, const Variant& value) {
             break;
         }
         throw DatabaseError(errors::InvalidArgument, EngineSource,
-                            "A value of kind " + automation::typeName(value.type()) +
+                            "A value of kind " + automation::varTypeName(value.type()) +
                                 " cannot be stored in a database field.");
     }
     if (rc != SQLITE_OK) raiseEngineError("A value could not be bound", db_.lastError());

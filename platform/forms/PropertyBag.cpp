@@ -1,8 +1,8 @@
 #include "platform/forms/PropertyBag.h"
 
-#include "platform/automation/KeyedCollection.h"
 #include "platform/forms/StdFont.h"
 #include "platform/forms/StdPicture.h"
+#include "platform/system/AsciiText.h"
 
 namespace platform::forms {
 
@@ -11,9 +11,7 @@ using automation::Variant;
 
 namespace {
 
-bool sameKey(std::string_view a, std::string_view b) {
-    return automation::detail::collectionKey(a) == automation::detail::collectionKey(b);
-}
+bool sameKey(std::string_view a, std::string_view b) { return platform::system::equalsNoCase(a, b); }
 
 bool isNothingLike(const Variant& v) {
     if (v.isEmpty()) return true;

@@ -4,14 +4,11 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 
+#include "platform/numerics/detail/NoThrowPolicy.h"
+
 namespace platform::numerics {
 
-namespace {
-namespace bmp = boost::math::policies;
-using NoThrowPolicy = bmp::policy<bmp::domain_error<bmp::errno_on_error>, bmp::overflow_error<bmp::errno_on_error>,
-                                  bmp::evaluation_error<bmp::errno_on_error>, bmp::pole_error<bmp::errno_on_error>,
-                                  bmp::rounding_error<bmp::errno_on_error>>;
-}  // namespace
+using detail::NoThrowPolicy;
 
 double standardNormalQuantile(double p) {
     return boost::math::quantile(boost::math::normal_distribution<double, NoThrowPolicy>(0.0, 1.0), p);

@@ -25,9 +25,7 @@ constexpr double kRoundingFloor = 100.0 * std::numeric_limits<double>::epsilon()
 Status validateRequest(const MatrixView& data, const RegressionRequest& request) {
     if (data.rows < 0 || data.columns < 1 || data.leadingDimension < std::max(data.rows, 1))
         return Status::invalidArgument("the data matrix has an impossible shape");
-    const auto needed = static_cast<std::size_t>(data.leadingDimension) * static_cast<std::size_t>(data.columns - 1) +
-                        static_cast<std::size_t>(data.rows);
-    if (data.values.size() < needed) return Status::invalidArgument("the data matrix is shorter than its shape");
+    if (!data.fitsStorage()) return Status::invalidArgument("the data matrix is shorter than its shape");
     if (request.dependentColumns.empty()) return Status::invalidArgument("no dependent column");
     if (request.independentColumns.empty() && !request.intercept)
         return Status::invalidArgument("the model has no coefficient");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/numerics/MatrixView.h"
 #include "platform/numerics/Status.h"
 
 #include <array>
@@ -7,19 +8,6 @@
 #include <vector>
 
 namespace platform::numerics {
-
-// A read-only view of a column-major matrix: element (i, j) is values[j * leadingDimension + i].
-struct MatrixView {
-    std::span<const double> values;
-    int rows = 0;
-    int columns = 0;
-    int leadingDimension = 0;
-
-    double operator()(int i, int j) const {
-        return values[static_cast<std::size_t>(j) * static_cast<std::size_t>(leadingDimension) +
-                      static_cast<std::size_t>(i)];
-    }
-};
 
 // The singularity tolerance the mix engine uses: 100 times the single-precision epsilon.
 inline constexpr double kSinglePrecisionDependenceTolerance = 100.0 * 1.1920928955078125e-07;

@@ -43,8 +43,7 @@ bool validColumn(const MatrixView& x, int column) { return column >= 0 && column
 bool optionalColumn(const MatrixView& x, int column) { return column == -1 || validColumn(x, column); }
 
 bool validView(const MatrixView& x) {
-    if (x.rows < 1 || x.columns < 1 || x.leadingDimension < x.rows) return false;
-    return x.values.size() >= idx(x.columns - 1) * idx(x.leadingDimension) + idx(x.rows);
+    return x.rows >= 1 && x.columns >= 1 && x.fitsStorage();
 }
 
 // A nuisance parameter the model accepts.

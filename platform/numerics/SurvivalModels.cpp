@@ -4,6 +4,8 @@
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 
+#include "platform/numerics/detail/NoThrowPolicy.h"
+
 #include <cmath>
 #include <limits>
 
@@ -11,10 +13,7 @@ namespace platform::numerics::survival {
 
 namespace {
 
-namespace bmp = boost::math::policies;
-using NoThrowPolicy = bmp::policy<bmp::domain_error<bmp::errno_on_error>, bmp::overflow_error<bmp::errno_on_error>,
-                                  bmp::evaluation_error<bmp::errno_on_error>, bmp::pole_error<bmp::errno_on_error>,
-                                  bmp::rounding_error<bmp::errno_on_error>>;
+using detail::NoThrowPolicy;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -10,28 +10,18 @@
 #include <map>
 
 #include "platform/registry/HiveFormat.h"
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/ReplaceFile.h"
 
 namespace platform::registry::detail {
+
+using platform::system::FileDescriptor;
 
 namespace {
 
 RegistryError ioError(const std::string& what, const std::filesystem::path& p) {
     return RegistryError(RegistryError::Kind::Io, what + " " + p.string() + ": " + std::strerror(errno));
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { int f = fd_; fd_ = -1; return f; }
-
-private:
-    int fd_;
-};
 
 void ensureFolder(const std::filesystem::path& dir) {
     std::error_code ec;

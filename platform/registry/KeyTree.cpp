@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/system/AsciiText.h"
+
 namespace platform::registry::detail {
 
 namespace {
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr std::size_t maxKeyNameLength = 255;
 }  // namespace
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
-}
-
 bool NoCaseLess::operator()(std::string_view a, std::string_view b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return upper(x) < upper(y); });
+                                        [](char x, char y) { return system::upperAscii(x) < system::upperAscii(y); });
 }
 
 const KeyNode* KeyNode::child(std::string_view n) const {
@@ -41,12 +37,12 @@ KeyNode& KeyNode::ensureChild(std::string_view n) {
 
 const Value* KeyNode::value(std::string_view n) const {
     for (const Value& v : values)
-        if (equalNoCase(v.name, n)) return &v;
+        if (system::equalsNoCase(v.name, n)) return &v;
     return nullptr;
 }
 
 bool KeyNode::eraseValue(std::string_view n) {
-    auto it = std::find_if(values.begin(), values.end(), [&](const Value& v) { return equalNoCase(v.name, n); });
+    auto it = std::find_if(values.begin(), values.end(), [&](const Value& v) { return system::equalsNoCase(v.name, n); });
     if (it == values.end()) return false;
     values.erase(it);
     return true;
@@ -54,7 +50,7 @@ bool KeyNode::eraseValue(std::string_view n) {
 
 bool KeyNode::isDeletedValue(std::string_view n) const {
     return std::any_of(deletedValues.begin(), deletedValues.end(),
-                       [&](const std::string& d) { return equalNoCase(d, n); });
+                       [&](const std::string& d) { return system::equalsNoCase(d, n); });
 }
 
 std::vector<std::string> splitPath(std::string_view path) {
@@ -144,7 +140,7 @@ KeyDisposition MergedHive::createKey(std::string_view path) {
 void MergedHive::setValue(std::string_view path, const Value& value) {
     KeyNode& node = ensureOver(splitPath(path));
     auto it = std::find_if(node.values.begin(), node.values.end(),
-                           [&](const Value& v) { return equalNoCase(v.name, value.name); });
+                           [&](const Value& v) { return system::equalsNoCase(v.name, value.name); });
     if (it != node.values.end()) {
         Value replaced = value;
         replaced.name = it->name;  // the name keeps the case it was created with
@@ -152,7 +148,7 @@ void MergedHive::setValue(std::string_view path, const Value& value) {
     } else {
         node.values.push_back(value);
     }
-    std::erase_if(node.deletedValues, [&](const std::string& d) { return equalNoCase(d, value.name); });
+    std::erase_if(node.deletedValues, [&](const std::string& d) { return system::equalsNoCase(d, value.name); });
     changed_ = true;
 }
 

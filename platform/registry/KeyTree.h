@@ -11,8 +11,6 @@
 
 namespace platform::registry::detail {
 
-bool equalNoCase(std::string_view a, std::string_view b);
-
 struct NoCaseLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;

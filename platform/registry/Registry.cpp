@@ -6,6 +6,8 @@
 
 #include "platform/registry/HiveFile.h"
 #include "platform/registry/KeyTree.h"
+#include "platform/system/AsciiText.h"
+#include "platform/system/UserFolders.h"
 
 namespace platform::registry {
 
@@ -82,11 +84,8 @@ Locations Locations::fromEnvironment() {
     Locations l;
     l.userDir = envPath("OV_REGISTRY_DIR");
     if (l.userDir.empty()) {
-        std::filesystem::path config = envPath("XDG_CONFIG_HOME");
-        if (config.empty()) {
-            std::filesystem::path home = envPath("HOME");
-            config = (home.empty() ? std::filesystem::temp_directory_path() : home) / ".config";
-        }
+        std::filesystem::path config = system::userConfigFolder();
+        if (config.empty()) config = std::filesystem::temp_directory_path() / ".config";
         l.userDir = config / "The Orvell Group" / "registry";
     }
     l.machineDir = envPath("OV_MACHINE_REGISTRY_DIR");
@@ -120,7 +119,7 @@ std::optional<Value> Store::getValue(Root root, std::string_view path, std::stri
     auto key = readKey(root, path);
     if (!key) return std::nullopt;
     for (Value& v : key->values)
-        if (detail::equalNoCase(v.name, name)) return std::move(v);
+        if (system::equalsNoCase(v.name, name)) return std::move(v);
     return std::nullopt;
 }
 

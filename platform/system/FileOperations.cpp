@@ -6,29 +6,11 @@
 
 #include <cerrno>
 
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/SystemPath.h"
 
 namespace platform::system {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool copyBytes(int from, int to) {
     char buf[65536];
@@ -39,14 +21,7 @@ bool copyBytes(int from, int to) {
             if (errno == EINTR) continue;
             return false;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buf + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            done += w;
-        }
+        if (!writeAll(to, std::string_view(buf, static_cast<std::size_t>(n)))) return false;
     }
 }
 
@@ -56,7 +31,7 @@ bool copyFile(std::string_view sourceIn, std::string_view destinationIn) {
     const std::string source = toSystemPath(sourceIn);
     const std::string destination = toSystemPath(destinationIn);
     if (source.empty() || destination.empty()) return false;
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat src {};
     if (in.get() < 0 || ::fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
 
@@ -68,7 +43,7 @@ bool copyFile(std::string_view sourceIn, std::string_view destinationIn) {
 
     const std::size_t start = nameStart(destination);
     std::string temp = destination.substr(0, start) + "." + destination.substr(start) + ".copy-XXXXXX";
-    Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+    FileDescriptor out(::mkostemp(temp.data(), O_CLOEXEC));
     if (out.get() < 0) return false;
     const timespec times[2] = {src.st_atim, src.st_mtim};
     const bool written = copyBytes(in.get(), out.get()) && ::fsync(out.get()) == 0 &&

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/SystemPath.h"
 
 namespace platform::system {
@@ -107,19 +108,6 @@ std::optional<FileVersion> readFromElf(const ElfFile& f, const Layout& l) {
     return std::nullopt;
 }
 
-class FileCloser {
-public:
-    explicit FileCloser(int fd) : fd_(fd) {}
-    ~FileCloser() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string FileVersion::text() const {
@@ -154,7 +142,7 @@ std::optional<FileVersion> readFileVersion(std::string_view pathIn) {
     // Non-blocking, so that a named pipe in place of a library cannot hang the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
-    FileCloser closer(fd);
+    FileDescriptor closer(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     ElfFile f(fd, static_cast<std::uint64_t>(st.st_size));

@@ -1,5 +1,7 @@
 #include "platform/system/RegionalSettings.h"
 
+#include "platform/system/AsciiText.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -151,12 +153,6 @@ std::optional<ParsedDateTime> parseUs(std::string_view text) {
     r.skipBlanks();
     if (!r.atEnd()) return std::nullopt;
     return out;
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace

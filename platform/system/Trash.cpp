@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/FileDescriptor.h"
 #include "platform/system/UserFolders.h"
 #include "platform/system/SystemPath.h"
 
@@ -89,17 +90,6 @@ std::string deletionDate() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
     return buf;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace

@@ -13,6 +13,13 @@ using namespace automation;
 DOMDocumentObject::DOMDocumentObject(bool freeThreaded)
     : document_(Document::create()), freeThreaded_(freeThreaded) {}
 
+void DOMDocumentObject::setParserOptions(const ParserOptions& options) {
+    setAsync(options.async);
+    setValidateOnParse(options.validateOnParse);
+    setResolveExternals(options.resolveExternals);
+    setPreserveWhiteSpace(options.preserveWhiteSpace);
+}
+
 void DOMDocumentObject::save(std::string path) {
     try {
         document_->save(path);

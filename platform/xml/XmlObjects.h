@@ -14,6 +14,14 @@
 
 namespace platform::xml {
 
+// The four load options of a document, set together when a document object is made.
+struct ParserOptions {
+    bool async = false;
+    bool validateOnParse = false;
+    bool resolveExternals = false;
+    bool preserveWhiteSpace = false;
+};
+
 class DOMDocumentObject : public automation::Dispatch {
 public:
     explicit DOMDocumentObject(bool freeThreaded = false);
@@ -29,6 +37,7 @@ public:
     void setResolveExternals(bool value) { document_->setResolveExternals(value); }
     bool preserveWhiteSpace() const { return document_->preserveWhiteSpace(); }
     void setPreserveWhiteSpace(bool value) { document_->setPreserveWhiteSpace(value); }
+    void setParserOptions(const ParserOptions& options);
     bool Load(std::string path) { return document_->Load(path); }
     bool loadXML(std::string text) { return document_->loadXML(text); }
     // Raises ComError when the file cannot be written.

@@ -1,19 +1,32 @@
 #include "shared/applog/mod_Utility.h"
 
-#include "shared/eventlog/DocumentObjects.h"
+#include "platform/automation/ObjectFactory.h"
+#include "platform/xml/AttributeAccess.h"
+#include "platform/xml/XmlObjects.h"
 
 namespace OVAppManager {
 
 using platform::xml::Node;
 using platform::xml::NodeType;
 
+namespace {
+
+// The module's result codes for the outcome of an attribute operation.
+int32_t resultOf(platform::xml::AttributeOutcome outcome) {
+    switch (outcome) {
+    case platform::xml::AttributeOutcome::Found:
+    case platform::xml::AttributeOutcome::Created: return kXmlDone;
+    case platform::xml::AttributeOutcome::NoAttributes:
+    case platform::xml::AttributeOutcome::Missing: return kXmlMissing;
+    }
+    return kXmlFailure;
+}
+
+}  // namespace
+
 int32_t GetAttributeText(const Node& node, const std::string& name, std::string& text) {
     try {
-        if (!node || !node.attributes()) return kXmlMissing;
-        const auto value = node.getAttribute(name);
-        if (!value) return kXmlMissing;
-        text = *value;
-        return kXmlDone;
+        return resultOf(platform::xml::readAttribute(node, name, text));
     } catch (...) {
         return kXmlFailure;
     }
@@ -22,16 +35,7 @@ int32_t GetAttributeText(const Node& node, const std::string& name, std::string&
 int32_t SetAttributeText(const Node& node, const std::string& name, const std::string& text, bool ab_Create) {
     try {
         // A document node has no attributes of its own, like every node that is not an element.
-        if (!node || !node.attributes()) return kXmlMissing;
-        if (node.getAttribute(name)) {
-            Node(node).setAttribute(name, text);
-            return kXmlDone;
-        }
-        if (!ab_Create) return kXmlMissing;
-        Node attribute = node.document()->createAttribute(name);
-        attribute.setText(text);
-        node.attributes().setNamedItem(attribute);
-        return kXmlDone;
+        return resultOf(platform::xml::writeAttribute(node, name, text, ab_Create));
     } catch (...) {
         return kXmlFailure;
     }
@@ -39,9 +43,7 @@ int32_t SetAttributeText(const Node& node, const std::string& name, const std::s
 
 int32_t RemoveAttribute(const Node& node, const std::string& name) {
     try {
-        if (!node || !node.attributes()) return kXmlMissing;
-        node.attributes().removeNamedItem(name);
-        return kXmlDone;
+        return resultOf(platform::xml::removeAttribute(node, name));
     } catch (...) {
         return kXmlFailure;
     }
@@ -59,12 +61,8 @@ void SetChildText(const Node& node, const std::string& childName, const std::str
 
 std::shared_ptr<platform::xml::DOMDocumentObject> CreateXMLDOM(bool async, bool validateOnParse, bool resolveExternals,
                                                                bool preserveWhiteSpace) {
-    auto document = ovevent::firstDocumentObject(kDocumentProgIds);
-    if (!document) return nullptr;
-    document->setAsync(async);
-    document->setValidateOnParse(validateOnParse);
-    document->setResolveExternals(resolveExternals);
-    document->setPreserveWhiteSpace(preserveWhiteSpace);
+    auto document = platform::automation::firstCreatedAs<platform::xml::DOMDocumentObject>(kDocumentProgIds);
+    if (document) document->setParserOptions({async, validateOnParse, resolveExternals, preserveWhiteSpace});
     return document;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/xml/AttributeAccess.h"
 #include "shared/datalib/mod_XML.h"
 
 namespace ovdatlib {
@@ -36,41 +37,29 @@ Logger toAppManager(const std::shared_ptr<Dispatch>& appManager, const xml::Node
     };
 }
 
-OVXMLResults getAttribute(const xml::Node& node, const std::string& name, std::string& value) {
+// The class's result codes for the outcome of an attribute operation. Creating a missing
+// attribute reports it as missing.
+OVXMLResults resultOf(xml::AttributeOutcome outcome) {
+    switch (outcome) {
+    case xml::AttributeOutcome::NoAttributes: return OVNodeNothing;
+    case xml::AttributeOutcome::Missing: return OVAttributeNothing;
+    case xml::AttributeOutcome::Found: return OVSuccess;
+    case xml::AttributeOutcome::Created: return OVAttributeNothing;
+    }
+    return OVFailed;
+}
+
+OVXMLResults getResult(const xml::Node& node, const std::string& name, std::string& value) {
     value.clear();
-    if (!node) return OVNodeNothing;
-    const xml::NamedNodeMap attributes = node.attributes();
-    if (!attributes) return OVNodeNothing;
-    const xml::Node attribute = attributes.getNamedItem(name);
-    if (!attribute) return OVAttributeNothing;
-    value = attribute.text();
-    return OVSuccess;
+    return resultOf(xml::readAttribute(node, name, value));
 }
 
-OVXMLResults setAttribute(const xml::Node& node, const std::string& name, const std::string& value, bool autoCreate) {
-    if (!node) return OVNodeNothing;
-    xml::NamedNodeMap attributes = node.attributes();
-    if (!attributes) return OVNodeNothing;
-    xml::Node attribute = attributes.getNamedItem(name);
-    if (attribute) {
-        attribute.setText(value);
-        return OVSuccess;
-    }
-    if (autoCreate) {
-        // The node's own document creates it (document() is the node itself for a document).
-        attribute = node.document()->createAttribute(name);
-        attribute.setText(value);
-        attributes.setNamedItem(attribute);
-    }
-    return OVAttributeNothing;
+OVXMLResults setResult(const xml::Node& node, const std::string& name, const std::string& value, bool autoCreate) {
+    return resultOf(xml::writeAttribute(node, name, value, autoCreate));
 }
 
-OVXMLResults removeAttribute(const xml::Node& node, const std::string& name) {
-    if (!node) return OVNodeNothing;
-    xml::NamedNodeMap attributes = node.attributes();
-    if (!attributes) return OVNodeNothing;
-    attributes.removeNamedItem(name);
-    return OVSuccess;
+OVXMLResults removeResult(const xml::Node& node, const std::string& name) {
+    return resultOf(xml::removeAttribute(node, name));
 }
 
 }  // namespace
@@ -91,34 +80,34 @@ void clsOVXMLFunctions::OVLogXMLEvent2(const DispatchPtr& ao_AppManager, const E
 OVXMLResults clsOVXMLFunctions::OVXMLGetAttribute(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                                   std::string& as_AttributeValue,
                                                   const EventLogPtr& ao_EventLog) const {
-    return guarded([&] { return getAttribute(ao_XMLNode, as_AttributeName, as_AttributeValue); },
+    return guarded([&] { return getResult(ao_XMLNode, as_AttributeName, as_AttributeValue); },
                    toEventLog(ao_EventLog, ao_XMLNode, "clsOVXMLFunctions.GetAttribute - " + as_AttributeName));
 }
 
 OVXMLResults clsOVXMLFunctions::OVXMLSetAttribute(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                                   const std::string& as_AttributeValue,
                                                   const EventLogPtr& ao_EventLog, bool ab_AutoCreate) const {
-    return guarded([&] { return setAttribute(ao_XMLNode, as_AttributeName, as_AttributeValue, ab_AutoCreate); },
+    return guarded([&] { return setResult(ao_XMLNode, as_AttributeName, as_AttributeValue, ab_AutoCreate); },
                    toEventLog(ao_EventLog, ao_XMLNode, "clsOVXMLFunctions.SetAttribute - " + as_AttributeName));
 }
 
 OVXMLResults clsOVXMLFunctions::OVXMLGetAttribute2(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                                    std::string& as_AttributeValue, const EventLogPtr&,
                                                    const DispatchPtr& ao_AppManager) const {
-    return guarded([&] { return getAttribute(ao_XMLNode, as_AttributeName, as_AttributeValue); },
+    return guarded([&] { return getResult(ao_XMLNode, as_AttributeName, as_AttributeValue); },
                    toAppManager(ao_AppManager, ao_XMLNode, "clsOVXMLFunctions.GetAttribute2 - " + as_AttributeName));
 }
 
 OVXMLResults clsOVXMLFunctions::OVXMLSetAttribute2(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                                    const std::string& as_AttributeValue,
                                                    const DispatchPtr& ao_AppManager, bool ab_AutoCreate) const {
-    return guarded([&] { return setAttribute(ao_XMLNode, as_AttributeName, as_AttributeValue, ab_AutoCreate); },
+    return guarded([&] { return setResult(ao_XMLNode, as_AttributeName, as_AttributeValue, ab_AutoCreate); },
                    toAppManager(ao_AppManager, ao_XMLNode, "clsOVXMLFunctions.SetAttribute2 - " + as_AttributeName));
 }
 
 OVXMLResults clsOVXMLFunctions::OVXMLRemoveAttribute(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                                      const DispatchPtr& ao_AppManager) const {
-    return guarded([&] { return removeAttribute(ao_XMLNode, as_AttributeName); },
+    return guarded([&] { return removeResult(ao_XMLNode, as_AttributeName); },
                    toAppManager(ao_AppManager, ao_XMLNode,
                                 "clsOVXMLFunctions.OVXMLRemoveAttribute - " + as_AttributeName));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/automation/ComError.h"
+#include "shared/datalib/XmlReaderRules.h"
 
 namespace ovdatlib {
 
@@ -12,41 +13,16 @@ namespace xml = platform::xml;
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr int32_t kEventWarning = 48;
-constexpr std::size_t kMaxCallArguments = 6;
-constexpr int32_t kObjectNotSet = 91;
 
-[[noreturn]] void raiseObjectNotSet() {
-    throw ComError(kObjectNotSet, "", "Object variable or With block variable not set");
-}
+using xmlreader::raiseObjectNotSet;
 
 Dispatch& requireObject(const std::shared_ptr<Dispatch>& object) {
     if (!object) raiseObjectNotSet();
     return *object;
 }
 
-std::optional<CallKind> callKindOf(int32_t callType) {
-    switch (callType) {
-        case 1: return CallKind::Method;
-        case 2: return CallKind::PropertyGet;
-        case 4: return CallKind::PropertyLet;
-        case 8: return CallKind::PropertySet;
-        default: return std::nullopt;
-    }
-}
-
 std::string typeNameOf(const std::shared_ptr<Dispatch>& object) { return TypeName(Variant(object)); }
-
-// An argument's value as text for the log; values without a text form show their kind.
-std::string argumentText(const Variant& value) {
-    try {
-        if (value.isObject() || value.isArray() || value.isNull()) return TypeName(value);
-        return value.toString();
-    } catch (...) {
-        return TypeName(value);
-    }
-}
 
 }  // namespace
 
@@ -117,11 +93,7 @@ bool clsXMLFunctions::RemoveNode(const std::string& sPattern, const Node& ao_Sea
 
 std::string clsXMLFunctions::GetAttribute(const Node& ao_XMLDOMNode, const std::string& sAttributeName) {
     try {
-        if (!ao_XMLDOMNode) return {};
-        const xml::NamedNodeMap attributes = ao_XMLDOMNode.attributes();
-        if (!attributes) return {};
-        const Node attribute = attributes.getNamedItem(sAttributeName);
-        return attribute ? attribute.text() : std::string();
+        return xmlreader::attributeText(ao_XMLDOMNode, sAttributeName);
     } catch (...) {
         LogXMLEvent(currentError(), "DataLibrary.GetAttribute - " + sAttributeName);
     }
@@ -162,23 +134,16 @@ void clsXMLFunctions::addEventDirectly(const ErrInfo& err, const std::string& so
 void clsXMLFunctions::LogXMLEvent(const ErrInfo& ao_ErrObject, const std::string& sSource, int32_t iType,
                                   const std::string& sDescription) {
     try {
+        if (!eventLog_) return;
         const xml::ParseError* parseError = document_ ? &document_->document()->parseError() : nullptr;
-        const std::string reason = parseError ? parseError->reason : std::string();
-        if (!reason.empty()) {
-            std::string description = reason;
-            if (description.size() >= 2 && description.compare(description.size() - 2, 2, kCrLf) == 0) {
-                description.resize(description.size() - 2);
-                description += kCrLf + std::string("File: ") + lastFile_;
-                description += kCrLf + std::string("Line: ") + std::to_string(parseError->Line);
-                description += kCrLf + std::string("Column: ") + std::to_string(parseError->linepos);
-            }
-            if (!eventLog_) return;
+        bool isParseError = false;
+        const std::string description =
+            xmlreader::xmlEventDescription(parseError, ao_ErrObject, sDescription, lastFile_, isParseError);
+        if (isParseError) {
             auto event = eventLog_->AddEvent(ao_ErrObject, sSource, description, iType);
             if (event && event->iNumber() == 0) event->iNumber(parseError->errorCode);
         } else {
-            const std::string description =
-                errDescription(ao_ErrObject) + kCrLf + sDescription + kCrLf + "File: " + lastFile_;
-            if (eventLog_) eventLog_->AddEvent(ao_ErrObject, sSource, description, kEventWarning);
+            eventLog_->AddEvent(ao_ErrObject, sSource, description, kEventWarning);
         }
     } catch (...) {
         // No error leaves the object.
@@ -189,56 +154,25 @@ void clsXMLFunctions::LogXMLEvent(const ErrInfo& ao_ErrObject, const std::string
 
 Variant clsXMLFunctions::OVCallByName(const DispatchPtr& ao_cls, const std::string& sProcName, int32_t CallType,
                                       SafeArray* sArgs) {
-    std::vector<Arg> args;
-    std::vector<Variant> copies;  // elements of an array that does not hold Variants
-    try {
-        if (sArgs && sArgs->dims() > 0) {
-            const int64_t count = int64_t{sArgs->upperBound(1)} - sArgs->lowerBound(1) + 1;
-            if (count > static_cast<int64_t>(kMaxCallArguments)) return {};
-            if (sArgs->elementType() == VarType::Variant) {
-                Variant* elements = sArgs->data<Variant>();
-                for (int64_t i = 0; i < count; ++i) args.push_back(Arg::byRef(elements[i]));
-            } else {
-                for (int32_t i = 0; i < count; ++i) copies.push_back(sArgs->get({sArgs->lowerBound(1) + i}));
-                for (Variant& copy : copies) args.push_back(Arg::byRef(copy));
-            }
-        }
-        const auto kind = callKindOf(CallType);
-        if (!kind) throw ComError(errors::InvalidProcedureCall, "", "Invalid procedure call or argument");
-        return requireObject(ao_cls).invoke(sProcName, *kind, std::span<Arg>(args));
-    } catch (...) {
-        const ErrInfo err = currentError();
-        std::string values;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (i) values += '\t';
-            values += argumentText(args[i].value());
-        }
-        addEventDirectly(err, "DataLibrary.OVCallByName",
-                         errDescription(err) + kCrLf + "CallByName" + kCrLf + typeNameOf(ao_cls) + "." + sProcName +
-                             kCrLf + "CallType: " + std::to_string(CallType) + kCrLf + values);
-    }
-    return {};
+    return xmlreader::callByName(ao_cls, sProcName, CallType, sArgs,
+                                 [this](const ErrInfo& err, const std::string& description) {
+                                     addEventDirectly(err, "DataLibrary.OVCallByName", description);
+                                 });
 }
 
 clsXMLFunctions::DispatchPtr clsXMLFunctions::OVCallByNameObject(const DispatchPtr& target, const std::string& name) {
     if (name.empty()) return nullptr;
-    try {
-        return requireObject(target).invoke(name, CallKind::PropertyGet).toObject();
-    } catch (...) {
-        addEventDirectly(currentError(), "DataLibrary.OVCallByNameObject",
-                         std::string("CallByNameObject") + kCrLf + typeNameOf(target) + "." + name);
-    }
-    return nullptr;
+    return xmlreader::childObject(target, name, [this](const ErrInfo& err, const std::string& description) {
+        addEventDirectly(err, "DataLibrary.OVCallByNameObject", description);
+    });
 }
 
 void clsXMLFunctions::callByName(const DispatchPtr& target, const std::string& name, int32_t callType,
                                  std::vector<Variant> values) {
-    if (values.empty()) {
-        OVCallByName(target, name, callType);
-        return;
-    }
-    SafeArray args = SafeArray::ofVariants(std::move(values));
-    OVCallByName(target, name, callType, &args);
+    xmlreader::callByNameWith(target, name, callType, std::move(values),
+                              [this](const ErrInfo& err, const std::string& description) {
+                                  addEventDirectly(err, "DataLibrary.OVCallByName", description);
+                              });
 }
 
 void clsXMLFunctions::letByName(const DispatchPtr& target, const std::string& name, std::vector<Variant> values) {
@@ -266,84 +200,46 @@ bool clsXMLFunctions::ReadFromDOM(const DispatchPtr& ao_TargetObject, const std:
     return false;
 }
 
-void clsXMLFunctions::ReadNextNode(const Node& node, const DispatchPtr& target) {
-    std::string childName;
-    try {
-        if (!node) return;
-        const NodeList children = node.childNodes();
-        const int32_t count = children.length();
-        const std::string objectType = GetAttribute(node, "ObjectType");
-
-        if (objectType == "Collection") {
-            const bool useSavedKeys = Variant(GetAttribute(node, "UseSavedKeys")).toBoolean();
-            for (int32_t i = 0; i < count; ++i) {
-                const Node child = children.item(i);
-                childName = child.baseName();
-                const std::string childType = GetAttribute(child, "ObjectType");
-                if (childType == "CollectionItem") {
-                    const std::string key = useSavedKeys ? GetAttribute(child, "Key") : std::string();
-                    const DispatchPtr item = requireObject(target).invoke("Add", CallKind::Method, {Arg(key)}).toObject();
-                    ReadNextNode(child, item);
-                } else if (childType == "Property") {
-                    letByName(target, childName, {Variant(child.text())});
-                } else if (childType == "Array") {
-                    ReadNextNode(child, target);
-                } else if (childType != "none") {
-                    ReadNextNode(child, OVCallByNameObject(target, childName));
-                }
-            }
-        } else if (objectType == "Class" || objectType == "CollectionItem") {
-            for (int32_t i = 0; i < count; ++i) {
-                const Node child = children.item(i);
-                childName = child.baseName();
-                const std::string childType = GetAttribute(child, "ObjectType");
-                if (childType == "Property") {
-                    letByName(target, childName, {GetTypedNodeValue(child)});
-                } else if (childType == "Array") {
-                    ReadNextNode(child, target);
-                } else if (childType == "Method") {
-                    CallNodeMethod(child, target);
-                } else if (childType != "none") {
-                    ReadNextNode(child, OVCallByNameObject(target, childName));
-                }
-            }
-        } else if (objectType == "Array") {
-            const std::string arrayName = node.baseName();
-            for (int32_t i = 0; i < count; ++i) {
-                const Node child = children.item(i);
-                childName = child.baseName();
-                letByName(target, arrayName, {Variant(GetAttribute(child, "Index")), Variant(child.text())});
-            }
-        }
-    } catch (...) {
-        LogXMLEvent(currentError(), "DataLibrary.ReadNextNode", -1,
-                    typeNameOf(target) + "." + childName);
+// The steps of this reader: keys from the file when the collection asks for them, "none"
+// skipped, failures as "DataLibrary." events.
+class clsXMLFunctions::Steps final : public xmlreader::ReaderSteps {
+public:
+    explicit Steps(clsXMLFunctions& reader) : reader_(reader) {}
+    std::string attribute(const Node& node, const std::string& name) override { return reader_.GetAttribute(node, name); }
+    bool usesSavedKeys(const std::string& useSavedKeys) override { return Variant(useSavedKeys).toBoolean(); }
+    DispatchPtr addItem(const DispatchPtr& collection, const Node& item, bool useSavedKeys) override {
+        const std::string key = useSavedKeys ? reader_.GetAttribute(item, "Key") : std::string();
+        return requireObject(collection).invoke("Add", CallKind::Method, {Arg(key)}).toObject();
     }
+    void let(const DispatchPtr& target, const std::string& name, std::vector<Variant> values) override {
+        reader_.letByName(target, name, std::move(values));
+    }
+    void callMethod(const Node& node, const DispatchPtr& target) override { reader_.CallNodeMethod(node, target); }
+    Variant typedValue(const Node& node) override { return reader_.GetTypedNodeValue(node); }
+    DispatchPtr childObject(const DispatchPtr& target, const std::string& name) override {
+        return reader_.OVCallByNameObject(target, name);
+    }
+    void readFailed(const DispatchPtr& target, const std::string& childName) override {
+        reader_.LogXMLEvent(currentError(), "DataLibrary.ReadNextNode", -1, typeNameOf(target) + "." + childName);
+    }
+    bool skipsNone() const override { return true; }
+
+private:
+    clsXMLFunctions& reader_;
+};
+
+void clsXMLFunctions::ReadNextNode(const Node& node, const DispatchPtr& target) {
+    Steps steps(*this);
+    xmlreader::readNextNode(node, target, steps);
 }
 
 void clsXMLFunctions::CallNodeMethod(const Node& node, const DispatchPtr& target) {
-    const std::string name = node.baseName();
-    const NodeList children = node.childNodes();
-    const int32_t count = children.length();
-    std::vector<Variant> values;
-    if (count > static_cast<int32_t>(kMaxCallArguments)) return;
-    for (int32_t i = 0; i < count; ++i) {
-        const Node child = children.item(i);
-        values.push_back(count == static_cast<int32_t>(kMaxCallArguments) ? GetTypedNodeValue(child)
-                                                                          : Variant(child.text()));
-    }
-    callByName(target, name, 1, std::move(values));
+    auto values = xmlreader::methodArguments(node, [this](const Node& child) { return GetTypedNodeValue(child); });
+    if (values) callByName(target, node.baseName(), 1, std::move(*values));
 }
 
 Variant clsXMLFunctions::GetTypedNodeValue(const Node& node) {
-    const Variant text(node.text());
-    const std::string dataType = GetAttribute(node, "DataType");
-    if (dataType == "String") return text;
-    if (dataType == "Long") return IsNumeric(text) ? Variant(text.toLong()) : Variant();
-    if (dataType == "Boolean") return text.text().empty() ? Variant() : Variant(text.toBoolean());
-    if (dataType == "Single") return IsNumeric(text) ? Variant(text.toSingle()) : Variant();
-    if (dataType == "Date") return IsDate(text) ? Variant::fromDate(text.toDate()) : Variant();
-    return {};
+    return xmlreader::typedValue(node.text(), GetAttribute(node, "DataType"), true);
 }
 
 // ---- Late binding ----

@@ -59,6 +59,7 @@ public:
     const platform::automation::MemberTable& memberTable() const override;
 
 private:
+    class Steps;
     void ReadNextNode(const Node& node, const DispatchPtr& target);
     void CallNodeMethod(const Node& node, const DispatchPtr& target);
     Variant GetTypedNodeValue(const Node& node);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/automation/ObjectFactory.h"
 #include "platform/system/SystemPath.h"
 #include "shared/datalib/LogLink.h"
 #include "shared/utility/clsOVFileLibrary.h"
@@ -28,16 +29,6 @@ constexpr std::array<std::string_view, 4> kCrossThreadedDocuments = {
 constexpr std::array<std::string_view, 3> kTemplates = {"MSXML2.XSLTemplate.4.0", "MSXML2.XSLTemplate.3.0",
                                                         "MSXML2.XSLTemplate"};
 
-template <class T, std::size_t N>
-std::shared_ptr<T> firstCreated(const std::array<std::string_view, N>& progIds) {
-    std::shared_ptr<T> created;
-    for (std::string_view progId : progIds) {
-        created = std::dynamic_pointer_cast<T>(ovutillib::OVUtilCreateObject(progId));
-        if (created) break;
-    }
-    return created;
-}
-
 bool endsWithCrLf(const std::string& text) {
     return text.size() >= 2 && std::string_view(text).substr(text.size() - 2) == kCrLf;
 }
@@ -53,21 +44,18 @@ std::shared_ptr<xml::Document> documentOf(const xml::Node& node) {
 bool CreateXMLDOM(DOMDocumentPtr& document, bool ab_Async, bool ab_FreeThreaded, bool ab_CrossThreadedCompatible,
                   bool ab_ValidateOnParse, bool ab_ResolveExternals, bool ab_PreserveWhiteSpace) {
     if (ab_FreeThreaded)
-        document = firstCreated<xml::DOMDocumentObject>(kFreeThreadedDocuments);
+        document = firstCreatedAs<xml::DOMDocumentObject>(kFreeThreadedDocuments);
     else if (ab_CrossThreadedCompatible)
-        document = firstCreated<xml::DOMDocumentObject>(kCrossThreadedDocuments);
+        document = firstCreatedAs<xml::DOMDocumentObject>(kCrossThreadedDocuments);
     else
-        document = firstCreated<xml::DOMDocumentObject>(kPlainDocuments);
+        document = firstCreatedAs<xml::DOMDocumentObject>(kPlainDocuments);
     if (!document) return false;
-    document->setAsync(ab_Async);
-    document->setValidateOnParse(ab_ValidateOnParse);
-    document->setResolveExternals(ab_ResolveExternals);
-    document->setPreserveWhiteSpace(ab_PreserveWhiteSpace);
+    document->setParserOptions({ab_Async, ab_ValidateOnParse, ab_ResolveExternals, ab_PreserveWhiteSpace});
     return true;
 }
 
 bool CreateXSLTemplate(XSLTemplatePtr& xslTemplate) {
-    xslTemplate = firstCreated<xml::XSLTemplateObject>(kTemplates);
+    xslTemplate = firstCreatedAs<xml::XSLTemplateObject>(kTemplates);
     return static_cast<bool>(xslTemplate);
 }
 

@@ -54,12 +54,12 @@ struct Source {
 
 // Classifies the data; an object's xml is read by member name. Raises for values that have no
 // text (Null, arrays).
-Source classify(const platform::automation::Variant& vData);
+OVDAT_API Source classify(const platform::automation::Variant& vData);
 
 // Loads the source into the document: text through loadXML, a file through Load. Only local
 // files are read (the suite's "\" separators are honoured); any URL other than a local file:
 // URL fails as a parse error. Returns the parser's flag.
-bool load(platform::xml::Document& document, const Source& source);
+OVDAT_API bool load(platform::xml::Document& document, const Source& source);
 
 // The parse error's reason; a reason that ends with CR LF loses it and gets a "Line: " and a
 // "Column: " line instead.

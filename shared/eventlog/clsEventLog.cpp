@@ -133,7 +133,7 @@ bool clsEventLog::loadFromData(const Variant& vData) {
     if (!vData.isObject()) return false;
     const auto object = vData.toObject();
     if (!object) return false;
-    const std::string type = object->typeName();
+    const std::string type = object->className();
     if (type == "clsEventLog") {
         // Another log: its collection, read by name so that any log object will do.
         const auto source = std::dynamic_pointer_cast<ovevent::colEvents>(

@@ -7,7 +7,6 @@
 #include "platform/system/FileAttributes.h"
 #include "platform/system/RegionalSettings.h"
 #include "platform/system/SystemPath.h"
-#include "shared/eventlog/DocumentObjects.h"
 #include "shared/eventlog/ErrObject.h"
 #include "shared/eventlog/clsEventLog.h"
 
@@ -117,7 +116,9 @@ bool FileExists(const std::string& path) {
 
 std::shared_ptr<Dispatch> OVCreateObject(std::string_view progId) { return tryCreateObject(progId); }
 
-std::shared_ptr<platform::xml::DOMDocumentObject> CreateDocument() { return firstDocumentObject(kDocumentProgIds); }
+std::shared_ptr<platform::xml::DOMDocumentObject> CreateDocument() {
+    return platform::automation::firstCreatedAs<platform::xml::DOMDocumentObject>(kDocumentProgIds);
+}
 
 bool SaveXML(bool bAppend, const std::string& sFile, colEvents& events, clsEventLog* log) {
     if (!FileExists(sFile)) return false;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,6 +43,13 @@ constexpr const char* widthSample = "WWWWConvertValue";
 
 bool strictlyInside(const QRect& r, QPoint p) {
     return p.x() > r.left() && p.x() < r.left() + r.width() && p.y() > r.top() && p.y() < r.top() + r.height();
+}
+
+// A font that changes only the weight, so the label keeps following its parent's font.
+QFont weightOnly(bool bold) {
+    QFont font;
+    font.setBold(bold);
+    return font;
 }
 
 void prepareEntry(QLabel& label) {
@@ -112,6 +120,18 @@ private:
 
 }  // namespace
 
+QString UnitLabel::displayedText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+bool UnitLabel::isElided() const { return displayedText() != text(); }
+
+void UnitLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), displayedText(), foregroundRole());
+}
+
 void setScreenTwipsPerPixel(int twipsPerPixel) { twipsSetting() = std::max(1, twipsPerPixel); }
 int screenTwipsPerPixel() { return twipsSetting(); }
 
@@ -167,6 +187,10 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         if (owner_) owner_->onControlResize();
     }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (owner_ && e->type() == QEvent::FontChange) owner_->onFontChange();
+    }
 };
 
 // The list (a picture box of the control, shown as the drop-down window).
@@ -177,6 +201,8 @@ public:
         setAutoFillBackground(true);
         setBackgroundRole(QPalette::Button);
         setFocusPolicy(Qt::StrongFocus);
+        // Shown as a pop-up window, it keeps the control's font.
+        setAttribute(Qt::WA_WindowPropagation);
     }
     ovUnitControl* owner_;
 
@@ -201,6 +227,26 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         if (owner_) owner_->onListResize();
     }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (owner_ && e->type() == QEvent::FontChange) owner_->onFontChange();
+    }
+    bool event(QEvent* e) override {
+        if (owner_ && e->type() == QEvent::ToolTip) {
+            // Entries let the mouse through to the list: the list shows the tooltip of the
+            // entry under the pointer, the whole text of an elided one.
+            const auto* help = static_cast<QHelpEvent*>(e);
+            const QString tip = owner_->entryToolTip(owner_->entryAt(help->pos()));
+            if (tip.isEmpty()) {
+                QToolTip::hideText();
+                e->ignore();
+            } else {
+                QToolTip::showText(help->globalPos(), tip, this);
+            }
+            return true;
+        }
+        return QWidget::event(e);
+    }
     void hideEvent(QHideEvent*) override {
         if (owner_ && isWindow()) owner_->onListClosedBySystem();
     }
@@ -208,17 +254,18 @@ protected:
 
 ovUnitControl::ovUnitControl() : tpp_(screenTwipsPerPixel()) {
     view_ = new UnitControlView(this);
-    lblCurrentUnit_ = new QLabel(view_);
+    lblCurrentUnit_ = new UnitLabel(view_);
     lblCurrentUnit_->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblCurrentUnit_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblCurrentUnit_->setTextFormat(Qt::PlainText);
     label1_ = new ArrowLabel(view_);
     picUnitList_ = new UnitListView(this, view_);
-    auto* entry0 = new QLabel(picUnitList_);
+    auto* entry0 = new UnitLabel(picUnitList_);
     prepareEntry(*entry0);
     lblUnitList_ = std::make_unique<forms::ControlArray<QLabel>>([](const QLabel& model) {
-        auto* label = new QLabel(model.parentWidget());
+        auto* label = new UnitLabel(model.parentWidget());
         forms::copyCommonProperties(model, *label);
+        label->setFont(weightOnly(false));
         prepareEntry(*label);
         return label;
     });
@@ -258,8 +305,39 @@ void ovUnitControl::layoutDesigned() {
     place(*lblUnitList_->at(0), designEntry);
     place(*chkConvertValue_, designCheckBox);
     view_->resize(px(designList.width()), 1);  // the height follows the sizing rule
+    layoutRows();
+}
+
+void ovUnitControl::layoutRows() {
+    if (!view_) return;
+    view_->ensurePolished();
+    picUnitList_->ensurePolished();
+    // The current-unit text: its designed height, or its font's when that needs more; the arrow
+    // stays centred on it.
+    const int designedText = px(designCurrentUnit.height());
+    const int textHeight = std::max(designedText, lblCurrentUnit_->fontMetrics().height());
+    lblCurrentUnit_->resize(lblCurrentUnit_->width(), textHeight);
+    label1_->move(label1_->x(), px(designArrow.y()) + (textHeight - designedText) / 2);
+    // The entries and the check box likewise; the entries follow one another from entry 0.
+    QLabel* entry0 = lblUnitList_->at(0);
+    const int rowHeight = std::max(px(designEntry.height()), picUnitList_->fontMetrics().height());
+    for (int i : lblUnitList_->indices()) {
+        QLabel* entry = lblUnitList_->at(i);
+        entry->setGeometry(entry0->x(), i == 0 ? entry0->y() : rowHeight * i + entry0->y(), entry->width(), rowHeight);
+    }
+    chkConvertValue_->resize(chkConvertValue_->width(),
+                             std::max(px(designCheckBox.height()), chkConvertValue_->sizeHint().height()));
+    sizeList();
     onControlResize();
 }
+
+void ovUnitControl::sizeList() {
+    const int entryHeight = lblUnitList_->at(0)->height();
+    picUnitList_->resize(picUnitList_->width(), (entryHeight + 2) * entryCount() + chkConvertValue_->height());
+    onListResize();  // also while hidden, when no resize event comes
+}
+
+void ovUnitControl::onFontChange() { layoutRows(); }
 
 QWidget* ovUnitControl::widget() const { return view_.data(); }
 QLabel* ovUnitControl::currentUnitLabel() const { return lblCurrentUnit_.data(); }
@@ -318,13 +396,14 @@ void ovUnitControl::AddUnit(int32_t iIndex, const std::string& sUnitText, int32_
         setNormalColours(iIndex);
         entry->setVisible(true);
     }
-    picUnitList_->resize(picUnitList_->width(), (entry0->height() + 2) * entryCount() + chkConvertValue_->height());
+    sizeList();
+    markShownEntry();
 }
 
 void ovUnitControl::SetCurrentUnit(int32_t iUnitData) {
     for (int32_t i = 0; i < numUnits_; ++i) {
         if (unitListData_[static_cast<std::size_t>(i)] == iUnitData) {
-            lblCurrentUnit_->setText(QString::fromStdString(unitList_[static_cast<std::size_t>(i)]));
+            setShownText(QString::fromStdString(unitList_[static_cast<std::size_t>(i)]), i);
             current_ = i;
             return;
         }
@@ -349,8 +428,32 @@ void ovUnitControl::Clear() {
     numUnits_ = 0;
     unitList_.clear();
     unitListData_.clear();
-    lblCurrentUnit_->setText(QString());
+    setShownText(QString(), -1);
     current_ = 0;
+}
+
+void ovUnitControl::setShownText(const QString& text, int index) {
+    lblCurrentUnit_->setText(text);
+    shownIndex_ = index;
+    markShownEntry();
+    updateToolTip();
+}
+
+void ovUnitControl::markShownEntry() {
+    // The entry of the unit the box shows is drawn bold, whatever the highlight.
+    for (int i : lblUnitList_->indices()) {
+        QLabel* entry = lblUnitList_->at(i);
+        if (entry->font().bold() != (i == shownIndex_)) entry->setFont(weightOnly(i == shownIndex_));
+    }
+}
+
+void ovUnitControl::updateToolTip() {
+    if (view_) view_->setToolTip(lblCurrentUnit_->isElided() ? lblCurrentUnit_->text() : QString());
+}
+
+QString ovUnitControl::entryToolTip(int index) const {
+    const auto* entry = static_cast<const UnitLabel*>(entryLabel(index));
+    return entry && entry->isElided() ? entry->text() : QString();
 }
 
 void ovUnitControl::ReadProperties(const PropertyBag& bag) {
@@ -440,6 +543,14 @@ void ovUnitControl::drawBox(QPainter& painter, const QWidget& target, const Box&
     }
 }
 
+void ovUnitControl::drawFlatBox(QPainter& painter, const QWidget& target, const QRect& r) {
+    painter.save();
+    painter.setPen(QPen(target.palette().color(QPalette::Dark), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));  // the outline on the rectangle's own pixels
+    painter.restore();
+}
+
 void ovUnitControl::DrawShadowBox(float X, float Y, float cx, float cy, bool Pressed, bool DKShadow) {
     const Box b{X, Y, cx, cy, Pressed, DKShadow};
     if (controlPainter_) drawBox(*controlPainter_, *view_, b);
@@ -468,8 +579,14 @@ void ovUnitControl::paintControl(QWidget& target) {
         DrawShadowBox(static_cast<float>(arrow.x()), 0, static_cast<float>(arrow.width() + 1), boxHeight, pressed_, false);
     } else {
         const QColor face = target.palette().color(QPalette::Button);
-        painter.fillRect(QRect(QPoint(0, 0), QPoint(cu.x() + cu.width(), cu.y() + cu.height())), face);
-        painter.fillRect(QRect(QPoint(arrow.x(), 0), QPoint(arrow.x() + arrow.width(), cu.y() + cu.height())), face);
+        const QRect textArea(QPoint(0, 0), QPoint(cu.x() + cu.width(), cu.y() + cu.height()));
+        const QRect arrowArea(QPoint(arrow.x(), 0), QPoint(arrow.x() + arrow.width(), cu.y() + cu.height()));
+        painter.fillRect(textArea, face);
+        painter.fillRect(arrowArea, face);
+        // A flat frame round the same boxes the hot look raises, so that the box reads as a
+        // drop-down before the pointer or the focus reaches it.
+        drawFlatBox(painter, target, textArea);
+        drawFlatBox(painter, target, arrowArea);
     }
     for (const Box& b : std::exchange(pendingBoxes_, {})) drawBox(painter, target, b);
     controlPainter_ = nullptr;
@@ -495,13 +612,14 @@ void ovUnitControl::onControlResize() {
     const int minWidth = picUnitList_->fontMetrics().horizontalAdvance(QString::fromLatin1(widthSample));
     const int height = lblCurrentUnit_->y() + lblCurrentUnit_->height() + 1;
     const int width = std::max(view_->width(), minWidth);
-    if (width != view_->width() || height != view_->height()) {
-        view_->resize(width, height);  // comes back here with the new size
-        return;
-    }
+    // A hidden control gets its resize event only when shown: the parts are laid out to the
+    // size it takes now, not to the size it had.
+    if (width != view_->width() || height != view_->height()) view_->resize(width, height);
     picUnitList_->resize(width, picUnitList_->height());
+    onListResize();
     label1_->move(width - label1_->width() - 1, label1_->y());
     lblCurrentUnit_->resize(label1_->x() - lblCurrentUnit_->x() - 1, lblCurrentUnit_->height());
+    updateToolTip();
 }
 
 void ovUnitControl::onListResize() {
@@ -572,7 +690,7 @@ void ovUnitControl::showUnit(int index) {
     // A current index left beyond the entries (iNumUnits set lower without Clear) steps nowhere.
     if (index < 0 || index >= numUnits_) return;
     current_ = index;
-    lblCurrentUnit_->setText(QString::fromStdString(unitList_[static_cast<std::size_t>(index)]));
+    setShownText(QString::fromStdString(unitList_[static_cast<std::size_t>(index)]), index);
 }
 
 void ovUnitControl::pick(int index) {
@@ -584,8 +702,11 @@ void ovUnitControl::pick(int index) {
     current_ = index;
     const QString text = QString::fromStdString(unitList_[static_cast<std::size_t>(index)]);
     if (lblCurrentUnit_->text() != text) {
-        lblCurrentUnit_->setText(text);
+        setShownText(text, index);
         Change.raise(unitListData_[static_cast<std::size_t>(index)]);
+    } else {
+        shownIndex_ = index;
+        markShownEntry();
     }
 }
 

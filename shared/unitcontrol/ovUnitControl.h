@@ -1,16 +1,21 @@
 #pragma once
 // The unit selector: a small flat drop-down box that shows the unit of one input value and lets
 // the user pick another unit from a list. The box shows the current unit's text and a drop
-// arrow; a 3D border shows while the pointer is over the box or the box has the focus; a click
-// opens the list below the box, with a "Convert Value" check box under the entries. Picking an
+// arrow; a 3D border shows while the pointer is over the box or the box has the focus, a flat
+// frame otherwise, so that it always reads as a drop-down; a click opens the list below the
+// box, with the shown unit in bold and a "Convert Value" check box under the entries. Picking an
 // entry with another text raises Change with the entry's datum (the unit id). The control
-// converts nothing itself: bConvert only reports the check box to the container.
+// converts nothing itself: bConvert only reports the check box to the container. Texts too long
+// for their room end in an ellipsis, with the whole text as the tooltip.
 //
 // The control's places and sizes are designed in twips and laid out in pixels at the screen's
-// twips per pixel (read when the control is made); the box is always one pixel taller than the
-// bottom of its current-unit text.
+// twips per pixel (read when the control is made); rows grow where the font needs more room
+// than designed, and the box is always one pixel taller than the bottom of its current-unit text.
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
+
+#include "platform/forms/ControlObject.h"
 
 #include <cstdint>
 #include <map>
@@ -24,7 +29,6 @@
 #include "shared/unitcontrol/Export.h"
 
 class QCheckBox;
-class QLabel;
 class QPainter;
 
 namespace ovutillib {
@@ -38,6 +42,18 @@ class UnitControlView;
 class UnitListView;
 class ArrowLabel;
 
+// A label of a unit text: a text longer than the label's room ends in an ellipsis instead of
+// being cut; text() stays the whole text.
+class OVUNITCONTROL_API UnitLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QString displayedText() const;
+    bool isElided() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The screen's twips per pixel that controls made from now on lay out with (15 unless set).
 OVUNITCONTROL_API void setScreenTwipsPerPixel(int twipsPerPixel);
 OVUNITCONTROL_API int screenTwipsPerPixel();
@@ -45,7 +61,7 @@ OVUNITCONTROL_API int screenTwipsPerPixel();
 // The control's saved properties, by name.
 using PropertyBag = std::map<std::string, platform::automation::Variant>;
 
-class OVUNITCONTROL_API ovUnitControl : public platform::automation::Dispatch {
+class OVUNITCONTROL_API ovUnitControl : public platform::automation::Dispatch, public platform::forms::ControlObject {
 public:
     ovUnitControl();
     ~ovUnitControl() override;
@@ -53,7 +69,7 @@ public:
     ovUnitControl& operator=(const ovUnitControl&) = delete;
 
     // The control's window, for the container to place (setParent, geometry in twips).
-    QWidget* widget() const;
+    QWidget* widget() const override;
 
     std::string sUnitList(int16_t Index) const;
     void SetsUnitList(int16_t Index, const std::string& value);
@@ -91,6 +107,8 @@ public:
     QWidget* list() const;
     QLabel* entryLabel(int index) const;
     QCheckBox* convertCheckBox() const;
+    // The tooltip of entry index: its whole text when the entry shows it elided, else empty.
+    QString entryToolTip(int index) const;
     int twipsPerPixel() const { return tpp_; }
 
     const platform::automation::MemberTable& memberTable() const override;
@@ -118,6 +136,7 @@ private:
     void onListPress(Qt::MouseButton button, QPoint p, QPoint global);
     void onListRelease(Qt::MouseButton button, QPoint p);
     void onListResize();
+    void onFontChange();
     void paintList(QWidget& target);
     void onListClosedBySystem();
 
@@ -129,6 +148,11 @@ private:
     void setNormalColours(int index);
     void setHighlightColours(int index);
     void showUnit(int index);
+    void setShownText(const QString& text, int index);
+    void markShownEntry();
+    void updateToolTip();
+    void layoutRows();
+    void sizeList();
     void takeCapture();
     void releaseCapture();
     void listTakesCapture();
@@ -141,11 +165,12 @@ private:
     void layoutDesigned();
     void resendPress(QPoint global, Qt::MouseButton button);
     void drawBox(QPainter& painter, const QWidget& target, const Box& b);
+    void drawFlatBox(QPainter& painter, const QWidget& target, const QRect& r);
     void checkIndex(int32_t index) const;
 
     int tpp_;
     QPointer<UnitControlView> view_;
-    QPointer<QLabel> lblCurrentUnit_;
+    QPointer<UnitLabel> lblCurrentUnit_;
     QPointer<ArrowLabel> label1_;
     QPointer<UnitListView> picUnitList_;
     std::unique_ptr<platform::forms::ControlArray<QLabel>> lblUnitList_;
@@ -158,6 +183,7 @@ private:
     std::vector<int32_t> unitListData_;
     int32_t numUnits_ = 0;
     int32_t current_ = 0;
+    int32_t shownIndex_ = -1;  // the entry whose text the box shows (marked in the list)
     bool hot_ = false;
     bool pressed_ = false;
     bool captured_ = false;

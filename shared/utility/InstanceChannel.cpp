@@ -1,20 +1,15 @@
 #include "shared/utility/InstanceChannel.h"
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <set>
 #include <utility>
 
 #include "platform/forms/CopyData.h"
+#include "platform/system/UserSockets.h"
 #include "shared/utility/LikePattern.h"
 
 namespace ovutillib::instance {
@@ -25,30 +20,12 @@ constexpr uint8_t kindCopyData = 2;
 constexpr uint32_t maxPayload = 1u << 20;  // a command line far beyond any real one
 constexpr int timeoutMs = 10000;
 
-PeerCheck& peerCheck() {
-    static PeerCheck check;
-    return check;
-}
-
 std::set<std::string>& servedKeys() {
     static std::set<std::string> keys;
     return keys;
 }
 
-bool peerAccepted(qintptr fd) {
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    if (fd < 0 || ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
-    return peerCheck() ? peerCheck()(cred.uid) : cred.uid == ::geteuid();
-}
-
-// A folder that only this user can reach: created with mode 0700, or already so.
-bool privateFolder(const std::filesystem::path& dir) {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st{};
-    if (::lstat(dir.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
+bool peerAccepted(qintptr fd) { return platform::system::peerAccepted(static_cast<int>(fd)); }
 
 std::optional<std::filesystem::path> socketPath(std::string_view key) {
     auto folder = instanceFolder();
@@ -94,17 +71,7 @@ std::optional<int32_t> request(std::string_view key, uint8_t kind, const QByteAr
 
 }  // namespace
 
-std::optional<std::filesystem::path> instanceFolder() {
-    std::filesystem::path base;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && std::filesystem::path(runtime).is_absolute()) {
-        base = std::filesystem::path(runtime) / "ov-instances";
-    } else {
-        base = std::filesystem::path("/tmp") / ("ov-instances-" + std::to_string(::geteuid()));
-    }
-    if (!privateFolder(base)) return std::nullopt;
-    return base;
-}
+std::optional<std::filesystem::path> instanceFolder() { return platform::system::privateSocketFolder("ov-instances"); }
 
 std::optional<std::string> programKey(std::string_view fileName) {
     std::string name(fileName);
@@ -118,7 +85,7 @@ std::optional<std::string> programKey(std::string_view fileName) {
     return name;
 }
 
-void setPeerCheck(PeerCheck check) { peerCheck() = std::move(check); }
+void setPeerCheck(PeerCheck check) { platform::system::setPeerCheck(std::move(check)); }
 
 QString windowClassName(const QWidget& window) {
     const QVariant cls = window.property("ovWindowClass");

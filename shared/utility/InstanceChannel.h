@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/UserSockets.h"
 #include "shared/utility/Export.h"
 
 class QLocalServer;
@@ -39,7 +40,7 @@ OVUTIL_API std::optional<std::string> programKey(std::string_view fileName);
 
 // Whether a peer's user id is acceptable; the default accepts the effective user id of this
 // process only. Tests put a stand-in in place; an empty check restores the default.
-using PeerCheck = std::function<bool(uid_t peer)>;
+using PeerCheck = platform::system::PeerCheck;
 OVUTIL_API void setPeerCheck(PeerCheck check);
 
 // The class name by which windows are found: the "ovWindowClass" property when set, else the

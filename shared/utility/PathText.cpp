@@ -79,22 +79,6 @@ int32_t CheckValidFileName(std::string_view fileName) {
     return p == std::string_view::npos ? 0 : static_cast<int32_t>(p + 1);
 }
 
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return out;
-}
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
-
 std::string trimSpaces(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};

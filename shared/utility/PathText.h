@@ -29,10 +29,6 @@ OVUTIL_API std::string GetFileNoExt(std::string_view file, bool removePath);
 // The largest 1-based position of any of \ / : * ? " < > | in the name; 0 when none occurs.
 OVUTIL_API int32_t CheckValidFileName(std::string_view fileName);
 
-// The ASCII upper-case and lower-case forms, and comparison without regard to ASCII case.
-OVUTIL_API std::string upperAscii(std::string_view s);
-OVUTIL_API std::string lowerAscii(std::string_view s);
-OVUTIL_API bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // The text without leading and trailing spaces.
 OVUTIL_API std::string trimSpaces(std::string_view s);
 

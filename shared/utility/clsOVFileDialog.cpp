@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/automation/ComError.h"
+#include "platform/automation/Rounding.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/system/SystemPath.h"
 #include "shared/utility/PathText.h"
@@ -93,7 +94,7 @@ std::vector<std::string> nameFilters(std::string_view stored) {
 QPoint centredOrigin(const QSize& screen, const QSize& window) {
     // Each difference taken to the nearest whole number (halves to even) and halved, the
     // remainder dropped.
-    auto half = [](int difference) { return static_cast<int>(std::nearbyint(static_cast<double>(difference))) / 2; };
+    auto half = [](int difference) { return platform::automation::IntegerDivide(difference, 2); };
     return {half(screen.width() - window.width()), half(screen.height() - window.height())};
 }
 

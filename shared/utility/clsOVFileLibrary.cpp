@@ -23,6 +23,7 @@
 #include "shared/utility/PathText.h"
 #include "shared/utility/ShellServices.h"
 #include "shared/utility/clsOVRegistry.h"
+#include "platform/system/AsciiText.h"
 
 namespace ovutillib {
 
@@ -167,7 +168,7 @@ std::string clsOVFileLibrary::GetFileType(const std::string& sFileName) const {
         clsOVRegistry key;
         key.SetAutoCreate(false);
         key.SetRoot(HkeyClassRoot);
-        key.SetKey("." + pathtext::lowerAscii(pathtext::GetFileExt(sFileName)));
+        key.SetKey("." + platform::system::lowerAscii(pathtext::GetFileExt(sFileName)));
         const std::string typeKey = key.GetValue(Variant(std::string()));
         if (typeKey.size() >= 2) {
             key.SetKey(typeKey);
@@ -178,7 +179,7 @@ std::string clsOVFileLibrary::GetFileType(const std::string& sFileName) const {
     }
     if (result.empty()) {
         const std::size_t n = sFileName.size();
-        result = pathtext::upperAscii(n > 3 ? sFileName.substr(n - 3) : sFileName) + " File";
+        result = platform::system::upperAscii(n > 3 ? sFileName.substr(n - 3) : sFileName) + " File";
     }
     return result;
 }
@@ -328,7 +329,7 @@ bool clsOVFileLibrary::CheckPathExistsEx(const std::string& sPath, std::optional
         if (bRecursive.value_or(false)) {
             // A drive root is its own parent, which ends the recursion.
             const std::string parent = pathtext::UpFolder(sPath);
-            if (!pathtext::equalsIgnoringCase(parent, sPath) && !CheckPathExistsEx(parent, true, autoCreate))
+            if (!platform::system::equalsNoCase(parent, sPath) && !CheckPathExistsEx(parent, true, autoCreate))
                 return false;
         }
         if (!autoCreate) return false;

@@ -7,6 +7,7 @@
 #include "shared/utility/clsOVFileLibrary.h"
 #include "shared/utility/clsOVRegistry.h"
 #include "shared/utility/mod_QuickSort.h"
+#include "platform/system/AsciiText.h"
 
 namespace ovutillib {
 
@@ -16,7 +17,7 @@ namespace {
 
 // The list position a value name stands for ("File07" is 7), or 0 for a name of another kind.
 int32_t entryPosition(const std::string& name) {
-    if (name.size() < 5 || name.size() > 8 || !pathtext::equalsIgnoringCase(name.substr(0, 4), "File")) return 0;
+    if (name.size() < 5 || name.size() > 8 || !platform::system::equalsNoCase(name.substr(0, 4), "File")) return 0;
     int32_t n = 0;
     for (std::size_t at = 4; at < name.size(); ++at) {
         if (name[at] < '0' || name[at] > '9') return 0;
@@ -74,7 +75,7 @@ bool clsOVMRU::AddFile(const std::string& sFile, const std::string& sPath) {
         int32_t count = static_cast<int32_t>(entries_.size());
         int32_t i = 0;
         for (int32_t k = 1; k <= count; ++k) {
-            if (pathtext::equalsIgnoringCase(entries_[static_cast<std::size_t>(k - 1)], full)) {
+            if (platform::system::equalsNoCase(entries_[static_cast<std::size_t>(k - 1)], full)) {
                 i = k;
                 break;
             }
@@ -128,7 +129,7 @@ void clsOVMRU::FillFormMRUMenu(platform::forms::MenuItemArray& mnu, int32_t iMax
             const std::string& entry = entries_[static_cast<std::size_t>(p - 1)];
             std::string text = entry;
             if (!sPathSkip.empty() && !showAllPaths_ &&
-                pathtext::equalsIgnoringCase(pathtext::AddDirSep(pathtext::GetPath(entry)), pathtext::AddDirSep(sPathSkip)))
+                platform::system::equalsNoCase(pathtext::AddDirSep(pathtext::GetPath(entry)), pathtext::AddDirSep(sPathSkip)))
                 text = pathtext::GetNoPath(entry);
             else if (iMaxCharacters > 0)
                 text = files.GetCompactedPathEx(entry, iMaxCharacters);

@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "shared/utility/MessageBoxHook.h"
 #include "shared/utility/PathText.h"
+#include "platform/system/AsciiText.h"
 
 namespace ovutillib {
 
@@ -155,7 +156,7 @@ std::string clsOVRegistry::GetValue(const Variant& vRequest) const {
     try {
         if (vRequest.isString()) {
             for (const auto& [name, data] : values_)
-                if (pathtext::equalsIgnoringCase(name, vRequest.text())) return data;
+                if (platform::system::equalsNoCase(name, vRequest.text())) return data;
             return {};
         }
         const int16_t index = vRequest.toInteger();

@@ -20,7 +20,6 @@ namespace {
 constexpr int initialDelayMs = 500;
 constexpr int autoPopMs = 5000;
 constexpr int stemHeight = 12;
-constexpr int margin = 6;
 
 QColor fromColorRef(int32_t c) {
     const auto u = static_cast<uint32_t>(c);
@@ -103,7 +102,8 @@ protected:
         p.setPen(QPen(fore.darker(110), 1));
         p.drawPath(path);
 
-        QRectF content = body.adjusted(margin, margin / 2.0, -margin, -margin / 2.0);
+        const Padding pad = padding();
+        QRectF content = body.adjusted(pad.side, pad.top, -pad.side, -pad.bottom);
         p.setPen(fore);
         if (!title.isEmpty() || icon != 0) {
             const int iconSize = icon != 0 ? titleHeight() : 0;
@@ -120,6 +120,16 @@ protected:
     }
 
 private:
+    // Room between the border and the text, from the font: more than half a line at the sides
+    // (the bold title is the widest line) and the font's descent and a little below the last
+    // line, so that neither the title nor the descenders run into the border.
+    struct Padding {
+        int side, top, bottom;
+    };
+    Padding padding() const {
+        const QFontMetrics metrics(font());
+        return {(metrics.height() * 3 + 4) / 5, std::max(3, metrics.descent()), metrics.descent() + 2};
+    }
     QString displayText() const {
         QString t = text;
         t.replace("\r\n", "\n");
@@ -149,12 +159,17 @@ private:
             QFont bold = font();
             bold.setBold(true);
             const int iconSize = icon != 0 ? titleHeight() + 4 : 0;
-            w = std::max(w, iconSize + QFontMetrics(bold).horizontalAdvance(title));
+            const QFontMetrics boldMetrics(bold);
+            // The ink of a bold text can reach past its advance.
+            const int titleWidth = std::max(boldMetrics.horizontalAdvance(title), boldMetrics.boundingRect(title).right() + 1);
+            w = std::max(w, iconSize + titleWidth);
             h += titleHeight() + 4;
         }
-        return {w + 2 * margin, h + margin};
+        const Padding pad = padding();
+        return {w + 2 * pad.side, h + pad.top + pad.bottom};
     }
     void place(QPoint anchor) {
+        ensurePolished();
         anchor_ = anchor;
         QSize s = contentSize();
         if (style_ & TTS_BALLOON) s.rheight() += stemHeight;

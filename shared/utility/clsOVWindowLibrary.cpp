@@ -12,6 +12,7 @@
 #include "platform/forms/CopyData.h"
 #include "platform/forms/WindowProcedure.h"
 #include "shared/utility/InstanceChannel.h"
+#include "platform/system/AsciiText.h"
 
 namespace ovutillib {
 namespace forms = platform::forms;
@@ -48,10 +49,6 @@ void setVisibleOf(Variant& object, bool visible) {
     }
 }
 
-bool caseInsensitiveEqual(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 // This program's top-level windows, owned ones included, in the order their handles were
 // given out.
 std::vector<QWidget*> topLevelWindows() {
@@ -67,7 +64,7 @@ std::vector<QWidget*> topLevelWindows() {
 
 bool IsOwnModule(const std::string& fileName) {
     const std::string exe = std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
-    return !fileName.empty() && caseInsensitiveEqual(fileName, exe);
+    return !fileName.empty() && platform::system::equalsNoCase(fileName, exe);
 }
 
 void clsOVWindowLibrary::SetRedraw(int32_t ai_hWnd, bool ab_AllowRedraw, std::optional<bool> ab_UseSendMessage) {

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cctype>
 
 namespace ovutillib {
 namespace forms = platform::forms;
@@ -24,9 +25,9 @@ const ButtonSpec buttonSpecs[9] = {
     {"No to A&ll", "notoall", answerNoToAll}, {"&Abort", "abort", 3}, {"&Retry", "retry", 4},
     {"&Ignore", "ignore", 5},     {"&OK", "ok", 1},             {"&Cancel", "cancel", 2},
 };
-constexpr int buttonWidth = 1130;
-constexpr int buttonHeight = 350;
 constexpr int buttonDesignTop = 1080;
+// A message wider than this wraps, as the platform's box wraps its text.
+constexpr int wrapWidthPixels = 400;
 
 struct IconSpec {
     const char* tag;
@@ -50,6 +51,18 @@ const char* iconTagOf(int32_t flags) {
     }
 }
 
+// The size a button needs to show its text whole: the text, the style's button margin and
+// frame and, for a button that can become the default, its indicator. (The style's own size
+// hint also holds a minimum width of its own, which would override the designed width.)
+QSize textNeed(const QPushButton& b) {
+    const QStyle* style = b.style();
+    const QSize text = b.fontMetrics().size(Qt::TextShowMnemonic, b.text());
+    int extra = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b) +
+                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+    if (b.autoDefault()) extra += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, &b);
+    return text + QSize(extra, extra);
+}
+
 }  // namespace
 
 std::array<bool, 9> VisibleButtons(int32_t f, bool yesToAll, bool noToAll) {
@@ -63,8 +76,8 @@ std::array<bool, 9> VisibleButtons(int32_t f, bool yesToAll, bool noToAll) {
     return {yesNo, yesToAll, yesNo, noToAll, abortIgnore, retry, abortIgnore, ok, cancel};
 }
 
-MessageBoxLayout LayoutMessageBox(int labelWidth, int labelHeight, bool iconShown, int visibleButtons,
-                                  int frameWidth, int frameHeight) {
+MessageBoxLayout LayoutMessageBox(int labelWidth, int labelHeight, bool iconShown, const std::vector<int>& buttonWidths,
+                                  int buttonHeight, int frameWidth, int frameHeight) {
     MessageBoxLayout layout;
     layout.label = iconShown ? TwipRect{iconPlace.left + iconPlace.width + 200, iconPlace.top + 40, labelWidth, labelHeight}
                              : TwipRect{200, 200, labelWidth, labelHeight};
@@ -73,15 +86,53 @@ MessageBoxLayout LayoutMessageBox(int labelWidth, int labelHeight, bool iconShow
     layout.width = std::max(layout.label.right() + 200 + frameWidth, 3000);
     layout.height = buttonTop + buttonHeight + 160 + frameHeight;
 
-    const int needed = frameWidth + 200 + visibleButtons * buttonWidth + 120 * visibleButtons + 80;
+    int needed = frameWidth + 200 + 80;
+    for (int w : buttonWidths) needed += w + 120;
     int left = 200;
     if (layout.width >= needed) left = (layout.width - needed) / 2 + 200;
     else layout.width = needed;
-    for (int i = 0; i < visibleButtons; ++i) {
-        layout.buttons.push_back(TwipRect{left, buttonTop, buttonWidth, buttonHeight});
-        left += buttonWidth + 120;
+    for (int w : buttonWidths) {
+        layout.buttons.push_back(TwipRect{left, buttonTop, w, buttonHeight});
+        left += w + 120;
     }
     return layout;
+}
+
+std::vector<std::string> UniqueMnemonics(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    std::string taken;  // the keys given so far, in lower case
+    auto isKey = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    for (const std::string& text : texts) {
+        std::string plain;
+        std::size_t own = std::string::npos;  // the designed key's place in plain
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '&' && i + 1 < text.size()) {
+                if (text[i + 1] != '&' && own == std::string::npos) own = plain.size();
+                if (text[i + 1] == '&') plain += "&&";
+                else plain += text[i + 1];
+                ++i;
+                continue;
+            }
+            plain += text[i];
+        }
+        std::size_t key = std::string::npos;
+        if (own != std::string::npos && taken.find(lower(plain[own])) == std::string::npos) key = own;
+        for (std::size_t i = 0; key == std::string::npos && i < plain.size(); ++i) {
+            if (plain[i] == '&') {
+                ++i;  // an escaped ampersand
+                continue;
+            }
+            if (isKey(plain[i]) && taken.find(lower(plain[i])) == std::string::npos) key = i;
+        }
+        if (key == std::string::npos) {
+            out.push_back(plain);
+            continue;
+        }
+        taken += lower(plain[key]);
+        out.push_back(plain.substr(0, key) + "&" + plain.substr(key));
+    }
+    return out;
 }
 
 frm_MessageBox::frm_MessageBox(QWidget* owner)
@@ -92,7 +143,7 @@ frm_MessageBox::frm_MessageBox(QWidget* owner)
         auto* b = new QPushButton(QString::fromUtf8(buttonSpecs[i].text), this);
         b->setProperty("tag", QString::fromUtf8(buttonSpecs[i].tag));
         b->setAutoDefault(true);  // Enter chooses the button that has the focus
-        forms::setGeometryTwips(*b, TwipRect{180 + 1200 * i, buttonDesignTop, buttonWidth, buttonHeight});
+        forms::setGeometryTwips(*b, TwipRect{180 + 1200 * i, buttonDesignTop, messageButtonWidth, messageButtonHeight});
         connect(b, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
         buttons_[static_cast<std::size_t>(i)] = b;
     }
@@ -125,12 +176,39 @@ void frm_MessageBox::Prepare(const std::string& sCaption, int32_t iFlags, const 
         iconShown = iconShown || show;
     }
 
+    // The message sizes itself to its text, wrapped when it is wider than the platform's box
+    // lets a line be.
     message_->setText(QString::fromStdString(sCaption));
+    message_->setWordWrap(false);
     message_->adjustSize();
+    if (message_->width() > wrapWidthPixels) {
+        message_->setWordWrap(true);
+        message_->resize(wrapWidthPixels, message_->heightForWidth(wrapWidthPixels));
+    }
+
+    // The visible buttons: each with a key of its own, at least the designed size and as large
+    // as its text needs.
     const auto visible = VisibleButtons(iFlags, bYesToAll, bNoToAll);
-    const int count = static_cast<int>(std::count(visible.begin(), visible.end(), true));
+    std::vector<std::string> texts;
+    for (int i = 0; i < 9; ++i)
+        if (visible[static_cast<std::size_t>(i)]) texts.push_back(buttonSpecs[i].text);
+    const std::vector<std::string> keyed = UniqueMnemonics(texts);
+    std::vector<int> widths;
+    int buttonHeight = messageButtonHeight;
+    for (int i = 0, k = 0; i < 9; ++i) {
+        QPushButton* b = buttons_[static_cast<std::size_t>(i)];
+        if (!visible[static_cast<std::size_t>(i)]) {
+            b->setText(QString::fromUtf8(buttonSpecs[i].text));
+            continue;
+        }
+        b->setText(QString::fromStdString(keyed[static_cast<std::size_t>(k++)]));
+        const QSize need = textNeed(*b);
+        widths.push_back(std::max(messageButtonWidth, forms::pixelsToTwips(need.width())));
+        buttonHeight = std::max(buttonHeight, forms::pixelsToTwips(need.height()));
+    }
     const auto layout = LayoutMessageBox(forms::pixelsToTwips(message_->width()), forms::pixelsToTwips(message_->height()),
-                                         iconShown, count, forms::frameWidthTwips(*this), forms::frameHeightTwips(*this));
+                                         iconShown, widths, buttonHeight, forms::frameWidthTwips(*this),
+                                         forms::frameHeightTwips(*this));
     forms::moveTwips(*message_, layout.label.left, layout.label.top);
 
     default_ = nullptr;

@@ -21,16 +21,27 @@ namespace ovutillib {
 inline constexpr int32_t answerYesToAll = -1;
 inline constexpr int32_t answerNoToAll = -2;
 
+// The designed size of a button, in twips; a text that needs more gets more.
+inline constexpr int messageButtonWidth = 1130;
+inline constexpr int messageButtonHeight = 350;
+
 // The dialog's layout in twips, worked out from the message label's size, whether an icon is
-// shown, which buttons are visible and the window frame.
+// shown, the widths of the visible buttons (in index order) and their common height, and the
+// window frame.
 struct MessageBoxLayout {
     platform::forms::TwipRect label;
     std::vector<platform::forms::TwipRect> buttons;  // of the visible buttons, in index order
     int width = 0;   // outer, frame included
     int height = 0;
 };
-OVUTIL_API MessageBoxLayout LayoutMessageBox(int labelWidth, int labelHeight, bool iconShown, int visibleButtons,
-                                             int frameWidth, int frameHeight);
+OVUTIL_API MessageBoxLayout LayoutMessageBox(int labelWidth, int labelHeight, bool iconShown,
+                                             const std::vector<int>& buttonWidths, int buttonHeight, int frameWidth,
+                                             int frameHeight);
+
+// Button texts with "&" before their access key, made unique in order: a text keeps its own key
+// unless an earlier one has it, and then takes the first free letter or digit of its text (none
+// when every one is taken).
+OVUTIL_API std::vector<std::string> UniqueMnemonics(const std::vector<std::string>& texts);
 
 // The buttons of the flags' button set and the two to-all buttons, by index (0 Yes, 1 Yes to
 // All, 2 No, 3 No to All, 4 Abort, 5 Retry, 6 Ignore, 7 OK, 8 Cancel).

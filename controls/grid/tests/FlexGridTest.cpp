@@ -286,7 +286,7 @@ TEST_F(FlexGridTest, LateBoundByName) {
     EXPECT_EQ(grid->BackColorFixed(), 255);
     grid->invoke("CellFontBold", automation::CallKind::PropertyLet, {Variant(true)});
     EXPECT_TRUE(grid->CellFontBold());
-    EXPECT_EQ(grid->typeName(), "MSFlexGrid");
+    EXPECT_EQ(grid->className(), "MSFlexGrid");
 }
 
 }  // namespace

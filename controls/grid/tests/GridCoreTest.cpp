@@ -268,7 +268,7 @@ struct GridByProgIdTest : GridCoreTest {
 TEST_F(GridByProgIdTest, CreatedByProgIdDrivenLateBoundWithAHostOnItsEvents) {
     auto object = automation::createObject("projOVIGrid.OVIGrid");
     ASSERT_TRUE(object);
-    EXPECT_EQ(object->typeName(), "OVIGrid");
+    EXPECT_EQ(object->className(), "OVIGrid");
     auto control = std::dynamic_pointer_cast<OVIGrid>(object);
     ASSERT_TRUE(control);
     auto h = std::make_shared<Host>();

@@ -217,7 +217,7 @@ TEST_F(LookupsTest, CollectionsLateBound) {
     auto checks = std::make_shared<colCheckColumns>();
     checks->Add("c")->SetColumn(4);
     EXPECT_EQ(checks->Item(Variant("c"))->Column(), 4);
-    EXPECT_EQ(checks->typeName(), "colCheckColumns");
+    EXPECT_EQ(checks->className(), "colCheckColumns");
     // The control's members by name, optional arguments left out.
     grid->invoke("AddLookup", CallKind::Method, {Variant(int32_t{3}), Variant("late")});
     EXPECT_TRUE(grid->invoke("ColHasLookup", CallKind::Method, {Variant(int32_t{3})}).toBoolean());

@@ -7,8 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "engine/frame/FixedText.h"
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/FixedText.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
+#include "engine/frame/context/EngineContext.h"
 #include "engine/frame/debug/FortranFormat.h"
 #include "platform/system/SystemPath.h"
 #include "platform/system/TempFiles.h"
@@ -22,61 +23,14 @@ constexpr std::string_view kScratchRoutine = "scratch_unit_get";
 constexpr std::string_view kTmpFileRoutine = "io_tmp_file";
 constexpr std::string_view kNoFreeUnit = "error in finding a free file unit ";
 
-struct Unit {
-    std::FILE* file = nullptr;
-    std::string path;     // as opened on the file system
-    bool scratch = false; // removed when closed
-};
+UnitTable& units() { return engine_context().files.units; }
 
-// The units 11 to 99. Whatever is still open when the process ends is closed then, and
-// scratch files are removed.
-class UnitTable {
-public:
-    ~UnitTable() { close_all(); }
-
-    Unit* find(int32_t unit) {
-        if (unit < kFirstUnit || unit > kLastUnit) return nullptr;
-        Unit& u = units_[static_cast<std::size_t>(unit - kFirstUnit)];
-        return u.file != nullptr ? &u : nullptr;
-    }
-
-    // The first unit not connected to an open file, or -1.
-    int32_t free_unit() const {
-        for (std::size_t i = 0; i < units_.size(); ++i)
-            if (units_[i].file == nullptr) return kFirstUnit + static_cast<int32_t>(i);
-        return -1;
-    }
-
-    void connect(int32_t unit, std::FILE* file, std::string path, bool scratch) {
-        units_[static_cast<std::size_t>(unit - kFirstUnit)] = Unit{file, std::move(path), scratch};
-    }
-
-    void close(int32_t unit, CloseStatus status) {
-        Unit* u = find(unit);
-        if (u == nullptr) return;
-        std::fclose(u->file);
-        if (u->scratch || status == CloseStatus::Delete) ::unlink(u->path.c_str());
-        *u = Unit{};
-    }
-
-    void close_all() {
-        for (int32_t unit = kFirstUnit; unit <= kLastUnit; ++unit) close(unit, CloseStatus::Keep);
-    }
-
-private:
-    std::array<Unit, kLastUnit - kFirstUnit + 1> units_{};
-};
-
-UnitTable& units() {
-    static UnitTable table;
-    return table;
-}
-
-std::string g_lastName(kFileNameLength, ' ');
+std::string& last_name() { return engine_context().files.last_name; }
 
 void remember_name(std::string_view name) {
-    g_lastName.assign(name.substr(0, std::min(name.size(), kFileNameLength)));
-    g_lastName.resize(kFileNameLength, ' ');
+    std::string& last = last_name();
+    last.assign(name.substr(0, std::min(name.size(), kFileNameLength)));
+    last.resize(kFileNameLength, ' ');
 }
 
 // "<what>" + name + "iostat=" + the status number in five columns, as FILE_OPEN reports it.
@@ -111,7 +65,7 @@ void write_banner(std::FILE* file, std::string_view stem, std::optional<int32_t>
     write_line(file, ListRecord().text(stars).str());
     write_line(file, ListRecord().text(rtrim(stem)).text(" debug file ").str());
     write_line(file, ListRecord().text(stars).str());
-    write_line(file, ListRecord().text(g_lastName).str());
+    write_line(file, ListRecord().text(last_name()).str());
     if (cumseason) write_line(file, ListRecord().text(" acumulated season: ").integer(*cumseason).str());
     if (timeidx) write_line(file, ListRecord().text(" timeindex        : ").integer(*timeidx).str());
 }
@@ -127,7 +81,7 @@ template <typename MakeFile>
 int32_t open_unit(std::string_view routine, std::string_view shown_name, bool scratch, MakeFile make_file) {
     const int32_t unit = units().free_unit();
     if (unit < 0) {
-        LOG_ORFERR(kNoFreeUnit, routine, 101, SeveritySomeFailure);
+        LOG_ORFERR(kNoFreeUnit, routine, kRoutineError, SeveritySomeFailure);
         return kUnitFailed;
     }
     int status = 0;
@@ -150,9 +104,9 @@ int32_t open_unit(std::string_view routine, std::string_view shown_name, bool sc
 
 }  // namespace
 
-std::string debug_file_name(std::string_view folder, std::string_view stem) {
+std::string debug_file_name(std::string_view folder, std::string_view stem, std::size_t folderLength) {
     const std::string_view dir = rtrim(folder);
-    if (dir.size() >= kFolderLength) return {};
+    if (dir.size() >= folderLength) return {};
     std::string name(dir);
     if (!name.empty() && name.back() != '/' && name.back() != '\\') {
         const bool backslashes = name.find('\\') != std::string::npos && name.find('/') == std::string::npos;
@@ -170,27 +124,29 @@ OpenMode file_open_mode(std::optional<int32_t> cumseason, std::optional<int32_t>
     return OpenMode::Append;
 }
 
-void FILE_OPEN(std::string_view folder, std::string_view stem, int32_t& unit, std::optional<int32_t> cumseason,
-               std::optional<int32_t> timeidx, std::optional<int32_t> banner) {
+namespace {
+
+void open_debug_file(std::string_view folder, std::size_t folderLength, std::string_view cutMessage,
+                     std::string_view stem, int32_t& unit, std::optional<int32_t> cumseason,
+                     std::optional<int32_t> timeidx, std::optional<int32_t> banner) {
     unit = -1;
-    const std::string name = debug_file_name(folder, stem);
+    const std::string name = debug_file_name(folder, stem, folderLength);
     if (name.empty()) {
-        // A folder that fills its 80 characters may have been cut: nothing is written there.
+        // A folder that fills its text may have been cut: nothing is written there.
         remember_name("");
-        LOG_ORFERR("error: debug folder fills all 80 characters of t_gen%c_path and may be cut", kFileOpenRoutine,
-                   101, SeveritySomeFailure);
+        LOG_ORFERR(cutMessage, kFileOpenRoutine, kRoutineError, SeveritySomeFailure);
         return;
     }
     remember_name(name);
 
     const int32_t free = units().free_unit();
     if (free < 0) {
-        LOG_ORFERR(kNoFreeUnit, kFileOpenRoutine, 101, SeveritySomeFailure);
+        LOG_ORFERR(kNoFreeUnit, kFileOpenRoutine, kRoutineError, SeveritySomeFailure);
         return;
     }
     const OpenMode mode = file_open_mode(cumseason, timeidx);
     if (mode == OpenMode::Invalid) {
-        LOG_ORFERR("error: icumseason should be present when itimeidx is used", kFileOpenRoutine, 101,
+        LOG_ORFERR("error: icumseason should be present when itimeidx is used", kFileOpenRoutine, kRoutineError,
                    SeveritySomeFailure);
         return;
     }
@@ -212,6 +168,20 @@ void FILE_OPEN(std::string_view folder, std::string_view stem, int32_t& unit, st
     units().connect(free, file, std::move(path), false);
     unit = free;
     if (!banner || *banner == 1) write_banner(file, stem, cumseason, timeidx);
+}
+
+}  // namespace
+
+void FILE_OPEN(std::string_view folder, std::string_view stem, int32_t& unit, std::optional<int32_t> cumseason,
+               std::optional<int32_t> timeidx, std::optional<int32_t> banner) {
+    open_debug_file(folder, kFolderLength, "error: debug folder fills all 80 characters of t_gen%c_path and may be cut",
+                    stem, unit, cumseason, timeidx, banner);
+}
+
+void FILE_OPEN_IN(std::string_view folder, std::size_t folderLength, std::string_view stem, int32_t& unit) {
+    const std::string message =
+        "error: debug folder fills all " + std::to_string(folderLength) + " characters and may be cut";
+    open_debug_file(folder, folderLength, message, stem, unit, std::nullopt, std::nullopt, std::nullopt);
 }
 
 int32_t SCRATCH_UNIT_GET() {
@@ -265,6 +235,6 @@ void FILE_CLOSE(int32_t unit, CloseStatus status) { units().close(unit, status);
 
 void CLOSE_ALL_UNITS() { units().close_all(); }
 
-const std::string& last_file_name() { return g_lastName; }
+const std::string& last_file_name() { return last_name(); }
 
 }  // namespace orfkv3::debug

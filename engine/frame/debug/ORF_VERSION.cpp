@@ -3,14 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/frame/context/EngineContext.h"
 #include "engine/frame/debug/FortranFormat.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 
 namespace orfkv3::debug {
 
 namespace {
-
-version_record g_version;
 
 std::string_view debug_option_text(int32_t option) {
     switch (option) {
@@ -43,16 +42,17 @@ std::string_view optimisation_text(int32_t mode) {
 
 }  // namespace
 
-version_record& orf_version() { return g_version; }
+version_record& orf_version() { return engine_context().version; }
 
 void set_version(int32_t i_dbug_prt) {
-    g_version = version_record{};
-    g_version.i_dbug_prt = i_dbug_prt;
+    version_record& v = orf_version();
+    v = version_record{};
+    v.i_dbug_prt = i_dbug_prt;
 }
 
 void PRNT_VERSION(std::FILE* file) {
     if (file == nullptr) return;
-    const version_record& v = g_version;
+    const version_record& v = orf_version();
     const std::string lines[] = {
         ListRecord().text("***** OV App Version ******").str(),
         ListRecord().text("== version number (major/minor/reviosion): ").str(),

@@ -1,12 +1,8 @@
 #include "engine/frame/entry/AnalysisDrivers.h"
 
+#include "engine/frame/context/EngineContext.h"
+
 namespace orfkv3 {
-
-namespace {
-
-analysis_drivers g_dispatch = built_in_drivers();
-
-}  // namespace
 
 analysis_drivers built_in_drivers() {
     analysis_drivers drivers;
@@ -15,12 +11,16 @@ analysis_drivers built_in_drivers() {
     return drivers;
 }
 
-const analysis_drivers& dispatch_drivers() { return g_dispatch; }
+const analysis_drivers& dispatch_drivers() {
+    static const analysis_drivers builtIn = built_in_drivers();
+    const std::optional<analysis_drivers>& installed = engine_context().dispatch.installed;
+    return installed ? *installed : builtIn;
+}
 
 namespace test_hooks {
 
-void install_drivers(const analysis_drivers& drivers) { g_dispatch = drivers; }
-void restore_built_in_drivers() { g_dispatch = built_in_drivers(); }
+void install_drivers(const analysis_drivers& drivers) { engine_context().dispatch.installed = drivers; }
+void restore_built_in_drivers() { engine_context().dispatch.installed.reset(); }
 
 }  // namespace test_hooks
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/pump/OVpumplib.h"
 #include "platform/automation/Handles.h"
 
@@ -185,10 +185,10 @@ void DOEVENT_CHECKCANCEL(const int32_t* host) {
     using namespace orfkv3;
     constexpr const char* kRoutine = "doevent_checkcancel";
     error_state& err = orf_err_state();
-    if (host == nullptr || *host < kFirstValidHost) {
+    if (host == nullptr || !platform::automation::isValidHandle(*host)) {
         // The trail stays as it is: the routines returning through here add their names.
         set_fixed(err.message, "iptr_hostwrapper is invalid");
-        err.code = 101;
+        err.code = kRoutineError;
         err.severity = SeveritySomeFailure;
         ui_doevent();
         return;
@@ -198,7 +198,7 @@ void DOEVENT_CHECKCANCEL(const int32_t* host) {
     const int16_t canceled = HOSTWRAPPER_GetbCanceled(host, &status);
     if (status < 0) {
         set_fixed(err.message, "error calling $Wrapper_GetbCanceled");
-        err.code = 101;
+        err.code = kRoutineError;
         err.severity = SeveritySomeFailure;
         APPEND_TRAIL(kRoutine);
     } else if ((canceled & 1) != 0) {

@@ -44,9 +44,6 @@ inline constexpr HostMember LetLTJCPBaseCase{"LTJCPBaseCase", 0x6803000E, CallKi
 inline constexpr HostMember GetVersion{"Version", 0x68030013, CallKind::PropertyGet};
 inline constexpr HostMember LetVersion{"Version", 0x68030013, CallKind::PropertyLet};
 
-// Host handles below this value are invalid wherever the engine checks them.
-inline constexpr int32_t kFirstValidHost = 1000;
-
 }  // namespace orfkv3::hostwrapper
 
 #define OV_HOSTWRAPPER_EXPORT extern "C" __attribute__((visibility("default")))

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
+#include "engine/frame/context/EngineContext.h"
 #include "engine/frame/debug/FortranFormat.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/debug/ORF_VERSION.h"
@@ -21,15 +22,9 @@ namespace {
 constexpr std::string_view kMainRoutine = "orf_kv3";
 constexpr std::string_view kInitStep = "kv3_ini";
 constexpr int32_t kUnitPsi = 16;
-constexpr int32_t kNoUnit = -1;
 
-// Module state of the main routine.
-hourly_weatherdata g_hourly{};
-toplayer_properties g_toplayer{};
-bool g_debug = false;
-int32_t g_hostVersion = 0;
-int32_t g_debugUnit = kNoUnit;
-int32_t g_dumpUnit = kNoUnit;
+// The main routine's state, in the engine's context.
+MainRoutineState& state() { return engine_context().main; }
 
 constexpr const char* kHostPrograms[3] = {
     "Kestravo 3 Standard ",
@@ -40,7 +35,7 @@ constexpr const char* kHostPrograms[3] = {
 error_state& err() { return orf_err_state(); }
 
 void debug_line(std::string_view text) {
-    if (std::FILE* f = debug::unit_file(g_debugUnit)) {
+    if (std::FILE* f = debug::unit_file(state().debug_unit)) {
         const std::string line = debug::ListRecord().text(text).str();
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);
@@ -48,11 +43,11 @@ void debug_line(std::string_view text) {
 }
 
 void version_line() {
-    if (g_hostVersion >= 1 && g_hostVersion <= 3) {
-        std::FILE* f = debug::unit_file(g_debugUnit);
+    if (state().host_version >= 1 && state().host_version <= 3) {
+        std::FILE* f = debug::unit_file(state().debug_unit);
         if (f == nullptr) return;
         const std::string line =
-            debug::ListRecord().text("Kestravo version:").text(host_program_name(g_hostVersion)).str();
+            debug::ListRecord().text("Kestravo version:").text(host_program_name(state().host_version)).str();
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);
     } else {
@@ -66,8 +61,8 @@ void close_unit(int32_t& unit) {
 }
 
 void close_both() {
-    close_unit(g_debugUnit);
-    close_unit(g_dumpUnit);
+    close_unit(state().debug_unit);
+    close_unit(state().dump_unit);
 }
 
 // Stem of the dump file: "dumptype0", or "dumptype_" and the long-term run index as one digit
@@ -89,7 +84,7 @@ bool dispatch(const run_arguments& a) {
     int32_t bco = type == 1 ? 0 : -1;
     int32_t crcp = type == 4 ? -1 : 0;
     auto missing = [](std::string_view driver) {
-        LOG_ORFERR("the analysis driver of this analysis type is not available", driver, 101,
+        LOG_ORFERR("the analysis driver of this analysis type is not available", driver, kRoutineError,
                    SeveritySomeFailure);
         err().run_status = RunError;
     };
@@ -101,9 +96,9 @@ bool dispatch(const run_arguments& a) {
             missing("eapcc_drv");
             break;
         }
-        drivers.EAPCC_DRV(g_hostVersion, bco, crcp, *a.t_eainfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen,
+        drivers.EAPCC_DRV(state().host_version, bco, crcp, *a.t_eainfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen,
                           a.mt_mlyrtbl, a.mt_lyrgrp, *a.t_suprt, a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg,
-                          *a.t_env, *a.t_mnthenvdata, g_hourly, *a.t_bcobnd, *a.t_cnstr);
+                          *a.t_env, *a.t_mnthenvdata, state().hourly, *a.t_bcobnd, *a.t_cnstr);
         break;
     }
     case 2:
@@ -113,7 +108,7 @@ bool dispatch(const run_arguments& a) {
         }
         drivers.EACRCP_DRV(*a.t_eainfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen, a.mt_mlyrtbl, a.mt_lyrgrp,
                            *a.t_suprt, a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg, *a.t_env, *a.t_mnthenvdata,
-                           g_hourly, *a.t_cnstr, *a.t_trfparam);
+                           state().hourly, *a.t_cnstr, *a.t_trfparam);
         break;
     case 5:
         if (drivers.LTJCP_DRV == nullptr) {
@@ -122,7 +117,7 @@ bool dispatch(const run_arguments& a) {
         }
         drivers.LTJCP_DRV(*a.t_ltinfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen, a.mt_mlyrtbl, a.mt_lyrgrp,
                           *a.t_suprt, a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg, *a.t_env, *a.t_mnthenvdata,
-                          g_hourly, *a.t_cnstr, *a.dt_trfld);
+                          state().hourly, *a.t_cnstr, *a.dt_trfld);
         break;
     default:
         return false;
@@ -131,7 +126,7 @@ bool dispatch(const run_arguments& a) {
 }
 
 void dump_records(int32_t unit, const run_arguments& a) {
-    dump_run_records(unit, a, g_toplayer, g_hourly);
+    dump_run_records(unit, a, state().toplayer, state().hourly);
 }
 
 // The error end: the trail gets the main routine's name; the status becomes 3 unless the
@@ -139,10 +134,10 @@ void dump_records(int32_t unit, const run_arguments& a) {
 const error_state* error_end() {
     APPEND_TRAIL(kMainRoutine);
     if (err().run_status != RunCancelled) err().run_status = RunError;
-    if (g_debug && g_debugUnit != kNoUnit) {
+    if (state().debug && state().debug_unit != kNoUnit) {
         debug_line(err().run_status == RunCancelled ? "*** cancelled by user" : "*** exit with error");
-        debug::PRNT_VERSION(g_debugUnit);
-        PRNT_ERR_MSG(debug::unit_file(g_debugUnit));
+        debug::PRNT_VERSION(state().debug_unit);
+        PRNT_ERR_MSG(debug::unit_file(state().debug_unit));
     }
     close_both();
     return &err();
@@ -150,13 +145,13 @@ const error_state* error_end() {
 
 // An error of the main routine's own: an undefined debug index or analysis type.
 const error_state* own_error(std::string_view message) {
-    LOG_ORFERR(message, kMainRoutine, 101, SeveritySomeFailure);
+    LOG_ORFERR(message, kMainRoutine, kRoutineError, SeveritySomeFailure);
     err().run_status = RunError;
-    if (g_debug) {
+    if (state().debug) {
         version_line();
         debug_line("*** exit with error");
-        debug::PRNT_VERSION(g_debugUnit);
-        PRNT_ERR_MSG(debug::unit_file(g_debugUnit));
+        debug::PRNT_VERSION(state().debug_unit);
+        PRNT_ERR_MSG(debug::unit_file(state().debug_unit));
         close_both();
     }
     return &err();
@@ -164,9 +159,8 @@ const error_state* own_error(std::string_view message) {
 
 }  // namespace
 
-hourly_weatherdata& engine_hourly_weather() { return g_hourly; }
-const toplayer_properties& engine_toplayer() { return g_toplayer; }
-int32_t host_version() { return g_hostVersion; }
+hourly_weatherdata& engine_hourly_weather() { return state().hourly; }
+int32_t host_version() { return state().host_version; }
 
 const char* host_program_name(int32_t version) {
     return version >= 1 && version <= 3 ? kHostPrograms[version - 1] : "unknown";
@@ -177,44 +171,45 @@ void close_run_files() { close_both(); }
 const error_state* orfkv3(const run_arguments& a) {
     general& gen = *a.t_gen;
 
-    // Set-up: error state, run status, debug switch.
+    // Set-up: the run's module state, error state, run status, debug switch.
+    engine_context().begin_run();
     ERRHNDLR_INI();
     err().run_status = RunUndecided;
-    g_debug = false;
+    state().debug = false;
     close_both();
 
     int32_t status = 0;
-    g_hostVersion = HOSTWRAPPER_GetVersion(&gen.iptr_hostwrapper, &status);
+    state().host_version = HOSTWRAPPER_GetVersion(&gen.iptr_hostwrapper, &status);
     if (status < 0) {
-        LOG_ORFERR("error calling $Wrapper_GetVersion", kInitStep, 101, SeveritySomeFailure);
+        LOG_ORFERR("error calling $Wrapper_GetVersion", kInitStep, kRoutineError, SeveritySomeFailure);
         APPEND_TRAIL(kMainRoutine);
         return error_end();
     }
-    if (g_hostVersion == 0) g_hostVersion = 1;
+    if (state().host_version == 0) state().host_version = 1;
 
     // The version record also switches the mock data off.
     debug::set_version(gen.i_dbug_prt);
 
-    std::memcpy(g_hourly.i_unit, a.i_hrlyunit, sizeof g_hourly.i_unit);
-    std::memcpy(g_hourly.x_data, a.x_hrlydata, sizeof g_hourly.x_data);
+    std::memcpy(state().hourly.i_unit, a.i_hrlyunit, sizeof state().hourly.i_unit);
+    std::memcpy(state().hourly.x_data, a.x_hrlydata, sizeof state().hourly.x_data);
     if (ORF_ERR()) return error_end();
 
     switch (gen.i_dbug_prt) {
     case 1: break;
     case 2:
-    case 3: g_debug = true; break;
+    case 3: state().debug = true; break;
     default: return own_error("undefined t_anainfo%i_dbug_prt index");
     }
 
     const std::string_view folder(gen.c_path, sizeof gen.c_path);
-    if (g_debug) {
-        debug::FILE_OPEN(folder, kMainRoutine, g_debugUnit);
+    if (state().debug) {
+        debug::FILE_OPEN(folder, kMainRoutine, state().debug_unit);
         if (ORF_ERR()) return error_end();
         char stem[11];
         dump_stem(a, stem);
-        debug::FILE_OPEN(folder, stem, g_dumpUnit);
+        debug::FILE_OPEN(folder, stem, state().dump_unit);
         if (ORF_ERR()) return error_end();
-        dump_records(g_dumpUnit, a);
+        dump_records(state().dump_unit, a);
     }
 
     if (!dispatch(a)) return own_error("undefined t_gen%i_analysistype");
@@ -223,17 +218,17 @@ const error_state* orfkv3(const run_arguments& a) {
     DOEVENT_CHECKCANCEL(&gen.iptr_hostwrapper);
     if (ORF_ERR()) return error_end();
 
-    if (g_debug) {
-        dump_records(g_debugUnit, a);
+    if (state().debug) {
+        dump_records(state().debug_unit, a);
         debug_line("done with calling dump_orf_types");
     }
 
     err().run_status = err().severity == SeverityWarning ? RunWarning : RunFinished;
 
-    if (g_debug) {
+    if (state().debug) {
         version_line();
         debug_line(err().run_status == RunWarning ? "*** exit with some harmless warning" : "*** exit without error");
-        debug::PRNT_VERSION(g_debugUnit);
+        debug::PRNT_VERSION(state().debug_unit);
         close_both();
     }
     return &err();

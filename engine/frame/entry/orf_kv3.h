@@ -3,7 +3,7 @@
 // exception frame. Both return the module error state, whose run status is the outcome.
 #include <cstdint>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/records/EngineRecords.h"
 
 namespace orfkv3 {
@@ -49,7 +49,6 @@ const error_state* kv3pccmod(const aggregate& t_agg, pcc_material& t_pcc);
 
 // Module state of the main routine, kept between runs.
 hourly_weatherdata& engine_hourly_weather();   // the run's copy of the hourly weather
-const toplayer_properties& engine_toplayer();  // never filled: dumped as zeros
 int32_t host_version();                        // the host's Version of the last run (0 taken as 1)
 
 // Closes the main routine's debug and dump files when a run left them open (a fault).

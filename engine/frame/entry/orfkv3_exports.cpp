@@ -4,9 +4,10 @@
 
 #include <memory>
 
-#include "engine/frame/ExceptionFrame.h"
+#include "numeric/errhandler/ExceptionFrame.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/entry/HOSTWRAPPER.h"
+#include "engine/frame/entry/KV3EventLog.h"
 #include "engine/frame/entry/orf_kv3.h"
 #include "platform/automation/Handles.h"
 

@@ -29,7 +29,7 @@ int32_t IMSL_RCOMP(int32_t NVAR, std::span<const float> XMIN, std::span<const fl
     const numerics::CompositeDesign design =
         numerics::centralCompositeDesign(widened(XMIN.first(count(NVAR))), widened(XMAX.first(count(NVAR))),
                                          NCENTR, IFREP);
-    if (!design.status.ok() || !math_detail::matrix_fits(X.size(), design.runs, NVAR, LDX)) return fail();
+    if (!design.status.ok() || !math_detail::matrixFits(X.size(), design.runs, NVAR, LDX)) return fail();
     NRUN = design.runs;
     math_detail::scatter_matrix(X, LDX, design.x, design.runs, NVAR);
     return kMathSuccess;

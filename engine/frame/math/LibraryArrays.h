@@ -6,14 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "platform/numerics/MatrixView.h"
+
 namespace orfkv3::math_detail {
 
-// True when a rows x cols matrix with leading dimension ld fits into size elements.
-inline bool matrix_fits(std::size_t size, int32_t rows, int32_t cols, int32_t ld) {
-    if (rows < 0 || cols < 0 || ld < rows || ld < 1) return false;
-    if (rows == 0 || cols == 0) return true;
-    return size >= static_cast<std::size_t>(cols - 1) * static_cast<std::size_t>(ld) + static_cast<std::size_t>(rows);
-}
+using platform::numerics::matrixFits;
 
 // The rows x cols matrix as a contiguous double array (leading dimension rows).
 template <typename T>

@@ -1,6 +1,6 @@
 #include "engine/frame/math/MathFailure.h"
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orfkv3 {
 

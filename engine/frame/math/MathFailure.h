@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
+
 namespace orfkv3 {
 
 // Statuses of the maths module's routines.
@@ -10,7 +12,7 @@ inline constexpr int32_t kMathSuccess = 1;
 inline constexpr int32_t kMathFailure = 3;
 
 // Error codes of the maths module: a failed library call, data holding NaN.
-inline constexpr int32_t kMathLibraryError = 101;
+inline constexpr int32_t kMathLibraryError = kRoutineError;
 inline constexpr int32_t kMathNaNData = 102;
 
 // Sets message, code and severity 2 directly, keeping the trail as it was, then appends

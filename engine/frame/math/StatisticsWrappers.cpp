@@ -14,7 +14,7 @@ namespace orfkv3 {
 
 namespace numerics = platform::numerics;
 using math_detail::gather_matrix;
-using math_detail::matrix_fits;
+using math_detail::matrixFits;
 using math_detail::scatter_matrix;
 
 namespace {
@@ -68,10 +68,10 @@ int32_t LINR_REGRS(int32_t NROW, int32_t NCOL, std::span<const double> X, int32_
     const int32_t ncoef = INTCEP + 1;
     const bool accepted = NROW >= 1 && (INTCEP == 0 || INTCEP == 1) && IIND >= 1 && IIND <= NCOL && IDEP >= 1 &&
                           IDEP <= NCOL && IFRQ == 0 && IWT == 0 && (IPRED == 0 || IPRED == 1) &&
-                          matrix_fits(X.size(), NROW, NCOL, LDX) && AOV.size() >= count(kAovEntries) &&
-                          matrix_fits(COEF.size(), ncoef, kCoefColumns, LDCOEF) &&
-                          matrix_fits(COVB.size(), ncoef, ncoef, LDCOVB) && TESTLF.size() >= count(kLofSize) &&
-                          matrix_fits(CASE.size(), NROW, kCaseColumns, LDCASE);
+                          matrixFits(X.size(), NROW, NCOL, LDX) && AOV.size() >= count(kAovEntries) &&
+                          matrixFits(COEF.size(), ncoef, kCoefColumns, LDCOEF) &&
+                          matrixFits(COVB.size(), ncoef, ncoef, LDCOVB) && TESTLF.size() >= count(kLofSize) &&
+                          matrixFits(CASE.size(), NROW, kCaseColumns, LDCASE);
     if (!accepted) return fail();
 
     const std::vector<double> x = column(X, NROW, LDX, IIND - 1);
@@ -115,11 +115,11 @@ int32_t IMSL_RGIVN(int32_t IDO, int32_t NROW, int32_t NCOL, std::span<const floa
     const int32_t nind = std::abs(IIND), ndep = std::abs(IDEP);
     const int32_t ncoef = INTCEP + nind;
     const bool accepted = IDO == 0 && NROW >= 1 && (INTCEP == 0 || INTCEP == 1) && IFRQ == 0 && IWT == 0 &&
-                          matrix_fits(X.size(), NROW, NCOL, LDX) &&
+                          matrixFits(X.size(), NROW, NCOL, LDX) &&
                           regression_columns(NCOL, IIND, INDIND, 0, request.independentColumns) &&
                           regression_columns(NCOL, IDEP, INDDEP, nind, request.dependentColumns) &&
-                          matrix_fits(B.size(), ncoef, ndep, LDB) && matrix_fits(R.size(), ncoef, ncoef, LDR) &&
-                          D.size() >= count(ncoef) && matrix_fits(SCPE.size(), ndep, ndep, LDSCPE) &&
+                          matrixFits(B.size(), ncoef, ndep, LDB) && matrixFits(R.size(), ncoef, ncoef, LDR) &&
+                          D.size() >= count(ncoef) && matrixFits(SCPE.size(), ndep, ndep, LDSCPE) &&
                           XMIN.size() >= count(ncoef) && XMAX.size() >= count(ncoef);
     if (!accepted) return fail();
 
@@ -162,10 +162,10 @@ int32_t IMSL_RSTAT(int32_t INTCEP, int32_t NEF, strided_array<const int32_t> IRB
         for (int32_t e = 0; e <= effects; ++e) boundaries.push_back(e);
     const int32_t ncoef = boundaries.empty() ? 0 : boundaries.back();
     const bool accepted = !boundaries.empty() && ncoef >= 1 && (INTCEP == 0 || INTCEP == 1) &&
-                          B.size() >= count(ncoef) && matrix_fits(R.size(), ncoef, ncoef, LDR) &&
-                          AOV.size() >= count(kAovEntries) && matrix_fits(SQSS.size(), effects, kSequentialColumns, LDSQSS) &&
-                          matrix_fits(COEF.size(), ncoef, kCoefficientColumns, LDCOEF) &&
-                          matrix_fits(COVB.size(), ncoef, ncoef, LDCOVB);
+                          B.size() >= count(ncoef) && matrixFits(R.size(), ncoef, ncoef, LDR) &&
+                          AOV.size() >= count(kAovEntries) && matrixFits(SQSS.size(), effects, kSequentialColumns, LDSQSS) &&
+                          matrixFits(COEF.size(), ncoef, kCoefficientColumns, LDCOEF) &&
+                          matrixFits(COVB.size(), ncoef, ncoef, LDCOVB);
     if (!accepted) return fail();
 
     const std::vector<double> b = B.gather<double>(count(ncoef));

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
+#include "engine/frame/context/EngineContext.h"
 #include "engine/frame/math/MathFailure.h"
 #include "engine/frame/survival/SurvivalWrappers.h"
 #include "platform/automation/Handles.h"
@@ -22,8 +23,6 @@ constexpr std::string_view kCurvfit4dllRoutine = "stat_curvfit4dll";
 constexpr int32_t kMaxIterations = 50;
 constexpr float kEpsilon = 0.001f;
 constexpr int32_t kCoefRows = 2;
-
-curvfit_results g_results;
 
 std::size_t count(int32_t n) { return static_cast<std::size_t>(n); }
 
@@ -53,7 +52,7 @@ std::string work_size_problem(int32_t n, int32_t ncol) {
 
 }  // namespace
 
-const curvfit_results& stat_curvfit_results() { return g_results; }
+const curvfit_results& stat_curvfit_results() { return engine_context().survival.results; }
 
 int32_t STAT_CURVFIT(int32_t N, int32_t NCOL, int32_t MODEL, std::span<const float> DATA) {
     if (const std::string problem = work_size_problem(N, NCOL); !problem.empty())
@@ -66,7 +65,7 @@ int32_t STAT_CURVFIT(int32_t N, int32_t NCOL, int32_t MODEL, std::span<const flo
     std::vector<float> sprob(n * (2 * n + 1));
     std::vector<float> xbeta(n), cases(n * 5);
     std::vector<int32_t> obscod(n);
-    curvfit_results& r = g_results;
+    curvfit_results& r = engine_context().survival.results;
 
     IMSL_SVGLM(N, NCOL, DATA, N, MODEL, kCurvfitUpperColumn, kCurvfitLowerColumn, kCurvfitFrequencyColumn, 0,
                kCurvfitCensoringColumn, 0, kMaxIterations, kEpsilon, 1, 0, r.INDCL, 0, r.NVEF, r.INDEF, 0, 0, 0,

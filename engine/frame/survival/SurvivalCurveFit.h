@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/frame/survival/SurvivalFitState.h"
+
 namespace orfkv3 {
 
 // Columns of the observation matrix DATA (1-based, as the fit reads them).
@@ -20,19 +22,7 @@ inline constexpr int32_t kCurvfitCensoringColumn = 4;  // censoring code 0 to 3
 // before anything is allocated.
 inline constexpr std::size_t kCurvfitMaxWorkBytes = std::size_t{64} << 20;
 
-// What the fit of the last call wrote, kept until the next call overwrites it.
-struct curvfit_results {
-    int32_t NCOEF = 0;       // 1 for the exponential, 2 for the other models
-    float COEF[2 * 4] = {};  // 2 x 4 (leading dimension 2): estimate, standard error, z, p-value
-    float LOGLIK = 0.0f;
-    float COVAR[2 * 2] = {};
-    float MEANS[2] = {};
-    float UPDATE[2] = {};
-    int32_t NRMISS = 0;
-    // Classification and effect arguments of the fit, which the intercept-only model never reads.
-    int32_t INDCL[1] = {}, NVEF[1] = {}, INDEF[1] = {}, NCLVAL[1] = {};
-    float CLVAL[1] = {};
-};
+// What the fit of the last call wrote, kept in the engine's context until the next call.
 const curvfit_results& stat_curvfit_results();
 
 // Fits survival model MODEL (0 to 10) to the N x NCOL observation matrix DATA (leading

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/math/LibraryArrays.h"
 #include "engine/frame/math/MathFailure.h"
 #include "platform/numerics/SurvivalFit.h"
@@ -12,7 +12,7 @@ namespace orfkv3 {
 
 namespace numerics = platform::numerics;
 using math_detail::gather_matrix;
-using math_detail::matrix_fits;
+using math_detail::matrixFits;
 using math_detail::scatter_matrix;
 
 namespace {
@@ -79,14 +79,14 @@ int32_t IMSL_SVGLM(int32_t NOBS, int32_t NCOL, std::span<const float> X, int32_t
     numerics::SurvivalColumns columns;
     numerics::SurvivalDesign design;
     numerics::SurvivalFitOptions options;
-    const bool accepted = NOBS >= 1 && NCOL >= 1 && matrix_fits(X.size(), NOBS, NCOL, LDX) &&
+    const bool accepted = NOBS >= 1 && NCOL >= 1 && matrixFits(X.size(), NOBS, NCOL, LDX) &&
                           column_index(IRT, NCOL, true, columns.lower) &&
                           column_index(ILT, NCOL, false, columns.upper) &&
                           column_index(IFRQ, NCOL, false, columns.frequency) &&
                           column_index(ICEN, NCOL, false, columns.censoring) && (INFIN == 0 || INFIN == 1) &&
                           (INIT == 0 || INIT == 1) && MAXIT >= 0 &&
                           survival_design(NCOL, IFIX, INTCEP, NCLVAR, INDCL, NEF, NVEF, INDEF, design) &&
-                          NCLVAL.size() >= count(NCLVAR) && matrix_fits(CASES.size(), NOBS, kSvglmCaseColumns, LDCASE) &&
+                          NCLVAL.size() >= count(NCLVAR) && matrixFits(CASES.size(), NOBS, kSvglmCaseColumns, LDCASE) &&
                           OBSCOD.size() >= count(NOBS);
     if (!accepted) return fail();
     options.maxIterations = MAXIT;
@@ -104,8 +104,8 @@ int32_t IMSL_SVGLM(int32_t NOBS, int32_t NCOL, std::span<const float> X, int32_t
     const int32_t ncoef = fit.coefficientCount;
     if (ncoef < 1) return fail();  // rejected before anything was computed
     const bool fits = fit.classValues.size() <= CLVAL.size() &&
-                      matrix_fits(COEF.size(), ncoef, kSvglmCoefficientColumns, LDCOEF) &&
-                      matrix_fits(COVAR.size(), ncoef, ncoef, LDCOV) && MEANS.size() >= count(ncoef) &&
+                      matrixFits(COEF.size(), ncoef, kSvglmCoefficientColumns, LDCOEF) &&
+                      matrixFits(COVAR.size(), ncoef, ncoef, LDCOV) && MEANS.size() >= count(ncoef) &&
                       UPDATE.size() >= count(ncoef);
     if (!fits) return fail();
 
@@ -139,10 +139,10 @@ int32_t IMSL_STBLE(int32_t NROW, int32_t NCOL, std::span<const float> XPT, int32
 
     numerics::SurvivalDesign design;
     const bool accepted = NROW >= 1 && NCOL >= 1 && NPT >= 1 && NCOEF >= 1 &&
-                          matrix_fits(XPT.size(), NROW, NCOL, LDXPT) &&
+                          matrixFits(XPT.size(), NROW, NCOL, LDXPT) &&
                           survival_design(NCOL, IFIX, INTCEP, NCLVAR, INDCL, NEF, NVEF, INDEF, design) &&
                           NCLVAL.size() >= count(NCLVAR) && COEF.size() >= count(NCOEF) &&
-                          matrix_fits(SPROB.size(), NPT, 2 * NROW + 1, LDSPRO) && XBETA.size() >= count(NROW);
+                          matrixFits(SPROB.size(), NPT, 2 * NROW + 1, LDSPRO) && XBETA.size() >= count(NROW);
     if (!accepted) return fail();
 
     const std::vector<double> xpt = gather_matrix(XPT, NROW, NCOL, LDXPT);

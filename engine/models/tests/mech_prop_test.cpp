@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/models/mech_prop.h"
 
 namespace orfkv3 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/stationpick/orf_wsp.h"
 #include "numeric/stationpick/orfwsp_mod.h"
 #include "platform/automation/Handles.h"

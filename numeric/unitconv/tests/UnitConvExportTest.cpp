@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/unitconv/orf_unitcv.h"
 
 namespace {

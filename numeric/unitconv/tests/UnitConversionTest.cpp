@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "numeric/unitconv/ORF_UNITCV_LIB.h"
 #include "numeric/unitconv/UnitTable.h"
 

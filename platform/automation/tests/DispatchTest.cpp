@@ -191,7 +191,7 @@ TEST(Dispatch, ByIdCallsTakeTwelveArgumentsAndReportFailuresAsCodes) {
 
 TEST(Dispatch, TypeNameNamesTheClass) {
     auto calc = std::make_shared<Calc>();
-    EXPECT_EQ(calc->typeName(), "Calc");
+    EXPECT_EQ(calc->className(), "Calc");
     EXPECT_EQ(TypeName(Variant(std::shared_ptr<Dispatch>(calc))), "Calc");
     EXPECT_EQ(TypeName(Variant(std::shared_ptr<Dispatch>())), "Nothing");
     EXPECT_EQ(TypeName(Variant(int32_t(1))), "Long");
@@ -217,6 +217,58 @@ TEST(MemberTable, AssignsIdsAndRejectsContradictions) {
     EXPECT_THROW(MemberTable("T", {method<&Dummy::F>("A"), method<&Dummy::G>("a")}), std::logic_error);
     EXPECT_THROW(MemberTable("T", {method<&Dummy::F>("A", 1), getter<&Dummy::G>("A", 2)}), std::logic_error);
     EXPECT_THROW(MemberTable("T", {method<&Dummy::F>("A", 1), method<&Dummy::G>("B", 1)}), std::logic_error);
+}
+
+// A record type that crosses late-bound calls as a copy.
+struct tPoint {
+    static constexpr std::string_view kRecordName = "tPoint";
+    int32_t x = 0;
+    std::vector<std::string> labels;
+};
+struct tOther {
+    static constexpr std::string_view kRecordName = "tOther";
+    int32_t y = 0;
+};
+
+class Shape : public Dispatch {
+public:
+    tPoint Corner() const { return corner; }
+    void SetCorner(tPoint p) { corner = std::move(p); }
+    const MemberTable& memberTable() const override {
+        static const MemberTable table("Shape", {
+            getter<&Shape::Corner>("Corner"),
+            letter<&Shape::SetCorner>("Corner"),
+        });
+        return table;
+    }
+    tPoint corner{3, {"a", "b"}};
+};
+
+TEST(Dispatch, RecordsCrossByNameAsIndependentCopies) {
+    Shape shape;
+    Variant v = shape.invoke("Corner", CallKind::PropertyGet);
+    EXPECT_EQ(v.type(), VarType::Record);
+    EXPECT_EQ(TypeName(v), "tPoint");
+    tPoint copy = v.recordAs<tPoint>();
+    EXPECT_EQ(copy.x, 3);
+    EXPECT_EQ(copy.labels, (std::vector<std::string>{"a", "b"}));
+    shape.corner.labels[0] = "changed";
+    EXPECT_EQ(v.recordAs<tPoint>().labels[0], "a");  // the Variant holds its own copy
+
+    shape.invoke("Corner", CallKind::PropertyLet, {Arg(Variant::record(tPoint{7, {"z"}}))});
+    EXPECT_EQ(shape.corner.x, 7);
+    EXPECT_EQ(shape.corner.labels, std::vector<std::string>{"z"});
+
+    // A record is no number, text or record of another type.
+    EXPECT_EQ(errorOf([&] { v.recordAs<tOther>(); }), errors::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { (void)v.toString(); }), errors::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { (void)v.toDouble(); }), errors::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { (void)compare(v, v); }), errors::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { (void)Variant(1).recordAs<tPoint>(); }), errors::TypeMismatch);
+    EXPECT_EQ(errorOf([&] {
+                  shape.invoke("Corner", CallKind::PropertyLet, {Arg(Variant::record(tOther{1}))});
+              }),
+              errors::TypeMismatch);
 }
 
 }  // namespace

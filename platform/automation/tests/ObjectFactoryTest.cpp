@@ -5,6 +5,7 @@
 
 #include "platform/automation/ComponentRegistration.h"
 #include "platform/automation/ObjectFactory.h"
+#include "testsupport/TestSupport.h"
 
 namespace platform::automation {
 namespace {
@@ -15,11 +16,7 @@ using registry::Root;
 class ObjectFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("OV_TEST_TMP");
-        dir_ = std::filesystem::path(tmp && *tmp ? tmp : std::filesystem::temp_directory_path().c_str()) /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = ovtest::freshTestFolder();
         locations_.userDir = dir_ / "user";
         locations_.machineDir = dir_ / "machine";
         ::setenv("OV_REGISTRY_DIR", locations_.userDir.c_str(), 1);
@@ -55,7 +52,7 @@ TEST_F(ObjectFactoryTest, CreatesARegisteredClassFromALibraryLoadedByPath) {
 
     auto widget = tryCreateObject("OVTEST.widget");
     ASSERT_TRUE(widget);
-    EXPECT_EQ(widget->typeName(), "Widget");
+    EXPECT_EQ(widget->className(), "Widget");
     EXPECT_EQ(widget->invoke("Add", CallKind::Method, {"40", 2}).toLong(), 42);
     widget->invoke("Caption", CallKind::PropertyLet, {"hello"});
     EXPECT_EQ(widget->invoke("Caption", CallKind::PropertyGet).toString(), "hello");
@@ -134,9 +131,9 @@ TEST_F(ObjectFactoryTest, ClassesRegisteredInProcessComeFirst) {
     };
     registerComponent(OV_TEST_COMPONENT, *std::make_unique<registry::Store>(install()));
     registerClass("ovtest.Widget", [] { return std::make_shared<Local>(); });
-    EXPECT_EQ(tryCreateObject("ovtest.widget")->typeName(), "Local");
+    EXPECT_EQ(tryCreateObject("ovtest.widget")->className(), "Local");
     EXPECT_TRUE(unregisterClass("ovtest.Widget"));
-    EXPECT_EQ(tryCreateObject("ovtest.Widget")->typeName(), "Widget");
+    EXPECT_EQ(tryCreateObject("ovtest.Widget")->className(), "Widget");
     EXPECT_FALSE(unregisterClass("ovtest.Widget"));
 }
 

@@ -38,4 +38,34 @@ TEST(Rounding, IntegerKindsRoundThenCheckTheirRange) {
     EXPECT_COM_ERROR(RoundHalfEvenToLong(std::nan("")), errors::Overflow);
 }
 
+TEST(Rounding, ToDecimalPlacesHalvesToEvenOnTheShownDigits) {
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    };
+    const Case cases[] = {
+        {2.675, 2, 2.68},   {2.665, 2, 2.66},   {1.0005, 3, 1.0},     {1.0015, 3, 1.002},
+        {-2.5, 0, -2},      {3.5, 0, 4},        {0.12345, 4, 0.1234}, {0.12346, 4, 0.1235},
+        {123.456, 1, 123.5}, {0.0004, 3, 0.0},  {1e-20, 3, 0.0},      {12.5, 5, 12.5},
+        {1234567.891, 2, 1234567.89}, {-0.0005, 3, -0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundHalfEvenDecimals(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+    EXPECT_COM_ERROR(RoundHalfEvenDecimals(1.5, -1), errors::InvalidProcedureCall);
+}
+
+TEST(Rounding, IntegerDivisionRoundsItsOperandsFirst) {
+    struct Case {
+        double a, b;
+        int32_t expected;
+    };
+    const Case cases[] = {{7, 2, 3},     {-7, 2, -3},   {2.5, 1, 2},  {3.5, 1, 4},
+                          {9, 2.5, 4},   {9, 3.5, 2},   {11, -3, -3}, {1920 - 801, 2, 559}};
+    for (const Case& c : cases) EXPECT_EQ(IntegerDivide(c.a, c.b), c.expected) << c.a << " \\ " << c.b;
+    EXPECT_COM_ERROR(IntegerDivide(5, 0.4), errors::DivisionByZero);
+    EXPECT_COM_ERROR(IntegerDivide(-2147483648.0, -1), errors::Overflow);
+    EXPECT_COM_ERROR(IntegerDivide(3e9, 2), errors::Overflow);
+}
+
 }  // namespace

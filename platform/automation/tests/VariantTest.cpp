@@ -24,7 +24,7 @@ TEST(Variant, KindsOfTheConstructors) {
     EXPECT_EQ(Variant(SafeArray(VarType::Long, {{0, 1}})).type(), VarType::Array | VarType::Long);
     EXPECT_TRUE(Variant::missing().isMissing());
     EXPECT_FALSE(Variant::error(5).isMissing());
-    EXPECT_EQ(typeName(VarType::Array | VarType::Single), "Single()");
+    EXPECT_EQ(varTypeName(VarType::Array | VarType::Single), "Single()");
 }
 
 TEST(Variant, IntegerConversionsRoundHalvesToEven) {

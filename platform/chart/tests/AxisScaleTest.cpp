@@ -75,7 +75,7 @@ TEST(AxisRanges, DataMaxIsTheDataUntilFixedAndY2FollowsY) {
     EXPECT_DOUBLE_EQ(y.Max()->Value(), 275);
     EXPECT_FALSE(y.Max()->IsDefault());
     y.Max()->SetIsDefault(true);
-    EXPECT_EQ(y.Max()->Value(), 250);
+    EXPECT_GT(y.Max()->Value(), 250);  // automatic: with room above the data
 
     // Excluded series leave the range; hidden ones stay in it.
     d.SetSeriesDisplay(1, static_cast<int32_t>(SeriesDisplay::Hide));

@@ -131,7 +131,7 @@ TEST_F(ChartMapping, LateBoundHitTestAndConversions) {
     EXPECT_NEAR(dy.toDouble(), 5, 0.1);
     Variant px, py;
     group->invoke("DataToPixel", CallKind::Method, {10.0, 10.0, automation::byRef(px), automation::byRef(py)});
-    EXPECT_EQ(px.toLong(), std::lround(pixelOf(10, 10).x()));
+    EXPECT_EQ(px.toLong(), static_cast<long>(std::nearbyint(pixelOf(10, 10).x())));  // halves to even
     EXPECT_THROW(group->invoke("HitTest", CallKind::Method,
                                {int32_t(1), int32_t(1), int32_t(7), automation::byRef(series), automation::byRef(point),
                                 automation::byRef(distance)}),

@@ -10,6 +10,7 @@
 
 #include "platform/automation/OleDate.h"
 #include "platform/chart/Chart.h"
+#include "testsupport/TestSupport.h"
 
 namespace platform::chart::testing {
 
@@ -28,12 +29,7 @@ inline std::shared_ptr<automation::Dispatch> get(automation::Dispatch& object, c
     return object.invoke(member, CallKind::PropertyGet, args).toObject();
 }
 
-inline std::filesystem::path testFolder() {
-    const char* tmp = std::getenv("OV_TEST_TMP");
-    std::filesystem::path folder = tmp ? tmp : std::filesystem::temp_directory_path() / "ov_chart_tests";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+inline std::filesystem::path testFolder() { return ovtest::tempRoot(); }
 
 // Stress against strength over 72 hours, in time of day from 7 AM, as the early-age result
 // chart draws it: strength and stress lines in group 1, top and bottom stress areas in group 2.

@@ -12,26 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/TestSupport.h"
+
 namespace dbtest {
 
-inline std::filesystem::path tempDir() {
-    const char* root = std::getenv("OV_TEST_TMP");
-    std::filesystem::path dir = root ? root : (std::filesystem::temp_directory_path() / "ov_database_tests");
-    dir /= ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+inline std::filesystem::path tempDir() { return ovtest::freshTestFolder(); }
 
-inline std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+inline std::string readText(const std::filesystem::path& path) { return ovtest::readFile(path); }
+inline void writeText(const std::filesystem::path& path, const std::string& text) { ovtest::writeFile(path, text); }
 
 // Makes a database file from SQL text.
 inline void makeDatabase(const std::filesystem::path& path, const std::string& sql) {
@@ -48,9 +36,7 @@ inline void makeDatabase(const std::filesystem::path& path, const std::string& s
 // The station-list fixture of tests/fixtures/stations.sql.
 inline std::filesystem::path makeStations(const std::filesystem::path& dir, const std::string& name = "wstation.mdb") {
     const std::filesystem::path path = dir / name;
-    const char* source = std::getenv("OV_SOURCE_DIR");  // set by ov_test; else run from the source root
-    makeDatabase(path, readText(std::filesystem::path(source ? source : ".") /
-                                "platform/database/tests/fixtures/stations.sql"));
+    makeDatabase(path, readText(ovtest::sourcePath("platform/database/tests/fixtures/stations.sql")));
     return path;
 }
 

@@ -17,4 +17,22 @@ struct WithApplication {
     WithApplication() { testApplication(); }
 };
 
+// The application's font at a size in points (0: left as the platform gives it) for as long as
+// the object lives, as a desktop set to a larger font shows the program.
+class ApplicationFontPoints {
+public:
+    explicit ApplicationFontPoints(int points) : saved_((testApplication(), QApplication::font())) {
+        if (points <= 0) return;
+        QFont font = saved_;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    ~ApplicationFontPoints() { QApplication::setFont(saved_); }
+    ApplicationFontPoints(const ApplicationFontPoints&) = delete;
+    ApplicationFontPoints& operator=(const ApplicationFontPoints&) = delete;
+
+private:
+    QFont saved_;
+};
+
 }  // namespace platform::forms::testing

@@ -5,7 +5,7 @@
 #include "platform/automation/ComponentRegistration.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/http/tests/LoopbackServer.h"
-#include "platform/system/tests/TestFolder.h"
+#include "testsupport/TestSupport.h"
 
 namespace auto_ = platform::automation;
 using auto_::CallKind;

@@ -7,17 +7,11 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "testsupport/TestSupport.h"
 
 namespace platform::registry::testing {
 
-inline std::filesystem::path testFolder(const std::string& name) {
-    const char* tmp = std::getenv("OV_TEST_TMP");
-    std::filesystem::path base = tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path() / "ov_registry_tests";
-    auto dir = base / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+inline std::filesystem::path testFolder(const std::string& name) { return ovtest::freshFolder(name); }
 
 class RegistryTest : public ::testing::Test {
 protected:

@@ -12,7 +12,7 @@
 #include "platform/system/FileOperations.h"
 #include "platform/system/TempFiles.h"
 #include "platform/system/Trash.h"
-#include "platform/system/tests/TestFolder.h"
+#include "testsupport/TestSupport.h"
 
 namespace fs = std::filesystem;
 namespace sys = platform::system;

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/system/FileVersion.h"
-#include "platform/system/tests/TestFolder.h"
+#include "testsupport/TestSupport.h"
 
 namespace fs = std::filesystem;
 namespace sys = platform::system;

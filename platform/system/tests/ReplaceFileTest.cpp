@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/system/tests/TestFolder.h"
+#include "testsupport/TestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/system/Drives.h"
 #include "platform/system/OperatingSystem.h"
 #include "platform/system/UserFolders.h"
-#include "platform/system/tests/TestFolder.h"
+#include "testsupport/TestSupport.h"
 
 namespace fs = std::filesystem;
 namespace sys = platform::system;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/system/AsciiText.h"
 #include "platform/system/ByteSize.h"
 #include "platform/system/PathCompaction.h"
 #include "platform/system/SystemPath.h"
@@ -8,6 +9,25 @@
 namespace sys = platform::system;
 
 namespace {
+
+TEST(AsciiTextTest, CaseFoldsOnlyAsciiLettersAndTrimsBlanks) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"True", "tRUE", true},   {"MSXML2.DOMDocument", "msxml2.domdocument", true},
+        {"File1", "FILE1", true}, {"abc", "abcd", false},
+        {"[", "{", false},        {"\xC3\xA9", "\xC3\x89", false},  // é and É: beyond ASCII, exact
+        {"", "", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sys::equalsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(sys::upperAscii("Wstation.mdb \xC3\xA9"), "WSTATION.MDB \xC3\xA9");
+    EXPECT_EQ(sys::lowerAscii("DOC"), "doc");
+    EXPECT_EQ(sys::trimmed(" \t\r\n Data Source \v\f"), "Data Source");
+    EXPECT_EQ(sys::trimmed("   "), "");
+    EXPECT_EQ(sys::trimmed("\xA0x\xA0"), "\xA0x\xA0");  // a non-breaking byte is not a blank
+}
 
 TEST(ByteSizeTest, ThreeSignificantDigitsCutNotRounded) {
     const std::pair<std::uint64_t, const char*> cases[] = {

@@ -1,6 +1,7 @@
 // DOM behaviour: white space and text, attributes, tree edits, node lists and handles.
 #include <gtest/gtest.h>
 
+#include "platform/xml/AttributeAccess.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/tests/TestSupport.h"
@@ -13,6 +14,32 @@ using testing::parse;
 
 constexpr const char* kSiteName = "/Project/Class[@sName='clsProjectEnv']/Property[@sName='sSiteName']/vValue";
 constexpr const char* kComments = "/Project/Class[@sName='clsProjectInfo']/Property[@sName='sComments']/vValue";
+
+TEST(AttributeAccess, TellsANodeWithoutAttributesFromAMissingAttribute) {
+    auto doc = parse("<r a='1'><c/></r>");
+    const Node root = doc->documentElement();
+    const Node text = doc->createTextNode("t");
+    std::string value = "kept";
+    EXPECT_EQ(readAttribute(Node(), "a", value), AttributeOutcome::NoAttributes);
+    EXPECT_EQ(readAttribute(text, "a", value), AttributeOutcome::NoAttributes);
+    EXPECT_EQ(readAttribute(root, "b", value), AttributeOutcome::Missing);
+    EXPECT_EQ(value, "kept");
+    EXPECT_EQ(readAttribute(root, "a", value), AttributeOutcome::Found);
+    EXPECT_EQ(value, "1");
+
+    EXPECT_EQ(writeAttribute(root, "a", "2", false), AttributeOutcome::Found);
+    EXPECT_EQ(writeAttribute(root, "b", "3", false), AttributeOutcome::Missing);
+    EXPECT_FALSE(root.getAttribute("b"));
+    EXPECT_EQ(writeAttribute(root, "b", "3", true), AttributeOutcome::Created);
+    EXPECT_EQ(writeAttribute(text, "b", "3", true), AttributeOutcome::NoAttributes);
+    EXPECT_EQ(root.getAttribute("a"), "2");
+    EXPECT_EQ(root.getAttribute("b"), "3");
+
+    EXPECT_EQ(removeAttribute(root, "a"), AttributeOutcome::Found);
+    EXPECT_EQ(removeAttribute(root, "a"), AttributeOutcome::Found);  // already gone
+    EXPECT_EQ(removeAttribute(Node(), "a"), AttributeOutcome::NoAttributes);
+    EXPECT_EQ(doc->xml().find("a=\"2\""), std::string::npos);
+}
 
 TEST(WhiteSpace, OffDropsBlankTextAndTrimsTextOutsidePreserve) {
     auto doc = loadFixture("project.xml");

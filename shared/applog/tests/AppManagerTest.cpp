@@ -13,6 +13,7 @@
 #include "platform/xml/XmlObjects.h"
 #include "shared/applog/clsOVAppManager.h"
 #include "shared/applog/mod_Utility.h"
+#include "testsupport/TestSupport.h"
 
 namespace OVAppManager {
 namespace {
@@ -27,12 +28,7 @@ class AppManagerLog : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::xml::registerXmlClasses();
-        const char* tmp = std::getenv("OV_TEST_TMP");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::path(tmp && *tmp ? tmp : std::filesystem::temp_directory_path().string()) /
-               (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = ovtest::freshTestFolder();
         file_ = (dir_ / "appdesk.xml").string();
     }
     void TearDown() override {

@@ -8,22 +8,14 @@
 #include "TestSupport.h"
 #include "shared/datalib/clsDBFunctions.h"
 #include "shared/utility/clsOVFileLibrary.h"
+#include "platform/database/tests/TestDatabase.h"
 
 using namespace datalib_test;
 using namespace ovdatlib;
 
 namespace {
 
-void makeDatabase(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+using dbtest::makeDatabase;
 
 Variant get(const std::shared_ptr<Dispatch>& object, std::string_view name) {
     return object->invoke(name, CallKind::PropertyGet);

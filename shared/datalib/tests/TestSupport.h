@@ -18,6 +18,7 @@
 #include "platform/database/AdoObjects.h"
 #include "platform/xml/XmlObjects.h"
 #include "shared/eventlog/clsEventLog.h"
+#include "testsupport/TestSupport.h"
 
 namespace datalib_test {
 
@@ -36,27 +37,11 @@ inline void unregisterAll() {
 }
 
 // The test binary's own temporary folder (created), and a fresh sub-folder per test.
-inline fs::path testFolder() {
-    const char* tmp = std::getenv("OV_TEST_TMP");
-    fs::path base = tmp && *tmp ? fs::path(tmp) : fs::temp_directory_path() / "ovdatlib_tests";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = base / (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+inline fs::path testFolder() { return ovtest::freshTestFolder(); }
 
-inline fs::path fixture(const std::string& name) {
-    const char* src = std::getenv("OV_SOURCE_DIR");
-    return fs::path(src ? src : ".") / "shared" / "datalib" / "tests" / "fixtures" / name;
-}
+inline fs::path fixture(const std::string& name) { return ovtest::sourcePath("shared/datalib/tests/fixtures/" + name); }
 
-inline std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+inline std::string readText(const fs::path& path) { return ovtest::readFile(path); }
 
 struct LoggedEvent {
     std::string source;

@@ -219,7 +219,7 @@ TEST(clsEventLog, LateBoundMembersOfTheRegisteredClass) {
     EXPECT_EQ(classes[0].progId, "projOVEventLog.clsEventLog");
     const auto log = classes[0].create();
     ASSERT_NE(log, nullptr);
-    EXPECT_EQ(log->typeName(), "clsEventLog");
+    EXPECT_EQ(log->className(), "clsEventLog");
 
     auto error = std::make_shared<ErrObjectDispatch>(ErrObject(5, "Strategy.Validate", "Invalid procedure call"));
     Variant event = log->invoke("AddEvent", CallKind::Method, {Arg(Variant(std::static_pointer_cast<platform::automation::Dispatch>(error))), Arg(""), Arg("Out of range")});

@@ -17,9 +17,16 @@
 namespace OVUnitControl {
 namespace {
 
-// A form at 12 twips per pixel with the control (1596 twips wide), a button beside it and the
-// units in, mm and cm (ids 1, 5, 6).
-class UnitControlTest : public ovutillib::testing::TempFolderTest, public platform::forms::testing::WithApplication {
+// How the desktop draws: the screen's twips per pixel and the application's font size in
+// points (0: the platform's own).
+struct Look {
+    int twipsPerPixel;
+    int points;
+};
+
+// A form with the control (1596 twips wide, placed before the form is shown), a button beside
+// it and the units in, mm and cm (ids 1, 5, 6); at 12 twips per pixel unless a test says.
+class UnitControlFixture : public ovutillib::testing::TempFolderTest, public platform::forms::testing::WithApplication {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
@@ -29,11 +36,12 @@ protected:
         platform::automation::registerComponent(OVUTILLIB_PATH, s);
         platform::automation::registerComponent(OVUNITCONTROL_PATH, s);
 
-        setScreenTwipsPerPixel(12);
+        font = std::make_unique<platform::forms::testing::ApplicationFontPoints>(look.points);
+        setScreenTwipsPerPixel(look.twipsPerPixel);
         control = std::make_shared<ovUnitControl>();
         form.setGeometry(50, 50, 400, 300);
         box()->setParent(&form);
-        box()->setGeometry(20, 20, 1596 / 12, 312 / 12);
+        box()->setGeometry(20, 20, 1596 / look.twipsPerPixel, 312 / look.twipsPerPixel);
         other = new QPushButton("Other", &form);
         other->setGeometry(200, 200, 100, 30);
         QObject::connect(other, &QPushButton::clicked, [this] { ++otherClicks; });
@@ -46,6 +54,7 @@ protected:
     void TearDown() override {
         control.reset();
         setScreenTwipsPerPixel(15);
+        font.reset();
         TempFolderTest::TearDown();
     }
     void fill(const std::vector<std::pair<std::string, int32_t>>& units) {
@@ -58,9 +67,10 @@ protected:
     QString shown() const { return control->currentUnitLabel()->text(); }
     QPoint onForm(QPoint inBox) const { return box()->mapTo(&form, inBox); }
     QPoint arrowPoint() const { return control->arrowLabel()->geometry().center(); }
+    QPoint textPoint() const { return control->currentUnitLabel()->geometry().center(); }
     // The pointer comes over the box (the tracker makes it hot), then the arrow is clicked.
     void openFromArrow() {
-        QTest::mouseMove(&form, onForm(QPoint(30, 12)));
+        QTest::mouseMove(&form, onForm(QPoint(textPoint())));
         QTest::mouseMove(&form, onForm(arrowPoint()));
         ASSERT_TRUE(control->isHot());
         QTest::mousePress(&form, Qt::LeftButton, {}, onForm(arrowPoint()));
@@ -73,13 +83,29 @@ protected:
         return control->list()->mapTo(control->list()->window(), control->entryLabel(i)->geometry().center());
     }
     QImage image(QWidget* w) const { return w->grab().toImage(); }
+    // The box with its open list below it, on the form's colour.
+    QImage openPicture() const {
+        const QImage top = image(box());
+        const QImage list = image(control->list());
+        QImage open(std::max(top.width(), list.width()) + 40, top.height() + list.height() + 40, QImage::Format_ARGB32);
+        open.fill(form.palette().color(QPalette::Window));
+        QPainter p(&open);
+        p.drawImage(20, 20, top);
+        p.drawImage(20, 20 + box()->height(), list);
+        p.end();
+        return open;
+    }
 
+    Look look{12, 0};
+    std::unique_ptr<platform::forms::testing::ApplicationFontPoints> font;
     QWidget form;
     QPushButton* other = nullptr;
     int otherClicks = 0;
     std::shared_ptr<ovUnitControl> control;
     std::vector<int32_t> changes;
 };
+
+class UnitControlTest : public UnitControlFixture {};
 
 TEST_F(UnitControlTest, FillSizesAndSetCurrentUnitWithoutChange) {
     EXPECT_EQ(box()->height() * 12, 312);  // (5 + 20 + 1) x 12
@@ -270,7 +296,7 @@ TEST_F(UnitControlTest, IsCreatedByProgIdAndCalledByName) {
     using platform::automation::CallKind;
     const auto object = ovutillib::OVUtilCreateObject("projOVUnitControl.ovUnitControl");
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->typeName(), "ovUnitControl");
+    EXPECT_EQ(object->className(), "ovUnitControl");
     object->invoke("iNumUnits", CallKind::PropertyLet, {2});
     object->invoke("AddUnit", CallKind::Method, {0, "kPa", 22});
     object->invoke("AddUnit", CallKind::Method, {1, "psi", 20});
@@ -290,19 +316,148 @@ TEST_F(UnitControlTest, DrawsClosedAndOpenOffScreen) {
     openFromArrow();
     QTest::mouseMove(control->list()->window(), entryCentre(2));
     QApplication::processEvents();
-    const QImage top = image(box());
-    const QImage list = image(control->list());
-    QImage open(std::max(top.width(), list.width()) + 40, top.height() + list.height() + 40, QImage::Format_ARGB32);
-    open.fill(form.palette().color(QPalette::Window));
-    QPainter p(&open);
-    p.drawImage(20, 20, top);
-    p.drawImage(20, 20 + 26, list);
-    p.end();
+    const QImage open = openPicture();
     EXPECT_TRUE(open.save(QString::fromStdString(path("unit-selector-open.png"))));
     // Keep a copy where it can be looked at after the test's folder is gone.
     closed.save(QString::fromStdString((std::filesystem::temp_directory_path() / "ov-unit-selector-closed.png").string()));
     open.save(QString::fromStdString((std::filesystem::temp_directory_path() / "ov-unit-selector-open.png").string()));
 }
+
+
+// The same control at 12 and 15 twips per pixel and with a 14 point desktop font.
+class UnitControlLookTest : public UnitControlFixture, public ::testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override {
+        look = GetParam();
+        UnitControlFixture::SetUp();
+    }
+    std::string name(const char* what) const {
+        return std::string("ov-unit-selector-") + what + "-" + std::to_string(look.twipsPerPixel) + "tpp-" +
+               (look.points ? std::to_string(look.points) + "pt" : std::string("default")) + ".png";
+    }
+    // Keeps a picture where it can be looked at after the test's folder is gone.
+    void keep(const QImage& picture, const char* what) const {
+        picture.save(QString::fromStdString((std::filesystem::temp_directory_path() / name(what)).string()));
+    }
+    void expectLaidOutTo(int width) {
+        const QRect arrow = control->arrowLabel()->geometry(), text = control->currentUnitLabel()->geometry();
+        EXPECT_EQ(box()->width(), width);
+        EXPECT_EQ(arrow.x() + arrow.width(), width - 1);  // the arrow ends one pixel inside the edge
+        EXPECT_EQ(text.x() + text.width(), arrow.x() - 1);  // the text runs up to the arrow
+        EXPECT_EQ(control->list()->width(), width);  // the list as wide as the box
+    }
+};
+
+// A control placed narrower than its minimum before the form is shown is widened, and its
+// arrow, its text and its list follow the width it really has; so they do after a resize.
+TEST_P(UnitControlLookTest, InnerPartsFollowTheActualSize) {
+    const int minimum = control->list()->fontMetrics().horizontalAdvance(QStringLiteral("WWWWConvertValue"));
+    const int width = std::max(1596 / look.twipsPerPixel, minimum);
+    expectLaidOutTo(width);
+    openFromArrow();
+    EXPECT_EQ(control->list()->window()->width(), width);
+    QTest::keyClick(control->list(), Qt::Key_Escape);
+    box()->resize(width + 40, box()->height());
+    expectLaidOutTo(width + 40);
+    // A control made while the form is shown, placed too narrow, is laid out to its minimum too.
+    auto second = std::make_shared<ovUnitControl>();
+    second->widget()->setParent(&form);
+    second->widget()->setGeometry(20, 80, 40, 20);
+    second->widget()->show();
+    EXPECT_EQ(second->widget()->width(), minimum);
+    EXPECT_EQ(second->arrowLabel()->x() + second->arrowLabel()->width(), minimum - 1);
+}
+
+// A unit text longer than its room ends in an ellipsis instead of being cut mid-word, and the
+// whole text is the tooltip; in the open list as well.
+TEST_P(UnitControlLookTest, LongUnitTextsAreElidedAndShownWholeAsTooltip) {
+    const std::string longest = "kilograms per cubic metre";
+    fill({{"lb/ft**3", 10}, {longest, 13}});
+    control->SetCurrentUnit(13);
+    const auto* text = static_cast<const UnitLabel*>(control->currentUnitLabel());
+    ASSERT_GT(text->fontMetrics().horizontalAdvance(QString::fromStdString(longest)), text->width());
+    EXPECT_TRUE(text->displayedText().endsWith(QChar(0x2026)));
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->displayedText()), text->contentsRect().width());
+    EXPECT_EQ(box()->toolTip(), QString::fromStdString(longest));
+    control->SetCurrentUnit(10);  // fits: no tooltip, the text as it is
+    EXPECT_EQ(text->displayedText(), "lb/ft**3");
+    EXPECT_TRUE(box()->toolTip().isEmpty());
+
+    const auto* entry = static_cast<const UnitLabel*>(control->entryLabel(1));
+    EXPECT_TRUE(entry->displayedText().endsWith(QChar(0x2026)));
+    EXPECT_LE(entry->fontMetrics().horizontalAdvance(entry->displayedText()), entry->contentsRect().width());
+    EXPECT_EQ(control->entryToolTip(1), QString::fromStdString(" " + longest));
+    EXPECT_TRUE(control->entryToolTip(0).isEmpty());
+    openFromArrow();
+    QApplication::processEvents();
+    keep(image(control->list()), "long");
+}
+
+// Rows are as tall as their font needs: the box's text, every entry and "Convert Value" show
+// whole, and the entries do not overlap one another or the check box.
+TEST_P(UnitControlLookTest, RowsAreSizedFromTheFont) {
+    const QLabel* text = control->currentUnitLabel();
+    EXPECT_GE(text->height(), text->fontMetrics().height());
+    EXPECT_EQ(box()->height(), text->y() + text->height() + 1);
+    const QCheckBox* check = control->convertCheckBox();
+    EXPECT_GE(check->height(), check->sizeHint().height());
+    EXPECT_GE(check->width(), check->sizeHint().width());
+    int bottom = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QLabel* entry = control->entryLabel(i);
+        EXPECT_GE(entry->height(), entry->fontMetrics().height()) << i;
+        EXPECT_GE(entry->y(), bottom) << i;
+        bottom = entry->y() + entry->height();
+    }
+    EXPECT_GE(check->y(), bottom);
+    const int entryHeight = control->entryLabel(0)->height();
+    EXPECT_EQ(control->list()->height(), (entryHeight + 2) * 3 + check->height());
+    EXPECT_EQ(check->y() + check->height(), control->list()->height() - 1);
+    if (look.twipsPerPixel == 15 && look.points == 0) {
+        // The designed sizes hold where the font fits them.
+        EXPECT_EQ(text->geometry().y(), 4);
+        EXPECT_EQ(text->height(), 16);
+    }
+}
+
+// Closed and cold, the box still shows its frame, so it reads as a drop-down; the open list
+// marks the unit the box shows, however it was opened.
+TEST_P(UnitControlLookTest, TheClosedBoxHasAFrameAndTheListMarksTheShownUnit) {
+    control->SetCurrentUnit(5);
+    QTest::mouseMove(&form, QPoint(390, 290));  // the pointer away from the box
+    ASSERT_FALSE(control->isHot());
+    const QImage closed = image(box());
+    keep(closed, "closed");
+    const QColor face = box()->palette().color(QPalette::Button);
+    const qreal ratio = closed.devicePixelRatio();
+    const int mid = static_cast<int>(box()->height() / 2 * ratio);
+    EXPECT_NE(closed.pixelColor(0, mid), face);  // the left edge of the frame
+    EXPECT_NE(closed.pixelColor(static_cast<int>((box()->width() - 1) * ratio), mid), face);  // the right edge
+    EXPECT_NE(closed.pixelColor(static_cast<int>(box()->width() / 3 * ratio), 0), face);  // the top edge
+
+    // Opened from the text, the list marks the shown unit without highlighting it.
+    QTest::mouseMove(&form, onForm(textPoint()));
+    QTest::mousePress(&form, Qt::LeftButton, {}, onForm(textPoint()));
+    ASSERT_TRUE(control->isListShown());
+    EXPECT_TRUE(control->entryLabel(1)->font().bold());
+    EXPECT_FALSE(control->entryLabel(0)->font().bold());
+    EXPECT_FALSE(control->entryLabel(2)->font().bold());
+    QTest::mouseMove(control->list()->window(), entryCentre(2));
+    QApplication::processEvents();
+    keep(openPicture(), "open");
+    // Picking another unit moves the mark.
+    QTest::mouseClick(control->list()->window(), Qt::LeftButton, {}, entryCentre(2));
+    EXPECT_EQ(changes, std::vector<int32_t>{6});
+    EXPECT_TRUE(control->entryLabel(2)->font().bold());
+    EXPECT_FALSE(control->entryLabel(1)->font().bold());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, UnitControlLookTest,
+                         ::testing::Values(Look{12, 0}, Look{15, 0}, Look{15, 14}),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                             return std::to_string(info.param.twipsPerPixel) + "TwipsPerPixel" +
+                                    (info.param.points ? std::to_string(info.param.points) + "Points" : std::string());
+                         });
 
 }  // namespace
 }  // namespace OVUnitControl

@@ -41,7 +41,7 @@ TEST_F(CreateObjectTest, CreatesTheClassesOfEveryRegisteredComponent) {
             EXPECT_EQ(object, nullptr) << c.progId;
         } else {
             ASSERT_NE(object, nullptr) << c.progId;
-            EXPECT_EQ(object->typeName(), c.typeName);
+            EXPECT_EQ(object->className(), c.typeName);
         }
     }
     // Each registered ProgID of the utility library is one of its classes.
@@ -58,7 +58,7 @@ TEST_F(CreateObjectTest, AnEmptyOrUnknownProgIdGivesNoObjectAndRaisesNothing) {
     EXPECT_EQ(none.toObject(), nullptr);
     const auto zlib = lib.invoke("OVUtilCreateObject", CallKind::Method, {"projOVUtilityLibrary.clsOVzlib"});
     ASSERT_NE(zlib.toObject(), nullptr);
-    EXPECT_EQ(zlib.toObject()->typeName(), "clsOVzlib");
+    EXPECT_EQ(zlib.toObject()->className(), "clsOVzlib");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <fstream>
+#include <set>
 
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Twips.h"
@@ -192,7 +194,7 @@ TEST_F(MsgBoxServerTest, AFailingRegistryIsReportedBeforeTheBoxIsShown) {
 
 TEST(MessageBoxLayout, PlacesInTwipsFollowTheIconTheTextAndTheButtons) {
     // With an icon: the text at 788, 220; the buttons 200 below the lower of text and icon.
-    auto l = LayoutMessageBox(2000, 195, true, 3, 0, 0);
+    auto l = LayoutMessageBox(2000, 195, true, {1130, 1130, 1130}, 350, 0, 0);
     EXPECT_EQ(l.label, (forms::TwipRect{788, 220, 2000, 195}));
     ASSERT_EQ(l.buttons.size(), 3u);
     // The text asks for 788 + 2000 + 200 = 2988, so 3000; the buttons need
@@ -203,7 +205,7 @@ TEST(MessageBoxLayout, PlacesInTwipsFollowTheIconTheTextAndTheButtons) {
     EXPECT_EQ(l.height, 764 + 350 + 160);
 
     // Without an icon: text at 200, 200; a short text still sits on the icon's place (764).
-    auto n = LayoutMessageBox(600, 195, false, 1, 90, 450);
+    auto n = LayoutMessageBox(600, 195, false, {1130}, 350, 90, 450);
     EXPECT_EQ(n.label, (forms::TwipRect{200, 200, 600, 195}));
     EXPECT_EQ(n.width, 3000);  // at least 3000
     EXPECT_EQ(n.buttons[0].top, 764);
@@ -212,10 +214,17 @@ TEST(MessageBoxLayout, PlacesInTwipsFollowTheIconTheTextAndTheButtons) {
     EXPECT_EQ(n.height, 764 + 350 + 160 + 450);
 
     // A tall text moves the buttons down; a wide one widens the dialog and the row is centred.
-    auto t = LayoutMessageBox(9000, 1200, true, 2, 0, 0);
+    auto t = LayoutMessageBox(9000, 1200, true, {1130, 1130}, 350, 0, 0);
     EXPECT_EQ(t.buttons[0].top, 220 + 1200 + 200);
     EXPECT_EQ(t.width, 788 + 9000 + 200);
     EXPECT_EQ(t.buttons[0].left, (t.width - (200 + 2 * 1130 + 2 * 120 + 80)) / 2 + 200);
+
+    // Buttons that need more than the designed size: each its own width, the row their height.
+    auto b = LayoutMessageBox(600, 195, false, {1130, 2400, 1500}, 450, 0, 0);
+    EXPECT_EQ(b.width, 200 + 1130 + 2400 + 1500 + 3 * 120 + 80);
+    EXPECT_EQ(b.buttons[1], (forms::TwipRect{200 + 1130 + 120, 764, 2400, 450}));
+    EXPECT_EQ(b.buttons[2].left, 200 + 1130 + 120 + 2400 + 120);
+    EXPECT_EQ(b.height, 764 + 450 + 160);
 }
 
 TEST(MessageBoxDialog, TheDefaultButtonTakesTheFocusAndLeadsTheTabOrder) {
@@ -295,6 +304,123 @@ TEST(MessageBoxDialog, DrawnOffscreenWithItsLayout) {
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString((folder / "frm_MessageBox.png").string())));
 }
+
+
+// The dialog with the desktop's own font and with a 14 point font.
+class MessageBoxLook : public ::testing::TestWithParam<int> {
+protected:
+    std::vector<QPushButton*> visible(const frm_MessageBox& dialog) const {
+        std::vector<QPushButton*> out;
+        for (int i = 0; i < 9; ++i)
+            if (dialog.button(i)->isVisibleTo(&dialog)) out.push_back(dialog.button(i));
+        return out;
+    }
+    void keep(QWidget& dialog, const std::string& what) const {
+        const std::string file = "ov-message-box-" + what + "-" + (GetParam() ? std::to_string(GetParam()) + "pt" : "default") + ".png";
+        dialog.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / file).string()));
+    }
+    platform::forms::testing::ApplicationFontPoints font{GetParam()};
+};
+
+const std::string longMessage =
+    "The project \"Interstate 35 northbound widening, section 4\" was saved by a newer version of the program. "
+    "Some of its strategies use inputs that this version does not know; they are kept as they are but cannot be "
+    "edited here. Open a copy of the project instead?";
+
+// A long message wraps at about 400 pixels, as the platform's box does, so the dialog stays far
+// narrower than the screen and grows in height instead; a short one keeps its own width, and
+// the dialog its minimum.
+TEST_P(MessageBoxLook, ALongMessageWrapsAndTheDialogStaysNarrow) {
+    ASSERT_GE(longMessage.size(), 250u);
+    frm_MessageBox dialog;
+    dialog.Prepare(longMessage, 4 | 48, "Open Project", true, true, 0);
+    dialog.show();
+    const QLabel* label = dialog.message();
+    EXPECT_LE(label->width(), 400);
+    EXPECT_GT(label->width(), 300);
+    EXPECT_GE(label->height(), 3 * label->fontMetrics().height());  // several lines
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));  // every line shows
+    EXPECT_LE(dialog.width(), 800);
+    // The buttons sit below the wrapped text, inside the dialog.
+    for (QPushButton* b : visible(dialog)) {
+        EXPECT_GE(b->y(), label->y() + label->height()) << b->text().toStdString();
+        EXPECT_LE(b->y() + b->height(), dialog.height()) << b->text().toStdString();
+        EXPECT_LE(b->x() + b->width(), dialog.width()) << b->text().toStdString();
+    }
+    keep(dialog, "long");
+
+    frm_MessageBox brief;
+    brief.Prepare("Replace it?", 4, "Copy", false, true, 0);
+    EXPECT_EQ(brief.message()->width(), brief.message()->fontMetrics().horizontalAdvance("Replace it?"));
+    EXPECT_GE(forms::geometryTwips(brief).width, 3000);
+}
+
+// Buttons are at least as large as the designed 1130 x 350 twips and as large as their texts
+// need, in one row with the designed 120 twips between them.
+TEST_P(MessageBoxLook, ButtonsAreSizedToTheirTexts) {
+    frm_MessageBox dialog;
+    dialog.Prepare("Overwrite the strategy?", 3, "Copy", true, true, 0);
+    dialog.show();
+    const auto buttons = visible(dialog);
+    ASSERT_EQ(buttons.size(), 5u);  // Yes, Yes to All, No, No to All, Cancel
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const QPushButton* b = buttons[i];
+        SCOPED_TRACE(b->text().toStdString());
+        // The text and the style's frame round it fit: nothing of the text is cut.
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+        EXPECT_GE(b->width(), text.width() + 2 * frame + 4);
+        EXPECT_GE(b->height(), text.height() + 2 * frame);
+        EXPECT_GE(forms::geometryTwips(*b).width, 1125);  // 1130 twips, 75 pixels
+        EXPECT_GE(forms::geometryTwips(*b).height, 345);  // 350 twips, 23 pixels
+        EXPECT_EQ(b->y(), buttons[0]->y());
+        if (i > 0) {
+            EXPECT_NEAR(b->x(), buttons[i - 1]->x() + buttons[i - 1]->width() + 8, 1);  // 120 twips
+        }
+    }
+    EXPECT_LE(buttons.back()->x() + buttons.back()->width(), dialog.width());
+    keep(dialog, "buttons");
+}
+
+// Every shown button has a mnemonic of its own: with Abort and Yes to All together, Yes to All
+// keeps Alt+A and Abort takes the next free letter of its text.
+TEST_P(MessageBoxLook, EachShownButtonHasItsOwnMnemonic) {
+    EXPECT_EQ(UniqueMnemonics({"&Yes", "Yes to &All", "&Abort", "&Retry", "&Ignore"}),
+              (std::vector<std::string>{"&Yes", "Yes to &All", "A&bort", "&Retry", "&Ignore"}));
+    EXPECT_EQ(UniqueMnemonics({"&OK", "&Cancel"}), (std::vector<std::string>{"&OK", "&Cancel"}));
+    EXPECT_EQ(UniqueMnemonics({"&Ab", "&Ba", "&AB"}), (std::vector<std::string>{"&Ab", "&Ba", "AB"}));
+
+    struct Case { int32_t flags; bool yesToAll, noToAll; };
+    for (const Case& c : {Case{2, true, true}, Case{3, true, true}, Case{4, true, false}, Case{5, false, true}}) {
+        frm_MessageBox dialog;
+        dialog.Prepare("Q", c.flags, "T", c.yesToAll, c.noToAll, 0);
+        std::set<QChar> keys;
+        for (QPushButton* b : visible(dialog)) {
+            const QString text = b->text();
+            const qsizetype at = text.indexOf('&');
+            ASSERT_GE(at, 0) << text.toStdString();
+            EXPECT_TRUE(keys.insert(text.at(at + 1).toLower()).second) << c.flags << " " << text.toStdString();
+        }
+    }
+    // Alt+B now chooses Abort, Alt+A still Yes to All.
+    struct Key { Qt::Key key; int32_t answer; bool yesToAll; };
+    for (const Key& k : {Key{Qt::Key_B, 3, false}, Key{Qt::Key_A, 0, true}}) {
+        frm_MessageBox dialog;
+        dialog.Prepare("Q", 2, "T", true, false, 0);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, k.key, Qt::AltModifier);
+        QTest::qWait(250);  // an access key clicks the button after its pressed look
+        EXPECT_EQ(dialog.answer(), k.answer) << k.key;
+        EXPECT_EQ(dialog.yesToAll(), k.yesToAll) << k.key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, MessageBoxLook, ::testing::Values(0, 14),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? std::to_string(info.param) + "Points" : std::string("DesktopFont");
+                         });
 
 }  // namespace
 }  // namespace ovutillib

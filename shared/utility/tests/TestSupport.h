@@ -11,6 +11,7 @@
 
 #include "platform/registry/Registry.h"
 #include "shared/utility/MessageBoxHook.h"
+#include "testsupport/TestSupport.h"
 
 namespace ovutillib::testing {
 
@@ -23,14 +24,7 @@ struct ShownBox {
 class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("OV_TEST_TMP");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::path(tmp && *tmp ? tmp : std::filesystem::temp_directory_path().string()) / name;
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = ovtest::freshTestFolder();
         registry_.userDir = dir_ / "registry-user";
         registry_.machineDir = dir_ / "registry-machine";
         ::setenv("OV_REGISTRY_DIR", registry_.userDir.c_str(), 1);
@@ -55,13 +49,10 @@ protected:
     std::string write(const std::string& name, const std::string& bytes) const {
         const std::string p = path(name);
         std::filesystem::create_directories(std::filesystem::path(p).parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
+        ovtest::writeFile(p, bytes);
         return p;
     }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string read(const std::string& p) { return ovtest::readFile(p); }
     platform::registry::Store store() const { return platform::registry::Store(registry_); }
 
     std::filesystem::path dir_;

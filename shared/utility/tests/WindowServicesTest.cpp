@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
@@ -231,6 +235,75 @@ TEST_F(TooltipTest, StyleFlagsAndText) {
     EXPECT_EQ(tip.tipWindowStyle(), 3);
     EXPECT_EQ(tip.toolFlags(), 18);
 }
+
+
+// The balloon's padding, measured on its picture: pixels of the background between the ink of
+// the text and the border, on the right of the (widest) bold title and below the descenders.
+class TooltipLook : public ::testing::TestWithParam<int>, public Window {
+protected:
+    platform::forms::testing::ApplicationFontPoints font{GetParam()};
+};
+
+// Runs of a row or column of the picture from its outer end inwards: transparent outside, the
+// border (dark), then the background (light) up to the first ink. The length of the background
+// run, or -1 when there is no ink or the border is not straight there (a rounded corner, the
+// stem).
+int backgroundRun(const QImage& image, QPoint from, QPoint step) {
+    auto dark = [](QRgb c) { return qAlpha(c) > 128 && qGray(c) < 160; };
+    auto clear = [](QRgb c) { return qAlpha(c) <= 128; };
+    QPoint p = from;
+    auto inside = [&] { return image.rect().contains(p); };
+    while (inside() && clear(image.pixel(p))) p += step;
+    if ((p - from).manhattanLength() > 1) return -1;
+    while (inside() && dark(image.pixel(p))) p += step;
+    int run = 0;
+    while (inside() && !dark(image.pixel(p))) {
+        p += step;
+        ++run;
+    }
+    return inside() ? run : -1;
+}
+
+TEST_P(TooltipLook, TheBalloonPadsItsTextFromTheFontMetrics) {
+    clsOVTooltip tip;
+    tip.SetbBalloon(true);
+    tip.SetiParentHwnd(handle());
+    tip.SetiBackColor(0x00E1FFFF);
+    tip.SetiForeColor(0);
+    tip.SetsTitle("Stress Above Strength At Hour 17");
+    tip.SetiIconType(TTIconWarning);
+    tip.SetsTipText("jumpy\r\ngypsy");
+    ASSERT_TRUE(tip.CreateTooltip());
+    QTest::mouseMove(&top, QPoint(350, 250));
+    QTest::mouseMove(&top, QPoint(60, 40));
+    QTest::qWait(700);
+    ASSERT_TRUE(tip.tipWindow()->isVisible());
+    const QImage image = tip.tipWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    image.save(QString::fromStdString((std::filesystem::temp_directory_path() /
+                                       ("ov-balloon-" + std::to_string(GetParam()) + "pt.png")).string()));
+    const qreal ratio = image.devicePixelRatio();
+    const QFontMetrics metrics(tip.tipWindow()->font());
+
+    // Right of the title: the rows of the title's band, the nearest ink counts.
+    int right = 1 << 20;
+    for (int y = 0; y < image.height(); ++y) {
+        const int run = backgroundRun(image, QPoint(image.width() - 1, y), QPoint(-1, 0));
+        if (run >= 0 && run < image.width() / 2) right = std::min(right, run);
+    }
+    // Below the descenders: the columns of the middle half.
+    int below = 1 << 20;
+    for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x) {
+        const int run = backgroundRun(image, QPoint(x, image.height() - 1), QPoint(0, -1));
+        if (run >= 0) below = std::min(below, run);
+    }
+    EXPECT_GE(right, metrics.height() / 2 * ratio) << "right of the bold title";
+    EXPECT_GE(below, (metrics.descent() + 1) * ratio) << "below the descenders";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TooltipLook, ::testing::Values(0, 14),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? std::to_string(info.param) + "Points" : std::string("DesktopFont");
+                         });
 
 }  // namespace
 }  // namespace ovutillib

@@ -12,23 +12,14 @@
 #include <string>
 
 #include "platform/forms/tests/QtTestApp.h"
+#include "testsupport/TestSupport.h"
 
 namespace ovutillib::testing {
 
 using platform::forms::testing::testApplication;
 using platform::forms::testing::WithApplication;
 
-inline std::filesystem::path testFolder() {
-    const char* tmp = std::getenv("OV_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    auto dir = std::filesystem::path(tmp && *tmp ? tmp : std::filesystem::temp_directory_path().string()) / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+inline std::filesystem::path testFolder() { return ovtest::freshTestFolder(); }
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -38,10 +29,8 @@ protected:
         ::setenv("OV_MACHINE_REGISTRY_DIR", (dir_ / "registry-machine").c_str(), 1);
         // A runtime folder of the test's own in the system temp folder: socket paths must stay
         // short.
-        char runtime[] = "/tmp/ovutil-run-XXXXXX";
-        ASSERT_NE(::mkdtemp(runtime), nullptr);
-        runtime_ = runtime;
-        ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+        runtime_ = ovtest::shortFolder("run");
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     }
     void TearDown() override {
         std::error_code ec;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/debug/tests/TestFolder.h"
 

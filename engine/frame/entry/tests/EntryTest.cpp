@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
+#include "engine/frame/context/EngineContext.h"
 #include "engine/frame/entry/AnalysisDrivers.h"
 #include "engine/frame/entry/orf_kv3.h"
 #include "engine/frame/entry/tests/FakeHost.h"
@@ -145,6 +146,15 @@ TEST_F(EngineRun, HostVersionIsPassedOnAndZeroCountsAsOne) {
     fake().version = Variant(int32_t{0});
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(g_log.hostVersion, 1);
+}
+
+TEST_F(EngineRun, EachRunSetsBackTheStateOfOneRun) {
+    // The evaporative cooling of a previous run's last call is not carried into the next run.
+    engine_context().evapcool = EvapCoolState{0.5, 5.0, 2.0};
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(engine_context().evapcool.f, 0.0);
+    EXPECT_EQ(engine_context().evapcool.tc, 3.75);
+    EXPECT_EQ(engine_context().evapcool.n, 1.5);
 }
 
 TEST_F(EngineRun, FailedVersionQueryEndsTheRunBeforeAnyDriver) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Handles.h"
 

@@ -1,7 +1,7 @@
 // The host callers and the cancel poll against a recording host.
 #include <gtest/gtest.h>
 
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
 #include "engine/frame/entry/HOSTWRAPPER.h"
 #include "engine/frame/entry/tests/FakeHost.h"
 #include "platform/system/YieldHook.h"

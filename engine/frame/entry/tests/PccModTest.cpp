@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
 #include "engine/frame/entry/orfkv3_exports.h"
 #include "engine/frame/entry/tests/FakeHost.h"
 

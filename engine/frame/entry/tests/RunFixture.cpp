@@ -1,12 +1,7 @@
 #include "engine/frame/entry/tests/RunFixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-#include "engine/frame/FixedText.h"
+#include "numeric/errhandler/FixedText.h"
+#include "testsupport/TestSupport.h"
 
 namespace orfkv3::testing_support {
 
@@ -24,21 +19,8 @@ int32_t RunRecords::run(orfkv3_wrapper_fn wrapper) {
                    hourlyUnits, ltdistr);
 }
 
-std::filesystem::path fresh_folder() {
-    static int count = 0;
-    const char* root = std::getenv("OV_TEST_TMP");
-    std::filesystem::path folder =
-        std::filesystem::path(root ? root : "/tmp/orfkv3_test") / ("r" + std::to_string(::getpid()) + "_" + std::to_string(++count));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+std::filesystem::path fresh_folder() { return ovtest::shortFolder("run"); }
 
-std::string read_text(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string read_text(const std::filesystem::path& file) { return ovtest::readFile(file); }
 
 }  // namespace orfkv3::testing_support

@@ -43,9 +43,9 @@ struct RunRecords {
     int32_t run(orfkv3_wrapper_fn wrapper);
 };
 
-// A fresh, empty folder of the test's own under OV_TEST_TMP, with a short name of
-// its own per process (tests of one binary may run in parallel): the general
-// record holds a folder of up to 79 characters.
+// A fresh, empty folder of the test's own with a short path of its own per process
+// (tests of one binary may run in parallel): the general record holds a folder of up
+// to 79 characters.
 std::filesystem::path fresh_folder();
 
 // The file's text, empty when it is missing.

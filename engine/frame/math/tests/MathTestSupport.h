@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/frame/ORF_ERRHNDLER.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orfkv3::testing {
 

@@ -14,6 +14,7 @@
 
 #include "engine/frame/math/tests/MathTestSupport.h"
 #include "platform/numerics/tests/SurvivalReference.h"
+#include "testsupport/TestSupport.h"
 
 namespace orfkv3::testing {
 
@@ -21,11 +22,7 @@ class SurvivalTest : public MathTest {
 protected:
     void SetUp() override {
         MathTest::SetUp();
-        const char* base = std::getenv("OV_TEST_TMP");
-        tmp_ = std::filesystem::path(base ? base : "/tmp") /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(tmp_);
-        std::filesystem::create_directories(tmp_);
+        tmp_ = ovtest::freshTestFolder();
         for (const char* name : {"TMP", "TMPDIR", "TEMP"}) {
             const char* old = std::getenv(name);
             saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);

@@ -1,0 +1,14 @@
+#include "engine/frame/context/EngineContext.h"
+
+namespace orfkv3 {
+
+void EngineContext::reset() { *this = EngineContext{}; }
+
+void EngineContext::begin_run() { evapcool = EvapCoolState{}; }
+
+EngineContext& engine_context() {
+    static EngineContext context;
+    return context;
+}
+
+}  // namespace orfkv3

@@ -1,0 +1,36 @@
+#pragma once
+// The engine's context: every piece of module state the engine keeps between calls, one struct
+// per module, in one object per engine. Nothing of the engine lives in file globals; a module
+// reaches its own state through engine_context() and adds its struct here as a member.
+//
+// The main routine sets up its own state at the start of every run; state that a module keeps
+// for the life of the process stays until reset() (tests call it to start from a clean engine).
+#include "engine/frame/debug/DebugFilesState.h"
+#include "engine/frame/debug/ORF_VERSION.h"
+#include "engine/frame/entry/DispatchState.h"
+#include "engine/frame/entry/MainRoutineState.h"
+#include "engine/frame/survival/SurvivalFitState.h"
+#include "engine/models/EvapCoolState.h"
+
+namespace orfkv3 {
+
+struct EngineContext {
+    debug::DebugFilesState files;    // numbered units and the last built file name
+    debug::version_record version;   // the run's version record
+    MainRoutineState main;           // what the main routine set up for the run
+    DispatchState dispatch;          // drivers a test installed
+    SurvivalFitState survival;       // the last survival curve fit
+    EvapCoolState evapcool;          // the evaporative cooling parameters of the run's last call
+
+    // Back to the state of a freshly loaded engine: open units are closed (scratch files
+    // removed) and every module's state takes its initial values.
+    void reset();
+
+    // The start of a run: state that lives for one run only takes its initial values.
+    void begin_run();
+};
+
+// The one context of this engine.
+EngineContext& engine_context();
+
+}  // namespace orfkv3

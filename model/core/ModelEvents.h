@@ -1,0 +1,20 @@
+#pragma once
+// Failures of the document model go to the shared event log of the shared state.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "shared/eventlog/ErrObject.h"
+
+namespace kv3dom {
+
+using ErrInfo = std::optional<ovevent::ErrObject>;
+
+// Inside a catch block: the error being handled, as the log takes it.
+inline ErrInfo currentError() { return ovevent::currentErrObject(); }
+
+// Adds one event (type -1 is logged as 48). Without a log nothing happens; nothing is raised.
+void logEvent(const ErrInfo& err, const std::string& source, const std::string& description = {},
+              int32_t type = -1) noexcept;
+
+}  // namespace kv3dom

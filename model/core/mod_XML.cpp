@@ -1,0 +1,169 @@
+#include "model/core/mod_XML.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "model/core/ContainerFile.h"
+#include "model/core/ModelEvents.h"
+#include "model/core/SharedState.h"
+#include "model/core/mod_Utility.h"
+#include "platform/system/ReplaceFile.h"
+#include "platform/system/SystemPath.h"
+
+namespace kv3dom {
+
+using namespace platform::automation;
+using platform::xml::Node;
+
+namespace {
+
+constexpr const char* kArrayElement = "ArrayElement";
+
+[[noreturn]] void raiseFileError(const std::string& why) { throw ComError(75, "", "Path/File access error: " + why); }
+
+// The temporary file, deleted whatever happens.
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    ~TempFile() { remove(); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const noexcept { return path_; }
+    std::string systemPath() const { return platform::system::toSystemPath(path_); }
+    void remove() noexcept {
+        std::error_code ec;
+        std::filesystem::remove(systemPath(), ec);
+    }
+
+private:
+    std::string path_;
+};
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) raiseFileError("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeWhole(const std::string& path, const std::string& bytes) {
+    if (const int e = platform::system::replaceFileContent(path, bytes)) raiseFileError(std::strerror(e));
+}
+
+ovutillib::clsOVzlib& zlibObject() {
+    if (!sharedState().zlib) throw ComError(91, "", "Object variable or With block variable not set");
+    return *sharedState().zlib;
+}
+
+// Reads a container into the temporary file and loads it with `load`; the shared part of both
+// readers.
+template <class Load>
+bool openCompressed(const std::string& sFile, const char* source, Load load) {
+    TempFile temp(containerTempFile(sFile));
+    try {
+        ContainerContent content = readContainer(sFile, zlibObject());
+        if (content.status == ContainerStatus::DecompressFailed) return false;
+        if (content.status != ContainerStatus::Ok) throw ComError(53, "", content.reason);
+        writeWhole(temp.systemPath(), content.bytes);
+        content.bytes.clear();
+        Variant data(temp.path());
+        return load(data);
+    } catch (...) {
+        logEvent(currentError(), source, "Error opening file: " + sFile);
+        return false;
+    }
+}
+
+Variant convertedText(const Node& child, int32_t iDataType) {
+    if (!child) return Variant();
+    return ConvertToDataType(iDataType, Variant(child.text()));
+}
+
+}  // namespace
+
+std::string containerTempFile(const std::string& sFile) {
+    return sharedState().sLocalAppDataPath() + sFile.substr(platform::system::nameStart(sFile)) + "1";
+}
+
+bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
+    TempFile temp(containerTempFile(sFile));
+    try {
+        const auto document = x.clsXMLDOM();
+        if (!document) throw ComError(91, "", "Object variable or With block variable not set");
+        document->document()->save(temp.systemPath());
+        const std::string xml = readWhole(temp.systemPath());
+        temp.remove();
+        std::string container;
+        int32_t zlibResult = 0;
+        if (!packContainer(xml, zlibObject(), container, zlibResult)) return false;
+        // Written beside and renamed over sFile: the old file stays whole until this succeeds.
+        writeWhole(platform::system::toSystemPath(sFile), container);
+        return !container.empty();
+    } catch (...) {
+        logEvent(currentError(), "mo_XML.SaveXMLCompressed", "Error opening file: " + sFile);
+        return false;
+    }
+}
+
+bool OpenXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
+    return openCompressed(sFile, "mo_XML.OpenXMLCompressed", [&](Variant& data) { return x.LoadXMLData(data); });
+}
+
+bool OpenXMLCompressed2(ovdatlib::clsOVXML& x, const std::string& sFile) {
+    return openCompressed(sFile, "mo_XML.OpenXMLCompressed2", [&](Variant& data) {
+        return x.OVLoadXMLData(data, false, false, false, false, false, false);
+    });
+}
+
+Variant GetChildValue(const Node& node, const std::string& sChild, int32_t iDataType, ovdatlib::clsXMLFunctions* x) {
+    ovdatlib::clsXMLFunctions* selector = x ? x : sharedState().xmlTemplate.get();
+    const Node child = selector ? selector->SelectNode(sChild, node) : node.selectSingleNode(sChild);
+    return convertedText(child, iDataType);
+}
+
+Variant GetNodeValue(const Node& node, const std::string& sChild, int32_t iDataType) {
+    if (!node) return Variant();
+    return convertedText(node.selectSingleNode(sChild), iDataType);
+}
+
+void DefineDefinitionDetails(const Node& node, tDefinition& d) {
+    try {
+        std::vector<Node> children;
+        for (Node c = node.firstChild(); c; c = c.nextSibling()) children.push_back(c);
+        d.iNumber = static_cast<int32_t>(children.size());
+        d.sName.assign(children.size(), std::string());
+        d.iData.assign(children.size(), 0);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            d.sName[i] = children[i].text();
+            const auto data = children[i].getAttribute("iData");
+            if (!data) throw ComError(91, "", "Object variable or With block variable not set");
+            d.iData[i] = RoundHalfEvenToLong(Val(*data));
+        }
+    } catch (...) {
+        logEvent(currentError(), "DefineDefinitionDetails");
+    }
+}
+
+void CreateXMLArrayElements(const Node& element, int32_t n) {
+    try {
+        if (!element) return;
+        Node node = element;
+        auto document = node.ownerDocument();
+        if (!document) document = node.document();
+        int32_t m = node.selectNodes(std::string(".//") + kArrayElement).length();
+        if (m < n) {
+            const Node model = document->createElement(kArrayElement);
+            node.appendChild(model);
+            for (++m; m < n; ++m) node.appendChild(model.cloneNode(true));
+        }
+        for (; m > n; --m) {
+            const Node last = node.selectSingleNode(std::string(kArrayElement) + "[last()]");
+            if (!last) break;
+            node.removeChild(last);
+        }
+    } catch (...) {
+        logEvent(currentError(), "mod_XML.CreateXMLArrayElements");
+    }
+}
+
+}  // namespace kv3dom

@@ -1,0 +1,36 @@
+#pragma once
+// One QApplication for a test program that loads the browser engine (started before the
+// application is made), and waiting for a pane's page to finish loading.
+#include <QApplication>
+#include <QSignalSpy>
+
+#include "platform/browser/BrowserEngine.h"
+#include "platform/browser/BrowserPane.h"
+
+namespace platform::browser::testing {
+
+inline QApplication& browserTestApplication() {
+    static int argc = 1;
+    static char name[] = "ov_browser_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        initBrowserEngine();
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+struct WithBrowserApplication {
+    WithBrowserApplication() { browserTestApplication(); }
+};
+
+// Navigates and waits for the page; false when it was refused or did not load in time.
+inline bool navigateAndWait(BrowserPane& pane, const std::string& address, int timeoutMs = 30000) {
+    QSignalSpy done(&pane, &BrowserPane::documentComplete);
+    if (!pane.navigate(address)) return false;
+    if (!done.wait(timeoutMs)) return false;
+    return done.takeFirst().at(0).toBool();
+}
+
+}  // namespace platform::browser::testing

@@ -1,0 +1,150 @@
+// The container file: round trip, the length word, damaged and short files, and saving that
+// never loses the previous file.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "RefDbTestSupport.h"
+#include "platform/automation/Variant.h"
+
+using namespace ovrefdb;
+using namespace ovrefdb::testing;
+using platform::automation::SafeArray;
+using platform::automation::VarType;
+
+namespace {
+
+class CompressedDatabaseTest : public RefDbTest {
+protected:
+    // A container of the text with the given length word.
+    std::string container(const std::string& text, uint32_t lengthWord) {
+        SafeArray data(VarType::Byte, {{0, static_cast<int32_t>(text.size()) - 1}});
+        std::memcpy(data.rawData(), text.data(), text.size());
+        ovutillib::clsOVzlib zlib;
+        EXPECT_EQ(zlib.CompressData(data), 0);
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((lengthWord >> (8 * i)) & 0xFF);
+        bytes.append(static_cast<const char*>(data.rawData()), data.count());
+        return bytes;
+    }
+    std::string writeBytes(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    bool load(const std::string& path) {
+        ovdatlib::clsOVXML holder;
+        return LoadCompressedDatabase(holder, path);
+    }
+    fs::path stagingFile(const std::string& name) const {
+        return dir_ / "tmp" / ("ov-" + std::to_string(::getuid())) / (name + "1");
+    }
+};
+
+}  // namespace
+
+TEST_F(CompressedDatabaseTest, RoundTripKeepsTheDocument) {
+    const fs::path path = dir_ / "ovrefdb.xml";
+    writeDatabase(path, sampleXml());
+    ovdatlib::clsOVXML holder;
+    ASSERT_TRUE(LoadCompressedDatabase(holder, path.string()));
+    auto original = platform::xml::Document::create();
+    original->setPreserveWhiteSpace(false);
+    ASSERT_TRUE(original->loadXML(sampleXml()));
+    EXPECT_EQ(holder.XMLDOMDocument()->document()->documentElement().xml(), original->documentElement().xml());
+    EXPECT_FALSE(fs::exists(stagingFile("ovrefdb.xml")));
+
+    // The packed sample the build installs is the same database.
+    const char* build = std::getenv("OV_BUILD_DIR");
+    ASSERT_TRUE(build);
+    ovdatlib::clsOVXML installed;
+    ASSERT_TRUE(LoadCompressedDatabase(installed, (fs::path(build) / "bin" / "ovrefdb.xml").string()));
+    EXPECT_EQ(installed.XMLDOMDocument()->document()->documentElement().xml(), original->documentElement().xml());
+}
+
+TEST_F(CompressedDatabaseTest, LengthWordOnlySizesTheBuffer) {
+    const std::string text = "<ovrefdb><version>3</version>" + std::string(2000, ' ') + "<tbl_References/></ovrefdb>";
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    const uint32_t slack = n / 100 + 12;
+    struct Case {
+        uint32_t lengthWord;
+        bool loads;
+    };
+    const Case cases[] = {
+        {n, true},
+        {n * 3, true},             // a longer length loads with the true length
+        {n - slack + 1, true},     // short by the slack: still fits
+        {n - slack - 40, false},   // short by more than 1 % + 12 bytes
+        {0, false},
+        {0x7FFFFFFFu, false},      // absurd: refused before anything is allocated
+        {0xFFFFFFFFu, false},      // negative
+    };
+    for (const Case& c : cases) {
+        const std::string path = writeBytes("length.xml", container(text, c.lengthWord));
+        EXPECT_EQ(load(path), c.loads) << c.lengthWord;
+        EXPECT_FALSE(fs::exists(stagingFile("length.xml"))) << c.lengthWord;
+    }
+}
+
+TEST_F(CompressedDatabaseTest, PlausibleLengthWords) {
+    EXPECT_TRUE(ContainerLengthPlausible(1000, 10));
+    EXPECT_TRUE(ContainerLengthPlausible(10 * 1032, 10));
+    EXPECT_FALSE(ContainerLengthPlausible(100 * 1024 * 1024, 10));
+    EXPECT_FALSE(ContainerLengthPlausible(-1, 10));
+    EXPECT_FALSE(ContainerLengthPlausible(10, 0));
+    EXPECT_FALSE(ContainerLengthPlausible(int64_t(ovutillib::clsOVzlib::kMaxOrigSize) + 1, 1 << 30));
+}
+
+TEST_F(CompressedDatabaseTest, ShortMissingAndDamagedFilesFail) {
+    EXPECT_FALSE(load(writeBytes("three.xml", "abc")));
+    EXPECT_FALSE(fs::exists(stagingFile("three.xml")));
+    EXPECT_FALSE(load((dir_ / "missing.xml").string()));
+    std::string damaged = container("<ovrefdb/>", 10);
+    damaged[6] ^= 0x55;
+    EXPECT_FALSE(load(writeBytes("damaged.xml", damaged)));
+    // Inflated text that is no XML.
+    EXPECT_FALSE(load(writeBytes("notxml.xml", container("not xml at all", 14))));
+    EXPECT_FALSE(fs::exists(stagingFile("notxml.xml")));
+}
+
+TEST_F(CompressedDatabaseTest, StagingFileIsPrivateAndReplacesALink) {
+    // An earlier file (here a link to a file of someone else's) of the staging name is replaced,
+    // never written through.
+    const fs::path victim = dir_ / "victim.txt";
+    std::ofstream(victim) << "keep";
+    const fs::path staging = stagingFile("ovrefdb.xml");
+    fs::create_directories(staging.parent_path());
+    fs::create_symlink(victim, staging);
+    const fs::path path = dir_ / "ovrefdb.xml";
+    writeDatabase(path, sampleXml());
+    EXPECT_TRUE(load(path.string()));
+    EXPECT_EQ(readFile(victim), "keep");
+    EXPECT_FALSE(fs::exists(staging));
+}
+
+TEST_F(CompressedDatabaseTest, FailedSaveLeavesTheOldFile) {
+    const fs::path path = dir_ / "ovrefdb.xml";
+    writeDatabase(path, withVersion(sampleXml(), "3"));
+    const std::string before = readFile(path);
+    auto bigger = platform::xml::Document::create();
+    ASSERT_TRUE(bigger->loadXML(withVersion(sampleXml(), "4" + std::string(200000, '0'))));
+
+    // Writes beyond a few kilobytes fail (as on a full disk).
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveCompressedDatabase(*bigger, path.string());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousSignal);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(path), before);
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(SaveCompressedDatabase(*bigger, (dir_ / "nowhere" / "ovrefdb.xml").string()));
+}

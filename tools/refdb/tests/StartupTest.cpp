@@ -1,0 +1,208 @@
+// Start-up of the viewer: the folders, the start-up copy of the database, the caption, the
+// categories, the window as laid out, and closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "RefDbTestSupport.h"
+#include "platform/browser/BrowserPane.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Twips.h"
+#include "tools/refdb/RefFolders.h"
+#include "tools/refdb/ResizeControl.h"
+
+using namespace ovrefdb;
+using namespace ovrefdb::testing;
+using platform::forms::geometryTwips;
+
+namespace {
+
+class StartupTest : public RefDbTest {
+protected:
+    std::vector<std::pair<std::string, int>> categories(const frm_Main& viewer) const {
+        std::vector<std::pair<std::string, int>> list;
+        for (int i = 0; i < viewer.lboxCategories->count(); ++i) {
+            const QListWidgetItem* item = viewer.lboxCategories->item(i);
+            list.emplace_back(item->text().toStdString(), item->data(Qt::UserRole).toInt());
+            EXPECT_EQ(item->checkState(), Qt::Unchecked);
+        }
+        return list;
+    }
+    std::string openVersion(const frm_Main& viewer) const {
+        return viewer.DatabaseRoot().selectSingleNode("version").text();
+    }
+};
+
+}  // namespace
+
+TEST_F(StartupTest, StartsOnTheInstalledSample) {
+    const char* build = std::getenv("OV_BUILD_DIR");
+    ASSERT_TRUE(build);
+    fs::copy_file(fs::path(build) / "bin" / "ovrefdb.xml", installedPath());
+    frm_Main& viewer = startViewer();
+
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(viewer.windowTitle().toStdString(), "Reference Database - Sample Reference Library (sample data)");
+    EXPECT_EQ(viewer.Folders().dataFolder, dataFolder().string() + "/");
+    EXPECT_EQ(viewer.Folders().databaseFile, (dataFolder() / "ovrefdb.xml").string());
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Concrete materials", 3}, {"Continuously reinforced pavement", 2}, {"Curing and evaporation", 5},
+        {"Early-age behaviour", 1}, {"Load transfer and dowels", 4}, {"Pavement performance", 6}};
+    EXPECT_EQ(categories(viewer), expected);
+    EXPECT_EQ(viewer.lboxCategories->currentRow(), 0);
+    EXPECT_FALSE(viewer.lvResults->isEnabled());
+    EXPECT_EQ(viewer.lvResults->topLevelItemCount(), 0);
+    EXPECT_EQ(viewer.lvResults->headerItem()->icon(0).cacheKey(), viewer.imlLVSortIcons[0].cacheKey());
+    EXPECT_TRUE(viewer.lvResults->headerItem()->icon(1).isNull());
+    EXPECT_EQ(viewer.focusWidget(), viewer.txtTitle);
+    EXPECT_EQ(viewer.WebBrowser1->locationURL(), viewer.BlankPageAddress());
+
+    // Single-project layout.
+    EXPECT_FALSE(viewer.lboxProjects->isVisible());
+    EXPECT_FALSE(viewer.lblSearchFields[0]->isVisible());
+    EXPECT_EQ(geometryTwips(*viewer.lboxCategories).top, 420);
+    EXPECT_EQ(geometryTwips(*viewer.lboxCategories).height, 2220 - 480);
+    EXPECT_EQ(geometryTwips(*viewer.lblSearchFields[1]).top, 420);
+    using platform::forms::twipsToPixels;
+    EXPECT_EQ(viewer.txtAuthor->geometry(),
+              QRect(twipsToPixels(1800), twipsToPixels(2640), twipsToPixels(2592), twipsToPixels(312)));
+    EXPECT_EQ(geometryTwips(*viewer.WebBrowser1).left, 4620);
+
+    // The window as it shows, for looking at.
+    QSignalSpy loaded(viewer.WebBrowser1, &platform::browser::BrowserPane::documentComplete);
+    if (viewer.WebBrowser1->busy()) loaded.wait(10000);
+    viewer.grab().save(QString::fromStdString((dir_.parent_path() / "refdb-startup.png").string()));
+}
+
+TEST_F(StartupTest, StartUpCopyKeepsOnlyANewerUpdate) {
+    struct Case {
+        const char* name;
+        const char* dataCopy;  // version of the data folder's copy; "" none, "?" unreadable
+        const char* opened;    // version the viewer opens
+        bool dataCopyKept;
+    };
+    const Case cases[] = {
+        {"newer update kept", "3.5", "3.5", true},
+        {"same version replaced", "3", "3", false},
+        {"older replaced", "2", "3", false},
+        {"unreadable replaced", "?", "3", false},
+        {"missing copied", "", "3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        fs::remove_all(dataFolder());
+        install(withVersion(sampleXml(), "3"));
+        const fs::path copy = dataFolder() / "ovrefdb.xml";
+        if (std::string(c.dataCopy) == "?") {
+            fs::create_directories(dataFolder());
+            std::ofstream(copy, std::ios::binary) << "abc";
+        } else if (*c.dataCopy) {
+            writeDatabase(copy, withVersion(sampleXml(), c.dataCopy));
+        }
+        frm_Main& viewer = startViewer();
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(viewer.Folders().databaseFile, copy.string());
+        EXPECT_EQ(openVersion(viewer), c.opened);
+        if (!c.dataCopyKept) {
+            EXPECT_EQ(readFile(copy), readFile(installedPath()));
+        }
+        viewer_.reset();
+    }
+}
+
+TEST_F(StartupTest, WithoutADataFolderTheInstalledFileIsReadInPlace) {
+    ::setenv("XDG_DATA_HOME", (dir_ / "no such folder").c_str(), 1);
+    install(sampleXml());
+    frm_Main& viewer = startViewer();
+    EXPECT_EQ(viewer.Folders().dataFolder, programFolder_);
+    EXPECT_EQ(viewer.Folders().databaseFile, installedPath().string());
+    EXPECT_EQ(openVersion(viewer), "3");
+    EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
+}
+
+TEST_F(StartupTest, AnUnreadableDatabaseGivesTheMessageAndAnEmptyWindow) {
+    std::ofstream(installedPath(), std::ios::binary) << "abc";
+    frm_Main& viewer = startViewer();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].prompt, "Database could not be opened.");
+    EXPECT_EQ(boxes_[0].flags, 48);
+    EXPECT_EQ(boxes_[0].title, "Reference Database");
+    EXPECT_EQ(viewer.windowTitle().toStdString(), "Reference Database Search Tool");
+    EXPECT_EQ(viewer.lboxCategories->count(), 0);
+    // No staging file is left behind.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "tmp"))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+    // A search then reports its own error.
+    viewer.Search();
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1].flags, 48);
+}
+
+TEST_F(StartupTest, CategoriesStopAtAMissingIdAndKeepEqualNames) {
+    std::string xml = fixtureXml("search.xml");
+    // Project 1 offers 2, 1, 7, a missing 9, then 3; a second "Curling" has its own id.
+    xml.replace(xml.find("<item>2</item><item>1</item><item>3</item>"), 42,
+                "<item>2</item><item>1</item><item>7</item><item>9</item><item>3</item>");
+    xml.replace(xml.find("</tbl_SuperCategory>"), 0, "<Record><ID>7</ID><SuperCategory>Curling</SuperCategory></Record>");
+    install(xml);
+    frm_Main& viewer = startViewer();
+    const std::vector<std::pair<std::string, int>> expected = {{"Bonding", 2}, {"Curling", 1}, {"Curling", 7}};
+    EXPECT_EQ(categories(viewer), expected);
+}
+
+TEST_F(StartupTest, ResizingFollowsTheWindow) {
+    install(sampleXml());
+    frm_Main& viewer = startViewer();
+    viewer.resize(platform::forms::twipsToPixels(12000), platform::forms::twipsToPixels(9000));
+    QApplication::processEvents();
+    const int inner = platform::forms::pixelsToTwips(viewer.width());
+    EXPECT_NEAR(geometryTwips(*viewer.WebBrowser1).width, inner - 4620 - 24, 15);
+    EXPECT_NEAR(geometryTwips(*viewer.lvResults).width, inner - 15 - 12, 15);
+    EXPECT_EQ(viewer.StatusBar1->geometry().bottom(), viewer.height() - 1);
+    EXPECT_NEAR(geometryTwips(*viewer.lvResults).top + geometryTwips(*viewer.lvResults).height,
+                geometryTwips(*viewer.StatusBar1).top, 15);
+    const int list = geometryTwips(*viewer.lvResults).width;
+    const int first = platform::forms::pixelsToTwips(viewer.lvResults->columnWidth(0));
+    EXPECT_NEAR(platform::forms::pixelsToTwips(viewer.lvResults->columnWidth(1)), list - first - 360, 15);
+}
+
+TEST(ResizeControl, KeepsSidesAndIgnoresSmallChanges) {
+    platform::browser::testing::browserTestApplication();
+    struct Case {
+        int width, height;
+        platform::forms::TwipRect expected;
+    };
+    const Case cases[] = {
+        {0, 0, {150, 300, 3000, 1500}},
+        {-5, 3015, {150, 300, 3000, 3015}},
+        {3015, 0, {150, 300, 3000, 1500}},  // 15 twips: within the slack
+        {3030, 0, {150, 300, 3030, 1500}},
+        {4500, -1, {150, 300, 4500, 1500}},
+    };
+    for (const Case& c : cases) {
+        QWidget parent;
+        QWidget child(&parent);
+        platform::forms::setGeometryTwips(child, {150, 300, 3000, 1500});
+        ResizeControl(child, c.width, c.height);
+        EXPECT_EQ(geometryTwips(child), c.expected) << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(StartupTest, ClosingDeletesTheDetailsPage) {
+    install(sampleXml());
+    frm_Main& viewer = startViewer();
+    const fs::path page = dataFolder() / "Ref.html";
+    std::ofstream(page) << "<html/>";
+    fs::permissions(page, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    viewer.close();
+    EXPECT_FALSE(fs::exists(page));
+    EXPECT_FALSE(viewer.DatabaseRoot());
+}
