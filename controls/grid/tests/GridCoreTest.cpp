@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "controls/grid/OVIGrid.h"
+#include "controls/grid/modToolTip.h"
 #include "controls/grid/tests/GridTestSupport.h"
 #include "platform/automation/ComponentRegistration.h"
 #include "platform/automation/ObjectFactory.h"
@@ -239,6 +242,54 @@ TEST_F(GridCoreTest, MethodsOfTheCore) {
     EXPECT_FALSE(f.widget()->updatesEnabled());
     grid->UnlockWindow();
     EXPECT_TRUE(f.widget()->updatesEnabled());
+}
+
+TEST_F(GridCoreTest, SizeControlChangesOnlyWhatIsGivenAndDiffers) {
+    QWidget w(&form);
+    forms::setGeometryTwips(w, {150, 300, 1500, 900});
+    struct Case {
+        float width, height;
+        int wantWidth, wantHeight;
+    };
+    const Case cases[] = {{3000, 600, 3000, 600}, {4500, 0, 4500, 600}, {-1, 1200, 4500, 1200}, {0, 0, 4500, 1200},
+                          {4500, 1200, 4500, 1200}};
+    for (const Case& c : cases) {
+        SizeControl(w, c.width, c.height);
+        const auto g = forms::geometryTwips(w);
+        EXPECT_EQ(g.width, c.wantWidth) << c.width << "," << c.height;
+        EXPECT_EQ(g.height, c.wantHeight) << c.width << "," << c.height;
+        EXPECT_EQ(g.left, 150);
+        EXPECT_EQ(g.top, 300);
+    }
+}
+
+TEST_F(GridCoreTest, DropsReachTheHostWithTheirData) {
+    std::vector<std::string> seen;
+    grid->events().advise([&](automation::DispId id, std::span<Arg> args) {
+        if (id == gridEvents::OLEDragOver || id == gridEvents::OLEDragDrop) {
+            auto data = args[0].value().toObject();
+            seen.push_back(std::to_string(id) + " " + data->invoke("GetData", CallKind::Method, {Variant(int16_t{1})}).toString());
+            args[1].value() = Variant(int32_t{1});  // copy
+        }
+    });
+    QWidget* view = grid->flex().widget();
+    QMimeData mime;
+    mime.setText("12.5");
+    grid->flex().SetOLEDropMode(0);
+    QDragMoveEvent ignored(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &ignored);
+    EXPECT_TRUE(seen.empty());  // drops only in manual drop mode
+    grid->flex().SetOLEDropMode(1);
+    ASSERT_TRUE(view->acceptDrops());
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_EQ(seen, (std::vector<std::string>{"22 12.5", "21 12.5"}));
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
 }
 
 // Hives of the test's own, with the control's library registered in them.

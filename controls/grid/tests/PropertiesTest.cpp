@@ -223,6 +223,11 @@ TEST_F(PropertiesTest, EveryPersistedKeyWithAValueOfItsOwnSurvivesAWriteAndARead
     grid->ReadProperties(bag);
     forms::PropertyBag written;
     grid->WriteProperties(written);
+    // Written in the table's order.
+    std::vector<std::string> order;
+    for (const BagKey& k : gridBagKeys())
+        if (written.contains(k.key)) order.emplace_back(k.key);
+    EXPECT_EQ(written.keys(), order);
     for (const BagKey& k : gridBagKeys()) {
         if (k.key == "Row") continue;
         EXPECT_TRUE(written.contains(k.key)) << k.key;
