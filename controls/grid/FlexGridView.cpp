@@ -390,6 +390,15 @@ void FlexGridView::focusOutEvent(QFocusEvent*) {
 
 // --- OLE drag and drop ----------------------------------------------------------------------
 
+namespace {
+FlexGridView::DragRunner& dragRunner() {
+    static FlexGridView::DragRunner r;
+    return r;
+}
+}  // namespace
+
+void FlexGridView::setDragRunner(DragRunner runner) { dragRunner() = std::move(runner); }
+
 void FlexGridView::startDrag() {
     if (!grid_) return;
     FlexGrid::DataPtr data = grid_->selectionData();
@@ -400,7 +409,8 @@ void FlexGridView::startDrag() {
     if (object && object->text()) mime->setText(QString::fromStdString(*object->text()));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    const Qt::DropAction done = drag->exec((allowed & 2) ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction);
+    const Qt::DropActions actions = (allowed & 2) ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
+    const Qt::DropAction done = dragRunner() ? dragRunner()(*drag, actions) : drag->exec(actions);
     int32_t effect = done == Qt::MoveAction ? 2 : done == Qt::CopyAction ? 1 : 0;
     if (grid_) grid_->OLECompleteDrag.raise(effect);
 }

@@ -2,6 +2,9 @@
 // handling of Redraw, the current cell and the host's cell events.
 #include <gtest/gtest.h>
 
+#include <QDrag>
+#include <QMimeData>
+
 #include "controls/grid/OVIGrid.h"
 #include "controls/grid/tests/GridTestSupport.h"
 #include "platform/automation/ComError.h"
@@ -202,6 +205,29 @@ TEST_F(FormatTest, PicturesFromTheHostsImageListByName) {
     grid->SetGridPictureEx(2, 2, images, Variant("grey"), false, 7);
     EXPECT_EQ(f().cell(2, 2).pictureAlignment, 7);
     EXPECT_THROW(grid->SetGridPictureEx(2, 2, images, Variant("grey"), false, 40000), automation::ComError);
+}
+
+TEST_F(FormatTest, OLEDragStartsADragOfTheSelectionsText) {
+    f().SetTextMatrix(2, 3, "a");
+    f().SetTextMatrix(2, 4, "b");
+    f().SetTextMatrix(3, 3, "c");
+    f().SetRowSel(3);
+    f().SetColSel(4);
+    std::vector<std::string> seen;
+    grid->events().advise([&](automation::DispId id, std::span<automation::Arg> args) {
+        if (id == gridEvents::OLEStartDrag)
+            seen.push_back("start " + args[0].value().toObject()->invoke("GetData", CallKind::Method, {Variant(int16_t{1})}).toString());
+        if (id == gridEvents::OLECompleteDrag) seen.push_back("done " + std::to_string(args[0].value().toLong()));
+    });
+    QString dragged;
+    FlexGridView::setDragRunner([&](QDrag& drag, Qt::DropActions) {
+        dragged = drag.mimeData()->text();
+        return Qt::CopyAction;
+    });
+    grid->OLEDrag();
+    FlexGridView::setDragRunner({});
+    EXPECT_EQ(dragged, "a\tb\r\nc\t");
+    EXPECT_EQ(seen, (std::vector<std::string>{"start a\tb\r\nc\t", "done 1"}));
 }
 
 TEST_F(FormatTest, ScrollBarsShownNowAndTheUpdatedEvent) {
