@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "controls/grid/frmAbout.h"
+#include "controls/grid/ToolkitBoundary.h"
 #include "controls/grid/modToolTip.h"
 #include "platform/automation/Rounding.h"
 #include "platform/forms/OleColors.h"
@@ -475,7 +476,7 @@ void OVIGridButton::mouseReleaseEvent(QMouseEvent* e) {
             value_ = !value_;
             updateGroup();
         }
-        Click.raise();
+        atToolkitBoundary([this] { Click.raise(); });
     }
     mbDown = false;
     mbJustReleased = true;

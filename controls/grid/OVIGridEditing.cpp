@@ -10,6 +10,7 @@
 
 #include "controls/grid/LookupList.h"
 #include "controls/grid/OVIGrid.h"
+#include "controls/grid/ToolkitBoundary.h"
 #include "platform/automation/Rounding.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VirtualKeys.h"
@@ -30,7 +31,11 @@ public:
     explicit EditorFilter(std::function<bool(QObject*, QEvent*)> handle) : handle_(std::move(handle)) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override { return handle_(watched, event); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        bool handled = false;
+        atToolkitBoundary([&] { handled = handle_(watched, event); });
+        return handled;
+    }
 
 private:
     std::function<bool(QObject*, QEvent*)> handle_;
@@ -83,8 +88,8 @@ void OVIGrid::wireEditors() {
     });
     text1_->installEventFilter(editorFilter_.get());
     list1_->installEventFilter(editorFilter_.get());
-    list1_->onClick = [this] { List1_Click(); };
-    list1_->onDblClick = [this] { closeList(); };
+    list1_->onClick = [this] { atToolkitBoundary([this] { List1_Click(); }); };
+    list1_->onDblClick = [this] { atToolkitBoundary([this] { closeList(); }); };
 }
 
 void OVIGrid::giveGridFocus() {

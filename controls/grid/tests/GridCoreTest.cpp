@@ -150,6 +150,16 @@ TEST_F(GridCoreTest, EventParametersGoBackToTheInnerGrid) {
     EXPECT_EQ(seenByGrid, 0);  // the host's change reached the inner grid's parameter
 }
 
+TEST_F(GridCoreTest, AnErrorOfAHostsHandlerEndsThatHandlingOnly) {
+    grid->events().advise([](automation::DispId id, std::span<Arg>) {
+        if (id == gridEvents::KeyDown) throw automation::ComError(5, "Host", "the host's own failure");
+    });
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(grid->flex().widget(), &e);  // does not travel through the event loop
+    grid->flex().SetRow(3);
+    EXPECT_EQ(grid->flex().Row(), 3);
+}
+
 TEST_F(GridCoreTest, TheStripAndTheGridShareTheControl) {
     forms::resizeTwips(*grid->widget(), 3600, 2250);
     grid->SetShowButtons(true);
