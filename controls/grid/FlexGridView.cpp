@@ -218,7 +218,8 @@ void FlexGridView::paintEvent(QPaintEvent*) {
     }
     p.restore();
     if (!hbar_->isHidden() && !vbar_->isHidden())
-        p.fillRect(QRect(area.right() + 1, area.bottom() + 1, vbar_->width(), hbar_->height()), forms::toQColor(sc::ButtonFace));
+        p.fillRect(QRect(area.right() + 1, area.bottom() + 1, vbar_->width(), hbar_->height()),
+                   forms::toQColor(sc::ButtonFace));
     if (g.BorderStyle() != 0) {
         if (g.Appearance() == 1) {
             forms::drawEdge(p, 0, 0, width(), height(), forms::edges::EDGE_SUNKEN, forms::edges::BF_RECT);
@@ -327,7 +328,8 @@ void FlexGridView::wheelEvent(QWheelEvent* e) {
         if (!grid_) return;
         const int steps = e->angleDelta().y() / 120;
         if (steps == 0) return;
-        const int top = std::clamp(grid_->TopRow() - 3 * steps, grid_->FixedRows(), std::max(grid_->FixedRows(), grid_->Rows() - 1));
+        const int top = std::clamp(grid_->TopRow() - 3 * steps, grid_->FixedRows(),
+                                   std::max(grid_->FixedRows(), grid_->Rows() - 1));
         grid_->SetTopRow(top);
     });
 }
@@ -340,7 +342,8 @@ bool FlexGridView::moveByKey(int16_t code, bool extend) {
     int r = extend ? g.RowSel() : g.Row();
     int c = extend ? g.ColSel() : g.Col();
     const int minR = g.FixedRows(), maxR = g.Rows() - 1, minC = g.FixedCols(), maxC = g.Cols() - 1;
-    const int page = std::max(1, cellArea().height() / std::max(1, g.defaultRowHeight() / forms::twipsPerPixel) - g.FixedRows());
+    const int page =
+        std::max(1, cellArea().height() / std::max(1, g.defaultRowHeight() / forms::twipsPerPixel) - g.FixedRows());
     auto stepRow = [&](int from, int dir) {
         int to = from + dir;
         while (to >= minR && to <= maxR && g.rowHeightPx(to) == 0) to += dir;

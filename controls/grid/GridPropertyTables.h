@@ -42,8 +42,8 @@ enum class BagSource { InnerGrid, Enabled, Font, MouseIcon, CurrentRow, ModuleSt
 struct BagKey {
     std::string_view key;
     BagSource source;
-    PropType type;  // Long, Boolean, Integer, String or Object
-    double number;  // the default of a number or Boolean (non-zero: True)
+    PropType type;          // Long, Boolean, Integer, String or Object
+    double number;          // the default of a number or Boolean (non-zero: True)
     std::string_view text;  // the default of a String
     bool differentReadDefault = false;
     double readNumber = 0;  // the default when reading, where it differs

@@ -32,19 +32,32 @@ namespace ev = gridEvents;
 namespace {
 
 constexpr automation::EventInfo kEvents[] = {
-    {"EnterCell", ev::EnterCell},         {"LeaveCell", ev::LeaveCell},
-    {"RowColChange", ev::RowColChange},   {"SelChange", ev::SelChange},
-    {"Click", ev::Click},                 {"Compare", ev::Compare},
-    {"KeyDown", ev::KeyDown},             {"KeyPress", ev::KeyPress},
-    {"KeyUp", ev::KeyUp},                 {"MouseDown", ev::MouseDown},
-    {"MouseMove", ev::MouseMove},         {"MouseUp", ev::MouseUp},
-    {"Scroll", ev::Scroll},               {"BeforeEdit", ev::BeforeEdit},
-    {"AfterEdit", ev::AfterEdit},         {"BeforeAddRow", ev::BeforeAddRow},
-    {"AfterAddRow", ev::AfterAddRow},     {"BeforeDeleteRow", ev::BeforeDeleteRow},
-    {"AfterDeleteRow", ev::AfterDeleteRow}, {"Updated", ev::Updated},
-    {"OLECompleteDrag", ev::OLECompleteDrag}, {"OLEDragDrop", ev::OLEDragDrop},
-    {"OLEDragOver", ev::OLEDragOver},     {"OLEGiveFeedback", ev::OLEGiveFeedback},
-    {"OLESetData", ev::OLESetData},       {"OLEStartDrag", ev::OLEStartDrag},
+    {"EnterCell", ev::EnterCell},
+    {"LeaveCell", ev::LeaveCell},
+    {"RowColChange", ev::RowColChange},
+    {"SelChange", ev::SelChange},
+    {"Click", ev::Click},
+    {"Compare", ev::Compare},
+    {"KeyDown", ev::KeyDown},
+    {"KeyPress", ev::KeyPress},
+    {"KeyUp", ev::KeyUp},
+    {"MouseDown", ev::MouseDown},
+    {"MouseMove", ev::MouseMove},
+    {"MouseUp", ev::MouseUp},
+    {"Scroll", ev::Scroll},
+    {"BeforeEdit", ev::BeforeEdit},
+    {"AfterEdit", ev::AfterEdit},
+    {"BeforeAddRow", ev::BeforeAddRow},
+    {"AfterAddRow", ev::AfterAddRow},
+    {"BeforeDeleteRow", ev::BeforeDeleteRow},
+    {"AfterDeleteRow", ev::AfterDeleteRow},
+    {"Updated", ev::Updated},
+    {"OLECompleteDrag", ev::OLECompleteDrag},
+    {"OLEDragDrop", ev::OLEDragDrop},
+    {"OLEDragOver", ev::OLEDragOver},
+    {"OLEGiveFeedback", ev::OLEGiveFeedback},
+    {"OLESetData", ev::OLESetData},
+    {"OLEStartDrag", ev::OLEStartDrag},
 };
 
 int roundEven(double v) { return static_cast<int>(automation::RoundHalfEven(v)); }
@@ -107,7 +120,8 @@ OVIGrid::OVIGrid(forms::SitePtr site)
     mcolLookups = std::make_shared<colLookups>();
     mcolCheckColumns = std::make_shared<colCheckColumns>();
     mcolCheckRows = std::make_shared<colCheckColumns>();
-    for (int i = 0; i < 5; ++i) imgCheck_[static_cast<std::size_t>(i)] = forms::StdPicture::bitmap(checkGlyphPicture(i));
+    for (int i = 0; i < 5; ++i)
+        imgCheck_[static_cast<std::size_t>(i)] = forms::StdPicture::bitmap(checkGlyphPicture(i));
 
     wireButtons();
     wireInnerGrid();
@@ -199,15 +213,16 @@ void OVIGrid::wireInnerGrid() {
         raise(ev::Scroll);
     }));
     keep(g.Compare.connect([this](int32_t& r1, int32_t& r2, int16_t& cmp) { raise(ev::Compare, r1, r2, cmp); }));
-    keep(g.OLEStartDrag.connect([this](FlexGrid::DataPtr& d, int32_t& allowed) { raise(ev::OLEStartDrag, d, allowed); }));
-    keep(g.OLEGiveFeedback.connect([this](int32_t& effect, bool& cursors) { raise(ev::OLEGiveFeedback, effect, cursors); }));
+    keep(g.OLEStartDrag.connect(
+        [this](FlexGrid::DataPtr& d, int32_t& allowed) { raise(ev::OLEStartDrag, d, allowed); }));
+    keep(g.OLEGiveFeedback.connect(
+        [this](int32_t& effect, bool& cursors) { raise(ev::OLEGiveFeedback, effect, cursors); }));
     keep(g.OLESetData.connect([this](FlexGrid::DataPtr& d, int16_t& format) { raise(ev::OLESetData, d, format); }));
     keep(g.OLECompleteDrag.connect([this](int32_t& effect) { raise(ev::OLECompleteDrag, effect); }));
     keep(g.OLEDragOver.connect([this](FlexGrid::DataPtr& d, int32_t& effect, int16_t& b, int16_t& s, float& x, float& y,
                                       int16_t& state) { raise(ev::OLEDragOver, d, effect, b, s, x, y, state); }));
-    keep(g.OLEDragDrop.connect([this](FlexGrid::DataPtr& d, int32_t& effect, int16_t& b, int16_t& s, float& x, float& y) {
-        raise(ev::OLEDragDrop, d, effect, b, s, x, y);
-    }));
+    keep(g.OLEDragDrop.connect([this](FlexGrid::DataPtr& d, int32_t& effect, int16_t& b, int16_t& s, float& x,
+                                      float& y) { raise(ev::OLEDragDrop, d, effect, b, s, x, y); }));
     keep(g.GotFocus.connect([this] {
         EndEdit(false);
         ShowLookupButton(false);
@@ -217,9 +232,11 @@ void OVIGrid::wireInnerGrid() {
 
 void OVIGrid::wireButtons() {
     btnGrid_.onEach([this](OVIGridButton* b, int index) {
-        connections_.push_back(std::make_shared<automation::Event<>::Connection>(b->Click.connect([this, index] { btnGrid_Click(index); })));
+        connections_.push_back(std::make_shared<automation::Event<>::Connection>(
+            b->Click.connect([this, index] { btnGrid_Click(index); })));
     });
-    connections_.push_back(std::make_shared<automation::Event<>::Connection>(cmdLookup_->Click.connect([this] { cmdLookup_Click(); })));
+    connections_.push_back(
+        std::make_shared<automation::Event<>::Connection>(cmdLookup_->Click.connect([this] { cmdLookup_Click(); })));
 }
 
 // --- adding and deleting rows -----------------------------------------------------------------
@@ -418,7 +435,8 @@ void OVIGrid::Resize() {
     forms::moveTwips(grid, 0, 0);
     if (showButtons_) {
         fraGrid_->show();
-        SizeControl(grid, static_cast<float>(width), static_cast<float>(height - forms::geometryTwips(*fraGrid_).height - 80));
+        SizeControl(grid, static_cast<float>(width),
+                    static_cast<float>(height - forms::geometryTwips(*fraGrid_).height - 80));
         const auto f = forms::geometryTwips(*fraGrid_);
         forms::setGeometryTwips(*fraGrid_, {40, forms::geometryTwips(grid).height + 35, width - 70, f.height});
     } else {

@@ -38,16 +38,24 @@ namespace OVIGrid {
 
 // The border drawn around the button strip.
 enum gxBorderStyles : int32_t {
-    gxNoBorder = 0, gxThinRaised = 1, gxThickRaised = 2, gxThinInset = 3, gxThickInset = 4, gxEtched = 5, gxBump = 6
+    gxNoBorder = 0,
+    gxThinRaised = 1,
+    gxThickRaised = 2,
+    gxThinInset = 3,
+    gxThickInset = 4,
+    gxEtched = 5,
+    gxBump = 6
 };
 
 // The control's events in the order of its event interface, with their dispatch ids.
 namespace gridEvents {
-inline constexpr platform::automation::DispId EnterCell = 1, LeaveCell = 2, RowColChange = 3, SelChange = 4,
-    Click = 5, Compare = 6, KeyDown = 7, KeyPress = 8, KeyUp = 9, MouseDown = 10, MouseMove = 11, MouseUp = 12,
-    Scroll = 13, BeforeEdit = 14, AfterEdit = 15, BeforeAddRow = 16, AfterAddRow = 17, BeforeDeleteRow = 18,
-    AfterDeleteRow = 19, Updated = 26, OLECompleteDrag = 20, OLEDragDrop = 21, OLEDragOver = 22,
-    OLEGiveFeedback = 23, OLESetData = 24, OLEStartDrag = 25;
+inline constexpr platform::automation::DispId EnterCell = 1, LeaveCell = 2, RowColChange = 3, SelChange = 4, Click = 5,
+                                              Compare = 6, KeyDown = 7, KeyPress = 8, KeyUp = 9, MouseDown = 10,
+                                              MouseMove = 11, MouseUp = 12, Scroll = 13, BeforeEdit = 14,
+                                              AfterEdit = 15, BeforeAddRow = 16, AfterAddRow = 17, BeforeDeleteRow = 18,
+                                              AfterDeleteRow = 19, Updated = 26, OLECompleteDrag = 20, OLEDragDrop = 21,
+                                              OLEDragOver = 22, OLEGiveFeedback = 23, OLESetData = 24,
+                                              OLEStartDrag = 25;
 }
 OVIGRID_API std::span<const platform::automation::EventInfo> gridEventInterface();
 
@@ -128,7 +136,8 @@ public:
     void SetCellFontWidth(float value);
 
     // A pass-through property of the inner grid (the property table's rows).
-    Variant passThrough(std::size_t row, platform::automation::CallKind kind, std::span<platform::automation::Arg> args);
+    Variant passThrough(std::size_t row, platform::automation::CallKind kind,
+                        std::span<platform::automation::Arg> args);
 
     // --- formatting helpers ---
     void OLEDrag();
@@ -136,11 +145,14 @@ public:
                         const std::optional<bool>& bForce = std::nullopt);
     void FillForeground(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t iColor,
                         const std::optional<bool>& bForce = std::nullopt);
-    void EvenGridColumns(const std::optional<int32_t>& StartCol = std::nullopt, const std::optional<float>& MinWidth = std::nullopt,
-                         const std::optional<bool>& UseTextWidth = std::nullopt, const std::optional<float>& MaxWidth = std::nullopt);
+    void EvenGridColumns(const std::optional<int32_t>& StartCol = std::nullopt,
+                         const std::optional<float>& MinWidth = std::nullopt,
+                         const std::optional<bool>& UseTextWidth = std::nullopt,
+                         const std::optional<float>& MaxWidth = std::nullopt);
     void InitTextWidth();
     void SetMaxColumnWidth(int32_t Col, const std::optional<float>& AddWidth = std::nullopt,
-                           const std::optional<float>& MinWidth = std::nullopt, const std::optional<float>& MaxWidth = std::nullopt,
+                           const std::optional<float>& MinWidth = std::nullopt,
+                           const std::optional<float>& MaxWidth = std::nullopt,
                            const std::optional<bool>& bDropDown = std::nullopt);
     void SetGridPicture(const std::shared_ptr<platform::automation::Dispatch>& Iml, int32_t iRow, int32_t iCol,
                         const Variant& Key, const std::optional<bool>& bClear = std::nullopt);
@@ -148,10 +160,13 @@ public:
     bool MyVisibleVScroll() const;
     void SetGridPictureEx(int32_t iRow, int32_t iCol,
                           const std::optional<std::shared_ptr<platform::automation::Dispatch>>& Iml = std::nullopt,
-                          const std::optional<Variant>& Key = std::nullopt, const std::optional<bool>& bClear = std::nullopt,
+                          const std::optional<Variant>& Key = std::nullopt,
+                          const std::optional<bool>& bClear = std::nullopt,
                           const std::optional<int32_t>& ai_PictureAlignment = std::nullopt);
-    void ClearText(const std::optional<int32_t>& ai_StartRow = std::nullopt, const std::optional<int32_t>& ai_StartCol = std::nullopt,
-                   const std::optional<int32_t>& ai_EndRow = std::nullopt, const std::optional<int32_t>& ai_EndCol = std::nullopt);
+    void ClearText(const std::optional<int32_t>& ai_StartRow = std::nullopt,
+                   const std::optional<int32_t>& ai_StartCol = std::nullopt,
+                   const std::optional<int32_t>& ai_EndRow = std::nullopt,
+                   const std::optional<int32_t>& ai_EndCol = std::nullopt);
     void SetCellAlignment(int32_t ai_Row, int32_t ai_Col, int32_t ai_Alignment);
     void CallEventUpdated();
     void SetCellBold(int32_t ai_Row, int32_t ai_Col, bool value);
@@ -186,10 +201,12 @@ public:
     // --- lookups and check cells ---
     void AddLookup(int32_t Col, const std::string& Value,
                    const std::optional<std::shared_ptr<platform::automation::Dispatch>>& ctlDropdown = std::nullopt,
-                   const std::optional<std::string>& Key = std::nullopt, const std::optional<int32_t>& KeyColumn = std::nullopt);
+                   const std::optional<std::string>& Key = std::nullopt,
+                   const std::optional<int32_t>& KeyColumn = std::nullopt);
     void AddLookupRow(int32_t Row, const std::string& Value,
                       const std::optional<std::shared_ptr<platform::automation::Dispatch>>& ctlDropdown = std::nullopt,
-                      const std::optional<std::string>& Key = std::nullopt, const std::optional<int32_t>& KeyColumn = std::nullopt);
+                      const std::optional<std::string>& Key = std::nullopt,
+                      const std::optional<int32_t>& KeyColumn = std::nullopt);
     void RemoveLookup(int32_t Col, const std::string& Value);
     void RemoveLookupRow(int32_t Row, const std::string& Value);
     void ClearLookup(int32_t Col);
@@ -308,11 +325,13 @@ inline void OVIGrid::raise(platform::automation::DispId id, T&... params) {
     std::array<Variant, sizeof...(T)> values{Variant(params)...};
     std::array<platform::automation::Arg, sizeof...(T)> args = [&]<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<platform::automation::Arg, sizeof...(T)>{platform::automation::byRef(values[I])...};
-    }(std::index_sequence_for<T...>{});
+    }
+    (std::index_sequence_for<T...>{});
     events_.raise(id, std::span<platform::automation::Arg>(args));
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((params = platform::automation::binding::convert<T>(values[I])), ...);
-    }(std::index_sequence_for<T...>{});
+    }
+    (std::index_sequence_for<T...>{});
 }
 
 }  // namespace OVIGrid

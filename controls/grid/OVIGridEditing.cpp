@@ -145,7 +145,8 @@ void OVIGrid::openListEditor(int16_t KeyAscii) {
     place.top = g.top + flex_->CellTop() + cellH;
     if (flex_->CellWidth() > 0) place.width = flex_->CellWidth();
     if (cellH > 0) {
-        int32_t n = static_cast<int32_t>(automation::RoundHalfEven(static_cast<double>(g.height - place.top - cellH) / cellH));
+        int32_t n =
+            static_cast<int32_t>(automation::RoundHalfEven(static_cast<double>(g.height - place.top - cellH) / cellH));
         if (listBoxRows_ < n) n = listBoxRows_;
         if (n * cellH > 0) place.height = n * cellH;
     }
@@ -219,7 +220,8 @@ void OVIGrid::ShowLookupButton(bool bHide) {
         return;
     }
     const int32_t w = cmdLookup_->Width();
-    if (g.BorderStyle() == 1) cmdLookup_->Move(g.CellLeft() + g.CellWidth() - w - 30, g.CellTop(), w, g.CellHeight() - 30);
+    if (g.BorderStyle() == 1)
+        cmdLookup_->Move(g.CellLeft() + g.CellWidth() - w - 30, g.CellTop(), w, g.CellHeight() - 30);
     else cmdLookup_->Move(g.CellLeft() + g.CellWidth() - w - 20, g.CellTop() + 20, w, g.CellHeight() - 30);
     cmdLookup_->raise();
     cmdLookup_->SetVisible(true);
@@ -270,7 +272,8 @@ void OVIGrid::flxGrid_DblClick() {
 }
 
 void OVIGrid::flxGrid_MouseUp(int16_t Button, float x, float y) {
-    if ((Button & 1) && ColHasCheck(flex_->Col()) && IsMouseOverCheck(Variant(flex_->Row()), Variant(flex_->Col()), x, y))
+    if ((Button & 1) && ColHasCheck(flex_->Col()) &&
+        IsMouseOverCheck(Variant(flex_->Row()), Variant(flex_->Col()), x, y))
         StartEdit(keys::Space);
 }
 

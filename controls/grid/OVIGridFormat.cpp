@@ -53,11 +53,13 @@ void OVIGrid::fill(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t i
     mbNoCellEvents = false;
 }
 
-void OVIGrid::FillBackground(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t iColor, const std::optional<bool>& bForce) {
+void OVIGrid::FillBackground(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t iColor,
+                             const std::optional<bool>& bForce) {
     fill(iR1, iR2, iC1, iC2, iColor, bForce.value_or(false), true);
 }
 
-void OVIGrid::FillForeground(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t iColor, const std::optional<bool>& bForce) {
+void OVIGrid::FillForeground(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t iColor,
+                             const std::optional<bool>& bForce) {
     fill(iR1, iR2, iC1, iC2, iColor, bForce.value_or(false), false);
 }
 
@@ -98,8 +100,9 @@ void OVIGrid::InitTextWidth() {
     if (redraw) flex_->SetRedraw(true);
 }
 
-void OVIGrid::SetMaxColumnWidth(int32_t Col, const std::optional<float>& AddWidth, const std::optional<float>& MinWidthArg,
-                                const std::optional<float>& MaxWidthArg, const std::optional<bool>& bDropDown) {
+void OVIGrid::SetMaxColumnWidth(int32_t Col, const std::optional<float>& AddWidth,
+                                const std::optional<float>& MinWidthArg, const std::optional<float>& MaxWidthArg,
+                                const std::optional<bool>& bDropDown) {
     double m = 0;
     bool found = false;
     if (bDropDown.value_or(false)) {
@@ -123,8 +126,8 @@ void OVIGrid::SetMaxColumnWidth(int32_t Col, const std::optional<float>& AddWidt
     flex_->SetColWidth(Col, nearest(w));
 }
 
-void OVIGrid::putGridPicture(const std::shared_ptr<automation::Dispatch>& Iml, int32_t iRow, int32_t iCol, const Variant& Key,
-                             bool bClear, int16_t alignment) {
+void OVIGrid::putGridPicture(const std::shared_ptr<automation::Dispatch>& Iml, int32_t iRow, int32_t iCol,
+                             const Variant& Key, bool bClear, int16_t alignment) {
     mbNoCellEvents = true;
     const int32_t row = flex_->Row(), col = flex_->Col();
     const bool rowDiffers = iRow != row, colDiffers = iCol != col;
@@ -147,16 +150,18 @@ void OVIGrid::putGridPicture(const std::shared_ptr<automation::Dispatch>& Iml, i
     mbNoCellEvents = false;
 }
 
-void OVIGrid::SetGridPicture(const std::shared_ptr<automation::Dispatch>& Iml, int32_t iRow, int32_t iCol, const Variant& Key,
-                             const std::optional<bool>& bClear) {
+void OVIGrid::SetGridPicture(const std::shared_ptr<automation::Dispatch>& Iml, int32_t iRow, int32_t iCol,
+                             const Variant& Key, const std::optional<bool>& bClear) {
     putGridPicture(Iml, iRow, iCol, Key, bClear.value_or(false), 1);
 }
 
-void OVIGrid::SetGridPictureEx(int32_t iRow, int32_t iCol, const std::optional<std::shared_ptr<automation::Dispatch>>& Iml,
+void OVIGrid::SetGridPictureEx(int32_t iRow, int32_t iCol,
+                               const std::optional<std::shared_ptr<automation::Dispatch>>& Iml,
                                const std::optional<Variant>& Key, const std::optional<bool>& bClear,
                                const std::optional<int32_t>& ai_PictureAlignment) {
     const int16_t alignment = Variant(ai_PictureAlignment.value_or(0)).toInteger();
-    putGridPicture(Iml.value_or(nullptr), iRow, iCol, Key.value_or(Variant::missing()), bClear.value_or(false), alignment);
+    putGridPicture(Iml.value_or(nullptr), iRow, iCol, Key.value_or(Variant::missing()), bClear.value_or(false),
+                   alignment);
 }
 
 bool OVIGrid::MyVisibleHScroll() const { return HasHScrollBar(flex_->hWnd()); }

@@ -41,25 +41,45 @@ std::array<PassThunks, kPropertyCount> passThunks(std::index_sequence<I...>) {
 std::vector<Member> methodsOfTheCore() {
     using C = OVIGrid;
     return {
-        method<&C::LockWindow>("LockWindow"), method<&C::UnlockWindow>("UnlockWindow"),
-        getter<&C::hWndFlex>("hWndFlex"), method<&C::AddItem>("AddItem"), method<&C::ShiftRows>("ShiftRows"),
-        method<&C::RemoveItem>("RemoveItem"), method<&C::RowEmpty>("RowEmpty"), method<&C::AutoSize>("AutoSize"),
-        method<&C::AutoSetup>("AutoSetup"), method<&C::Clear>("Clear"), method<&C::Refresh>("Refresh"),
+        method<&C::LockWindow>("LockWindow"),
+        method<&C::UnlockWindow>("UnlockWindow"),
+        getter<&C::hWndFlex>("hWndFlex"),
+        method<&C::AddItem>("AddItem"),
+        method<&C::ShiftRows>("ShiftRows"),
+        method<&C::RemoveItem>("RemoveItem"),
+        method<&C::RowEmpty>("RowEmpty"),
+        method<&C::AutoSize>("AutoSize"),
+        method<&C::AutoSetup>("AutoSetup"),
+        method<&C::Clear>("Clear"),
+        method<&C::Refresh>("Refresh"),
         method<&C::ShowAboutBox>("ShowAboutBox", -552),
         // Lookups and check cells.
-        method<&C::AddLookup>("AddLookup"), method<&C::AddLookupRow>("AddLookupRow"),
-        method<&C::RemoveLookup>("RemoveLookup"), method<&C::RemoveLookupRow>("RemoveLookupRow"),
-        method<&C::ClearLookup>("ClearLookup"), method<&C::ClearLookupRow>("ClearLookupRow"),
-        method<&C::ClearAllLookups>("ClearAllLookups"), method<&C::ColHasLookup>("ColHasLookup"),
-        method<&C::RowHasLookup>("RowHasLookup"), method<&C::ColHasLookupControl>("ColHasLookupControl"),
-        method<&C::RowHasLookupControl>("RowHasLookupControl"), method<&C::ShowColLookupControl>("ShowColLookupControl"),
-        method<&C::AddCheckColumn>("AddCheckColumn"), method<&C::AddCheckRow>("AddCheckRow"),
-        method<&C::ClearCheckColumn>("ClearCheckColumn"), method<&C::ClearCheckRow>("ClearCheckRow"),
-        method<&C::ClearAllCheckColumns>("ClearAllCheckColumns"), method<&C::ClearAllCheckRows>("ClearAllCheckRows"),
-        method<&C::ColHasCheck>("ColHasCheck"), method<&C::RowHasCheck>("RowHasCheck"),
-        getter<&C::CheckVal>("CheckVal"), letter<&C::SetCheckVal>("CheckVal"),
-        method<&C::ShowCheckCell>("ShowCheckCell"), method<&C::ShowAllChecks>("ShowAllChecks"),
-        method<&C::ShowAllChecksRow>("ShowAllChecksRow"), method<&C::ShowAllChecksGrid>("ShowAllChecksGrid"),
+        method<&C::AddLookup>("AddLookup"),
+        method<&C::AddLookupRow>("AddLookupRow"),
+        method<&C::RemoveLookup>("RemoveLookup"),
+        method<&C::RemoveLookupRow>("RemoveLookupRow"),
+        method<&C::ClearLookup>("ClearLookup"),
+        method<&C::ClearLookupRow>("ClearLookupRow"),
+        method<&C::ClearAllLookups>("ClearAllLookups"),
+        method<&C::ColHasLookup>("ColHasLookup"),
+        method<&C::RowHasLookup>("RowHasLookup"),
+        method<&C::ColHasLookupControl>("ColHasLookupControl"),
+        method<&C::RowHasLookupControl>("RowHasLookupControl"),
+        method<&C::ShowColLookupControl>("ShowColLookupControl"),
+        method<&C::AddCheckColumn>("AddCheckColumn"),
+        method<&C::AddCheckRow>("AddCheckRow"),
+        method<&C::ClearCheckColumn>("ClearCheckColumn"),
+        method<&C::ClearCheckRow>("ClearCheckRow"),
+        method<&C::ClearAllCheckColumns>("ClearAllCheckColumns"),
+        method<&C::ClearAllCheckRows>("ClearAllCheckRows"),
+        method<&C::ColHasCheck>("ColHasCheck"),
+        method<&C::RowHasCheck>("RowHasCheck"),
+        getter<&C::CheckVal>("CheckVal"),
+        letter<&C::SetCheckVal>("CheckVal"),
+        method<&C::ShowCheckCell>("ShowCheckCell"),
+        method<&C::ShowAllChecks>("ShowAllChecks"),
+        method<&C::ShowAllChecksRow>("ShowAllChecksRow"),
+        method<&C::ShowAllChecksGrid>("ShowAllChecksGrid"),
         method<&C::IsMouseOverCheck>("IsMouseOverCheck"),
     };
 }
@@ -69,26 +89,46 @@ std::vector<Member> ownProperties() {
     using C = OVIGrid;
     return {
         getter<&C::Ambient>("Ambient"),
-        getter<&C::ColAllowEdit>("ColAllowEdit"), letter<&C::SetColAllowEdit>("ColAllowEdit"),
-        getter<&C::Cols>("Cols"), letter<&C::SetCols>("Cols"),
-        getter<&C::ColWidth>("ColWidth"), letter<&C::SetColWidth>("ColWidth"),
-        getter<&C::DataBindings>("DataBindings"), getter<&C::DataSource>("DataSource"),
-        getter<&C::Enabled>("Enabled"), letter<&C::SetEnabled>("Enabled"),
-        getter<&C::FixedCols>("FixedCols"), letter<&C::SetFixedCols>("FixedCols"),
-        getter<&C::FixedRows>("FixedRows"), letter<&C::SetFixedRows>("FixedRows"),
-        getter<&C::Font>("Font"), setter<&C::SetFont>("Font"),
-        getter<&C::ListBoxRows>("ListBoxRows"), letter<&C::SetListBoxRows>("ListBoxRows"),
-        getter<&C::RowHeight>("RowHeight"), letter<&C::SetRowHeight>("RowHeight"),
-        getter<&C::RowHeightMin>("RowHeightMin"), letter<&C::SetRowHeightMin>("RowHeightMin"),
-        getter<&C::Rows>("Rows"), letter<&C::SetRows>("Rows"),
-        getter<&C::ShowButtons>("ShowButtons"), letter<&C::SetShowButtons>("ShowButtons"),
-        getter<&C::ShiftOnDelete>("ShiftOnDelete"), letter<&C::SetShiftOnDelete>("ShiftOnDelete"),
-        getter<&C::AddBtnTooltip>("AddBtnTooltip"), letter<&C::SetAddBtnTooltip>("AddBtnTooltip"),
-        getter<&C::DeleteBtnTooltip>("DeleteBtnTooltip"), letter<&C::SetDeleteBtnTooltip>("DeleteBtnTooltip"),
-        getter<&C::ButtonBorderStyle>("ButtonBorderStyle"), letter<&C::SetButtonBorderStyle>("ButtonBorderStyle"),
-        getter<&C::AutoNewRow>("AutoNewRow"), letter<&C::SetAutoNewRow>("AutoNewRow"),
-        getter<&C::CellFontSize>("CellFontSize"), letter<&C::SetCellFontSize>("CellFontSize"),
-        getter<&C::CellFontWidth>("CellFontWidth"), letter<&C::SetCellFontWidth>("CellFontWidth"),
+        getter<&C::ColAllowEdit>("ColAllowEdit"),
+        letter<&C::SetColAllowEdit>("ColAllowEdit"),
+        getter<&C::Cols>("Cols"),
+        letter<&C::SetCols>("Cols"),
+        getter<&C::ColWidth>("ColWidth"),
+        letter<&C::SetColWidth>("ColWidth"),
+        getter<&C::DataBindings>("DataBindings"),
+        getter<&C::DataSource>("DataSource"),
+        getter<&C::Enabled>("Enabled"),
+        letter<&C::SetEnabled>("Enabled"),
+        getter<&C::FixedCols>("FixedCols"),
+        letter<&C::SetFixedCols>("FixedCols"),
+        getter<&C::FixedRows>("FixedRows"),
+        letter<&C::SetFixedRows>("FixedRows"),
+        getter<&C::Font>("Font"),
+        setter<&C::SetFont>("Font"),
+        getter<&C::ListBoxRows>("ListBoxRows"),
+        letter<&C::SetListBoxRows>("ListBoxRows"),
+        getter<&C::RowHeight>("RowHeight"),
+        letter<&C::SetRowHeight>("RowHeight"),
+        getter<&C::RowHeightMin>("RowHeightMin"),
+        letter<&C::SetRowHeightMin>("RowHeightMin"),
+        getter<&C::Rows>("Rows"),
+        letter<&C::SetRows>("Rows"),
+        getter<&C::ShowButtons>("ShowButtons"),
+        letter<&C::SetShowButtons>("ShowButtons"),
+        getter<&C::ShiftOnDelete>("ShiftOnDelete"),
+        letter<&C::SetShiftOnDelete>("ShiftOnDelete"),
+        getter<&C::AddBtnTooltip>("AddBtnTooltip"),
+        letter<&C::SetAddBtnTooltip>("AddBtnTooltip"),
+        getter<&C::DeleteBtnTooltip>("DeleteBtnTooltip"),
+        letter<&C::SetDeleteBtnTooltip>("DeleteBtnTooltip"),
+        getter<&C::ButtonBorderStyle>("ButtonBorderStyle"),
+        letter<&C::SetButtonBorderStyle>("ButtonBorderStyle"),
+        getter<&C::AutoNewRow>("AutoNewRow"),
+        letter<&C::SetAutoNewRow>("AutoNewRow"),
+        getter<&C::CellFontSize>("CellFontSize"),
+        letter<&C::SetCellFontSize>("CellFontSize"),
+        getter<&C::CellFontWidth>("CellFontWidth"),
+        letter<&C::SetCellFontWidth>("CellFontWidth"),
         getter<&C::MSFlexGrid>("MSFlexGrid"),
         letter<&C::SetCellBold>("CellBold"),
     };
@@ -97,10 +137,14 @@ std::vector<Member> ownProperties() {
 std::vector<Member> formattingBeforeMSFlexGrid() {
     using C = OVIGrid;
     return {
-        method<&C::OLEDrag>("OLEDrag"), method<&C::FillBackground>("FillBackground"),
-        method<&C::FillForeground>("FillForeground"), method<&C::EvenGridColumns>("EvenGridColumns"),
-        method<&C::InitTextWidth>("InitTextWidth"), method<&C::SetMaxColumnWidth>("SetMaxColumnWidth"),
-        method<&C::SetGridPicture>("SetGridPicture"), method<&C::MyVisibleHScroll>("MyVisibleHScroll"),
+        method<&C::OLEDrag>("OLEDrag"),
+        method<&C::FillBackground>("FillBackground"),
+        method<&C::FillForeground>("FillForeground"),
+        method<&C::EvenGridColumns>("EvenGridColumns"),
+        method<&C::InitTextWidth>("InitTextWidth"),
+        method<&C::SetMaxColumnWidth>("SetMaxColumnWidth"),
+        method<&C::SetGridPicture>("SetGridPicture"),
+        method<&C::MyVisibleHScroll>("MyVisibleHScroll"),
         method<&C::MyVisibleVScroll>("MyVisibleVScroll"),
     };
 }
@@ -108,8 +152,10 @@ std::vector<Member> formattingBeforeMSFlexGrid() {
 std::vector<Member> formattingBeforeCellBold() {
     using C = OVIGrid;
     return {
-        method<&C::SetGridPictureEx>("SetGridPictureEx"), method<&C::ClearText>("ClearText"),
-        method<&C::SetCellAlignment>("SetCellAlignment"), method<&C::CallEventUpdated>("CallEventUpdated"),
+        method<&C::SetGridPictureEx>("SetGridPictureEx"),
+        method<&C::ClearText>("ClearText"),
+        method<&C::SetCellAlignment>("SetCellAlignment"),
+        method<&C::CallEventUpdated>("CallEventUpdated"),
     };
 }
 
@@ -120,8 +166,10 @@ std::vector<Member> interfaceMembers() {
     const auto rows = gridProperties();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const GridProperty& p = rows[i];
-        if (p.name == "MSFlexGrid") for (const Member& m : formattingBeforeMSFlexGrid()) members.push_back(m);
-        if (p.name == "CellBold") for (const Member& m : formattingBeforeCellBold()) members.push_back(m);
+        if (p.name == "MSFlexGrid")
+            for (const Member& m : formattingBeforeMSFlexGrid()) members.push_back(m);
+        if (p.name == "CellBold")
+            for (const Member& m : formattingBeforeCellBold()) members.push_back(m);
         const std::pair<uint8_t, CallKind> kinds[] = {{access::Get, CallKind::PropertyGet},
                                                       {access::Let, CallKind::PropertyLet},
                                                       {access::Set, CallKind::PropertySet}};
@@ -135,8 +183,9 @@ std::vector<Member> interfaceMembers() {
                 if (!found) throw std::logic_error("no member of the control for " + std::string(p.name));
                 members.push_back(*found);
             } else {
-                const automation::Thunk t = kind == CallKind::PropertyGet ? thunks[i].get
-                                            : kind == CallKind::PropertyLet ? thunks[i].let : thunks[i].set;
+                const automation::Thunk t = kind == CallKind::PropertyGet   ? thunks[i].get
+                                            : kind == CallKind::PropertyLet ? thunks[i].let
+                                                                            : thunks[i].set;
                 members.push_back(Member{p.name, automation::dispids::Automatic, kind, t});
             }
         }

@@ -24,11 +24,12 @@ public:
     int32_t BackColor() const { return site_.ambient().BackColor; }
     std::shared_ptr<automation::Dispatch> Font() const { return site_.ambient().Font; }
     const automation::MemberTable& memberTable() const override {
-        static const automation::MemberTable table("AmbientProperties", {
-            automation::getter<&AmbientProperties::UserMode>("UserMode"),
-            automation::getter<&AmbientProperties::BackColor>("BackColor"),
-            automation::getter<&AmbientProperties::Font>("Font"),
-        });
+        static const automation::MemberTable table("AmbientProperties",
+                                                   {
+                                                       automation::getter<&AmbientProperties::UserMode>("UserMode"),
+                                                       automation::getter<&AmbientProperties::BackColor>("BackColor"),
+                                                       automation::getter<&AmbientProperties::Font>("Font"),
+                                                   });
         return table;
     }
 
@@ -163,8 +164,9 @@ void OVIGrid::WriteProperties(forms::PropertyBag& bag) const {
             else if (k.key == "AutoNewRow") value = Variant(autoNewRow_);
             break;
         }
-        const Variant def = k.source == BagSource::Font ? Variant(std::shared_ptr<automation::Dispatch>(site_->ambientFont()))
-                                                        : defaultOf(k, false);
+        const Variant def = k.source == BagSource::Font
+                                ? Variant(std::shared_ptr<automation::Dispatch>(site_->ambientFont()))
+                                : defaultOf(k, false);
         bag.WriteProperty(k.key, k.type == PropType::Object ? value : inType(k.type, value), def);
     }
     // The lookups only while the container is being designed.
@@ -184,9 +186,9 @@ void OVIGrid::ReadProperties(const forms::PropertyBag& bag) {
     const auto keys = gridBagKeys();
     for (std::size_t s = 0; s < kKeysReadInOrder; ++s) {
         const BagKey& k = keys[s];
-        const Variant value = bag.ReadProperty(k.key, k.source == BagSource::Font
-                                                          ? Variant(std::shared_ptr<automation::Dispatch>(site_->ambientFont()))
-                                                          : defaultOf(k, true));
+        const Variant value = bag.ReadProperty(
+            k.key, k.source == BagSource::Font ? Variant(std::shared_ptr<automation::Dispatch>(site_->ambientFont()))
+                                               : defaultOf(k, true));
         switch (k.source) {
         case BagSource::Enabled: surface_->setEnabled(value.toBoolean()); break;
         case BagSource::Font: {
@@ -201,7 +203,8 @@ void OVIGrid::ReadProperties(const forms::PropertyBag& bag) {
     }
     flex_->SetCol(bag.ReadProperty("Col", Variant(int32_t{0})).toLong());
     for (int32_t i = 0; i < flex_->Cols(); ++i)
-        flex_->SetColAlignment(i, bag.ReadProperty("ColAlignment" + std::to_string(i), Variant(int16_t{0})).toInteger());
+        flex_->SetColAlignment(i,
+                               bag.ReadProperty("ColAlignment" + std::to_string(i), Variant(int16_t{0})).toInteger());
     showButtons_ = bag.ReadProperty("ShowButtons", Variant(false)).toBoolean();
     shiftOnDelete_ = bag.ReadProperty("ShiftOnDelete", Variant(true)).toBoolean();
     addBtnTooltip_ = bag.ReadProperty("AddBtnTooltip", Variant("")).toString();

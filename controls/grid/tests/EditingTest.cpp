@@ -30,11 +30,12 @@ public:
         if (swallowKeys) KeyAscii = 0;
     }
     const automation::MemberTable& memberTable() const override {
-        static const automation::MemberTable table("EditHost", {
-            automation::method<&EditHost::BeforeEdit>("BeforeEdit"),
-            automation::method<&EditHost::AfterEdit>("AfterEdit"),
-            automation::method<&EditHost::KeyPress>("KeyPress"),
-        });
+        static const automation::MemberTable table("EditHost",
+                                                   {
+                                                       automation::method<&EditHost::BeforeEdit>("BeforeEdit"),
+                                                       automation::method<&EditHost::AfterEdit>("AfterEdit"),
+                                                       automation::method<&EditHost::KeyPress>("KeyPress"),
+                                                   });
         return table;
     }
     std::vector<std::string> log;

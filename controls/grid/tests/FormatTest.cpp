@@ -36,7 +36,8 @@ public:
         if (key.toString() != "grey") throw automation::ComError(35601, "ListImages", "Element not found");
         return image;
     }
-    std::shared_ptr<FakeImage> image = std::make_shared<FakeImage>(forms::StdPicture::bitmap(testing::solid(6, 6, qRgb(128, 128, 128))));
+    std::shared_ptr<FakeImage> image =
+        std::make_shared<FakeImage>(forms::StdPicture::bitmap(testing::solid(6, 6, qRgb(128, 128, 128))));
     mutable std::vector<std::string> asked;
     const automation::MemberTable& memberTable() const override {
         static const automation::MemberTable table("ListImages", {automation::method<&FakeImages::Item>("Item", 0)});
@@ -48,7 +49,8 @@ public:
     std::shared_ptr<automation::Dispatch> ListImages() const { return images; }
     std::shared_ptr<FakeImages> images = std::make_shared<FakeImages>();
     const automation::MemberTable& memberTable() const override {
-        static const automation::MemberTable table("ImageList", {automation::getter<&FakeImageList::ListImages>("ListImages")});
+        static const automation::MemberTable table("ImageList",
+                                                   {automation::getter<&FakeImageList::ListImages>("ListImages")});
         return table;
     }
 };
@@ -121,7 +123,8 @@ TEST_F(FormatTest, EveryMethodPutsBackTheCurrentCell) {
     }
     // ClearText, SetCellAlignment and CellBold leave Redraw True whatever it was, and let
     // their moves reach the host.
-    for (const auto& [name, call] : std::vector<std::pair<const char*, std::function<void()>>>(calls.end() - 3, calls.end())) {
+    for (const auto& [name, call] :
+         std::vector<std::pair<const char*, std::function<void()>>>(calls.end() - 3, calls.end())) {
         f().SetRedraw(false);
         rowColChanges = 0;
         call();
@@ -166,7 +169,8 @@ TEST_F(FormatTest, SetMaxColumnWidthTakesTheWidestTextOrTheLookups) {
     grid->SetMaxColumnWidth(1, 300, 0, 0, true);
     EXPECT_EQ(f().ColWidth(1), automation::RoundHalfEvenToLong(grid->TextWidth("short") + 300));
     grid->SetMaxColumnWidth(1, 300, 4000, 6000);
-    EXPECT_EQ(f().ColWidth(1), std::max(4000, automation::RoundHalfEvenToLong(grid->TextWidth("The widest text of all") + 300)));
+    EXPECT_EQ(f().ColWidth(1),
+              std::max(4000, automation::RoundHalfEvenToLong(grid->TextWidth("The widest text of all") + 300)));
     grid->SetMaxColumnWidth(1, 300, 100, 500);
     EXPECT_EQ(f().ColWidth(1), 500);
     // Widths come from the surface's font, not the grid's Font.
@@ -216,7 +220,9 @@ TEST_F(FormatTest, OLEDragStartsADragOfTheSelectionsText) {
     std::vector<std::string> seen;
     grid->events().advise([&](automation::DispId id, std::span<automation::Arg> args) {
         if (id == gridEvents::OLEStartDrag)
-            seen.push_back("start " + args[0].value().toObject()->invoke("GetData", CallKind::Method, {Variant(int16_t{1})}).toString());
+            seen.push_back(
+                "start " +
+                args[0].value().toObject()->invoke("GetData", CallKind::Method, {Variant(int16_t{1})}).toString());
         if (id == gridEvents::OLECompleteDrag) seen.push_back("done " + std::to_string(args[0].value().toLong()));
     });
     QString dragged;
@@ -236,7 +242,8 @@ TEST_F(FormatTest, ScrollBarsShownNowAndTheUpdatedEvent) {
     EXPECT_TRUE(grid->MyVisibleVScroll());
     EXPECT_FALSE(grid->MyVisibleHScroll());
     int updated = 0;
-    grid->events().advise([&](automation::DispId id, std::span<automation::Arg>) { updated += id == gridEvents::Updated; });
+    grid->events().advise(
+        [&](automation::DispId id, std::span<automation::Arg>) { updated += id == gridEvents::Updated; });
     grid->invoke("CallEventUpdated", CallKind::Method);
     EXPECT_EQ(updated, 1);
 }

@@ -48,15 +48,16 @@ public:
         KeyAscii = 0;
     }
     const automation::MemberTable& memberTable() const override {
-        static const automation::MemberTable table("Host", {
-            automation::method<&Host::BeforeAddRow>("BeforeAddRow"),
-            automation::method<&Host::AfterAddRow>("AfterAddRow"),
-            automation::method<&Host::BeforeDeleteRow>("BeforeDeleteRow"),
-            automation::method<&Host::AfterDeleteRow>("AfterDeleteRow"),
-            automation::method<&Host::EnterCell>("EnterCell"),
-            automation::method<&Host::LeaveCell>("LeaveCell"),
-            automation::method<&Host::KeyPress>("KeyPress"),
-        });
+        static const automation::MemberTable table("Host",
+                                                   {
+                                                       automation::method<&Host::BeforeAddRow>("BeforeAddRow"),
+                                                       automation::method<&Host::AfterAddRow>("AfterAddRow"),
+                                                       automation::method<&Host::BeforeDeleteRow>("BeforeDeleteRow"),
+                                                       automation::method<&Host::AfterDeleteRow>("AfterDeleteRow"),
+                                                       automation::method<&Host::EnterCell>("EnterCell"),
+                                                       automation::method<&Host::LeaveCell>("LeaveCell"),
+                                                       automation::method<&Host::KeyPress>("KeyPress"),
+                                                   });
         return table;
     }
     std::vector<std::string> log;
@@ -237,7 +238,8 @@ TEST_F(GridCoreTest, MethodsOfTheCore) {
     EXPECT_EQ(grid->hWndFlex().toLong(), f.hWnd());
     EXPECT_THROW(grid->RemoveItem(40), automation::ComError);
     site->clearChanges();
-    grid->AutoSetup(Variant(int32_t{5}), Variant(int32_t{4}), Variant(int32_t{1}), Variant(int32_t{2}), Variant("A|B|C|D"));
+    grid->AutoSetup(Variant(int32_t{5}), Variant(int32_t{4}), Variant(int32_t{1}), Variant(int32_t{2}),
+                    Variant("A|B|C|D"));
     EXPECT_EQ(site->changes(), (std::vector<std::string>{"Rows", "Cols", "FixedRows", "FixedCols", "FormatString"}));
     EXPECT_EQ(f.FixedCols(), 2);
     EXPECT_EQ(f.TextMatrix(0, 3), "D");
@@ -261,7 +263,10 @@ TEST_F(GridCoreTest, SizeControlChangesOnlyWhatIsGivenAndDiffers) {
         float width, height;
         int wantWidth, wantHeight;
     };
-    const Case cases[] = {{3000, 600, 3000, 600}, {4500, 0, 4500, 600}, {-1, 1200, 4500, 1200}, {0, 0, 4500, 1200},
+    const Case cases[] = {{3000, 600, 3000, 600},
+                          {4500, 0, 4500, 600},
+                          {-1, 1200, 4500, 1200},
+                          {0, 0, 4500, 1200},
                           {4500, 1200, 4500, 1200}};
     for (const Case& c : cases) {
         SizeControl(w, c.width, c.height);
@@ -278,7 +283,8 @@ TEST_F(GridCoreTest, DropsReachTheHostWithTheirData) {
     grid->events().advise([&](automation::DispId id, std::span<Arg> args) {
         if (id == gridEvents::OLEDragOver || id == gridEvents::OLEDragDrop) {
             auto data = args[0].value().toObject();
-            seen.push_back(std::to_string(id) + " " + data->invoke("GetData", CallKind::Method, {Variant(int16_t{1})}).toString());
+            seen.push_back(std::to_string(id) + " " +
+                           data->invoke("GetData", CallKind::Method, {Variant(int16_t{1})}).toString());
             args[1].value() = Variant(int32_t{1});  // copy
         }
     });
@@ -340,7 +346,8 @@ TEST_F(GridByProgIdTest, CreatedByProgIdDrivenLateBoundWithAHostOnItsEvents) {
     object->invoke("AddItem", CallKind::Method, {Variant("x\ty")});
     EXPECT_EQ(h->log, (std::vector<std::string>{"AfterAddRow 4"}));
     auto inner = object->invoke("MSFlexGrid", CallKind::PropertyGet).toObject();
-    EXPECT_EQ(inner->invoke("TextMatrix", CallKind::PropertyGet, {Variant(int32_t{4}), Variant(int32_t{1})}).toString(), "y");
+    EXPECT_EQ(inner->invoke("TextMatrix", CallKind::PropertyGet, {Variant(int32_t{4}), Variant(int32_t{1})}).toString(),
+              "y");
     // The events in the order of the interface, with their dispatch ids.
     const auto ev = gridEventInterface();
     ASSERT_EQ(ev.size(), 26u);

@@ -49,7 +49,8 @@ TEST_F(GridPicturesTest, Buttons) {
             for (int look = 0; look < 5; ++look) {
                 OVIGridButton b(&form, nullptr);
                 b.setGeometry(0, 0, 24, 24);
-                b.SetPicture(style == 1 ? forms::StdPicture::bitmap(lookupPicture()) : forms::StdPicture::bitmap(addRowPicture()));
+                b.SetPicture(style == 1 ? forms::StdPicture::bitmap(lookupPicture())
+                                        : forms::StdPicture::bitmap(addRowPicture()));
                 b.SetStyle(static_cast<int16_t>(style));
                 if (look == 1) hoverTo(&b, {10, 10});
                 if (look == 2) press(&b, {10, 10});
@@ -184,7 +185,8 @@ TEST_F(GridPicturesTest, AfterARoundTrip) {
         savePicture(img, QString("roundtrip-%1").arg(size.name));
         const QFontMetrics fm(f.Font()->font());
         for (int c = 0; c < 4; ++c)
-            EXPECT_GE(forms::twipsToPixels(f.ColWidth(c)), fm.horizontalAdvance(heads[c]) + 4) << heads[c] << " " << size.name;
+            EXPECT_GE(forms::twipsToPixels(f.ColWidth(c)), fm.horizontalAdvance(heads[c]) + 4)
+                << heads[c] << " " << size.name;
         EXPECT_EQ(grid->ButtonBorderStyle(), 2);
         EXPECT_TRUE(grid->ShowButtons());
     }

@@ -27,8 +27,12 @@ struct PropertiesTest : forms::testing::WithApplication, ::testing::Test {
     Variant get(std::string_view name, std::initializer_list<automation::Arg> args = {}) {
         return grid->invoke(name, CallKind::PropertyGet, args);
     }
-    void let(std::string_view name, std::initializer_list<automation::Arg> args) { grid->invoke(name, CallKind::PropertyLet, args); }
-    std::vector<std::string> marks() { return std::exchange(const_cast<std::vector<std::string>&>(site->changes()), {}); }
+    void let(std::string_view name, std::initializer_list<automation::Arg> args) {
+        grid->invoke(name, CallKind::PropertyLet, args);
+    }
+    std::vector<std::string> marks() {
+        return std::exchange(const_cast<std::vector<std::string>&>(site->changes()), {});
+    }
 
     forms::SitePtr site = std::make_shared<forms::ControlSite>();
     QWidget form;
@@ -48,10 +52,12 @@ TEST_F(PropertiesTest, TheMemberTableFollowsThePropertyTableInInterfaceOrder) {
             if (members[i].name == name) return static_cast<int>(i);
         return -1;
     };
-    const char* order[] = {"LockWindow", "ShowAboutBox", "AddLookup", "IsMouseOverCheck", "AllowBigSelection",
-                           "CellFontWidth", "OLEDrag", "MyVisibleVScroll", "MSFlexGrid", "Sort", "SetGridPictureEx",
-                           "CallEventUpdated", "CellBold"};
-    for (std::size_t i = 1; i < std::size(order); ++i) EXPECT_LT(position(order[i - 1]), position(order[i])) << order[i];
+    const char* order[] = {"LockWindow",        "ShowAboutBox",  "AddLookup",        "IsMouseOverCheck",
+                           "AllowBigSelection", "CellFontWidth", "OLEDrag",          "MyVisibleVScroll",
+                           "MSFlexGrid",        "Sort",          "SetGridPictureEx", "CallEventUpdated",
+                           "CellBold"};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(position(order[i - 1]), position(order[i])) << order[i];
     EXPECT_THROW(get("Sort"), automation::ComError);  // write-only
     EXPECT_FALSE(get("DataSource").toObject());
     EXPECT_FALSE(get("DataBindings").toObject());
@@ -158,7 +164,8 @@ TEST_F(PropertiesTest, AnEmptyBagGivesTheDefaults) {
     for (const BagKey& k : gridBagKeys()) {
         if (k.key.find("Color") == std::string_view::npos) continue;
         const double want = k.differentReadDefault ? k.readNumber : k.number;
-        EXPECT_EQ(static_cast<uint32_t>(f.invoke(k.key, CallKind::PropertyGet).toLong()), static_cast<uint32_t>(want)) << k.key;
+        EXPECT_EQ(static_cast<uint32_t>(f.invoke(k.key, CallKind::PropertyGet).toLong()), static_cast<uint32_t>(want))
+            << k.key;
     }
     EXPECT_EQ(grid->ButtonBorderStyle(), 1);
     EXPECT_EQ(grid->ListBoxRows(), 6);
@@ -166,7 +173,8 @@ TEST_F(PropertiesTest, AnEmptyBagGivesTheDefaults) {
     EXPECT_TRUE(grid->ColAllowEdit(0));
     EXPECT_TRUE(grid->ColAllowEdit(1));
     EXPECT_EQ(f.Col(), 0);
-    EXPECT_EQ(marks(), (std::vector<std::string>{"Font", "MouseIcon", "ButtonBorderStyle", "ColAllowEdit", "ColAllowEdit"}));
+    EXPECT_EQ(marks(),
+              (std::vector<std::string>{"Font", "MouseIcon", "ButtonBorderStyle", "ColAllowEdit", "ColAllowEdit"}));
 }
 
 TEST_F(PropertiesTest, LookupsAreStoredOnlyInDesignMode) {
@@ -183,8 +191,8 @@ TEST_F(PropertiesTest, LookupsAreStoredOnlyInDesignMode) {
     EXPECT_EQ(design.ReadProperty("Count").toLong(), 3);
     const auto keys = design.keys();
     const std::vector<std::string> tail(keys.end() - 10, keys.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"Count", "Column1", "Row1", "Value1", "Column2", "Row2", "Value2", "Column3",
-                                              "Row3", "Value3"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"Count", "Column1", "Row1", "Value1", "Column2", "Row2", "Value2",
+                                              "Column3", "Row3", "Value3"}));
     // The row lookup comes back as one.
     auto loaded = std::make_shared<OVIGrid>();
     loaded->ReadProperties(design);
@@ -198,20 +206,37 @@ TEST_F(PropertiesTest, LookupsAreStoredOnlyInDesignMode) {
 TEST_F(PropertiesTest, EveryPersistedKeyWithAValueOfItsOwnSurvivesAWriteAndARead) {
     // A value other than the default for every key the reader reads back.
     auto valueFor = [](const BagKey& k) -> Variant {
-        static const std::map<std::string_view, int32_t> longs = {
-            {"Appearance", 0}, {"AllowUserResizing", 1}, {"Cols", 5}, {"GridLines", 2}, {"GridLinesFixed", 1},
-            {"HighLight", 2}, {"Rows", 7}, {"ScrollBars", 2}, {"SelectionMode", 1}, {"BorderStyle", 0},
-            {"FillStyle", 1}, {"FixedCols", 2}, {"FixedRows", 2}, {"FocusRect", 2}, {"MousePointer", 11},
-            {"PictureType", 1}, {"TextStyle", 1}, {"TextStyleFixed", 2}, {"ButtonBorderStyle", 4},
-            {"ListBoxRows", 9}, {"OLEDropMode", 1}};
+        static const std::map<std::string_view, int32_t> longs = {{"Appearance", 0},
+                                                                  {"AllowUserResizing", 1},
+                                                                  {"Cols", 5},
+                                                                  {"GridLines", 2},
+                                                                  {"GridLinesFixed", 1},
+                                                                  {"HighLight", 2},
+                                                                  {"Rows", 7},
+                                                                  {"ScrollBars", 2},
+                                                                  {"SelectionMode", 1},
+                                                                  {"BorderStyle", 0},
+                                                                  {"FillStyle", 1},
+                                                                  {"FixedCols", 2},
+                                                                  {"FixedRows", 2},
+                                                                  {"FocusRect", 2},
+                                                                  {"MousePointer", 11},
+                                                                  {"PictureType", 1},
+                                                                  {"TextStyle", 1},
+                                                                  {"TextStyleFixed", 2},
+                                                                  {"ButtonBorderStyle", 4},
+                                                                  {"ListBoxRows", 9},
+                                                                  {"OLEDropMode", 1}};
         switch (k.type) {
         case PropType::Boolean: return Variant(k.number == 0);
         case PropType::Integer: return Variant(int16_t{3});
         case PropType::String:
             return Variant(k.key == "FormatString" ? std::string("A|B|C|D|E") : std::string(k.key) + " text");
         case PropType::Object:
-            if (k.key == "Font") return Variant(std::shared_ptr<automation::Dispatch>(forms::StdFont::make(QFont("Serif", 14))));
-            return Variant(std::shared_ptr<automation::Dispatch>(forms::StdPicture::icon(testing::solid(8, 8, qRgb(1, 2, 3)))));
+            if (k.key == "Font")
+                return Variant(std::shared_ptr<automation::Dispatch>(forms::StdFont::make(QFont("Serif", 14))));
+            return Variant(
+                std::shared_ptr<automation::Dispatch>(forms::StdPicture::icon(testing::solid(8, 8, qRgb(1, 2, 3)))));
         default:
             if (auto it = longs.find(k.key); it != longs.end()) return Variant(it->second);
             return Variant(automation::rgb(18, 52, 86));  // the colours
