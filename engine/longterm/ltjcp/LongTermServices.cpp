@@ -18,9 +18,9 @@ namespace {
 
 // The engine's models under the interfaces the long-term analysis calls them by.
 
-void moisture(const general& t_gen, int32_t i_shouldertype, const subbase_subgrade* t_sbsg,
-              const slab_support& t_suprt, const enviroment_info& t_env, const monthly_weatherdata& t_mnthenvdata,
-              hourly_series sbmois, hourly_series sgmois, hourly_series sbsuct, hourly_series sgsuct) {
+void moisture(const general& t_gen, int32_t i_shouldertype, const subbase_subgrade* t_sbsg, const slab_support& t_suprt,
+              const enviroment_info& t_env, const monthly_weatherdata& t_mnthenvdata, hourly_series sbmois,
+              hourly_series sgmois, hourly_series sbsuct, hourly_series sgsuct) {
     MOISTSBSG_DRV(t_gen, i_shouldertype, std::span<const subbase_subgrade>(t_sbsg, 5), t_suprt, t_env, t_mnthenvdata,
                   sbmois, sgmois, sbsuct, sgsuct);
 }
@@ -51,10 +51,11 @@ void temperatures(int32_t i_case, int32_t i_day, double& d_timeincr_sec, std::sp
 
 void shrinkage(int32_t i_hourofyear, double d_age_hr, double d_settime, double d_settemp, double d_fc28,
                const horizontal_geometry& t_hzgeo, const cement* t_cmnt, const pcc_material* t_pcc,
-               const hourly_weatherdata& t_hrlyenvdata, const construction& t_cnstr, const toplayer_properties& t_toplyr,
-               double& d_strain) {
-    PCC_SHRNK_JHBP_DRV(i_hourofyear, d_age_hr, d_settime, d_settemp, d_fc28, t_hzgeo, std::span<const cement>(t_cmnt, 5),
-                       std::span<const pcc_material>(t_pcc, 5), t_hrlyenvdata, t_cnstr, t_toplyr, d_strain);
+               const hourly_weatherdata& t_hrlyenvdata, const construction& t_cnstr,
+               const toplayer_properties& t_toplyr, double& d_strain) {
+    PCC_SHRNK_JHBP_DRV(i_hourofyear, d_age_hr, d_settime, d_settemp, d_fc28, t_hzgeo,
+                       std::span<const cement>(t_cmnt, 5), std::span<const pcc_material>(t_pcc, 5), t_hrlyenvdata,
+                       t_cnstr, t_toplyr, d_strain);
 }
 
 int32_t properties(int32_t i_cmnttype, int32_t i_agedays, double d_mod28, double d_modvar, const double (&d_strng28)[4],

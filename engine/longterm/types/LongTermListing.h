@@ -27,8 +27,7 @@ public:
     void open(const general& t_gen, std::string_view stem, std::optional<int32_t> cumseason = std::nullopt,
               std::optional<int32_t> timeidx = std::nullopt, std::optional<int32_t> banner = std::nullopt) {
         int32_t unit = -1;
-        debug::FILE_OPEN(std::string_view(t_gen.c_path, sizeof t_gen.c_path), stem, unit, cumseason, timeidx,
-                         banner);
+        debug::FILE_OPEN(std::string_view(t_gen.c_path, sizeof t_gen.c_path), stem, unit, cumseason, timeidx, banner);
         if (unit != -1) unit_ = unit;
     }
 

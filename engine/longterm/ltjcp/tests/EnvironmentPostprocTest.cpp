@@ -46,8 +46,8 @@ protected:
 
     lt_run_records records() {
         testing_support::RunRecords& r = *run;
-        return lt_run_records{r.lt,    r.gen,  r.hgeo, r.geogen, r.mlyrtbl, r.lyrgrp,  r.suprt,  r.agg,
-                              r.cmnt,  r.pcc,  r.sbsg, r.env,    r.mnthenv, hourly(), r.cnstr, r.trfld};
+        return lt_run_records{r.lt,   r.gen, r.hgeo, r.geogen, r.mlyrtbl, r.lyrgrp, r.suprt, r.agg,
+                              r.cmnt, r.pcc, r.sbsg, r.env,    r.mnthenv, hourly(), r.cnstr, r.trfld};
     }
     hourly_weatherdata& hourly() { return *weather; }
 
@@ -81,7 +81,7 @@ TEST_F(Postproc, SeasonTablesTakeTopMiddleAndBottomNodesAndTheHoursOfTheDay) {
         for (int t = 1; t <= 4; ++t) {
             EXPECT_EQ(env(t, 1).x_temp, static_cast<float>(top(s, t)));
             EXPECT_EQ(env(t, 2).x_temp, static_cast<float>(top(s, t) - slope * 9.0 / 8.0 * 4));  // node 5
-            EXPECT_EQ(env(t, 3).x_temp, static_cast<float>(top(s, t) - slope * 9.0));           // node 9
+            EXPECT_EQ(env(t, 3).x_temp, static_cast<float>(top(s, t) - slope * 9.0));            // node 9
             EXPECT_EQ(env(t, 4).x_moist, env(t, 5).x_moist);
             EXPECT_EQ(env(t, 4).x_suction, env(t, 5).x_suction);
             EXPECT_EQ(env(t, 6).x_suction, 0.5f);

@@ -15,9 +15,7 @@ namespace {
 
 class LongTermEngineModels : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setup.use_engine_models();
-    }
+    void SetUp() override { setup.use_engine_models(); }
 
     testing::LongTermRunSetup setup;
 };

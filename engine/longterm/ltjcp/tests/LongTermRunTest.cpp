@@ -156,7 +156,8 @@ TEST_F(LongTermRun, AFailedInitialStepIsReportedInTheListing) {
     records->cnstr.i_iri0unit = 16;  // psi is no roughness
     EXPECT_EQ(run(), 3);
     EXPECT_TRUE(rows_sent().empty());
-    EXPECT_TRUE(std::string(trimmed(orf_event_record().source)).starts_with("unit_conv_cal/uncv_drvsp/initialize/ltjcp_drv/orf_kv3"))
+    EXPECT_TRUE(std::string(trimmed(orf_event_record().source))
+                    .starts_with("unit_conv_cal/uncv_drvsp/initialize/ltjcp_drv/orf_kv3"))
         << trimmed(orf_event_record().source);
     const std::string listing = ovtest::readFile(dir / "0ltjcp_drv_1.txt");
     EXPECT_NE(listing.find(" *** exit with error\n"), std::string::npos) << listing;

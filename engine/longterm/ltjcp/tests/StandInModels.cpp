@@ -60,8 +60,8 @@ int32_t properties(int32_t, int32_t age_days, double mod28, double modvar, const
 
 void kvalue(double, double, double, const subbase_subgrade*, slab_support& support) { support.x_kcomposite = 200.0f; }
 
-int32_t restraint(double strain, double, const layer_group* groups, const slab_support&,
-                  const toplayer_properties& top, double (&openings)[2], double (&other)[2]) {
+int32_t restraint(double strain, double, const layer_group* groups, const slab_support&, const toplayer_properties& top,
+                  double (&openings)[2], double (&other)[2]) {
     openings[0] = 0.03 + 0.0002 * std::abs(strain);
     openings[1] = 0.02 + 0.0001 * std::abs(strain);
     const int32_t type = groups[top.i_topgrpidx - 1].t_geolyr[top.i_toplyridx - 1].i_loadtransfer;
