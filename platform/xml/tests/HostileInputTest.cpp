@@ -40,6 +40,17 @@ TEST(HostileInput, EntitiesThatWouldExpandBeyondTheBoundAreRefusedOnLoad) {
     EXPECT_EQ(small->documentElement().getAttribute("t"), "abcabc!");
 }
 
+// Elements nested 100,000 deep: the parser's depth limit refuses the document quickly.
+TEST(HostileInput, DeepNestingIsAParseError) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "<a>";
+    const auto start = Clock::now();
+    auto doc = Document::create();
+    EXPECT_FALSE(doc->loadXML(text));
+    EXPECT_NE(doc->parseError().reason.find("depth"), std::string::npos) << doc->parseError().reason;
+    EXPECT_LT(secondsSince(start), 1.0);
+}
+
 TEST(HostileInput, APipeInAFilesPlaceIsRefusedWithoutWaiting) {
     const auto dir = testing::tempDir();
     const auto pipe = dir / "project.xml";
