@@ -111,15 +111,36 @@ function(ov_add_subdirectories)
   endforeach()
 endfunction()
 
-# ov_register_component(<target>): after every build of the component library <target>, ovregsvr
+# ov_register_component(<target> [CONTROL]): after every build of the component library <target>, ovregsvr
 # registers its classes (its ov_component_classes export) into the build tree's machine hive
 # (OV_BUILD_MACHINE_REGISTRY_DIR), so that programs and tests run from the build tree find them.
+# CONTROL marks a library of controls. The libraries are also listed (global properties
+# OV_COMPONENTS and OV_CONTROL_COMPONENTS) for the application manager's installed file list.
 function(ov_register_component target)
+  cmake_parse_arguments(A "CONTROL" "" "" ${ARGN})
+  if(A_CONTROL)
+    set_property(GLOBAL APPEND PROPERTY OV_CONTROL_COMPONENTS ${target})
+  else()
+    set_property(GLOBAL APPEND PROPERTY OV_COMPONENTS ${target})
+  endif()
   add_dependencies(${target} ovregsvr)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env "OV_MACHINE_REGISTRY_DIR=${OV_BUILD_MACHINE_REGISTRY_DIR}"
             "OV_REGISTRY_DIR=${OV_BUILD_REGISTRY_DIR}" "ASAN_OPTIONS=detect_leaks=0"
             $<TARGET_FILE:ovregsvr> --install -s $<TARGET_FILE:${target}>
     COMMENT "Registering ${target} in the build tree's registry"
+    VERBATIM)
+endfunction()
+
+# ov_register_server(<target> <ProgID>): after every build of the program <target>, ovregsvr
+# registers the ProgID as a class that the program serves out of process, with the program's
+# full path, into the build tree's machine hive.
+function(ov_register_server target progId)
+  add_dependencies(${target} ovregsvr)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env "OV_MACHINE_REGISTRY_DIR=${OV_BUILD_MACHINE_REGISTRY_DIR}"
+            "OV_REGISTRY_DIR=${OV_BUILD_REGISTRY_DIR}" "ASAN_OPTIONS=detect_leaks=0"
+            $<TARGET_FILE:ovregsvr> --install -s --server ${progId} $<TARGET_FILE:${target}>
+    COMMENT "Registering ${progId} (served by ${target}) in the build tree's registry"
     VERBATIM)
 endfunction()

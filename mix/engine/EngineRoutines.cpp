@@ -8,7 +8,7 @@ namespace {
 
 // A routine of the engine that this build does not carry: the run fails, with an event.
 int32_t not_available(std::string_view routine) {
-    orfkv3::LOG_ORFERR("this engine routine is not available in this build", routine, 101,
+    orfkv3::LOG_ORFERR("this engine routine is not available in this build", routine, orfkv3::kRoutineError,
                        orfkv3::SeveritySomeFailure);
     return 3;
 }

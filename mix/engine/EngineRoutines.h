@@ -9,16 +9,22 @@
 
 namespace orf_vanto {
 
-// Regression statistics of one response model (analysis of variance, sequential sums of
-// squares per regressor, statistics per coefficient).
+inline constexpr int kRegressors = 15;
+inline constexpr int kCoefficients = 16;  // the intercept, then one per regressor
+
+// Regression statistics of one response model, single precision, columns stored one after the
+// other: the analysis of variance; per effect 1 to 15 the sequential degrees of freedom, sum of
+// squares, F and p-value (x_seqss[k][j] is column k + 1, row j + 1); per coefficient the estimate,
+// its standard error, t, p-value and variance inflation factor.
 struct t_regstat {
-    double x_aov[15];
-    double x_seqss[15][4];
-    double x_coefstat[16][5];
+    float x_aov[15];
+    float x_seqss[4][kRegressors];
+    float x_coefstat[5][kCoefficients];
 };
 
-// Coefficients of the three response models, 16 rows (row 1 the intercept) by 3 responses.
-using model_coefficients = double[16][kResponses];
+// Coefficients of the three response models, stored column by column: x_modelcoef[r][j] is row
+// j + 1 (row 1 the intercept) of response r + 1.
+using model_coefficients = float[kResponses][kCoefficients];
 
 struct EngineRoutines {
     int32_t (*trialbatch)(const char* folder, int32_t i_debug, const ConstituentView& constituents,

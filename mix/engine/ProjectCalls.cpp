@@ -4,21 +4,23 @@
 
 #include "mix/engine/VantoEvents.h"
 #include "numeric/errhandler/FixedText.h"
+#include "platform/automation/HandleRange.h"
 #include "platform/automation/Handles.h"
 
 namespace orf_vanto {
 
 namespace {
 
+constexpr int32_t kInvalidEventRecord = 102;
+
 using platform::automation::Arg;
 using platform::automation::CallKind;
 using platform::automation::Variant;
 
 constexpr std::string_view kFolderRoutine = "get_LocalAppDataPath";
-constexpr int32_t kCodeInput = 101;
 
 int32_t fail_folder(std::string_view message) {
-    orfkv3::LOG_ORFERR(message, kFolderRoutine, kCodeInput, orfkv3::SeveritySomeFailure);
+    orfkv3::LOG_ORFERR(message, kFolderRoutine, orfkv3::kRoutineError, orfkv3::SeveritySomeFailure);
     return 3;
 }
 
@@ -31,7 +33,7 @@ Variant padded(const char (&field)[orfkv3::kErrTextLength]) {
 
 int32_t get_LocalAppDataPath(int32_t ptr_proj, char (&folder)[kFolderLength]) {
     orfkv3::set_fixed(folder, "");
-    if (ptr_proj < kFirstValidProject) return fail_folder("bad pointer - ptr_proj");
+    if (!platform::automation::isValidHandle(ptr_proj)) return fail_folder("bad pointer - ptr_proj");
 
     Variant application;
     if (platform::automation::invokeByHandle(ptr_proj, kProjectParent, CallKind::PropertyGet, {}, &application) < 0)
@@ -65,12 +67,12 @@ void add_event_tech(int32_t ptr_proj, const orfkv3::event_log_record& event) {
 
 int32_t set_vanto_eventlog(const orfkv3::event_log_record* ptr_eventlog, int32_t ptr_proj) {
     constexpr std::string_view kRoutine = "set_vanto_eventlog";
-    if (ptr_proj < kFirstValidProject) return 3;  // no project to report to
-    if (reinterpret_cast<std::uintptr_t>(ptr_eventlog) < 1000) {
+    if (!platform::automation::isValidHandle(ptr_proj)) return 3;  // no project to report to
+    if (!platform::automation::isValidAddress(ptr_eventlog)) {
         orfkv3::event_log_record refusal{};
         orfkv3::set_fixed(refusal.message, "possible invalid pointer: ptr_eventlog");
         orfkv3::set_fixed(refusal.source, kRoutine);
-        refusal.number = 102;
+        refusal.number = kInvalidEventRecord;
         refusal.type = orfkv3::kEventTypeWarning;
         add_event_tech(ptr_proj, refusal);
         return 3;

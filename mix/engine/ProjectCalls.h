@@ -13,8 +13,6 @@ inline constexpr platform::automation::DispId kProjectParent = 0x68030003;
 inline constexpr platform::automation::DispId kApplicationLocalAppDataPath = 0x68030005;
 inline constexpr platform::automation::DispId kProjectAddEventTech = 0x60030017;
 
-// Project handles below this value (compared signed) are invalid.
-inline constexpr int32_t kFirstValidProject = 1000;
 // Length of the folder text; the project's text is read up to kFolderTextLimit characters.
 inline constexpr std::size_t kFolderLength = 128;
 inline constexpr std::size_t kFolderTextLimit = 2048;

@@ -11,6 +11,9 @@ void VantoContext::reset() {
     orfkv3::set_fixed(trialbatch_folder, "");
     orfkv3::set_fixed(pccmixopt_folder, "");
     traceback_path.clear();
+    for (auto& column : x_modelcoef)
+        for (float& c : column) c = 0.0f;
+    for (t_regstat& r : regstat) r = {};
     polycurvfit_degree = 1;
     orfkv3::debug::CLOSE_ALL_UNITS();
 }

@@ -14,6 +14,9 @@ struct VantoContext {
     char pccmixopt_folder[kFolderLength];
     // Where a traceback goes: "0traceback.txt" in the fetched folder (empty before it is known).
     std::string traceback_path;
+    // The response models of the last fitting and their statistics.
+    model_coefficients x_modelcoef;
+    t_regstat regstat[kResponses];
     // The degree the last polynomial fit used.
     int32_t polycurvfit_degree = 1;
     // Routines a test installed in place of the built-in ones; kept across resets.
@@ -21,7 +24,7 @@ struct VantoContext {
 
     VantoContext();
     // The state of a freshly loaded library, but for installed routines: folders blank, no
-    // traceback file, the first fit's degree, open units closed.
+    // traceback file, no models, the first fit's degree, open units closed.
     void reset();
     // The routines the frame calls.
     EngineRoutines routines() const;

@@ -1,18 +1,20 @@
 // The record-array builders of the mix engine's exports and the optimisation driver.
 #include "mix/engine/orf_vanto.h"
 
+#include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "mix/engine/ProjectCalls.h"
 #include "mix/engine/VantoContext.h"
 #include "mix/engine/VantoEvents.h"
-#include "numeric/errhandler/FixedText.h"
 
 namespace orf_vanto {
 
 namespace {
 
-// The folder of an export after the folder lookup succeeded: the traceback goes there now.
+// The folder of an export after the folder lookup succeeded: a traceback goes there from now
+// on, as "0traceback.txt" (to standard error while no usable folder is known).
 void remember_traceback_folder(const char (&folder)[kFolderLength]) {
-    vanto_context().traceback_path = std::string(orfkv3::trimmed(folder)) + "0traceback.txt";
+    vanto_context().traceback_path =
+        orfkv3::debug::debug_file_name(std::string_view(folder, kFolderLength), "traceback", kFolderLength);
 }
 
 }  // namespace
@@ -63,13 +65,12 @@ int32_t pccmix_opt(const char* folder, int32_t i_debug, int32_t i_optmixsel, int
     // limit), and each factor takes 8 levels (8^4 = 4096 virtual mixes).
     constexpr int32_t kFilledLevels = 3;
     constexpr int32_t kGridLevels = 8;
-    const EngineRoutines routines = vanto_context().routines();
-    model_coefficients x_modelcoef{};
-    t_regstat regstat[kResponses]{};
-    routines.model_fitting(folder, i_debug, i_nbatches, curves, batches, x_modelcoef, regstat);
+    VantoContext& context = vanto_context();
+    const EngineRoutines routines = context.routines();
+    routines.model_fitting(folder, i_debug, i_nbatches, curves, batches, context.x_modelcoef, context.regstat);
     if (!ORF_ERR()) {
         routines.virtualmix(folder, i_debug, i_optmixsel, kFilledLevels, kGridLevels, i_noptmix, x_tolerance,
-                            constituents, factors, x_modelcoef, curves, i_nmixes, optmixes);
+                            constituents, factors, context.x_modelcoef, curves, i_nmixes, optmixes);
         if (!ORF_ERR()) return 1;
     }
     orfkv3::APPEND_TRAIL(kRoutine);

@@ -1,5 +1,6 @@
 #include "model/core/ContainerFile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -31,7 +32,15 @@ std::string bytesOf(const SafeArray& a) {
 
 ContainerContent readContainer(const std::string& path, ovutillib::clsOVzlib& zlib) {
     ContainerContent out;
-    std::ifstream in(platform::system::toSystemPath(path), std::ios::binary);
+    const std::string systemPath = platform::system::toSystemPath(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(systemPath, ec);
+    if (!ec && size > static_cast<uintmax_t>(ovutillib::clsOVzlib::kMaxOrigSize)) {
+        out.status = ContainerStatus::Damaged;
+        out.reason = "the file is larger than any container the suite writes";
+        return out;
+    }
+    std::ifstream in(systemPath, std::ios::binary);
     if (!in) {
         out.reason = "the file cannot be opened";
         return out;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/automation/Dispatch.h"
+#include "platform/chart/Chart.h"
 #include "platform/chart/ChartTypes.h"
 #include "platform/system/SharedLibrary.h"
 #include "shared/datalib/clsXMLFunctions.h"
@@ -15,6 +16,9 @@
 #include "shared/utility/clsOVzlib.h"
 
 namespace kv3dom {
+
+class clsDefinitions;
+class clsLanguage;
 
 class SharedState {
 public:
@@ -32,10 +36,11 @@ public:
     // Slots for the services whose classes are added with their own parts of the model.
     DispatchPtr wsList;       // the station list
     DispatchPtr wsData;       // the weather-data cache (at most 20 stations)
-    DispatchPtr definitions;  // lookup lists and unit texts
-    DispatchPtr language;     // captions by string id
-    DispatchPtr chartForm;    // the hidden report chart
     DispatchPtr projects;     // the open documents
+    std::shared_ptr<clsDefinitions> definitions;  // lookup lists and unit texts
+    std::shared_ptr<clsLanguage> language;        // captions by string id
+    // The chart of the hidden chart form, never shown: report pictures are drawn on it.
+    std::shared_ptr<platform::chart::Chart> hiddenChart;
     // The one open project, not owned.
     std::weak_ptr<platform::automation::Dispatch> currentProject;
 

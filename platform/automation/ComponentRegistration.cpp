@@ -27,6 +27,16 @@ uint64_t fnv1a(std::string_view text, uint64_t seed) {
 
 std::string classRoot(const std::string& classId) { return "CLSID\\" + classId; }
 
+// The keys every registered class has: the ProgID with its class id, the class id with its
+// ProgID.
+void writeClassKeys(registry::Editor& e, const ComponentClassInfo& c) {
+    using registry::Value;
+    e.setValue(c.progId, Value::string("", c.description));
+    e.setValue(c.progId + "\\CLSID", Value::string("", c.classId));
+    e.setValue(classRoot(c.classId), Value::string("", c.description));
+    e.setValue(classRoot(c.classId) + "\\ProgID", Value::string("", c.progId));
+}
+
 }  // namespace
 
 std::string classIdFor(std::string_view progId) {
@@ -82,14 +92,24 @@ std::vector<ComponentClassInfo> registerComponent(const std::filesystem::path& l
     using registry::Value;
     store.edit(registry::Root::ClassesRoot, [&](registry::Editor& e) {
         for (const auto& c : classes) {
-            e.setValue(c.progId, Value::string("", c.description));
-            e.setValue(c.progId + "\\CLSID", Value::string("", c.classId));
-            e.setValue(classRoot(c.classId), Value::string("", c.description));
-            e.setValue(classRoot(c.classId) + "\\ProgID", Value::string("", c.progId));
+            writeClassKeys(e, c);
             e.setValue(classRoot(c.classId) + "\\InprocServer32", Value::string("", path.string()));
         }
     });
     return classes;
+}
+
+ComponentClassInfo registerLocalServer(const std::string& progId, const std::string& description,
+                                       const std::filesystem::path& program, registry::Store& store) {
+    const auto path = std::filesystem::absolute(program).lexically_normal();
+    ComponentClassInfo info{progId, classIdFor(progId), description.empty() ? progId : description, nullptr};
+    using registry::Value;
+    store.edit(registry::Root::ClassesRoot, [&](registry::Editor& e) {
+        writeClassKeys(e, info);
+        e.deleteKey(classRoot(info.classId) + "\\InprocServer32");
+        e.setValue(classRoot(info.classId) + "\\LocalServer32", Value::string("", path.string()));
+    });
+    return info;
 }
 
 std::vector<ComponentClassInfo> unregisterComponent(const std::filesystem::path& library, registry::Store& store) {

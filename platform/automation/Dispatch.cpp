@@ -31,7 +31,10 @@ int32_t resultCodeOf(const ComError& e) {
 }  // namespace
 
 MemberTable::MemberTable(std::string className, std::initializer_list<Member> members)
-    : className_(std::move(className)), members_(members) {
+    : MemberTable(std::move(className), std::vector<Member>(members)) {}
+
+MemberTable::MemberTable(std::string className, std::vector<Member> members)
+    : className_(std::move(className)), members_(std::move(members)) {
     auto fail = [&](const std::string& why, std::string_view member) {
         throw std::logic_error("member table of " + className_ + ": " + why + " (" + std::string(member) + ")");
     };
@@ -73,6 +76,11 @@ const Member* MemberTable::find(DispId id, CallKind kind) const {
     return it == byIdAndKind_.end() ? nullptr : &members_[it->second];
 }
 
+const Member* MemberTable::findByName(std::string_view name, CallKind kind) const {
+    auto id = idOf(name);
+    return id ? find(*id, kind) : nullptr;
+}
+
 Dispatch::~Dispatch() = default;
 
 std::string Dispatch::className() const { return memberTable().className(); }
@@ -89,14 +97,16 @@ const Member& Dispatch::resolve(DispId id, CallKind kind, std::string_view nameF
     return *m;
 }
 
-Variant Dispatch::invoke(DispId id, CallKind kind, std::span<Arg> args) {
-    return resolve(id, kind, {}).call(*this, args);
+Variant Dispatch::dispatchCall(DispId id, CallKind kind, std::span<Arg> args, std::string_view nameForError) {
+    return resolve(id, kind, nameForError).call(*this, args);
 }
+
+Variant Dispatch::invoke(DispId id, CallKind kind, std::span<Arg> args) { return dispatchCall(id, kind, args, {}); }
 
 Variant Dispatch::invoke(std::string_view name, CallKind kind, std::span<Arg> args) {
     auto id = idOfName(name);
     if (!id) raiseMemberNotFound(*this, name);
-    return resolve(*id, kind, name).call(*this, args);
+    return dispatchCall(*id, kind, args, name);
 }
 
 Variant Dispatch::invoke(DispId id, CallKind kind, std::initializer_list<Arg> args) {

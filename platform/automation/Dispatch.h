@@ -88,10 +88,12 @@ public:
     // Automatic ids are numbered from 1 in table order, skipping ids in use. A faulty table is a
     // programming error and throws std::logic_error.
     MemberTable(std::string className, std::initializer_list<Member> members);
+    MemberTable(std::string className, std::vector<Member> members);
 
     const std::string& className() const noexcept { return className_; }
     std::optional<DispId> idOf(std::string_view name) const;
     const Member* find(DispId id, CallKind kind) const;
+    const Member* findByName(std::string_view name, CallKind kind) const;
     std::span<const Member> members() const noexcept { return members_; }
 
 private:
@@ -127,6 +129,12 @@ public:
     // carries one, the error in *error.
     int32_t tryInvoke(DispId id, CallKind kind, std::span<Arg> args, Variant* result,
                       std::optional<ComError>* error = nullptr) noexcept;
+
+protected:
+    // Answers one late-bound call: by default the member the table names for the id and kind.
+    // A class whose members live elsewhere (the proxy of an object in another process) answers
+    // calls itself.
+    virtual Variant dispatchCall(DispId id, CallKind kind, std::span<Arg> args, std::string_view nameForError);
 
 private:
     const Member& resolve(DispId id, CallKind kind, std::string_view nameForError) const;

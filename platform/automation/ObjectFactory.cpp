@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/automation/ComponentRegistration.h"
+#include "platform/automation/RemoteObject.h"
 #include "platform/registry/Registry.h"
 
 namespace platform::automation {
@@ -54,7 +55,12 @@ std::shared_ptr<Dispatch> createRegistered(const std::string& progId) {
     auto classId = store.getString(Root::ClassesRoot, progId + "\\CLSID", "");
     if (!classId || classId->empty()) cannotCreate(progId + " is not registered");
     auto library = store.getString(Root::ClassesRoot, "CLSID\\" + *classId + "\\InprocServer32", "");
-    if (!library || library->empty()) cannotCreate(progId + " has no in-process server registered");
+    if (!library || library->empty()) {
+        // A class served by a program of its own: the object lives in that program's process.
+        auto program = store.getString(Root::ClassesRoot, "CLSID\\" + *classId + "\\LocalServer32", "");
+        if (program && !program->empty()) return RemoteObject::create(progId, *program);
+        cannotCreate(progId + " has no server registered");
+    }
     for (const auto& c : componentClasses(*library)) {
         auto same = [](std::string_view a, std::string_view b) {
             return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -8,7 +8,8 @@
 //
 // and the library is loaded by that full path (never through the search path) and asked for the
 // class through its `ov_component_classes` export (Component.h). Libraries stay loaded for the
-// life of the process.
+// life of the process. A class registered with a LocalServer32 key instead (the full path of a
+// program) lives in that program's process: the object is a RemoteObject (RemoteObject.h).
 #include <functional>
 #include <memory>
 #include <span>

@@ -5,44 +5,25 @@
 // colour codes.
 #include <cstdint>
 
+#include "platform/automation/OleColor.h"
+
 namespace platform::chart {
 
-using OleColor = int32_t;
-
-constexpr OleColor rgb(int red, int green, int blue) {
-    return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
-}
-constexpr int redOf(OleColor c) { return c & 0xFF; }
-constexpr int greenOf(OleColor c) { return (c >> 8) & 0xFF; }
-constexpr int blueOf(OleColor c) { return (c >> 16) & 0xFF; }
-
-// A colour with the high bit set names a system colour by its index (0x8000000F: button face);
-// any other value is the RGB colour of its low 24 bits.
-constexpr bool isSystemColor(OleColor c) { return (static_cast<uint32_t>(c) & 0x80000000u) != 0; }
-// A colour as the parts keep it: a system colour code as given (it reads back as set), else its
-// RGB bits.
-constexpr OleColor storedColor(int32_t c) { return isSystemColor(c) ? c : (c & 0xFFFFFF); }
+// Colours and their resolution are the automation layer's (one routine for every layer).
+using platform::automation::OleColor;
+using platform::automation::rgb;
+using platform::automation::redOf;
+using platform::automation::greenOf;
+using platform::automation::blueOf;
+using platform::automation::isSystemColor;
+using platform::automation::storedColor;
+using platform::automation::resolveColor;
 
 namespace systemColors {
-inline constexpr OleColor ButtonFace = static_cast<OleColor>(0x8000000Fu);
-inline constexpr OleColor WindowBackground = static_cast<OleColor>(0x80000005u);
-inline constexpr OleColor WindowText = static_cast<OleColor>(0x80000008u);
+inline constexpr OleColor ButtonFace = platform::automation::sysColor::ButtonFace;
+inline constexpr OleColor WindowBackground = platform::automation::sysColor::Window;
+inline constexpr OleColor WindowText = platform::automation::sysColor::WindowText;
 }  // namespace systemColors
-
-// The RGB colour a colour draws in. System colours take the standard scheme by index (0 to 24);
-// an unknown index draws black.
-constexpr OleColor resolveColor(OleColor c) {
-    if (!isSystemColor(c)) return c & 0xFFFFFF;
-    constexpr OleColor scheme[] = {
-        rgb(200, 200, 200), rgb(0, 0, 0),       rgb(153, 180, 209), rgb(191, 205, 219), rgb(240, 240, 240),
-        rgb(255, 255, 255), rgb(100, 100, 100), rgb(0, 0, 0),       rgb(0, 0, 0),       rgb(0, 0, 0),
-        rgb(180, 180, 180), rgb(244, 247, 252), rgb(171, 171, 171), rgb(0, 120, 215),   rgb(255, 255, 255),
-        rgb(240, 240, 240), rgb(160, 160, 160), rgb(109, 109, 109), rgb(0, 0, 0),       rgb(0, 0, 0),
-        rgb(255, 255, 255), rgb(105, 105, 105), rgb(227, 227, 227), rgb(0, 0, 0),       rgb(255, 255, 225),
-    };
-    const uint32_t index = static_cast<uint32_t>(c) & 0x00FFFFFFu;
-    return index < sizeof scheme / sizeof scheme[0] ? scheme[index] : rgb(0, 0, 0);
-}
 
 enum class ChartType : int32_t { Plot = 1, Bar = 2, StackingBar = 3, Pie = 4, Area = 5 };
 

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/forms/ControlObject.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,7 +61,7 @@ OVUNITCONTROL_API int screenTwipsPerPixel();
 // The control's saved properties, by name.
 using PropertyBag = std::map<std::string, platform::automation::Variant>;
 
-class OVUNITCONTROL_API ovUnitControl : public platform::automation::Dispatch {
+class OVUNITCONTROL_API ovUnitControl : public platform::automation::Dispatch, public platform::forms::ControlObject {
 public:
     ovUnitControl();
     ~ovUnitControl() override;
@@ -67,7 +69,7 @@ public:
     ovUnitControl& operator=(const ovUnitControl&) = delete;
 
     // The control's window, for the container to place (setParent, geometry in twips).
-    QWidget* widget() const;
+    QWidget* widget() const override;
 
     std::string sUnitList(int16_t Index) const;
     void SetsUnitList(int16_t Index, const std::string& value);

@@ -2,6 +2,7 @@
 
 #include "shared/utility/MessageBoxHook.h"
 #include "tools/appmanager/AppState.h"
+#include "tools/appmanager/PassOver.h"
 #include "tools/appmanager/clsXMLFunctions.h"
 #include "tools/appmanager/colFiles.h"
 
@@ -10,14 +11,6 @@ namespace appdesk::mod_Main {
 namespace {
 constexpr const char* kTitle = "Application Manager";
 
-// Runs one step of a routine whose failing steps are passed over.
-template <class Step>
-void passOver(Step step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 }  // namespace
 
 void LoadAppDeskFile(const std::string& file) {

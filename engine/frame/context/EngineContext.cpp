@@ -4,7 +4,12 @@ namespace orfkv3 {
 
 void EngineContext::reset() { *this = EngineContext{}; }
 
-void EngineContext::begin_run() { evapcool = EvapCoolState{}; }
+void EngineContext::begin_run() {
+    evapcool = EvapCoolState{};
+    shrinkage = ShrinkageState{};
+    temperature = TmpState{};
+    longterm.begin_run();
+}
 
 EngineContext& engine_context() {
     static EngineContext context;

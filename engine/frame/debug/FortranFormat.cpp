@@ -1,5 +1,6 @@
 #include "engine/frame/debug/FortranFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,21 @@ ListRecord& ListRecord::text(std::string_view text) {
 ListRecord& ListRecord::integer(std::int64_t value) {
     if (afterNumber_) line_ += ' ';
     line_ += std::to_string(value);
+    afterNumber_ = true;
+    return *this;
+}
+
+ListRecord& ListRecord::real(double value, int digits) {
+    if (afterNumber_) line_ += ' ';
+    std::string body;
+    const double magnitude = std::fabs(value);
+    if (std::isfinite(value) && (value == 0.0 || (magnitude >= 0.1 && magnitude < std::pow(10.0, digits)))) {
+        const int whole = value == 0.0 || magnitude < 1.0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+        body = format_f(value, digits + 3, std::max(digits - whole, 1));
+    } else {
+        body = format_e(value, digits + 8, digits);
+    }
+    line_ += body.substr(std::min(body.find_first_not_of(' '), body.size()));
     afterNumber_ = true;
     return *this;
 }

@@ -32,6 +32,10 @@ public:
     ListRecord() : line_(" ") {}
     ListRecord& text(std::string_view text);
     ListRecord& integer(std::int64_t value);
+    // A real in free form, set off like an integer: digits significant digits, fixed point
+    // for 0 and magnitudes from 0.1 to below 10^digits (564.299988), the E form otherwise
+    // (0.123456789E+10).
+    ListRecord& real(double value, int digits = 9);
     const std::string& str() const { return line_; }
 
 private:

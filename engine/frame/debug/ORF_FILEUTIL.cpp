@@ -104,9 +104,9 @@ int32_t open_unit(std::string_view routine, std::string_view shown_name, bool sc
 
 }  // namespace
 
-std::string debug_file_name(std::string_view folder, std::string_view stem) {
+std::string debug_file_name(std::string_view folder, std::string_view stem, std::size_t folderLength) {
     const std::string_view dir = rtrim(folder);
-    if (dir.size() >= kFolderLength) return {};
+    if (dir.size() >= folderLength) return {};
     std::string name(dir);
     if (!name.empty() && name.back() != '/' && name.back() != '\\') {
         const bool backslashes = name.find('\\') != std::string::npos && name.find('/') == std::string::npos;
@@ -124,15 +124,17 @@ OpenMode file_open_mode(std::optional<int32_t> cumseason, std::optional<int32_t>
     return OpenMode::Append;
 }
 
-void FILE_OPEN(std::string_view folder, std::string_view stem, int32_t& unit, std::optional<int32_t> cumseason,
-               std::optional<int32_t> timeidx, std::optional<int32_t> banner) {
+namespace {
+
+void open_debug_file(std::string_view folder, std::size_t folderLength, std::string_view cutMessage,
+                     std::string_view stem, int32_t& unit, std::optional<int32_t> cumseason,
+                     std::optional<int32_t> timeidx, std::optional<int32_t> banner) {
     unit = -1;
-    const std::string name = debug_file_name(folder, stem);
+    const std::string name = debug_file_name(folder, stem, folderLength);
     if (name.empty()) {
-        // A folder that fills its 80 characters may have been cut: nothing is written there.
+        // A folder that fills its text may have been cut: nothing is written there.
         remember_name("");
-        LOG_ORFERR("error: debug folder fills all 80 characters of t_gen%c_path and may be cut", kFileOpenRoutine,
-                   kRoutineError, SeveritySomeFailure);
+        LOG_ORFERR(cutMessage, kFileOpenRoutine, kRoutineError, SeveritySomeFailure);
         return;
     }
     remember_name(name);
@@ -166,6 +168,20 @@ void FILE_OPEN(std::string_view folder, std::string_view stem, int32_t& unit, st
     units().connect(free, file, std::move(path), false);
     unit = free;
     if (!banner || *banner == 1) write_banner(file, stem, cumseason, timeidx);
+}
+
+}  // namespace
+
+void FILE_OPEN(std::string_view folder, std::string_view stem, int32_t& unit, std::optional<int32_t> cumseason,
+               std::optional<int32_t> timeidx, std::optional<int32_t> banner) {
+    open_debug_file(folder, kFolderLength, "error: debug folder fills all 80 characters of t_gen%c_path and may be cut",
+                    stem, unit, cumseason, timeidx, banner);
+}
+
+void FILE_OPEN_IN(std::string_view folder, std::size_t folderLength, std::string_view stem, int32_t& unit) {
+    const std::string message =
+        "error: debug folder fills all " + std::to_string(folderLength) + " characters and may be cut";
+    open_debug_file(folder, folderLength, message, stem, unit, std::nullopt, std::nullopt, std::nullopt);
 }
 
 int32_t SCRATCH_UNIT_GET() {

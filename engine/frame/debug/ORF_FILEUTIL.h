@@ -23,8 +23,8 @@ inline constexpr int32_t kUnitFailed = 3;
 
 // Debug file name: the folder without trailing blanks, a separator unless the folder is empty
 // or already ends in one ("/" or "\", the folder's own kind), "0", the stem without trailing
-// blanks, ".txt". Empty when the folder text fills all 80 characters.
-std::string debug_file_name(std::string_view folder, std::string_view stem);
+// blanks, ".txt". Empty when the folder text fills all folderLength characters.
+std::string debug_file_name(std::string_view folder, std::string_view stem, std::size_t folderLength = kFolderLength);
 
 // How FILE_OPEN opens a file, by the optional season and time index.
 enum class OpenMode { New, Append, Invalid };
@@ -39,6 +39,11 @@ OpenMode file_open_mode(std::optional<int32_t> cumseason, std::optional<int32_t>
 void FILE_OPEN(std::string_view folder, std::string_view stem, int32_t& unit,
                std::optional<int32_t> cumseason = std::nullopt, std::optional<int32_t> timeidx = std::nullopt,
                std::optional<int32_t> banner = std::nullopt);
+
+// FILE_OPEN of a new debug file with its banner, for a folder text of folderLength characters
+// (the mix engine's folder has 128): a folder that fills all of them may have been cut and is
+// refused (101), nothing written; otherwise as FILE_OPEN.
+void FILE_OPEN_IN(std::string_view folder, std::size_t folderLength, std::string_view stem, int32_t& unit);
 
 // Creates a new private scratch file (mkstemp, mode 0600) in the user's temporary folder and
 // returns its unit; 3 on failure. Closing the unit removes the file.

@@ -75,7 +75,7 @@ double CONVERT2ESAL(int32_t iRIGIDFLEX, int32_t axleGroup, double pt, double SN,
     case idx_esalcvsurf_pcc: return load_equivalency(kRigid, axleGroup, pt, D, loadPounds / 1000.0).lef;
     default:
         LOG_ORFERR("iRIGIDFLEX should be either idx_esalcvsurf_asph or idx_esalcvsurf_pcc", "CONVERT2ESAL",
-                   kCodeInputError, SeveritySomeFailure);
+                   kRoutineError, SeveritySomeFailure);
         return 0.0;
     }
 }

@@ -26,9 +26,6 @@ int32_t SPECTRA2ESAL(const esalcv_parameters& parameters, esalcv_loading& loadin
 int32_t ESAL2SPECTRA2(const esalcv_parameters& parameters, const void* vehicleAxleLoads,
                       esalcv_loading& loading);
 
-// The error code of every failure the module logs (severity 2).
-inline constexpr int32_t kCodeInputError = 101;
-
 // Result codes beyond those of each conversion's own list: a month outside 1 to 12 (ADTAYT,
 // DYspectra), and for daily spectra in SPECTRA2ESAL a month outside 1 to 12 or a month
 // without traffic.

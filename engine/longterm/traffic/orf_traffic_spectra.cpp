@@ -72,11 +72,11 @@ int32_t ESAL2SPECTRA2(const esalcv_parameters& /*parameters*/, const void* /*veh
     const double esal = loading.xAnnualESALs;
 
     if (pt < DBL_EPSILON) {
-        LOG_ORFERR("terminal serviceability should be > 0", kRoutine, kCodeInputError, SeveritySomeFailure);
+        LOG_ORFERR("terminal serviceability should be > 0", kRoutine, kRoutineError, SeveritySomeFailure);
         return kNoTerminalServiceability;
     }
     if (surface == idx_esalcvsurf_pcc && D < DBL_EPSILON) {
-        LOG_ORFERR("FOR PCC SURFACE, THE PCC THICKNESS SHOULD NOT BE ZERO", kRoutine, kCodeInputError,
+        LOG_ORFERR("FOR PCC SURFACE, THE PCC THICKNESS SHOULD NOT BE ZERO", kRoutine, kRoutineError,
                    SeveritySomeFailure);
         return kNoSlabThickness;
     }

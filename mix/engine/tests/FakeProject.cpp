@@ -1,10 +1,8 @@
 #include "mix/engine/tests/FakeProject.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/automation/ComError.h"
+#include "testsupport/TestSupport.h"
 
 namespace orf_vanto::testing_support {
 
@@ -43,15 +41,6 @@ bool FakeProject::AddEventTech(Variant sDescription, Variant sSource, Variant iN
 
 CallerArrays::CallerArrays() : folder(fresh_folder()) { project.project->application->folder = folder; }
 
-std::string fresh_folder() {
-    static std::atomic<int> counter{0};
-    const char* base = std::getenv("OV_TEST_TMP");
-    std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-    std::filesystem::path dir =
-        root / ("vanto-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
-}
+std::string fresh_folder() { return ovtest::freshTestFolder().string() + "/"; }
 
 }  // namespace orf_vanto::testing_support

@@ -60,7 +60,7 @@ struct CallerArrays {
     CallerArrays();
 };
 
-// A private folder for one test, ending in a separator.
+// A private, empty folder of the running test, ending in a separator.
 std::string fresh_folder();
 
 }  // namespace orf_vanto::testing_support

@@ -204,6 +204,16 @@ TEST_F(VantoFrame, AnAccessViolationBecomesAnEventAndATraceback) {
     EXPECT_EQ(project.project->events.size(), 1u);
 }
 
+TEST_F(VantoFrame, AnInvalidEventRecordAddressIsReported) {
+    EXPECT_EQ(set_vanto_eventlog(reinterpret_cast<const orfkv3::event_log_record*>(std::uintptr_t{999}), project.id()),
+              3);
+    ASSERT_EQ(project.project->events.size(), 1u);
+    EXPECT_EQ(trim(lastEvent().description), "possible invalid pointer: ptr_eventlog");
+    EXPECT_EQ(trim(lastEvent().source), "set_vanto_eventlog");
+    EXPECT_EQ(lastEvent().number, 102);
+    EXPECT_EQ(lastEvent().type, 48);
+}
+
 TEST_F(VantoFrame, TheBuiltInRoutinesOfThisBuildFailWithAnEvent) {
     test_hooks::restore_built_in_routines();
     EXPECT_EQ(trialbatch(), 3);

@@ -12,19 +12,9 @@ namespace {
 using namespace platform::automation;
 using platform::xml::Node;
 using testing::ModelTest;
-
-// A data class with nothing but the common members.
-class clsTestData : public PropertyTableObject {
-public:
-    const MemberTable& memberTable() const override {
-        static const MemberTable table("clsTestData", {
-            propertyMembers::iNumProperties, propertyMembers::GetPropValue, propertyMembers::SetPropValue,
-            propertyMembers::GetPropUDT, propertyMembers::GetArrayUDT, propertyMembers::SetUnit,
-            propertyMembers::bAllowEventsGet, propertyMembers::bAllowEventsLet,
-        });
-        return table;
-    }
-};
+using testing::child;
+using testing::clsTestData;
+using testing::prop;
 
 struct Change {
     int32_t id;
@@ -51,11 +41,6 @@ protected:
     std::shared_ptr<platform::xml::Document> doc_;
     std::vector<Change> changes;
 };
-
-std::string prop(int id, const std::string& children) {
-    return "<Property iID=\"" + std::to_string(id) + "\" sName=\"p" + std::to_string(id) + "\">" + children + "</Property>";
-}
-std::string child(const std::string& name, const std::string& text) { return "<" + name + ">" + text + "</" + name + ">"; }
 
 TEST_F(PropertyTable, IdsWithGapsLeaveZeroRecords) {
     auto o = loaded("<C>" + prop(1, child("iDataType", "3") + child("vValue", "7")) +

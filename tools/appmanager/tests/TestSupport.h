@@ -4,9 +4,7 @@
 // own temporary folder, and the logged events.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "platform/xml/XmlObjects.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "shared/utility/MessageBoxHook.h"
+#include "testsupport/TestSupport.h"
 #include "tools/appmanager/AppState.h"
 
 namespace appdesk_test {
@@ -76,19 +75,10 @@ protected:
         return out;
     }
 
-    // A fresh folder of this test inside the test binary's temporary folder.
-    fs::path folder() {
-        const char* tmp = std::getenv("OV_TEST_TMP");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fs::path dir = fs::path(tmp && *tmp ? tmp : fs::temp_directory_path().string()) /
-                       (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir;
-    }
+    fs::path folder() { return ovtest::freshTestFolder(); }
     fs::path writeFile(const std::string& name, const std::string& text) {
         const fs::path path = folder() / name;
-        std::ofstream(path, std::ios::binary) << text;
+        ovtest::writeFile(path, text);
         return path;
     }
 

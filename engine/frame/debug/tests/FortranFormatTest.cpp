@@ -92,4 +92,13 @@ TEST(FortranFormat, ListDirectedRecords) {
     EXPECT_EQ(ListRecord().str(), " ");
 }
 
+TEST(FortranFormat, ListDirectedReals) {
+    EXPECT_EQ(ListRecord().text(" = ").real(564.3f).str(), "  = 564.299988");
+    EXPECT_EQ(ListRecord().real(0.0).str(), " 0.000000000");
+    EXPECT_EQ(ListRecord().real(-0.25).str(), " -0.250000000");
+    EXPECT_EQ(ListRecord().real(1.5e10).str(), " 0.150000000E+11");
+    EXPECT_EQ(ListRecord().real(-0.05).str(), " -0.500000000E-01");
+    EXPECT_EQ(ListRecord().integer(2).real(14.0).str(), " 2 14.0000000");
+}
+
 }  // namespace
