@@ -1,5 +1,7 @@
 #include "model/inputs/InputObject.h"
 
+#include <algorithm>
+
 #include "model/core/mod_Utility.h"
 
 namespace kv3dom {
@@ -15,6 +17,7 @@ void InputObject::SetPropValue(int32_t ai_ID, const Variant& Value, std::optiona
     const int32_t index = iIndex.value_or(-1);
     const Variant vIndexes = rules_.indexesNothing ? nothing() : Variant(index);
     if (rules_.hasArrays && index >= 0) {
+        checkElement(ai_ID, index);
         bool changed;
         if (rules_.elementAlwaysRaises) {
             const int32_t type = propertyAt(ai_ID).iDataType;
@@ -62,6 +65,29 @@ void InputObject::SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) {
         propertyAt(ai_ID).iUnit = iNewUnit;
     }
     afterUnit(ai_ID, iNewUnit, bConvertValue);
+}
+
+void InputObject::checkElement(int32_t id, int32_t iIndex) const {
+    if (iIndex < 0 || iIndex >= arrayAt(id).iNumElements)
+        throw ComError(errors::SubscriptOutOfRange, className(), "Subscript out of range");
+}
+
+void ResizeKeepingValues(tArray& values, int32_t iDataType, int32_t n) {
+    const auto size = static_cast<std::size_t>(std::max(n, 0));
+    switch (iDataType) {
+        case DataTypeInteger: values.iInteger.resize(size); break;
+        case DataTypeLong: values.iLong.resize(size); break;
+        case DataTypeSingle: values.xSingle.resize(size); break;
+        case DataTypeDouble: values.xDouble.resize(size); break;
+        case DataTypeDate: values.dDate.resize(size); break;
+        case DataTypeString: values.sString.resize(size); break;
+        case DataTypeByte: values.iByte.resize(size); break;
+        default: break;
+    }
+    values.iStringID.resize(size);
+    values.iNumElements = static_cast<int32_t>(size);
+    values.iLowerBound = size ? 0 : -1;
+    values.iUpperBound = static_cast<int32_t>(size) - 1;
 }
 
 clsStrategy& InputObject::parent() const {

@@ -55,6 +55,8 @@ protected:
     clsStrategy& parent() const;
     // The property's data type, or 0 for an id outside the table (never raises).
     int32_t dataTypeOf(int32_t id) const;
+    // Raises Subscript out of range (9) for an element outside the property's array.
+    void checkElement(int32_t id, int32_t iIndex) const;
     bool isText(int32_t id) const { return dataTypeOf(id) == DataTypeString; }
 
     // Follow-up work after the event of a changed value (iIndex as passed).
@@ -72,6 +74,10 @@ private:
     InputObjectRules rules_;
     std::weak_ptr<clsStrategy> parent_;
 };
+
+// Gives the array n elements (0 to n - 1) of the data type, keeping the values of the indexes
+// that remain; new elements are empty.
+void ResizeKeepingValues(tArray& values, int32_t iDataType, int32_t n);
 
 // The member table of an input class whose members are the common ones in this order:
 // iNumProperties, GetPropValue, SetPropValue, GetPropUDT, bAllowEvents (get, let), SetUnit,

@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "model/inputs/clsCement.h"
+#include "model/inputs/clsDevInputs.h"
+#include "model/inputs/clsEAConstruction.h"
 #include "model/inputs/clsGeometry.h"
+#include "model/inputs/clsLTDesign.h"
+#include "model/inputs/clsPCC.h"
 #include "model/inputs/clsSlabSupport.h"
 #include "model/inputs/clsSteel.h"
 #include "model/inputs/clsStrategy.h"
@@ -64,9 +69,11 @@ StrategyChildClass modelClass(StrategyChild which) {
         case StrategyChild::StrategyInfo: return inputClass<clsStrategyInfo>(true);
         case StrategyChild::Geometry: return inputClass<clsGeometry>(true);
         case StrategyChild::Steel: return inputClass<clsSteel>(true);
-        case StrategyChild::LTDesign:
-        case StrategyChild::Cement:
-        case StrategyChild::DevInputs: return pendingClass(which, false);
+        case StrategyChild::EAConstruction: return inputClass<clsEAConstruction>(true);
+        case StrategyChild::LTDesign: return inputClass<clsLTDesign>(false);
+        case StrategyChild::Cement: return inputClass<clsCement>(false);
+        case StrategyChild::PCC: return inputClass<clsPCC>(true);
+        case StrategyChild::DevInputs: return inputClass<clsDevInputs>(false);
         default: return pendingClass(which, true);
     }
 }

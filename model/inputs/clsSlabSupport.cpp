@@ -6,7 +6,7 @@
 #include "model/core/SharedState.h"
 #include "model/core/clsDefinitions.h"
 #include "model/core/mod_Utility.h"
-#include "model/core/mod_UtilityCharts.h"
+#include "model/inputs/InputCharts.h"
 #include "model/inputs/clsStrategy.h"
 
 namespace kv3dom {
@@ -34,19 +34,6 @@ constexpr std::array<DefaultRestraint, 8> kDefaultRestraint = {{
 }};
 
 float asSingle(const Variant& value) { return ConvertToDataType(DataTypeSingle, value).toSingle(); }
-
-Chart& chartOr(const std::optional<clsSlabSupport::ChartPtr>& passed) {
-    if (passed && *passed) return **passed;
-    if (!sharedState().hiddenChart) throw ComError(91, "clsSlabSupport", "Object variable or With block variable not set");
-    return *sharedState().hiddenChart;
-}
-
-// Batches the chart for the scope.
-struct Batch {
-    explicit Batch(Chart& c) : chart(c) { chart.SetIsBatched(true); }
-    ~Batch() { chart.SetIsBatched(false); }
-    Chart& chart;
-};
 
 }  // namespace
 
@@ -103,33 +90,32 @@ std::string clsSlabSupport::unitTextOf(int32_t id) const {
 }
 
 void clsSlabSupport::InitPlot(std::optional<ChartPtr> ao_Chart) {
-    Chart& chart = chartOr(ao_Chart);
+    Chart& chart = ChartOrHidden(ao_Chart);
     plot_->setXHoleValue(-9999);
-    Batch batch(chart);
+    ChartBatch batch(chart);
     chart.group(1).styles().Item(1)->Line()->SetColor(static_cast<int32_t>(platform::chart::rgb(0, 0, 255)));
     chart.axis(AxisId::X).Title()->SetText("Movement (" + unitTextOf(sMovement) + ")");
     chart.axis(AxisId::Y).Title()->SetText("Restraint Stress (" + unitTextOf(sForce) + ")");
 }
 
 void clsSlabSupport::UpdatePlotUnits(const ChartPtr& ao_Chart) {
-    Chart& chart = chartOr(ao_Chart);
-    Batch batch(chart);
+    Chart& chart = ChartOrHidden(ao_Chart);
+    ChartBatch batch(chart);
     chart.axis(AxisId::X).Title()->SetText("Movement (" + unitTextOf(sMovement) + ")");
     chart.axis(AxisId::Y).Title()->SetText("Critical Restraint Stress (" + unitTextOf(sForce) + ")");
 }
 
 bool clsSlabSupport::PlotMovement(int32_t iData, std::optional<ChartPtr> ao_Chart) {
-    const bool hidden = !ao_Chart || !*ao_Chart;
-    Chart& chart = chartOr(ao_Chart);
+    Chart& chart = ChartOrHidden(ao_Chart);
     PlotRestraint(iData, chart);
-    if (hidden) SaveChartImage(sharedState().sLocalAppDataPath() + "slabsupport.png", false);
+    if (DrawsOnHiddenChart(ao_Chart)) SaveReportImage("slabsupport.png", false);
     return true;
 }
 
 void clsSlabSupport::PlotRestraint(int32_t iData, Chart& chart) {
     const float m = asSingle(propertyAt(sMovement).vValue);
     const float f = asSingle(propertyAt(sForce).vValue);
-    Batch batch(chart);
+    ChartBatch batch(chart);
     platform::chart::ChartData& data = *chart.group(1).Data();
     if (iData >= bDefaultRestraint && iData <= bNonLinearRestraint) {
         const float s = iData == bNonLinearRestraint ? asSingle(propertyAt(sSlope).vValue) : 0;

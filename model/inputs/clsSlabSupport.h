@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/core/clsPlotData.h"
+#include "model/inputs/InputCharts.h"
 #include "model/inputs/InputObject.h"
 #include "platform/chart/Chart.h"
 
@@ -46,7 +47,6 @@ DefaultRestraint defaultRestraintOf(int32_t baseType);
 
 class clsSlabSupport : public InputObject {
 public:
-    using ChartPtr = std::shared_ptr<platform::chart::Chart>;
     clsSlabSupport();
 
     void UpdatePlotUnits(const ChartPtr& ao_Chart);

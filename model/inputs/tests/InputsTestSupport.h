@@ -48,7 +48,7 @@ public:
     // The CRCP results store a written value on every call.
     void SetPropValue(int32_t id, const Variant& v, std::optional<int32_t> = std::nullopt) override {
         calls_->written.emplace_back(id, v);
-        propertyAt(id).vValue = v;
+        if (id >= 0 && id <= iNumProperties()) propertyAt(id).vValue = v;
     }
     void InitData() { ++calls_->initData; }
     bool EstimateTraffic() {
