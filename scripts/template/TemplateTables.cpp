@@ -422,7 +422,9 @@ tProperty expectedRecord(const PropertyRow& row, const std::string& column) {
     tProperty p = row.definition;
     if (!p.bIsArray) {
         const std::string& v = row.values.at(column);
-        p.vValue = v.empty() ? Variant() : kv3dom::ConvertToDataType(p.iDataType, Variant(v));
+        // As the loader reads the vValue child: its text in the data type. The default site's
+        // values are the station's, known only when the document is built.
+        if (v.rfind("=station.", 0) != 0) p.vValue = kv3dom::ConvertToDataType(p.iDataType, Variant(v));
     }
     return p;
 }
