@@ -394,20 +394,30 @@ void checkTables(const TemplateTables& tables, const References& refs) {
     }
 }
 
-TemplateTables readTemplateTables(const std::string& folder, const References& refs) {
-    TemplateTables tables;
+TemplateSources readTemplateSources(const std::string& folder) {
+    TemplateSources sources;
     for (const auto& row : kv3dom::readDataTable(folder + "/classes.tsv").rows) {
         const std::string name = row.at("class");
-        const std::string arraysFile = folder + "/" + name + ".arrays.tsv";
         DataTable arrays;
-        if (row.at("arrays") == "True") arrays = kv3dom::readDataTable(arraysFile);
-        tables.classes[name] = classFromTables(name, kv3dom::readDataTable(folder + "/" + name + ".tsv"), arrays, refs);
+        if (row.at("arrays") == "True") arrays = kv3dom::readDataTable(folder + "/" + name + ".arrays.tsv");
+        sources.classes[name] = {kv3dom::readDataTable(folder + "/" + name + ".tsv"), arrays};
     }
-    for (const auto& row : kv3dom::readDataTable(folder + "/couplings.tsv").rows)
+    sources.couplings = kv3dom::readDataTable(folder + "/couplings.tsv");
+    return sources;
+}
+
+TemplateTables templateTables(const TemplateSources& sources, const References& refs) {
+    TemplateTables tables;
+    for (const auto& [name, data] : sources.classes) tables.classes[name] = classFromTables(name, data.first, data.second, refs);
+    for (const auto& row : sources.couplings.rows)
         tables.couplings.push_back({row.at("kind"), row.at("class"), idList(row.at("ids"), "couplings.tsv"), row.at("otherClass"),
                                     idList(row.at("otherIds"), "couplings.tsv"), row.at("why")});
     checkTables(tables, refs);
     return tables;
+}
+
+TemplateTables readTemplateTables(const std::string& folder, const References& refs) {
+    return templateTables(readTemplateSources(folder), refs);
 }
 
 std::map<int32_t, std::string> captionsOf(const TemplateTables& tables) {

@@ -84,8 +84,19 @@ struct TemplateTables {
 References readReferences(const std::string& languageTable, const std::string& definitionsTable,
                           const std::string& unitsTable);
 
+// The tables as read, before any check: per class its table and its arrays table (empty when
+// the class has none), and the couplings.
+struct TemplateSources {
+    std::map<std::string, std::pair<kv3dom::DataTable, kv3dom::DataTable>> classes;
+    kv3dom::DataTable couplings;
+};
+
 // Reads the class tables named in `folder`/classes.tsv (with their arrays tables) and
-// couplings.tsv, and checks them (checkTables).
+// couplings.tsv.
+TemplateSources readTemplateSources(const std::string& folder);
+// Builds and checks every class (classFromTables), then the rules between them (checkTables).
+TemplateTables templateTables(const TemplateSources& sources, const References& refs);
+// Both of them.
 TemplateTables readTemplateTables(const std::string& folder, const References& refs);
 
 // Builds one class from its two tables (arrays may be empty), checking the class's own rules.
