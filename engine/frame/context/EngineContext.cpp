@@ -10,6 +10,7 @@ void EngineContext::begin_run() {
     temperature = TmpState{};
     longterm.begin_run();
     earlyage.begin_run();
+    crcpmc.begin_run();
 }
 
 EngineContext& engine_context() {
