@@ -1,0 +1,295 @@
+#include "model/core/Project.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "model/core/ModelEvents.h"
+#include "model/core/SharedState.h"
+#include "model/core/mod_Utility.h"
+#include "model/core/mod_XML.h"
+#include "platform/automation/ComError.h"
+
+namespace kv3dom {
+
+using namespace platform::automation;
+using platform::xml::Node;
+using SC = StrategyChild;
+
+namespace {
+
+constexpr int32_t kMemberNotFound = 438;
+
+Variant nothing() { return Variant(std::shared_ptr<Dispatch>()); }
+
+void loadTable(const std::shared_ptr<Dispatch>& object, const Node& e, const std::string& selection, bool bLoadValues) {
+    if (auto table = std::dynamic_pointer_cast<PropertyTableObject>(object))
+        table->LoadProperties(e.selectNodes(selection), bLoadValues);
+}
+
+// An object a result class hands out by member name; none when its class (not yet in the
+// model) lacks the member.
+std::shared_ptr<Dispatch> memberObject(const std::shared_ptr<Dispatch>& object, const std::string& name,
+                                       std::vector<Arg> args = {}) {
+    if (!object) return nullptr;
+    try {
+        return object->invoke(name, CallKind::PropertyGet, std::span<Arg>(args)).toObject();
+    } catch (const ComError& e) {
+        if (e.number() == kMemberNotFound) return nullptr;
+        throw;
+    }
+}
+
+std::string lowerExtension(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return ext;
+}
+
+std::shared_ptr<ovdatlib::clsXMLFunctions> newXmlFunctions() {
+    auto x = std::dynamic_pointer_cast<ovdatlib::clsXMLFunctions>(TryCreateObject("projOVDataLibrary.clsXMLFunctions"));
+    if (!x) throw ComError(429, "", "ActiveX component can't create object");
+    x->setClsEventLog(sharedState().eventLog);
+    return x;
+}
+
+double documentVersion(ovdatlib::clsXMLFunctions& x) {
+    const Node root = x.SelectNode("/Project");
+    if (!root) return -1;
+    return Variant(root.getAttribute("Version").value_or("")).toDouble();
+}
+
+}  // namespace
+
+bool CheckStoredVersion(ovdatlib::clsXMLFunctions& x, bool& bNewer) {
+    const auto& templ = sharedState().xmlTemplate;
+    const std::string source = "Project.CheckStoredVersion";
+    try {
+        if (!templ || !templ->clsXMLDOM()) throw ComError(91, "", "No template project is loaded.");
+        const double version = documentVersion(x), current = documentVersion(*templ);
+        bNewer = version > current;
+        if (version >= current) return true;
+        logEvent(std::nullopt, source,
+                 "The project's format version " + std::to_string(version) +
+                     " is older than the template's and cannot be upgraded by this version of the program.");
+        return false;
+    } catch (...) {
+        logEvent(currentError(), source);
+        return false;
+    }
+}
+
+std::shared_ptr<Project> Project::create() {
+    std::shared_ptr<Project> p(new Project());
+    p->info_ = std::make_shared<kv3dom::clsProjectInfo>();
+    p->env_ = projectEnvironmentClass().create();
+    p->strategies_ = kv3dom::colStrategies::create();
+    p->info_->setBAllowEvents(false);
+    p->env_->setBAllowEvents(false);
+    p->strategies_->setBAllowEvents(false);
+    p->comparisons_.setBAllowEvents(false);
+    auto changed = [](int32_t, const Variant&, const Variant&) { SetProjectChanged(true); };
+    p->infoSink_ = p->info_->DataChange.connect(changed);
+    p->envSink_ = p->env_->DataChange.connect(changed);
+    p->comparisonsSink_ = p->comparisons_.DataChange.connect(changed);
+    std::weak_ptr<Project> self = p;
+    p->strategiesSink_ = p->strategies_->DataChange.connect([self](int32_t, const Variant& vData, const Variant&) {
+        if (auto project = self.lock()) project->onStrategiesChange(vData);
+    });
+    if (const auto& link = projectEnvironmentClass().setProject) link(*p->env_, p);
+    return p;
+}
+
+Project::~Project() = default;
+
+void Project::onStrategiesChange(const Variant& vData) {
+    const std::string key = vData.toString();
+    for (const auto& c : comparisons_.items()) c->RemoveStrategy(key);
+    SetProjectChanged(true);
+}
+
+void Project::ReleaseChildren() {
+    if (const auto& link = projectEnvironmentClass().setProject) link(*env_, nullptr);
+    strategies_->Clear();
+}
+
+void Project::setBChanged(bool value) {
+    if (value == bChanged_) return;
+    bChanged_ = value;
+    RaiseDataChange("bChanged", Variant(value), nothing());
+}
+
+void Project::setBAllowEvents(bool value) {
+    bAllowEvents_ = value;
+    strategies_->setBAllowEvents(value);
+    comparisons_.setBAllowEvents(value);
+    info_->setBAllowEvents(value);
+    env_->setBAllowEvents(value);
+}
+
+void Project::RaiseDataChange(const std::string& PropertyName, const Variant& vData, const Variant& vIndexes) const {
+    if (bAllowEvents_) DataChange.raise(PropertyName, vData, vIndexes);
+}
+
+void Project::LoadProjectData(bool bUseDefaults, const XmlPtr& ao_XML) {
+    try {
+        const XmlPtr x = ao_XML ? ao_XML : sharedState().xmlTemplate;
+        if (!x) throw ComError(91, "", "Object variable or With block variable not set");
+        info_->LoadProperties(x->SelectNodes("/Project/Class[@sName='clsProjectInfo']/Property"), bUseDefaults);
+        env_->LoadProperties(x->SelectNodes("/Project/Class[@sName='clsProjectEnv']/Property"), bUseDefaults);
+        const ProjectEnvironmentClass& env = projectEnvironmentClass();
+        if (env.stations) {
+            Node stations = x->SelectNode("/Project/Class[@sName='clsProjectEnv']/colWeatherStations");
+            if (stations) x->ReadFromDOM(env.stations(*env_), {}, &stations);
+            if (!bUseDefaults && env.clearStations) env.clearStations(*env_);
+        }
+        // Every early-age project type works from its stations: they go back into the climate
+        // cache with their data; the CRCP types also blend the daily temperatures, which are
+        // kept only in memory. The JPCP flag decides about the monthly rainfall.
+        const Variant type = info_->iNumProperties() >= iProjectType ? info_->GetPropValue(iProjectType) : Variant();
+        const int32_t projectType = type.isEmpty() ? 0 : type.toLong();
+        if (env.setJPCPProject) env.setJPCPProject(*env_, projectType == JPCP);
+        if (projectType >= CRCP && projectType <= BCO_JPCP) {
+            if (env.reselectStations) env.reselectStations(*env_);
+            if (env.loadEnvData) env.loadEnvData(*env_);
+            if ((projectType == CRCP || projectType == BCO_CRCP) && env.calcDailyData) env.calcDailyData(*env_);
+        }
+    } catch (...) {
+        logEvent(currentError(), "Project.LoadProjectData");
+    }
+}
+
+void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
+    if (const auto& eaEnv = s.eaEnvironment()) {
+        try {
+            eaEnv->invoke("ProjectEnv", CallKind::Method, {Arg(std::static_pointer_cast<Dispatch>(shared_from_this()))});
+        } catch (const ComError& err) {
+            if (err.number() != kMemberNotFound) throw;
+        }
+    }
+    s.LoadProperties(e.selectNodes("Property"), bLoadValues);
+    struct Row {
+        SC child;
+        const char* name;
+    };
+    static constexpr Row kRows[] = {
+        {SC::StrategyInfo, "clsStrategyInfo"},   {SC::SlabSupport, "clsSlabSupport"},
+        {SC::Geometry, "clsGeometry"},           {SC::EAConstruction, "clsEAConstruction"},
+        {SC::LTDesign, "clsLTDesign"},           {SC::Cement, "clsCement"},
+        {SC::PCC, "clsPCC"},                     {SC::EAEnvironment, "clsEAEnvironment"},
+        {SC::TrafficLoading, "clsTrafficLoading"}, {SC::Steel, "clsSteel"},
+        {SC::AnalysisEAJPCP, "clsAnalysisEAJPCP"}, {SC::AnalysisEACRCP, "clsAnalysisEACRCP"},
+        {SC::AnalysisLTJPCP, "clsAnalysisLTJPCP"},
+    };
+    for (const Row& row : kRows)
+        loadTable(s.child(row.child), e, std::string("Class[@sName='") + row.name + "']/Property", bLoadValues);
+    // The engine's tuning values always come with the element.
+    loadTable(s.devInputs(), e, "Class[@sName='clsDevInputs']/Property", true);
+    loadTable(memberObject(s.analysisEAJPCP(), "clsAnalysisEvap"), e,
+              "Class[@sName='clsAnalysisEAJPCP']/Class[@sName='clsAnalysisEvap']/Property", bLoadValues);
+    loadTable(memberObject(s.analysisEACRCP(), "clsAnalysisEvap"), e,
+              "Class[@sName='clsAnalysisEACRCP']/Class[@sName='clsAnalysisEvap']/Property", bLoadValues);
+    for (int32_t i = 0; i < 5; ++i)
+        loadTable(memberObject(s.analysisEACRCP(), "clsAnalysisEACRCPData", {Arg(i)}), e,
+                  "Class[@sName='clsAnalysisEACRCP']/Class[(@sName='clsAnalysisEACRCPData') and (@iID=" +
+                      std::to_string(i + 1) + ")]/Property",
+                  bLoadValues);
+}
+
+void Project::LoadComparison(bool bLoadValues, ProjectComparison& c, const Node& e) {
+    c.LoadProperties(e.selectNodes("Property"), bLoadValues);
+    const Variant type = c.iNumProperties() >= kComparisonStrategyType ? c.GetPropValue(kComparisonStrategyType) : Variant();
+    const int32_t t = type.isEmpty() ? 0 : type.toLong();
+    if (t != EA_CRCP && t != EA_JPCP) return;
+    c.typeObject = std::make_shared<NamedPropertyTable>(t == EA_CRCP ? "clsComparisonEACRCP" : "clsComparisonEAJPCP");
+    c.typeObject->setBAllowEvents(c.bAllowEvents());
+    c.typeObject->LoadProperties(e.selectNodes("Class/Property"), bLoadValues);
+}
+
+bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFile) {
+    setBAllowEvents(false);
+    bool result = false;
+    try {
+        SharedState& state = sharedState();
+        const std::string ext = lowerExtension(as_File);
+        const bool isImport = ext == "kvo" || ext == "k25";
+        if (ext == "kv3" && (!bSetFile || bSetFile->toBoolean())) {
+            sFile_ = as_File;
+            sPath_ = state.fileLibrary().GetPath(as_File);
+        }
+        if (!as_File.empty() && state.fileLibrary().FileExists(as_File)) {
+            const XmlPtr x = newXmlFunctions();
+            bool loaded = false;
+            if (isImport) {
+                if (!state.xmlTemplate || !state.xmlTemplate->clsXMLDOM())
+                    throw ComError(91, "", "Object variable or With block variable not set");
+                Variant source(std::static_pointer_cast<Dispatch>(state.xmlTemplate->clsXMLDOM()));
+                loaded = x->LoadXMLData(source);
+            } else {
+                loaded = OpenXMLCompressed(*x, as_File);
+            }
+            bool bNewer = false;
+            if (loaded && CheckStoredVersion(*x, bNewer)) {
+                if (isImport) {
+                    // The importers of the two older formats are not part of this build.
+                    logEvent(std::nullopt, "Project.OpenFile",
+                             "Files of the type \"" + ext + "\" cannot be imported by this version: " + as_File);
+                } else {
+                    LoadProjectData(true, x);
+                    if (const auto list = x->SelectNodes("Project/colStrategies/clsStrategy"))
+                        for (const Node& e : *list) {
+                            const std::string key = e.getAttribute("Key").value_or("");
+                            const auto s = strategies_->Add(key.empty() ? std::nullopt : std::optional(key));
+                            if (!s) throw ComError(457, "", "This key is already associated with an element of this collection");
+                            LoadStrategy(true, *s, e);
+                        }
+                    if (const auto list = x->SelectNodes("Project/colComparisons/clsComparison"))
+                        for (const Node& e : *list) LoadComparison(true, *comparisons_.Add(), e);
+                    result = true;
+                }
+            }
+        }
+    } catch (...) {
+        logEvent(currentError(), "Project.OpenFile");
+        result = false;
+    }
+    setBAllowEvents(true);
+    setBChanged(false);
+    return result;
+}
+
+bool Project::SetUnitSystem(bool ab_Metric) {
+    SetObjectUnitSystem(env_, ab_Metric);
+    for (int32_t i = 1; i <= strategies_->Count(); ++i) strategies_->Item(Variant(i))->SetUnitSystem(ab_Metric);
+    return true;
+}
+
+const MemberTable& Project::memberTable() const {
+    using C = Project;
+    static const MemberTable table("Project", {
+        method<&C::LoadProjectData>("LoadProjectData"),
+        getter<&C::colStrategies>("colStrategies"),
+        getter<&C::sKey>("sKey"),
+        letter<&C::setSKey>("sKey"),
+        getter<&C::bRunning>("bRunning"),
+        letter<&C::setBRunning>("bRunning"),
+        getter<&C::bCanceled>("bCanceled"),
+        letter<&C::setBCanceled>("bCanceled"),
+        method<&C::OpenFile>("OpenFile"),
+        getter<&C::bChanged>("bChanged"),
+        letter<&C::setBChanged>("bChanged"),
+        getter<&C::sFile>("sFile"),
+        letter<&C::setSFile>("sFile"),
+        getter<&C::sPath>("sPath"),
+        letter<&C::setSPath>("sPath"),
+        getter<&C::bAllowEvents>("bAllowEvents"),
+        letter<&C::setBAllowEvents>("bAllowEvents"),
+        getter<&C::clsProjectInfo>("clsProjectInfo"),
+        getter<&C::clsProjectEnv>("clsProjectEnv"),
+        method<&C::SetUnitSystem>("SetUnitSystem"),
+    });
+    return table;
+}
+
+}  // namespace kv3dom

@@ -1,0 +1,88 @@
+#pragma once
+// One pavement project document: its information, environment (with its weather stations),
+// strategies and comparisons, its file and folder and whether it changed since it was saved. It
+// reads its content from the template project or from a project file.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "model/core/ProjectComparisons.h"
+#include "model/core/ProjectParts.h"
+#include "model/core/clsProjectInfo.h"
+#include "model/inputs/colStrategies.h"
+#include "platform/automation/Events.h"
+#include "shared/datalib/clsXMLFunctions.h"
+
+namespace kv3dom {
+
+class Project : public platform::automation::Dispatch {
+public:
+    using DispatchPtr = std::shared_ptr<platform::automation::Dispatch>;
+    using XmlPtr = std::shared_ptr<ovdatlib::clsXMLFunctions>;
+    // DataChange (PropertyName, vData, vIndexes), raised only while bAllowEvents is true.
+    platform::automation::Event<const std::string&, const Variant&, const Variant&> DataChange;
+
+    // A project with its four children made, listened to and events off.
+    static std::shared_ptr<Project> create();
+    ~Project() override;
+
+    // Project information, environment and stations from ao_XML (the template without one);
+    // values only with bUseDefaults. Failures: one event "Project.LoadProjectData".
+    void LoadProjectData(bool bUseDefaults, const XmlPtr& ao_XML = nullptr);
+    std::shared_ptr<kv3dom::colStrategies> colStrategies() const { return strategies_; }
+    ProjectComparisons& colComparisons() { return comparisons_; }
+    std::string sKey() const { return sKey_; }
+    void setSKey(const std::string& value) {
+        if (value != sKey_) sKey_ = value;
+    }
+    bool bRunning() const noexcept { return bRunning_; }
+    void setBRunning(bool value) noexcept { bRunning_ = value; }
+    bool bCanceled() const noexcept { return bCanceled_; }
+    void setBCanceled(bool value) noexcept { bCanceled_ = value; }
+    // Reads a project file ("kv3"; "kvo" and "k25" imports). False when the file is missing,
+    // does not load or fails on the way (event "Project.OpenFile"). Events are on again and
+    // bChanged false afterwards.
+    bool OpenFile(const std::string& as_File = {}, std::optional<Variant> bSetFile = std::nullopt);
+    bool bChanged() const noexcept { return bChanged_; }
+    void setBChanged(bool value);
+    std::string sFile() const { return sFile_; }
+    void setSFile(const std::string& value) { sFile_ = value; }
+    std::string sPath() const { return sPath_; }
+    void setSPath(const std::string& value) { sPath_ = value; }
+    bool bAllowEvents() const noexcept { return bAllowEvents_; }
+    // Stores the flag and passes it to the strategies, comparisons, information and environment.
+    void setBAllowEvents(bool value);
+    std::shared_ptr<kv3dom::clsProjectInfo> clsProjectInfo() const { return info_; }
+    std::shared_ptr<PropertyTableObject> clsProjectEnv() const { return env_; }
+    // The environment and every strategy to their metric or US customary units; True.
+    bool SetUnitSystem(bool ab_Metric);
+
+    // For the model.
+    void LoadStrategy(bool bLoadValues, clsStrategy& s, const platform::xml::Node& e);
+    void LoadComparison(bool bLoadValues, ProjectComparison& c, const platform::xml::Node& e);
+    void RaiseDataChange(const std::string& PropertyName, const Variant& vData, const Variant& vIndexes) const;
+    // Before removal: the environment forgets the project and the strategies go.
+    void ReleaseChildren();
+
+    const platform::automation::MemberTable& memberTable() const override;
+
+private:
+    Project() = default;
+    void onStrategiesChange(const Variant& vData);
+
+    bool bAllowEvents_ = false, bCanceled_ = false, bChanged_ = false, bRunning_ = false;
+    std::string sFile_, sPath_, sKey_;
+    std::shared_ptr<kv3dom::clsProjectInfo> info_;
+    std::shared_ptr<PropertyTableObject> env_;
+    std::shared_ptr<kv3dom::colStrategies> strategies_;
+    ProjectComparisons comparisons_;
+    PropertyTableObject::DataChangeEvent::Connection infoSink_, envSink_, strategiesSink_, comparisonsSink_;
+};
+
+// The stored version check of a loaded project document against the template: a document at or
+// above the template's version passes (bNewer tells whether it is above); an older one, which
+// this build cannot upgrade, fails with an event.
+bool CheckStoredVersion(ovdatlib::clsXMLFunctions& x, bool& bNewer);
+
+}  // namespace kv3dom

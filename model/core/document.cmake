@@ -1,0 +1,27 @@
+# The document of the pavement model: Application, the open projects and the project with its
+# reading; a piece of kv3dom over the core, the strategy inputs and the environment. Included
+# from model/CMakeLists.txt, so paths are given from this file's folder.
+set(doc_dir ${CMAKE_CURRENT_LIST_DIR})
+add_library(kv3dom_document OBJECT
+  ${doc_dir}/ProjectParts.cpp
+  ${doc_dir}/ProjectComparisons.cpp
+  ${doc_dir}/Project.cpp
+  ${doc_dir}/Projects.cpp
+  ${doc_dir}/Application.cpp)
+set_target_properties(kv3dom_document PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(kv3dom_document PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kv3dom_document PUBLIC kv3dom_core kv3dom_inputs kv3dom_environment)
+
+ov_test(kv3dom_document_tests
+  SOURCES
+    ${doc_dir}/tests/ProjectsTest.cpp
+    ${doc_dir}/tests/OpenProjectTest.cpp
+    ${doc_dir}/tests/ApplicationTest.cpp
+  LIBS kv3dom_document kv3dom_inputs kv3dom_environment ov_database
+  ENV "OV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/user"
+      "OV_MACHINE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/machine")
+add_dependencies(kv3dom_document_tests orf_unitcv orf_wsp kv3_sample_stations kv3dom_installed_data kv3_template_project kv3_appdesk_files)
+target_compile_definitions(kv3dom_document_tests PRIVATE ORF_UNITCV_PATH="$<TARGET_FILE:orf_unitcv>"
+  ORF_WSP_PATH="$<TARGET_FILE:orf_wsp>" KV3_PROGRAM_FOLDER="${CMAKE_BINARY_DIR}/bin")
+target_include_directories(kv3dom_document_tests PRIVATE ${CMAKE_SOURCE_DIR}/model/core/tests
+  ${CMAKE_SOURCE_DIR}/model/inputs/tests)

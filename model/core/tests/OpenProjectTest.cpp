@@ -1,0 +1,149 @@
+// Opening project files and new projects: the installed template and saved sample projects.
+#include <vector>
+
+#include "DocumentTestSupport.h"
+#include "model/core/clsProjectInfo.h"
+#include "model/core/mod_Utility.h"
+
+namespace kv3dom::testing {
+namespace {
+
+using platform::automation::Variant;
+
+class OpenProjectTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        loadTemplate();
+        projects = Projects::create();
+        project = projects->Add();
+    }
+    // A saved project: the template's strategies 1 and 3 and both comparisons under other keys.
+    std::string sampleProject(const std::string& version = {}) const {
+        auto x = templateCopy();
+        EXPECT_TRUE(x->RemoveNode("/Project/colStrategies/clsStrategy[@Key='KV3ST2']"));
+        const auto comparisons = x->SelectNodes("/Project/colComparisons/clsComparison");
+        EXPECT_TRUE(comparisons && comparisons->length() == 2);
+        x->SetAttribute(comparisons->item(0), "Key", "COMP7");
+        x->SetAttribute(comparisons->item(1), "Key", "Mine");
+        if (!version.empty()) x->SetAttribute(x->SelectNode("/Project"), "Version", version);
+        return saveAs(*x, "sample.kv3");
+    }
+    std::vector<std::string> strategyKeys() const {
+        std::vector<std::string> keys;
+        for (int32_t i = 1; i <= project->colStrategies()->Count(); ++i)
+            keys.push_back(project->colStrategies()->Item(Variant(i))->sKey());
+        return keys;
+    }
+    std::shared_ptr<Projects> projects;
+    std::shared_ptr<Project> project;
+};
+
+TEST_F(OpenProjectTest, TheInstalledTemplateOpensWithItsStrategiesAndComparisons) {
+    project->setSFile("kept.kv3");
+    ASSERT_TRUE(project->OpenFile(kInstalledTemplate.string()));
+    EXPECT_EQ(project->sFile(), "kept.kv3");  // not a "kv3" file: the name stays
+    EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST2", "KV3ST3"}));
+    EXPECT_EQ(project->colComparisons().Count(), 2);
+    const auto s1 = project->colStrategies()->Item(Variant("KV3ST1"));
+    EXPECT_EQ(s1->GetPropValue(iStrategyType).toLong(), EA_CRCP);
+    // Every owned object got its table, the developer inputs included.
+    for (const auto& child : {s1->child(StrategyChild::Geometry), s1->child(StrategyChild::PCC), s1->devInputs()})
+        EXPECT_GT(std::dynamic_pointer_cast<PropertyTableObject>(child)->iNumProperties(), 0);
+    EXPECT_EQ(project->colComparisons().Item(Variant("COMP1"))->typeObject->memberTable().className(),
+              "clsComparisonEACRCP");
+    EXPECT_EQ(project->colComparisons().Item(Variant("COMP2"))->typeObject->memberTable().className(),
+              "clsComparisonEAJPCP");
+    EXPECT_GT(project->clsProjectInfo()->iNumProperties(), 0);
+    EXPECT_TRUE(project->bAllowEvents());
+    EXPECT_FALSE(project->bChanged());
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(OpenProjectTest, ASavedProjectKeepsStrategyKeysInFileOrderAndRenumbersComparisons) {
+    const std::string file = sampleProject();
+    ASSERT_TRUE(project->OpenFile(file));
+    EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST3"}));
+    EXPECT_EQ(project->colStrategies()->Item(Variant(2))->GetPropValue(iStrategyType).toLong(), LT_JPCP);
+    EXPECT_TRUE(project->colComparisons().items().Exists("COMP1"));
+    EXPECT_TRUE(project->colComparisons().items().Exists("COMP2"));
+    EXPECT_EQ(project->sFile(), file);
+    EXPECT_EQ(project->sPath(), sharedState().fileLibrary().GetPath(file));
+    EXPECT_FALSE(project->bChanged());
+    EXPECT_TRUE(project->bAllowEvents());
+}
+
+TEST_F(OpenProjectTest, VersionsAndFileKinds) {
+    // A newer document is read as it is; an older one cannot be upgraded by this build.
+    EXPECT_TRUE(project->OpenFile(sampleProject("9.999")));
+    EXPECT_TRUE(events().empty());
+    auto older = projects->Add();
+    EXPECT_FALSE(older->OpenFile(sampleProject("1.000")));
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(older->colStrategies()->Count(), 0);
+    EXPECT_TRUE(older->bAllowEvents());
+    clearEvents();
+    // A missing file: False, nothing logged.
+    auto missing = projects->Add();
+    EXPECT_FALSE(missing->OpenFile(path("none.kv3")));
+    EXPECT_TRUE(events().empty());
+    // The older text formats are imports this build does not offer yet: False with an event,
+    // and the name is not taken.
+    auto import = projects->Add();
+    EXPECT_FALSE(import->OpenFile(write("old.kvo", "anything")));
+    EXPECT_EQ(events().size(), 1u);
+    EXPECT_EQ(import->sFile(), "");
+}
+
+TEST_F(OpenProjectTest, WithoutSetFileTheNameAndFolderStay) {
+    project->setSFile("a.kv3");
+    project->setSPath("/somewhere/");
+    ASSERT_TRUE(project->OpenFile(sampleProject(), Variant(false)));
+    EXPECT_EQ(project->sFile(), "a.kv3");
+    EXPECT_EQ(project->sPath(), "/somewhere/");
+    EXPECT_EQ(project->colStrategies()->Count(), 2);
+}
+
+TEST_F(OpenProjectTest, ANewProjectWithoutDefaultDataHasDefinitionsButNoValues) {
+    project->LoadProjectData(false);
+    const auto info = project->clsProjectInfo();
+    ASSERT_GE(info->iNumProperties(), iProjectType);
+    EXPECT_EQ(info->GetPropUDT(sProjectName).iDataType, 8);  // a String, with its definition
+    EXPECT_TRUE(info->GetPropValue(sProjectName).isEmpty());
+    EXPECT_TRUE(info->GetPropValue(iProjectType).isEmpty());
+    EXPECT_GT(project->clsProjectEnv()->iNumProperties(), 0);
+    EXPECT_TRUE(project->clsProjectEnv()->GetPropValue(1).isEmpty());
+    auto withDefaults = projects->Add();
+    withDefaults->LoadProjectData(true);
+    EXPECT_FALSE(withDefaults->clsProjectInfo()->GetPropValue(iProjectType).isEmpty());
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(OpenProjectTest, RemovingABaseStrategyClearsTheComparisonAndMarksTheProject) {
+    ASSERT_TRUE(project->OpenFile(sampleProject()));
+    const auto comparison = project->colComparisons().Item(Variant("COMP1"));
+    comparison->SetPropValue(kComparisonBaseStrategyKey, Variant(std::string("KV3ST1")));
+    comparison->SetPropValue(kComparisonSelectedStrategies, Variant(std::string("KV3ST1,KV3ST3")));
+    project->setBChanged(false);
+    project->colStrategies()->Remove(Variant("KV3ST1"));
+    EXPECT_EQ(comparison->GetPropValue(kComparisonBaseStrategyKey).toString(), "");
+    EXPECT_EQ(comparison->GetPropValue(kComparisonSelectedStrategies).toString(), "KV3ST3");
+    EXPECT_TRUE(project->bChanged());
+}
+
+TEST_F(OpenProjectTest, ARunningAnalysisLeavesTheChangedFlagAlone) {
+    ASSERT_TRUE(project->OpenFile(sampleProject()));
+    std::vector<std::string> raised;
+    auto sink = project->DataChange.connect(
+        [&](const std::string& name, const Variant&, const Variant&) { raised.push_back(name); });
+    project->setBRunning(true);
+    project->clsProjectInfo()->SetPropValue(sProjectName, Variant(std::string("Changed while running")));
+    EXPECT_FALSE(project->bChanged());
+    project->setBRunning(false);
+    project->clsProjectInfo()->SetPropValue(sProjectName, Variant(std::string("Changed")));
+    EXPECT_TRUE(project->bChanged());
+    EXPECT_EQ(raised, std::vector<std::string>{"bChanged"});
+}
+
+}  // namespace
+}  // namespace kv3dom::testing
