@@ -16,7 +16,8 @@ void setFolder(std::string& field, std::string folder) {
 
 }  // namespace
 
-SharedState::SharedState() : unitLibrary(modelLibraryFolder() + "liborf_unitcv.so") {}
+SharedState::SharedState()
+    : unitLibrary(modelLibraryFolder() + "liborf_unitcv.so"), traffic(modelLibraryFolder() + "libaxleconv.so") {}
 
 ovutillib::clsOVFileLibrary& SharedState::fileLibrary() {
     if (!fileLibrary_) fileLibrary_ = std::make_shared<ovutillib::clsOVFileLibrary>();

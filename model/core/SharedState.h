@@ -9,6 +9,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartTypes.h"
+#include "model/core/TrafficRecords.h"
 #include "platform/system/SharedLibrary.h"
 #include "shared/datalib/clsXMLFunctions.h"
 #include "shared/eventlog/clsEventLog.h"
@@ -79,6 +80,9 @@ public:
     // The unit conversion library (liborf_unitcv.so in the folder of this library), bound by
     // export name at the first call.
     platform::system::SharedLibrary unitLibrary;
+
+    // The traffic conversion records and the traffic library (mod_Traffic).
+    TrafficRecords traffic;
 
 private:
     std::shared_ptr<ovutillib::clsOVFileLibrary> fileLibrary_;

@@ -12,6 +12,7 @@
 #include "model/inputs/clsSteel.h"
 #include "model/inputs/clsStrategy.h"
 #include "model/inputs/clsStrategyInfo.h"
+#include "model/inputs/clsTrafficLoading.h"
 
 namespace kv3dom {
 
@@ -74,6 +75,7 @@ StrategyChildClass modelClass(StrategyChild which) {
         case StrategyChild::Cement: return inputClass<clsCement>(false);
         case StrategyChild::PCC: return inputClass<clsPCC>(true);
         case StrategyChild::DevInputs: return inputClass<clsDevInputs>(false);
+        case StrategyChild::TrafficLoading: return inputClass<clsTrafficLoading>(true);
         default: return pendingClass(which, true);
     }
 }
