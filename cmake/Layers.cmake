@@ -8,5 +8,5 @@ set(OV_LAYERS
   "engine,shared"
   "model,controls"
   "bridge"
-  "app,mix,tools"
+  "app,mix,tools,data"
   "bench,fuzz")

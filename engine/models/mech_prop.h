@@ -56,4 +56,38 @@ int32_t EA_PCCSTRNG(int32_t i_maturityflg, std::span<const double, 2> alphacrit,
 int32_t PCCMOD_UMHARABYFOR(double t, double tl, double T, double eps, double rf, double alphac, double alpha28,
                            double alpha, double e28, double ep, double& e, double& ea);
 
+// ---- Strength and modulus conversions, bond strength, long-term properties ------------------
+
+// Strength types, numbered alike throughout the engine.
+inline constexpr int32_t idx_strng_flex3pt = 1;   // flexural, third-point loading
+inline constexpr int32_t idx_strng_flexcpt = 2;   // flexural, centre-point loading
+inline constexpr int32_t idx_strng_comp = 3;      // compressive
+inline constexpr int32_t idx_strng_indtens = 4;   // indirect tensile (splitting)
+
+// Converts a 28-day strength (psi) of type org into type tgt (1 to 4); equal types copy it.
+// out is not written on a failure.
+int32_t PCCSTRNG28D_CNVT(int32_t i_strngtype_org, int32_t i_strngtype_tgt, double value, double& out);
+
+// 28-day modulus (psi) from a 28-day strength of type strtype: the strength converted to a
+// compressive one, then PCCMOD28D_FROM_STRNG28D.
+int32_t PCCSTRNG28D_TO_MOD28D(int32_t aggtype, int32_t strtype, double value, double& e28);
+
+// Default 28-day shear and tensile bond strengths (psi) of a bonded overlay by surface
+// preparation (1 to 5) and bonding agent (1 to 4). Nothing is written on a failure.
+int32_t BCO_28DBONDSTRNG(int32_t i_surfprepmthd, int32_t i_bondagent, double& shear, double& tensile);
+
+// Strengths s (by strength type) and modulus e at an age of whole days (at least 1) with their
+// variances, from the 28-day values and variances, by the strength gain of the cement type
+// (1 to 7). Nothing is written on a failure.
+int32_t LT_PCCPROPS(int32_t i_cmntype, int32_t age, double e28, double vare28, std::span<const double, 4> s28,
+                    std::span<const double, 4> vars28, std::span<double, 4> s, std::span<double, 4> vars, double& e,
+                    double& vare);
+
+// Strength loss factor of a concrete cured at the temperatures temps (degC, at least two): the
+// equivalent curing temperature (mean plus the 0.75 quantile times the standard deviation) on
+// the parabola through the factors 30 degC below (cl), at (1.0) and 30 degC above (ch) the
+// reference 22.8 degC. cl and ch are the concrete's given bounds or the defaults of the cement
+// type and mineral admixtures. slf is not written on a failure.
+int32_t LTPCCSLF(int32_t i_cmnttype_lc, std::span<const double> temps, const pcc_material& pcc, double& slf);
+
 }  // namespace orfkv3

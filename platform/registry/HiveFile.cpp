@@ -55,11 +55,17 @@ HiveFile::Stamp HiveFile::stamp() const {
 
 std::shared_ptr<const KeyNode> HiveFile::load(const Stamp& s) const {
     if (!s.exists) return std::make_shared<const KeyNode>();
-    FileDescriptor fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting (a FIFO in the hive's place would block for ever); only a regular
+    // file is read.
+    FileDescriptor fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT) return std::make_shared<const KeyNode>();
         throw ioError("cannot open", file_);
     }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw RegistryError(RegistryError::Kind::BrokenHive, "registry hive " + file_.string() + " is not a regular file");
+    if (::fcntl(fd.get(), F_SETFL, 0) != 0) throw ioError("cannot read", file_);
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -96,20 +102,6 @@ void HiveFile::write(const KeyNode& root) const {
     }
 }
 
-void HiveFile::removeStaleTemporaries() const {
-    // Temporary files are made only under the lock, so any found while holding it were left by
-    // a writer that ended before renaming its file.
-    const std::string prefix = file_.filename().string() + std::string(platform::system::kReplacementSuffix);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-            std::error_code ignored;
-            std::filesystem::remove(entry.path(), ignored);
-        }
-    }
-}
-
 void HiveFile::update(const std::function<bool(KeyNode&)>& change) {
     ensureFolder(file_.parent_path());
     std::filesystem::path lockPath = file_;
@@ -119,7 +111,8 @@ void HiveFile::update(const std::function<bool(KeyNode&)>& change) {
     while (::flock(lockFd.get(), LOCK_EX) != 0) {
         if (errno != EINTR) throw ioError("cannot lock", lockPath);
     }
-    removeStaleTemporaries();
+    // What writers killed before renaming their file left (replaceFileContent also does this).
+    platform::system::removeAbandonedReplacements(file_.string());
     // Always the file as it is now, never the cache: another program may have just written it.
     Stamp s = stamp();
     KeyNode tree = *load(s);

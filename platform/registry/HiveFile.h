@@ -36,7 +36,6 @@ private:
     Stamp stamp() const;
     std::shared_ptr<const KeyNode> load(const Stamp& s) const;
     void write(const KeyNode& root) const;
-    void removeStaleTemporaries() const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;

@@ -15,6 +15,7 @@ public:
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
     const std::string& path() const noexcept { return path_; }
+    bool isLoaded() const noexcept { return handle_ != nullptr; }
     // Another file; an export bound from the previous one is no longer valid.
     void setPath(std::string path);
 

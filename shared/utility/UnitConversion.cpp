@@ -1,8 +1,5 @@
 #include "shared/utility/UnitConversion.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <iostream>
 
 #include "numeric/unitconv/orf_unitcv.h"
@@ -22,33 +19,25 @@ void logFailure(const std::string& what) { std::cerr << "UnitConversion: " << wh
 }  // namespace
 
 std::string UnitConversion::defaultLibraryPath() {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&UnitConversion::defaultLibraryPath), &info) == 0 || !info.dli_fname)
-        return {};
-    std::error_code ec;
-    const auto self = std::filesystem::canonical(info.dli_fname, ec);
-    return ec ? std::string() : (self.parent_path() / "liborf_unitcv.so").string();
+    const std::string folder = platform::system::moduleFolder(reinterpret_cast<const void*>(&UnitConversion::defaultLibraryPath));
+    return folder.empty() ? std::string() : folder + "liborf_unitcv.so";
 }
 
 UnitConversion::UnitConversion() : UnitConversion(defaultLibraryPath()) {}
 
-UnitConversion::UnitConversion(const std::string& libraryPath) : path_(libraryPath) {
-    // Only a full path is loaded, never one found through the search path.
-    if (!path_.empty() && std::filesystem::path(path_).is_absolute()) module_ = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module_) {
-        const char* reason = ::dlerror();
-        logFailure("cannot load the unit library \"" + path_ + "\"" + (reason ? std::string(": ") + reason : std::string()));
-    }
+UnitConversion::UnitConversion(const std::string& libraryPath) : library_(libraryPath) {
+    // Loaded with the object (only by its full path), so a missing library is reported at once.
+    std::string why;
+    convertOne_ = library_.symbol("unit_conv_wrapper", why);
+    if (!convertOne_) logFailure(why);
 }
 
-UnitConversion::~UnitConversion() {
-    if (module_) ::dlclose(module_);
-}
+UnitConversion::~UnitConversion() = default;
 
 void* UnitConversion::bind(const char* name) {
-    if (!module_) return nullptr;
-    void* f = ::dlsym(module_, name);
-    if (!f) logFailure(std::string("the unit library has no export ") + name);
+    std::string why;
+    void* f = library_.symbol(name, why);
+    if (!f && library_.isLoaded()) logFailure(why);  // a missing library was reported at construction
     return f;
 }
 

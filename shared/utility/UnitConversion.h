@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/automation/Dispatch.h"
+#include "platform/system/SharedLibrary.h"
 #include "shared/utility/Export.h"
 
 namespace ovutillib {
@@ -38,8 +39,7 @@ public:
 private:
     void* bind(const char* name);
 
-    std::string path_;
-    void* module_ = nullptr;
+    platform::system::SharedLibrary library_;
     void* convertOne_ = nullptr;
     void* convertArray_ = nullptr;
 };

@@ -4,7 +4,14 @@ namespace orfkv3 {
 
 void EngineContext::reset() { *this = EngineContext{}; }
 
-void EngineContext::begin_run() { evapcool = EvapCoolState{}; }
+void EngineContext::begin_run() {
+    evapcool = EvapCoolState{};
+    shrinkage = ShrinkageState{};
+    temperature = TmpState{};
+    longterm.begin_run();
+    earlyage.begin_run();
+    crcpmc.begin_run();
+}
 
 EngineContext& engine_context() {
     static EngineContext context;

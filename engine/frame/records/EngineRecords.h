@@ -6,5 +6,6 @@
 #include "engine/frame/records/EnvironmentRecords.h"
 #include "engine/frame/records/LayerRecords.h"
 #include "engine/frame/records/MaterialRecords.h"
+#include "engine/frame/records/PlotRecords.h"
 #include "engine/frame/records/SupportRecords.h"
 #include "engine/frame/records/TrafficRecords.h"

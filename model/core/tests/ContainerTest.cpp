@@ -82,6 +82,15 @@ TEST_F(Container, MissingShortOrOversizedFilesFailWithTheirPath) {
     EXPECT_EQ(filesInFolder().size(), 2u);  // no temporary file left
 }
 
+TEST_F(Container, AFileLargerThanAnyContainerIsRefusedUnread) {
+    const std::string huge = write("huge.kv3", std::string("\x10\x00\x00\x00", 4));
+    std::filesystem::resize_file(huge, static_cast<uintmax_t>(ovutillib::clsOVzlib::kMaxOrigSize) + 1);  // sparse
+    auto x = emptyXmlObject();
+    EXPECT_FALSE(OpenXMLCompressed(*x, huge));
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].description, "Error opening file: " + huge);
+}
+
 TEST_F(Container, ADamagedStreamIsFalseWithoutAnEvent) {
     auto x = xmlObject();
     const std::string file = otherFolder() + "damaged.kv3";

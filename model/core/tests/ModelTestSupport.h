@@ -1,17 +1,16 @@
 #pragma once
 // A fresh shared state for each test: an event log of its own, the built unit library, the
-// test's own folder as the local data folder; and reading back the events logged.
+// test's own private folder as the local data folder; and reading back the events logged.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/core/PropertyTableObject.h"
 #include "model/core/SharedState.h"
 #include "platform/xml/XmlObjects.h"
+#include "testsupport/TestSupport.h"
 
 namespace kv3dom::testing {
 
@@ -31,15 +30,7 @@ protected:
         s.eventLog = std::make_shared<ovevent::clsEventLog>();
         s.zlib = std::make_shared<ovutillib::clsOVzlib>();
         s.unitLibrary.setPath(ORF_UNITCV_PATH);
-        const char* tmp = std::getenv("OV_TEST_TMP");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::path(tmp && *tmp ? tmp : std::filesystem::temp_directory_path().string()) / name;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        std::filesystem::create_directories(dir_);
+        dir_ = ovtest::freshTestFolder();
         s.setLocalAppDataPath(dir_.string());
     }
     void TearDown() override {
@@ -51,13 +42,10 @@ protected:
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string write(const std::string& name, const std::string& bytes) const {
         const std::string p = path(name);
-        std::ofstream(p, std::ios::binary) << bytes;
+        ovtest::writeFile(p, bytes);
         return p;
     }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string read(const std::string& p) { return ovtest::readFile(p); }
     std::vector<std::string> filesInFolder() const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());

@@ -75,6 +75,10 @@ TEST_F(RegistryTest, SurvivesAProcessKilledWhileWriting) {
         lastSeen = count;
     }
     EXPECT_GT(lastSeen, 0);
+    // The next write removes what the killed writers left beside the hive.
+    s.setString(Root::CurrentUser, "Crash", "after", "1");
+    for (const auto& entry : std::filesystem::directory_iterator(locations_.userDir))
+        EXPECT_EQ(entry.path().filename().string().find(".hive.tmp"), std::string::npos) << entry.path();
     // And it is still writable.
     EXPECT_NO_THROW(s.setString(Root::CurrentUser, "Crash", "after", "1"));
 }

@@ -7,6 +7,7 @@
 
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlError.h"
+#include "platform/system/tests/InterruptedSave.h"
 #include "platform/xml/tests/TestSupport.h"
 
 namespace platform::xml {
@@ -17,6 +18,42 @@ std::string readAll(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A save killed half-way leaves the old file; the next save removes the temporary file it left.
+// Under a file-size limit the save is a clear failure and the process lives on.
+TEST(Save, InterruptedOrTooLargeSavesLeaveTheOldFileAndNothingElse) {
+    const auto dir = testing::tempDir();
+    const auto file = dir / "project.xml";
+    // About 6 MB of project: large enough for the kill to land while the file is written.
+    auto big = Document::create();
+    Node project = big->node().appendChild(big->createElement("Project"));
+    const std::string value(200, 'p');
+    for (int i = 0; i < 30000; ++i) project.appendChild(big->createElement("Property")).setText(value);
+    auto small = testing::parse("<Project>saved</Project>");
+    small->save(file.string());
+    const std::string old = readAll(file);
+
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt)
+        caught = ovtest::killDuringSave(file, [&] { big->save(file.string()); });
+    ASSERT_TRUE(caught) << "the kill never landed during the save";
+    EXPECT_EQ(readAll(file), old);
+    small->save(file.string());
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_TRUE(ovtest::replacementsOf(file).empty());
+
+    const int result = ovtest::runUnderFileSizeLimit(1 << 20, [&] {
+        try {
+            big->save(file.string());
+            return 1;
+        } catch (const XmlError& error) {
+            return std::string(error.what()).find("File too large") != std::string::npos ? 0 : 2;
+        }
+    });
+    EXPECT_EQ(result, 0) << (result < 0 ? "the save ended the process" : "no clear failure");
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_TRUE(ovtest::replacementsOf(file).empty());
 }
 
 TEST(Save, WritesUtf8AndDeclaresWhatItWrites) {

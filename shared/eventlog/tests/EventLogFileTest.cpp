@@ -2,12 +2,14 @@
 // files that are missing, damaged or lack parts of their event template.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "platform/automation/OleDate.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlObjects.h"
+#include "platform/system/tests/InterruptedSave.h"
 #include "shared/eventlog/tests/TestSupport.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "shared/eventlog/mod_Utility.h"
@@ -34,6 +36,66 @@ protected:
         return n;
     }
 };
+
+// Saving and clearing a log of some megabytes killed half-way: the file stays as it was, and the
+// next save or clear leaves no temporary file. Under a file-size limit the save fails with its
+// event and the program lives on.
+TEST_F(EventLogFile, InterruptedSavesAndClearsLeaveNothingBehind) {
+    const std::string file = copyFixture("appdesk.xml");
+    clsEventLog log;
+    const std::string description(400, 'd');
+    for (int i = 0; i < 8000; ++i) log.AddEvent(std::nullopt, "Source" + std::to_string(i), description, 48);
+    const std::string before = read(file);
+
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt)
+        caught = ovtest::killDuringSave(file, [&] { log.SaveEvents(false, file); });
+    ASSERT_TRUE(caught) << "the kill never landed during the save";
+    EXPECT_EQ(read(file), before);
+    ASSERT_TRUE(log.SaveEvents(false, file));
+    EXPECT_TRUE(ovtest::replacementsOf(file).empty());
+    EXPECT_EQ(savedEventCount(file), 8000);
+    const std::string saved = read(file);
+
+    caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt)
+        caught = ovtest::killDuringSave(file, [&] {
+            clsEventLog other;
+            other.ClearLogFile(file);
+        });
+    // Clearing writes only the template, which can be done before the kill lands; the file is
+    // whole either way.
+    const std::string now = read(file);
+    EXPECT_TRUE(now == saved || savedEventCount(file) == 0);
+    clsEventLog clearing;
+    ASSERT_TRUE(clearing.ClearLogFile(file));
+    EXPECT_EQ(savedEventCount(file), 0);
+    EXPECT_TRUE(ovtest::replacementsOf(file).empty());
+
+    const int result = ovtest::runUnderFileSizeLimit(1 << 20, [&] {
+        const int before = log.colEvents()->Count();
+        if (log.SaveEvents(false, file)) return 1;
+        if (log.colEvents()->Count() != before + 1) return 2;
+        const auto event = log.colEvents()->Item(before + 1);
+        return event->sDescription().find("File too large") != std::string::npos ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0) << (result < 0 ? "the save ended the process" : "no failure with its event");
+    EXPECT_EQ(savedEventCount(file), 0);
+    EXPECT_TRUE(ovtest::replacementsOf(file).empty());
+}
+
+// An event text made of entities that would expand to 900 million characters: the file is
+// refused as it is parsed, quickly, and the log says why.
+TEST_F(EventLogFile, AnEntityBombIsRefusedWithItsEvent) {
+    const std::string file = write("appdesk.xml", ovtest::readFile(ovtest::sourcePath("platform/xml/tests/fixtures/entity_expansion.xml")));
+    const auto start = std::chrono::steady_clock::now();
+    clsEventLog log;
+    EXPECT_FALSE(log.LoadEvents(file));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    ASSERT_EQ(log.colEvents()->Count(), 1);
+    EXPECT_NE(log.colEvents()->Item(1)->sDescription().find("entities would expand"), std::string::npos)
+        << log.colEvents()->Item(1)->sDescription();
+}
 
 TEST_F(EventLogFile, TemplateOnlyLoadsNothing) {
     clsEventLog log;

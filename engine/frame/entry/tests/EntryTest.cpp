@@ -358,5 +358,12 @@ TEST_F(EngineRun, BuiltInDriversThatAreMissingEndInAnError) {
     EXPECT_EQ(fake().count("bCanceled"), 0);
 }
 
+TEST_F(EngineRun, EachRunStartsWithoutTheShrinkageOfTheRunBefore) {
+    // The JH shrinkage value kept from a previous run's last evaluation is set back to 0.
+    engine_context().shrinkage.jh = -22.5;
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(engine_context().shrinkage.jh, 0.0);
+}
+
 }  // namespace
 }  // namespace orfkv3
