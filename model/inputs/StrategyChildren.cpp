@@ -26,16 +26,13 @@ constexpr std::array<std::string_view, kStrategyChildCount> kNames = {
     "clsAnalysisLTJPCP", "clsAnalysisEACRCP", "clsSteel",          "clsDevInputs",
 };
 
-// The object of a slot whose class is not part of the model yet: an empty input object with
-// the common members under the class's name.
+// The object of a slot whose class is not part of the model yet: an input object with the
+// common members (arrays included) under the class's name.
 class PendingChild : public InputObject {
 public:
     explicit PendingChild(StrategyChild which)
-        : InputObject({}), table_(std::string(strategyChildName(which)),
-                                  {propertyMembers::iNumProperties, propertyMembers::GetPropValue,
-                                   propertyMembers::SetPropValue, propertyMembers::GetPropUDT,
-                                   propertyMembers::bAllowEventsGet, propertyMembers::bAllowEventsLet,
-                                   propertyMembers::SetUnit}) {}
+        : InputObject({.hasArrays = true}),
+          table_(arrayInputMembers(std::string(strategyChildName(which)), {propertyMembers::SetUnit})) {}
     const MemberTable& memberTable() const override { return table_; }
 
 private:
