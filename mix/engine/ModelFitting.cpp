@@ -106,9 +106,7 @@ int32_t model_fitting(const char* folder, int32_t i_debug, int32_t n, const Desi
         for (float& c : column) c = 0.0f;
     for (t_regstat& s : regstat) s = {};
     VantoContext& context = vanto_context();
-    ReportFile report(folder, "model_fitting", i_debug);
-    const auto ok = [&] {
-        if (ORF_ERR()) return false;
+    return run_reported(folder, "model_fitting", i_debug, [&](int32_t unit) {
         // The batch array holds 100 records: a larger count would read past the caller's array.
         if (n > MixView::extent) {
             orfkv3::LOG_ORFERR("the number of trial batches exceeds the batch array", "model_fitting",
@@ -119,18 +117,11 @@ int32_t model_fitting(const char* folder, int32_t i_debug, int32_t n, const Desi
         if (regression(n, context.i_nregressor, batches.data(), x_modelcoef, regstat) != 1) return false;
         if (predict_mix_responses(n, x_modelcoef, batches.data()) != 1) return false;
         if (responses_desirability(n, curves, batches.data()) != 1) return false;
-        prnt_fitting_results(report.unit(), n, curves, x_modelcoef, batches.data());
+        prnt_fitting_results(unit, n, curves, x_modelcoef, batches.data());
         if (ORF_ERR()) return false;
-        prnt_regression_stats(report.unit(), regstat);
-        return !ORF_ERR();
-    };
-    if (ok()) {
-        report.succeeded();
-        return 1;
-    }
-    orfkv3::APPEND_TRAIL("model_fitting");
-    report.failed();
-    return 3;
+        prnt_regression_stats(unit, regstat);
+        return true;
+    });
 }
 
 }  // namespace orf_vanto

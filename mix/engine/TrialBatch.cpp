@@ -118,22 +118,13 @@ int32_t trialbatch(const char* folder, int32_t i_debug, const ConstituentView& c
                    std::span<const t_propfactor> factors, int32_t& i_nmixes, std::span<t_mix> batches) {
     i_nmixes = 0;
     for (t_mix& m : batches) m = {};
-    ReportFile report(folder, "trialbatch", i_debug);
-    const auto ok = [&] {
-        if (ORF_ERR()) return false;
+    return run_reported(folder, "trialbatch", i_debug, [&](int32_t unit) {
         if (generate_cases(factors, i_nmixes, batches) != 1) return false;
         if (proportion_mixes(kTrialBatches, constituents, batches.data()) != 1) return false;
         if (predict_apriori_responses(kTrialBatches, constituents, batches.data()) != 1) return false;
-        prnt_mix_proportions(report.unit(), kReportLevels, kTrialBatches, constituents, factors.data(), batches.data());
-        return !ORF_ERR();
-    };
-    if (ok()) {
-        report.succeeded();
-        return 1;
-    }
-    orfkv3::APPEND_TRAIL("trialbatch");
-    report.failed();
-    return 3;
+        prnt_mix_proportions(unit, kReportLevels, kTrialBatches, constituents, factors.data(), batches.data());
+        return true;
+    });
 }
 
 }  // namespace orf_vanto

@@ -130,28 +130,19 @@ int32_t virtualmix(const char* folder, int32_t i_debug, int32_t i_optmixsel, int
     for (t_mix& m : optmixes) m = {};
     for (t_mix& m : context.t_vtmixes) m = {};
     for (t_propfactor& f : context.t_vtlevels) f = {};
-    ReportFile report(folder, "virtualmix", i_debug);
-    int32_t count = 0;
-    const auto ok = [&] {
-        if (ORF_ERR()) return false;
+    return run_reported(folder, "virtualmix", i_debug, [&](int32_t unit) {
+        int32_t count = 0;
         if (generate_vtcases(factors, i_nfactlevels, i_nvtlevels) != 1) return false;
         if (proportion_mixes(kVirtualMixes, constituents, context.t_vtmixes) != 1) return false;
         if (gen_regressors(kVirtualMixes, count, context.t_vtmixes) != 1) return false;
         if (predict_mix_responses(kVirtualMixes, x_modelcoef, context.t_vtmixes) != 1) return false;
         if (responses_desirability(kVirtualMixes, curves, context.t_vtmixes) != 1) return false;
         if (select_opt_mixes(i_optmixsel, i_noptmix, x_tolerance, i_nmixes, optmixes) != 1) return false;
-        prnt_mix_proportions(report.unit(), i_nvtlevels, i_nmixes, constituents, context.t_vtlevels, optmixes.data());
+        prnt_mix_proportions(unit, i_nvtlevels, i_nmixes, constituents, context.t_vtlevels, optmixes.data());
         if (ORF_ERR()) return false;
-        prnt_fitting_results(report.unit(), i_nmixes, curves, x_modelcoef, optmixes.data());
-        return !ORF_ERR();
-    };
-    if (ok()) {
-        report.succeeded();
-        return 1;
-    }
-    orfkv3::APPEND_TRAIL("virtualmix");
-    report.failed();
-    return 3;
+        prnt_fitting_results(unit, i_nmixes, curves, x_modelcoef, optmixes.data());
+        return true;
+    });
 }
 
 }  // namespace orf_vanto
