@@ -2,10 +2,11 @@
 // statistics, the virtual-mix grid, rating and selection.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mix/engine/ModelFitting.h"
@@ -274,6 +275,16 @@ TEST_F(VantoAnalyses, TheFitOfTheDesignDropsTheDependentFraction) {
     }
 }
 
+TEST_F(VantoAnalyses, MoreBatchesThanTheArrayHoldsAreRefused) {
+    ASSERT_EQ(design(), 1);
+    VantoContext& context = vanto_context();
+    EXPECT_EQ(model_fitting(folder, 2, 101, DesirabilityView(curves), MixView(batches), context.x_modelcoef,
+                            context.regstat),
+              3);
+    EXPECT_EQ(trail(), "model_fitting/model_fitting");
+    for (float r : batches[0].x_regressor) EXPECT_EQ(r, 0.0f);
+}
+
 TEST_F(VantoAnalyses, AStatisticsFailureOnTheSecondResponseKeepsWhatCameBefore) {
     ASSERT_EQ(design(), 1);
     VantoContext& context = vanto_context();
@@ -324,6 +335,12 @@ TEST_F(VantoAnalyses, TheGridHasEightLevelsBetweenTheLimits) {
     EXPECT_EQ(generate_vtcases(five, 3, 8), 3);
     EXPECT_EQ(message(), "size(t_propfcto) > i_propo_max");
     EXPECT_EQ(trail(), "generate_vtcases");
+    // Level counts beyond the records' 10 levels are refused, never read past them.
+    for (auto [filled, grid] : {std::pair{3, 11}, std::pair{3, 1}, std::pair{0, 8}, std::pair{11, 8}}) {
+        orfkv3::ERRHNDLR_INI();
+        EXPECT_EQ(generate_vtcases(factors, filled, grid), 3) << filled << " " << grid;
+        EXPECT_EQ(orfkv3::orf_err_state().code, 101);
+    }
 }
 
 TEST_F(VantoAnalyses, RatingOnTheCurves) {
