@@ -224,7 +224,10 @@ bool Project::SaveFile(const std::string& as_File) {
         bChanged_ = false;
         return true;
     } catch (...) {
-        if (application) logXMLEvent(*application, Node(), "Project.SaveFile");
+        if (application) {
+            const auto dom = document_ ? document_->XMLDOMDocument() : nullptr;
+            logXMLEvent(*application, dom ? dom->document()->node() : Node(), "Project.SaveFile");
+        }
         return false;
     }
 }
