@@ -4,6 +4,7 @@
 #include <set>
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QWidget>
 
@@ -11,6 +12,9 @@
 #include "mix/model/clsOVVantoGlobals.h"
 #include "mix/model/clsOptions.h"
 #include "mix/model/tests/MixTestSupport.h"
+#include "platform/forms/MenuItemArray.h"
+#include "shared/utility/clsOVMRU.h"
+#include "testsupport/TestSupport.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/tests/QtTestApp.h"
@@ -173,6 +177,27 @@ TEST(MixOptions, WindowPositions) {
     options.GetRegFormPosition(unsized, "frmNew");
     EXPECT_NEAR(platform::forms::geometryTwips(unsized).left, 1000, 15);
     EXPECT_EQ(platform::forms::geometryTwips(unsized).width, 3000);
+}
+
+TEST(MixOptions, TheRecentFileListIsTheProgramsOwn) {
+    testing::TestApplication app(false);
+    platform::forms::testing::testApplication();
+    const std::string mix = app.appPath + "Mix.vto";
+    ovtest::writeFile(mix, "x");
+    optionsKey("\\Recent File List")->SetValue(Variant("File01"), mix);
+    optionsKey()->SetValue(Variant("NumMRUFiles"), "2");
+    clsOptions options;
+    ovutillib::clsOVMRU list;
+    QMenu menu;
+    platform::forms::MenuItemArray items(&menu);
+    items.add(0, menu.addSeparator());
+    options.InitMRU(list, items);
+    EXPECT_EQ(list.sRegPath(), "Software\\The Orvell Group\\Vanto\\Recent File List");
+    EXPECT_EQ(list.iMaxMRUFiles(), 2);
+    EXPECT_TRUE(list.bShowAllPaths());
+    EXPECT_EQ(list.entries(), (std::vector<std::string>{mix}));
+    ASSERT_GE(items.uBound(), 1);
+    EXPECT_EQ(items.caption(1), "&1 " + mix);
 }
 
 }  // namespace

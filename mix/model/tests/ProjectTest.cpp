@@ -161,6 +161,15 @@ TEST_F(MixProject, SetUnitsConvertsOnlyWhatIsOffTheSelectedSystem) {
     EXPECT_TRUE(app->events().empty());
 }
 
+TEST_F(MixProject, AConversionThatCannotRunIsLogged) {
+    ASSERT_TRUE(project->OpenFile(studyFile));
+    app->options.reset();  // no options to read the unit system from
+    EXPECT_FALSE(project->SetUnits(true));
+    ASSERT_FALSE(app->events().empty());
+    EXPECT_EQ(app->events().back().source, "Project.SetUnits");
+    EXPECT_EQ(project->GetPropValue(2, 1), "0.110");  // the document as it was
+}
+
 TEST_F(MixProject, SavingAndOpening) {
     // Without a path and without sFile: fails, logged, nothing changes.
     ASSERT_TRUE(project->OpenFile(studyFile, false));
