@@ -324,9 +324,14 @@ bool clsEAEnvironment::PlotHourlyData(int32_t iData, std::optional<ChartPtr> ao_
             y.Min()->SetIsDefault(true);
             y.Max()->SetIsDefault(true);
         } else {
+            // The valid range, in the property's unit.
             const tProperty& p = propertyAt(iData);
-            y.Min()->SetValue(Val(p.vMin.toString()));
-            y.Max()->SetValue(Val(p.vMax.toString()));
+            const auto inUnit = [&](const Variant& limit) -> double {
+                if (p.iRangeUnit == 0 || p.iRangeUnit == p.iUnit) return Val(limit.toString());
+                return ConvertUnit(p.iRangeUnit, p.iUnit, limit);
+            };
+            y.Min()->SetValue(inUnit(p.vMin));
+            y.Max()->SetValue(inUnit(p.vMax));
         }
     }
     if (envcharts::drawsOnHiddenChart(ao_Chart)) SaveChartImage(imagePath_, false);

@@ -21,12 +21,13 @@ public:
     }
 };
 
-std::string eaTable(int32_t temperatureUnit = 33) {
+std::string eaTable(int32_t temperatureUnit = 33, int32_t rangeUnit = 0) {
     std::string hours;
     for (int i = 0; i < 73; ++i) hours += "<ArrayElement>0</ArrayElement>";
     auto hourly = [&](int id, int unit) {
         return prop(id, child("iDataType", "8") + child("bIsArray", "True") + child("bHasUnits", "True") +
-                            child("iUnit", std::to_string(unit)) + child("bHasRange", "True") + child("vMin", "-10") +
+                            child("iUnit", std::to_string(unit)) + child("bHasRange", "True") +
+                            child("iRangeUnit", std::to_string(rangeUnit)) + child("vMin", "-10") +
                             child("vMax", "50") + hours);
     };
     auto temperature = [&](int id) {
@@ -246,6 +247,16 @@ TEST_F(EAEnvironmentTest, AnEarlyAgeCrcpConstructionDateKeepsTheMinimumDateFourW
 }
 
 TEST_F(EAEnvironmentTest, AReopenedCrcpEnvironmentGetsItsValuesFromTheSampleData) {
+    // The installed template project's tables: temperatures in degrees F, wind in mph.
+    auto xml = std::make_shared<ovdatlib::clsOVXML>();
+    xml->setClsEventLog(sharedState().eventLog);
+    ASSERT_TRUE(OpenXMLCompressed2(*xml, (kProgramFolder / "default.xml").string()));
+    const auto document = xml->XMLDOMDocument()->document();
+    env->LoadProperties(document->documentElement().selectNodes("//Class[@sName='clsProjectEnv']/Property"), true);
+    const auto eaNodes = document->documentElement().selectNodes("//Class[@sName='clsEAEnvironment']");
+    ASSERT_GE(eaNodes.length(), 1);
+    ea->LoadProperties(eaNodes.item(0).selectNodes("Property"), true);  // the early-life CRCP template
+    ASSERT_EQ(ea->GetPropUDT(sHourlyAvgTemp).iUnit, 35);
     loadSampleStations();
     setProjectType(CRCP);
     strategy->SetPropValue(3, Variant(int32_t{1}));
@@ -259,11 +270,14 @@ TEST_F(EAEnvironmentTest, AReopenedCrcpEnvironmentGetsItsValuesFromTheSampleData
     ASSERT_TRUE(env->LoadEnvData());
     env->CalcDailyData();
     EXPECT_NE(env->DailyMinTemps()[200], 0.0f);
+    // The monthly table is read for a CRCP project too.
+    EXPECT_GT(sharedState().wsData->Item(Variant("WSDAT00001"))->MonthlyRainfall(0), 0.0f);
     construct(DateSerial(2010, 7, 1), 28, true);
     ea->SetPropValue(iConstructionTime, Variant(int32_t{14}));
     ea->LoadHourlyData(sHourlyAvgTemp);
     ea->LoadHourlyData(sHourlyAvgHumidity);
-    EXPECT_GT(Val(ea->GetPropValue(sHourlyAvgTemp, 0).toString()), 10.0);  // a July afternoon in Alabama
+    EXPECT_GT(Val(ea->GetPropValue(sHourlyAvgTemp, 0).toString()), 50.0);  // a July afternoon in Alabama, in F
+    EXPECT_EQ(ea->GetPropUDT(sHourlyAvgTemp).iUnit, 35);
     EXPECT_GT(Val(ea->GetPropValue(sHourlyAvgHumidity, 12).toString()), 0.0);
     ea->LoadDailyTemperatures(false);
     EXPECT_FALSE(text(sCriticalMinTemp).empty());
@@ -294,6 +308,10 @@ TEST_F(EAEnvironmentTest, TheHourlyChartIsSavedForTheReport) {
     EXPECT_EQ(x.TimeFormat(), "%#I %p");
     EXPECT_EQ(sharedState().hiddenChart->axis(platform::chart::AxisId::Y).Title()->Text(), "Temperature (°C)");
     EXPECT_DOUBLE_EQ(sharedState().hiddenChart->axis(platform::chart::AxisId::Y).Max()->Value(), 50.0);  // the range
+    // A range kept in degrees F is shown in the property's degrees C.
+    loadTable(*ea, eaTable(33, 35));
+    ea->PlotHourlyData(sHourlyAvgTemp);
+    EXPECT_NEAR(sharedState().hiddenChart->axis(platform::chart::AxisId::Y).Max()->Value(), 10.0, 1e-4);
     if (const char* keep = std::getenv("OV_KEEP_PICTURES")) std::filesystem::copy_file(image, std::string(keep) + "/hourlytemp.png",
                                                                                          std::filesystem::copy_options::overwrite_existing);
 }
