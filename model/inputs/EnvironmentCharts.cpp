@@ -2,15 +2,8 @@
 
 #include "model/core/SharedState.h"
 #include "model/core/clsDefinitions.h"
-#include "model/inputs/EnvironmentErrors.h"
 
 namespace kv3dom::envcharts {
-
-ChartPtr chartOrHidden(const std::optional<ChartPtr>& passed) {
-    if (passed && *passed) return *passed;
-    if (!sharedState().hiddenChart) raiseObjectNotSet();
-    return sharedState().hiddenChart;
-}
 
 std::string unitText(int32_t iUnit) {
     const auto& definitions = sharedState().definitions;

@@ -289,18 +289,18 @@ void clsEAEnvironment::InitHourlyChart(int32_t iData, std::optional<ChartPtr> ao
     imagePath_ = sharedState().sLocalAppDataPath() + imagePath_;
     plot_->setXHoleValue(kHole);
     plot_->setINumPoints(kHours);
-    const ChartPtr chart = envcharts::chartOrHidden(ao_Chart);
-    envcharts::ChartBatch batch(*chart);
-    chart->group(1).Data()->SetNumSeries(1);
-    chart->group(1).Data()->SetNumPoints(1, kHours);
-    chart->group(1).Data()->SetHoleValue(kHole);
-    Axis& x = chart->axis(AxisId::X);
+    platform::chart::Chart& chart = ChartOrHidden(ao_Chart);
+    ChartBatch batch(chart);
+    chart.group(1).Data()->SetNumSeries(1);
+    chart.group(1).Data()->SetNumPoints(1, kHours);
+    chart.group(1).Data()->SetHoleValue(kHole);
+    Axis& x = chart.axis(AxisId::X);
     x.Title()->SetText(kElapsedTitle);
     x.Min()->SetValue(0);
     x.Max()->SetValue(kHours - 1);
     x.MajorGrid()->Spacing()->SetValue(6);
     envcharts::greyGrid(x);
-    Axis& y = chart->axis(AxisId::Y);
+    Axis& y = chart.axis(AxisId::Y);
     envcharts::greyGrid(y);
     y.Title()->SetText(title);
 }
@@ -315,11 +315,11 @@ bool clsEAEnvironment::PlotHourlyData(int32_t iData, std::optional<ChartPtr> ao_
         plot_->setXYData(i, text.empty() ? static_cast<float>(kHole)
                                          : (IsNumeric(Variant(text)) ? static_cast<float>(Val(text)) : 0.0f));
     }
-    const ChartPtr chart = envcharts::chartOrHidden(ao_Chart);
-    CopyPlotDataToChart(chart, 1, *plot_, false, false);
+    platform::chart::Chart& chart = ChartOrHidden(ao_Chart);
+    CopyPlotDataToChart(chart.shared_from_this(), 1, *plot_, false, false);
     {
-        envcharts::ChartBatch batch(*chart);
-        platform::chart::Axis& y = chart->axis(AxisId::Y);
+        ChartBatch batch(chart);
+        platform::chart::Axis& y = chart.axis(AxisId::Y);
         if (autoscale_) {
             y.Min()->SetIsDefault(true);
             y.Max()->SetIsDefault(true);
@@ -334,16 +334,16 @@ bool clsEAEnvironment::PlotHourlyData(int32_t iData, std::optional<ChartPtr> ao_
             y.Max()->SetValue(inUnit(p.vMax));
         }
     }
-    if (envcharts::drawsOnHiddenChart(ao_Chart)) SaveChartImage(imagePath_, false);
+    if (DrawsOnHiddenChart(ao_Chart)) SaveChartImage(imagePath_, false);
     return true;
 }
 
 void clsEAEnvironment::UpdateXAxis(int32_t ab_ElapsedTime, std::optional<ChartPtr> ao_Chart) {
     using namespace platform::chart;
     remember(elapsedTime_, ab_ElapsedTime);
-    const ChartPtr chart = envcharts::chartOrHidden(ao_Chart);
-    envcharts::ChartBatch batch(*chart);
-    Axis& x = chart->axis(AxisId::X);
+    platform::chart::Chart& chart = ChartOrHidden(ao_Chart);
+    ChartBatch batch(chart);
+    Axis& x = chart.axis(AxisId::X);
     x.NumSpacing()->SetValue(6);
     x.MajorGrid()->Spacing()->SetIsDefault(true);
     if (elapsedTime_) {

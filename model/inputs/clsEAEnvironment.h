@@ -11,6 +11,7 @@
 #include "model/inputs/EnvironmentInput.h"
 #include "model/core/clsPlotData.h"
 #include "model/inputs/EnvironmentCharts.h"
+#include "model/inputs/InputCharts.h"
 
 namespace kv3dom {
 
@@ -39,7 +40,7 @@ enum ePropsEAEnvironment : int32_t {
 class clsEAEnvironment : public EnvironmentInput {
 public:
     using DispatchPtr = std::shared_ptr<platform::automation::Dispatch>;
-    using ChartPtr = envcharts::ChartPtr;
+    using ChartPtr = kv3dom::ChartPtr;
     static constexpr int32_t kHours = 73;
     // A tri-state argument left out.
     static constexpr int32_t kUseDefault = -2;

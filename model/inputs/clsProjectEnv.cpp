@@ -315,19 +315,19 @@ void clsProjectEnv::InitPlot(std::optional<ChartPtr> ao_Chart) {
     using namespace platform::chart;
     plot_->setXHoleValue(kHole);
     plot_->setINumPoints(kMonths);
-    const ChartPtr chart = envcharts::chartOrHidden(ao_Chart);
-    envcharts::ChartBatch batch(*chart);
-    ChartGroup& group = chart->group(1);
+    platform::chart::Chart& chart = ChartOrHidden(ao_Chart);
+    ChartBatch batch(chart);
+    ChartGroup& group = chart.group(1);
     group.SetChartType(static_cast<int32_t>(ChartType::Bar));
     group.Data()->SetNumSeries(1);
     group.Data()->SetNumPoints(1, kMonths);
     group.Data()->SetHoleValue(kHole);
     group.styles().Item(1)->Fill()->SetColor(static_cast<int32_t>(rgb(0, 0, 255)));
-    Axis& y = chart->axis(AxisId::Y);
+    Axis& y = chart.axis(AxisId::Y);
     envcharts::greyGrid(y);
     y.MajorGrid()->Spacing()->SetIsDefault(true);
     y.Max()->SetIsDefault(true);
-    Axis& x = chart->axis(AxisId::X);
+    Axis& x = chart.axis(AxisId::X);
     x.SetAnnotationMethod(static_cast<int32_t>(Annotation::ValueLabels));
     x.ValueLabels()->RemoveAll();
     const tArray& months = arrayAt(sMonthlyAvgRainfall);
@@ -345,17 +345,16 @@ bool clsProjectEnv::PlotWeatherData(int32_t iEnvData, std::optional<ChartPtr> ao
     plot_->setXMaxX(kMonths);
     plot_->setXMinY(0);
     if (iEnvData != sMonthlyAvgRainfall) return true;
-    const ChartPtr chart = envcharts::chartOrHidden(ao_Chart);
+    platform::chart::Chart& chart = ChartOrHidden(ao_Chart);
     tArray values = arrayAt(sMonthlyAvgRainfall);
     plot_->SetYDataArray(values, DataTypeString);
-    CopyPlotDataToChart(chart, 1, *plot_, false, true);
-    const std::string image = sharedState().sLocalAppDataPath() + "monthlyrain.png";
+    CopyPlotDataToChart(chart.shared_from_this(), 1, *plot_, false, true);
     {
-        envcharts::ChartBatch batch(*chart);
-        chart->axis(AxisId::Y).Title()->SetText("Rainfall (" + envcharts::unitText(propertyAt(sMonthlyAvgRainfall).iUnit) + ")");
-        chart->axis(AxisId::X).Title()->SetText("Month");
+        ChartBatch batch(chart);
+        chart.axis(AxisId::Y).Title()->SetText("Rainfall (" + envcharts::unitText(propertyAt(sMonthlyAvgRainfall).iUnit) + ")");
+        chart.axis(AxisId::X).Title()->SetText("Month");
     }
-    if (envcharts::drawsOnHiddenChart(ao_Chart)) SaveChartImage(image, false);
+    if (DrawsOnHiddenChart(ao_Chart)) SaveReportImage("monthlyrain.png", false);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "model/inputs/EnvironmentInput.h"
 #include "model/core/clsPlotData.h"
 #include "model/inputs/EnvironmentCharts.h"
+#include "model/inputs/InputCharts.h"
 #include "model/inputs/colWeatherStations.h"
 
 namespace kv3dom {
@@ -30,7 +31,7 @@ enum ePropsProjectEnv : int32_t {
 class clsProjectEnv : public EnvironmentInput {
 public:
     using DispatchPtr = std::shared_ptr<platform::automation::Dispatch>;
-    using ChartPtr = envcharts::ChartPtr;
+    using ChartPtr = kv3dom::ChartPtr;
     static constexpr int32_t kDays = 366;
     using DailyTable = std::array<float, kDays>;
 

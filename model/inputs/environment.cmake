@@ -16,7 +16,7 @@ add_library(kv3dom_environment OBJECT
   ${env_dir}/clsEAEnvironment.cpp)
 set_target_properties(kv3dom_environment PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(kv3dom_environment PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(kv3dom_environment PUBLIC kv3dom_core orfkv3_calendar)
+target_link_libraries(kv3dom_environment PUBLIC kv3dom_inputs kv3dom_core orfkv3_calendar)
 
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 ov_test(kv3dom_environment_tests GUI
