@@ -7,7 +7,9 @@
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_UtilityCharts.h"
 #include "model/inputs/EnvironmentErrors.h"
+#include "model/inputs/StrategyChildren.h"
 #include "model/inputs/clsProjectEnv.h"
+#include "model/inputs/clsStrategy.h"
 #include "model/inputs/colWSData.h"
 #include "platform/automation/Format.h"
 #include "platform/automation/OleDate.h"
@@ -24,8 +26,6 @@ constexpr int32_t UnitMetersPerSecond = 27;
 constexpr int32_t UnitMilesPerHour = 28;
 constexpr int32_t UnitDegreesC = 33;
 constexpr int32_t UnitDegreesF = 35;
-constexpr int32_t EA_CRCP = 1;  // the strategy type of an early-age CRCP strategy
-constexpr int32_t kStrategyTypeId = 3;
 constexpr int32_t kMinTempDateDays = 28;
 constexpr int32_t kLeapDayIndex = 59;
 constexpr double kHole = -9999;
@@ -82,9 +82,23 @@ void copyTexts(tArray& values, const SafeArray& texts) {
     for (int32_t i = low; i <= high; ++i) values.sString.push_back(texts.get({i}).toString());
 }
 
+// The strategies make this class for their environment slot: its back-reference, and the link
+// to the project environment that is dropped when the strategy leaves its project.
+[[maybe_unused]] const bool kRegisteredAsStrategyChild = [] {
+    StrategyChildClass c;
+    c.create = [] { return std::static_pointer_cast<Dispatch>(std::make_shared<clsEAEnvironment>()); };
+    c.setParent = [](Dispatch& object, const std::shared_ptr<clsStrategy>& parent) {
+        dynamic_cast<clsEAEnvironment&>(object).SetParent(parent);
+    };
+    c.clearProjectEnv = [](Dispatch& object) { dynamic_cast<clsEAEnvironment&>(object).ProjectEnv(nullptr); };
+    registerStrategyChild(StrategyChild::EAEnvironment, std::move(c));
+    return true;
+}();
+
 }  // namespace
 
-clsEAEnvironment::clsEAEnvironment() : plot_(std::make_shared<clsPlotData>()) {}
+// Arrays are read and written by element; the class's own SetPropValue and SetUnit give the rest.
+clsEAEnvironment::clsEAEnvironment() : InputObject(InputObjectRules{.hasArrays = true}), plot_(std::make_shared<clsPlotData>()) {}
 
 void clsEAEnvironment::ProjectEnv(const DispatchPtr& project) {
     projectEnv_.reset();
@@ -93,8 +107,8 @@ void clsEAEnvironment::ProjectEnv(const DispatchPtr& project) {
 }
 
 bool clsEAEnvironment::isEarlyAgeCRCP() const {
-    const auto strategy = parent_.lock();
-    return strategy && strategy->GetPropValue(kStrategyTypeId).toLong() == EA_CRCP;
+    const auto strategy = Parent();
+    return strategy && strategy->GetPropValue(iStrategyType).toLong() == EA_CRCP;
 }
 
 void clsEAEnvironment::SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex) {
@@ -113,12 +127,17 @@ void clsEAEnvironment::SetPropValue(int32_t ai_ID, const Variant& Value, std::op
 }
 
 void clsEAEnvironment::SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) {
-    if (bConvertValue) {
-        convertUnit(ai_ID, iNewUnit);
+    tProperty& p = propertyAt(ai_ID);
+    if (!bConvertValue) {
+        p.iUnit = iNewUnit;
+        SetProjectChanged(true);
         return;
     }
-    propertyAt(ai_ID).iUnit = iNewUnit;
-    SetProjectChanged(true);
+    // A conversion that fails keeps the value and the old unit, so the two agree.
+    if (!convertInto(ai_ID, iNewUnit)) return;
+    p.iUnit = iNewUnit;
+    if (p.bIsArray) raiseDataChange(ai_ID, Variant(int32_t{0}), Variant(int32_t{-1}));
+    else raiseDataChange(ai_ID, p.vValue, nothing());
 }
 
 void clsEAEnvironment::LoadHourlyData(int32_t iData) {
@@ -377,7 +396,7 @@ const MemberTable& clsEAEnvironment::memberTable() const {
         propertyMembers::SetUnit,
         method<&C::SetTemperatures>("SetTemperatures"),
         method<&C::SetHourlyData>("SetHourlyData"),
-        getter<&C::Parent>("Parent"),
+        getter<&InputObject::Parent>("Parent"),
         method<&C::LoadDailyTemperatures>("LoadDailyTemperatures"),
         method<&C::UpdateXAxis>("UpdateXAxis"),
     });

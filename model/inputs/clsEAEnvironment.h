@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/inputs/EnvironmentInput.h"
+#include "model/inputs/InputObject.h"
 #include "model/core/clsPlotData.h"
 #include "model/inputs/EnvironmentCharts.h"
 #include "model/inputs/InputCharts.h"
@@ -37,7 +37,7 @@ enum ePropsEAEnvironment : int32_t {
     iConstructionTime = 16,
 };
 
-class clsEAEnvironment : public EnvironmentInput {
+class clsEAEnvironment : public InputObject {
 public:
     using DispatchPtr = std::shared_ptr<platform::automation::Dispatch>;
     using ChartPtr = kv3dom::ChartPtr;
@@ -61,17 +61,14 @@ public:
     void LoadHourlyData(int32_t iData);
     void SetTemperatures(const platform::automation::SafeArray& as_Temperatures);
     void SetHourlyData(const platform::automation::SafeArray& as_Temperatures, int32_t ai_PropID);
-    // The owning strategy (not owned; none when unset or gone).
-    std::shared_ptr<PropertyTableObject> Parent() const { return parent_.lock(); }
     // The critical and non-critical design temperatures (only the estimated date with
     // ab_MinTempDateOnly). Traps every failure as the event
     // "clsEAEnvironment.LoadDailyTemperatures".
     void LoadDailyTemperatures(bool ab_MinTempDateOnly = false);
     void UpdateXAxis(int32_t ab_ElapsedTime = kUseDefault, std::optional<ChartPtr> ao_Chart = std::nullopt);
 
-    // For the model: the strategy; the environment of the project holding it (its
-    // clsProjectEnv member, or none); or that environment directly.
-    void SetParent(const std::shared_ptr<PropertyTableObject>& strategy) { parent_ = strategy; }
+    // For the model (Parent and SetParent are the input objects'): the environment of the
+    // project holding the strategy (its clsProjectEnv member, or none), or that environment.
     void ProjectEnv(const DispatchPtr& project);
     void setProjectEnv(const std::shared_ptr<clsProjectEnv>& env) { projectEnv_ = env; }
     std::shared_ptr<clsPlotData> hourlyPlot() const { return plot_; }
@@ -86,7 +83,6 @@ private:
     void loadDailyTemperatures(bool ab_MinTempDateOnly);
     bool isEarlyAgeCRCP() const;
 
-    std::weak_ptr<PropertyTableObject> parent_;
     std::weak_ptr<clsProjectEnv> projectEnv_;
     std::shared_ptr<clsPlotData> plot_;
     std::string imagePath_;

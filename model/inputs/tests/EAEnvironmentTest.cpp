@@ -4,6 +4,8 @@
 
 #include "ProjectEnvFixture.h"
 #include "model/inputs/clsEAEnvironment.h"
+#include "model/inputs/StrategyChildren.h"
+#include "model/inputs/clsStrategy.h"
 #include "platform/automation/OleDate.h"
 
 namespace kv3dom::testing {
@@ -11,15 +13,6 @@ namespace {
 
 using platform::automation::DateSerial;
 using platform::automation::Val;
-
-// A strategy stand-in: only its type (property 3) is read.
-class StandInStrategy : public PropertyTableObject {
-public:
-    const platform::automation::MemberTable& memberTable() const override {
-        static const platform::automation::MemberTable table("clsStrategy", {propertyMembers::GetPropValue});
-        return table;
-    }
-};
 
 std::string eaTable(int32_t temperatureUnit = 33, int32_t rangeUnit = 0) {
     std::string hours;
@@ -51,8 +44,8 @@ protected:
         ea = std::make_shared<clsEAEnvironment>();
         loadTable(*ea, eaTable());
         ea->ProjectEnv(project);
-        strategy = std::make_shared<StandInStrategy>();
-        loadTable(*strategy, "<C>" + prop(3, child("iDataType", "3") + child("vValue", "3")) + "</C>");
+        strategy = clsStrategy::create();
+        setStrategyType(EA_JPCP);
         ea->SetParent(strategy);
         ea->DataChange.advise([this](int32_t id, const Variant&, const Variant&) { eaChanges.push_back(id); });
     }
@@ -90,9 +83,24 @@ protected:
     double date(int32_t id) const { return ea->GetPropValue(id).toDate(); }
 
     std::shared_ptr<clsEAEnvironment> ea;
-    std::shared_ptr<StandInStrategy> strategy;
+    void setStrategyType(int32_t type) {
+        loadTable(*strategy, "<C>" + prop(3, child("iDataType", "3") + child("vValue", std::to_string(type))) + "</C>");
+    }
+    std::shared_ptr<clsStrategy> strategy;
     std::vector<int32_t> eaChanges;
 };
+
+TEST_F(EAEnvironmentTest, AStrategyOwnsAnEnvironmentThatNamesItsStrategy) {
+    const auto owner = clsStrategy::create();
+    const auto environment = std::dynamic_pointer_cast<clsEAEnvironment>(owner->eaEnvironment());
+    ASSERT_TRUE(environment);
+    EXPECT_EQ(environment->Parent(), owner);
+    environment->ProjectEnv(project);
+    strategyChildClass(StrategyChild::EAEnvironment).clearProjectEnv(*environment);
+    // Without its project environment the hourly load fails to the caller.
+    loadTable(*environment, eaTable());
+    EXPECT_THROW(environment->LoadHourlyData(sHourlyAvgTemp), platform::automation::ComError);
+}
 
 TEST_F(EAEnvironmentTest, TheWindowStartsAtTheConstructionHourInTheLeapLayout) {
     rowNumberStation();
@@ -226,7 +234,7 @@ TEST_F(EAEnvironmentTest, TheUsersDateReadsTheDayItNames) {
 
 TEST_F(EAEnvironmentTest, AnEarlyAgeCrcpConstructionDateKeepsTheMinimumDateFourWeeksLater) {
     dailyTables(std::vector<float>(366, 1.0f), std::vector<float>(366, 2.0f));
-    strategy->SetPropValue(3, Variant(int32_t{1}));
+    setStrategyType(EA_CRCP);
     ea->SetPropValue(sDaysBeforeFullStrength, Variant("14"));
     ea->SetPropValue(bEstimateDate, Variant(true));
     eaChanges.clear();
@@ -259,7 +267,7 @@ TEST_F(EAEnvironmentTest, AReopenedCrcpEnvironmentGetsItsValuesFromTheSampleData
     ASSERT_EQ(ea->GetPropUDT(sHourlyAvgTemp).iUnit, 35);
     loadSampleStations();
     setProjectType(CRCP);
-    strategy->SetPropValue(3, Variant(int32_t{1}));
+    setStrategyType(EA_CRCP);
     // The stations as the project file reader restores them.
     auto stored = env->colWeatherStations()->Add("WS00001", "");
     stored->setSStationID(Variant("00001"));
