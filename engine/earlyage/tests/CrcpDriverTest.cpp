@@ -70,3 +70,34 @@ TEST_F(CrcpInput, TheColdestDayMustFollowTheStrengthPeriod) {
 
 }  // namespace
 }  // namespace orfkv3
+
+namespace orfkv3 {
+namespace {
+
+class CrcpModel : public CrcpInput {
+protected:
+    crcpmc_results run_model(CrcpInputs& f, crcpmc_inputs& in) {
+        crcpmc_results results{};
+        CRCPMCCAL(in.control, in.concrete, in.friction, in.temperature, in.fatigue, results, f.hzgeo,
+                  std::span<const cement, 5>(f.cmnt), std::span<const aggregate, 5>(f.agg),
+                  std::span<const pcc_material, 5>(f.pcc), f.env, *f.weather, f.cnstr, in.index, *shared_->history);
+        return results;
+    }
+};
+
+TEST_F(CrcpModel, ARunGivesFivePeriods) {
+    crcpmc_inputs in;
+    prepare(*shared_, in);
+    ASSERT_FALSE(ORF_ERR());
+    in.control.i_mcruns = 2;
+    crcpmc::seed_generator_for_tests(12345);
+    crcpmc_results r = run_model(*shared_, in);
+    ASSERT_FALSE(ORF_ERR() ) << trimmed(orf_err_state().message) << " " << trimmed(orf_err_state().trail);
+    for (int p = 0; p < 5; ++p)
+        std::printf("p%d: %g %g %g %g %g n=%d\n", p, r.summary[p].x_value[0], r.summary[p].x_value[1],
+                    r.summary[p].x_value[2], r.summary[p].x_value[3], r.summary[p].x_value[4], r.incremental[p].n);
+    std::printf("sev %d %s\n", orf_err_state().severity, std::string(trimmed(orf_err_state().message)).c_str());
+}
+
+}  // namespace
+}  // namespace orfkv3
