@@ -8,3 +8,10 @@ ov_library(orfkv3_eacrcp STATIC
 ov_test(orfkv3_eacrcp_test
   SOURCES tests/CrcpModelTest.cpp tests/CrcpDriverTest.cpp
   LIBS orfkv3_eacrcp)
+
+# Runs through the engine's export with a recording host.
+ov_test(orfkv3_eacrcp_run_test
+  SOURCES tests/CrcpRunTest.cpp ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/FakeHost.cpp
+          ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/RunFixture.cpp
+          ${CMAKE_SOURCE_DIR}/engine/frame/entry/orfkv3_exports.cpp
+  LIBS orfkv3_frame)

@@ -29,7 +29,13 @@ struct CrcpInputs : TemperatureInputs {
         ea.x_closuretol = 5.0f;
         ea.x_covstrength = 0.1f;
         ea.x_fudgezerostress = 0.5f;
+        hzgeo.i_shouldertype = 2;  // paved shoulder
         hzgeo.x_lanewidth = 144.0f;
+        sbsg[0].i_classidx = 2;
+        sbsg[0].i_uscidx = 1;
+        sbsg[1].i_classidx = 2;
+        sbsg[1].i_uscidx = 24;
+        for (int m = 0; m < 12; ++m) monthly.x_data[m][6] = 3.0f;  // rainfall, in
         hzgeo.i_lanewidthunit = units::kInch;
         geometric_layers& slab = lyrgrp[0].t_geolyr[0];
         slab.x_bondstiff = 250000.0f;
