@@ -50,6 +50,37 @@ namespace crcpmc {
 
 void seed_generator_for_tests(int32_t seed) { (void)engine_context().crcpmc.generator.setSeed(seed); }
 
+void predicted_tensile_strengths(double fc, double multiplier, std::span<double, kStrengthPoints> ages,
+                                 std::span<double, kStrengthPoints> strengths) {
+    static constexpr std::array<double, kStrengthPoints> kAges{0, 1, 3, 5, 7, 14, 21, 28};
+    static constexpr std::array<double, kStrengthPoints> kPercent{0, 15, 38, 53, 63, 82, 94, 100};
+    for (int32_t i = 0; i < kStrengthPoints; ++i) {
+        const double share = fc * kPercent[i] / 100.0;
+        ages[i] = kAges[i];
+        strengths[i] = share > 0.0 ? multiplier * 7.5 * std::sqrt(share) : 0.0;
+    }
+}
+
+namespace {
+bool bound_failure(bool outside, const char* message, const char* routine) {
+    if (!outside) return false;
+    LOG_ORFERR(message, routine, kRoutineError, SeverityFatal);
+    return true;
+}
+}  // namespace
+
+bool store_segments(CrcpmcState& state, int32_t run, int32_t slot, const crack_state& cracks) {
+    const char* routine = "main_processor";
+    if (bound_failure(cracks.numcrk > kMaxZ, "z bound exceeded", routine)) return false;
+    if (bound_failure(run < 1 || run > kMaxRuns, "i_crkarray,dim=1 bound exceeded", routine)) return false;
+    if (bound_failure(slot < 1 || slot > kMaxDaySlots, "i_crkarray,dim=2 bound exceeded", routine)) return false;
+    if (bound_failure(cracks.numcrk > kMaxSegments, "spac,dim=3 bound exceeded", routine)) return false;
+    state.crkarray[static_cast<size_t>(run - 1) * kMaxDaySlots + (slot - 1)] = cracks.numcrk;
+    double* row = state.spac.data() + (static_cast<size_t>(run - 1) * kMaxDaySlots + (slot - 1)) * kMaxSegments;
+    std::copy(cracks.z.begin(), cracks.z.begin() + cracks.numcrk, row);
+    return true;
+}
+
 int32_t CRACK(double loadDay, double wheelStress, double age, crack_state& cracks, std::span<const double> strength,
               std::span<double> stress, std::span<double> margin) {
     if (age > loadDay - 1.0)
@@ -88,12 +119,6 @@ constexpr const char* kDayVarsHeader =
     "fricstrsslp fricstrscrk bndlngth eamcrkspac crackwidth";
 enum DayVar { kMinTmp, kTmpDrop, kTnslStrng, kShrink, kCte, kMod, kPccStrMid, kStlStrsCrk, kStlStrsMid, kStlStrsSlp,
               kBndStrsSlp, kFricStrsSlp, kFricStrsCrk, kBndLngth, kEaMcrkSpac, kCrackWidth };
-
-bool bound_failure(bool outside, const char* message, const char* routine) {
-    if (!outside) return false;
-    LOG_ORFERR(message, routine, kRoutineError, SeverityFatal);
-    return true;
-}
 
 // One run of the model: CRCPMCCAL's arguments and the storage its nested procedures share.
 class Run {
@@ -307,15 +332,9 @@ void Run::PREPROCESS() {
     tol_ *= 0.01;
     if (mult_ <= 0.0) mult_ = 1.0;
     if (nstrn_ <= 0) {
-        static constexpr std::array<double, 8> kAges{0, 1, 3, 5, 7, 14, 21, 28};
-        static constexpr std::array<double, 8> kPercent{0, 15, 38, 53, 63, 82, 94, 100};
         predicted_ = true;
         nstrn_ = kStrengthPoints;
-        for (int32_t i = 0; i < kStrengthPoints; ++i) {
-            const double share = fc_ * kPercent[i] / 100.0;
-            ageu_[i] = kAges[i];
-            tenson_[i] = share > 0.0 ? mult_ * 7.5 * std::sqrt(share) : 0.0;
-        }
+        predicted_tensile_strengths(fc_, mult_, ageu_, tenson_);
     }
     if (static_cast<double>(ndays_) > daycold_) daycold_ = ndays_ + 1;
     for (int32_t i = 1; i <= ndays_; ++i) dt_[i - 1] = curetemp_ - temperature_.x_tmin[i - 1];
@@ -419,13 +438,7 @@ void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigm
         cracks_.numcrk += 1;
         SPACING(cov_, cracks_);
     }
-    const char* routine = "main_processor";
-    if (bound_failure(cracks_.numcrk > kMaxZ, "z bound exceeded", routine)) return;
-    if (bound_failure(run > kMaxRuns, "i_crkarray,dim=1 bound exceeded", routine)) return;
-    if (bound_failure(slot > kMaxDaySlots, "i_crkarray,dim=2 bound exceeded", routine)) return;
-    if (bound_failure(cracks_.numcrk > kMaxSegments, "spac,dim=3 bound exceeded", routine)) return;
-    crkarray(run, slot) = cracks_.numcrk;
-    for (int32_t k = 1; k <= cracks_.numcrk; ++k) spac(run, slot, k) = cracks_.z[k - 1];
+    if (!store_segments(s_, run, slot, cracks_)) return;
     last_mean_ = mean;
     last_age_ = age;
     last_shrink_ = shrink;
