@@ -54,7 +54,8 @@ struct bond_zone {
 
 double friction_stress(double fmax, double delta, double curv, double u) {
     if (fmax == 0.0) return 0.0;
-    const double r = u / delta;
+    // Beyond the movement at sliding the base slides at its maximum friction force.
+    const double r = std::clamp(u / delta, -1.0, 1.0);
     // A negative movement to a non-integer curvature keeps its sign: sign x |u/delta|^c.
     return fmax * std::copysign(std::pow(std::abs(r), curv), r);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "engine/earlyage/eacrcp.h"
 #include "engine/earlyage/tests/CrcpFixture.h"
@@ -97,6 +99,101 @@ TEST_F(CrcpModel, ARunGivesFivePeriods) {
         std::printf("p%d: %g %g %g %g %g n=%d\n", p, r.summary[p].x_value[0], r.summary[p].x_value[1],
                     r.summary[p].x_value[2], r.summary[p].x_value[3], r.summary[p].x_value[4], r.incremental[p].n);
     std::printf("sev %d %s\n", orf_err_state().severity, std::string(trimmed(orf_err_state().message)).c_str());
+}
+
+TEST_F(CrcpModel, OneRunWithoutACrackGivesFiveHundredAndTwoClasses) {
+    crcpmc_inputs in;
+    prepare(*shared_, in);
+    in.concrete.nstrn = 2;  // user strengths far above any stress, without scatter
+    in.concrete.x_cov = 0.0f;
+    in.concrete.x_tenson[0] = in.concrete.x_tenson[1] = 1.0e6f;
+    in.concrete.x_ageu[0] = 1.0f;
+    in.concrete.x_ageu[1] = 28.0f;
+    const crcpmc_results r = run_model(*shared_, in);
+    ASSERT_FALSE(ORF_ERR()) << trimmed(orf_err_state().message);
+    for (int p = 0; p < 5; ++p) {
+        ASSERT_EQ(r.incremental[p].n, 502) << p << " " << r.summary[p].x_value[0] << " " << r.summary[p].x_value[2] << " " << r.summary[p].x_value[3] << " " << r.summary[p].x_value[4] << " " << trimmed(orf_err_state().message);
+        EXPECT_FLOAT_EQ(r.incremental[p].x_freq[499], 100.0f);
+        EXPECT_FLOAT_EQ(r.incremental[p].x_lower[499], 249.75f);
+        EXPECT_FLOAT_EQ(r.incremental[p].x_upper[499], 250.25f);
+        EXPECT_FLOAT_EQ(r.cumulative[p].x_freq[501], 100.0f);
+        EXPECT_FLOAT_EQ(r.summary[p].x_value[0], 250.0f);
+        EXPECT_FLOAT_EQ(r.summary[p].x_value[1], 0.0f);  // one segment: no deviation
+    }
+}
+
+TEST_F(CrcpModel, WithoutScatterTheRunIsDeterministicWithEqualSegments) {
+    crcpmc_inputs in;
+    prepare(*shared_, in);
+    in.concrete.x_cov = 0.0f;
+    in.control.i_mcruns = 1;
+    crcpmc::seed_generator_for_tests(1);
+    const crcpmc_results a = run_model(*shared_, in);
+    crcpmc::seed_generator_for_tests(777);
+    const crcpmc_results b = run_model(*shared_, in);
+    ASSERT_FALSE(ORF_ERR()) << trimmed(orf_err_state().message);
+    for (int p = 0; p < 5; ++p) {
+        EXPECT_EQ(std::memcmp(&a.summary[p], &b.summary[p], sizeof a.summary[p]), 0) << p;
+        // Equal segments fall into one class.
+        int filled = 0;
+        for (int c = 0; c < a.incremental[p].n; ++c) filled += a.incremental[p].x_freq[c] > 0.0f;
+        EXPECT_EQ(filled, 1) << p;
+    }
+    EXPECT_LT(a.summary[4].x_value[0], 250.0f);  // the cold day cracks the slab
+}
+
+TEST_F(CrcpModel, AColdestDayBeyondTheYearStopsTheModel) {
+    crcpmc_inputs in;
+    prepare(*shared_, in);
+    in.temperature.x_daycold = 366.0f;
+    run_model(*shared_, in);
+    ASSERT_TRUE(ORF_ERR());
+    EXPECT_EQ(std::string(trimmed(orf_err_state().message)), "b3%dt bound exceeded");
+    EXPECT_EQ(orf_err_state().severity, SeverityFatal);
+    EXPECT_EQ(std::string(trimmed(orf_err_state().trail)), "preprocess/crcpmccal");
+}
+
+TEST_F(CrcpInput, DaysBeforeLoadingBeyondTheTemperatureRecordAreRefused) {
+    CrcpInputs& f = *shared_;
+    crcpmc_inputs in;
+    f.traffic.x_daysbfload = 28.4f;
+    prepare(f, in);
+    EXPECT_FALSE(ORF_ERR());
+    EXPECT_EQ(in.temperature.ndays, 28);
+    f.traffic.x_daysbfload = 28.5f;
+    prepare(f, in);
+    EXPECT_TRUE(ORF_ERR());
+    EXPECT_EQ(std::string(trimmed(orf_err_state().message)), "days before traffic loading must not exceed 28");
+    f.traffic.x_daysbfload = 10.0f;
+}
+
+TEST_F(CrcpInput, TheFirstDaySearchStartsAtThePlacementHour) {
+    CrcpInputs& f = *shared_;
+    auto history = std::make_unique<tmp_history>(*f.history);
+    history->t_recnode[138][0].d_temptr = -40.0;  // window entry 139 of day 1
+    const auto first_day_minimum = [&](int32_t hour) {
+        CrcpInputs g;
+        g.place_at(152, hour);
+        crcpmc_inputs in;
+        ERRHNDLR_INI();
+        CRCPMC_INPUT(g.records(), *history, f.lyrinfo, f.i_totalnodes, in);
+        EXPECT_FALSE(ORF_ERR()) << trimmed(orf_err_state().message);
+        return in.temperature.x_tmin[0];
+    };
+    EXPECT_FLOAT_EQ(first_day_minimum(0), -40.0f);  // from entry 1
+    EXPECT_GT(first_day_minimum(14), 32.0f);        // from entry 140
+}
+
+TEST_F(CrcpInput, SlabTemperaturesBelowFreezingCureAtThirtyTwo) {
+    CrcpInputs& f = *shared_;
+    auto history = std::make_unique<tmp_history>(*f.history);
+    for (auto& record : history->t_recnode)
+        for (auto& node : record) node.d_temptr = -5.0;
+    crcpmc_inputs in;
+    CRCPMC_INPUT(f.records(), *history, f.lyrinfo, f.i_totalnodes, in);
+    ASSERT_FALSE(ORF_ERR()) << trimmed(orf_err_state().message);
+    const double tmix = 20.0 * 9.0 / 5.0 + 32.0;
+    EXPECT_NEAR(in.friction.x_curetemp, tmix + 0.5 * (32.0 - tmix), 1e-4);
 }
 
 }  // namespace

@@ -37,9 +37,15 @@ TEST(CrcpSpacing, EqualLengthsWithoutScatterAndCrackDistancesWithIt) {
 }
 
 TEST(CrcpFriction, NegativeMovementsKeepTheirSignUnderANonIntegerCurvature) {
-    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 0.5, 0.004), -30.0);
-    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 0.5, -0.004), 30.0);
-    EXPECT_DOUBLE_EQ(friction_stress(0.0, -0.001, 0.5, -0.004), 0.0);
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.004, 0.5, 0.001), -7.5);
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.004, 0.5, -0.001), 7.5);
+    EXPECT_DOUBLE_EQ(friction_stress(0.0, -0.004, 0.5, -0.001), 0.0);
+}
+
+TEST(CrcpFriction, BeyondTheMovementAtSlidingTheFrictionStaysAtItsMaximum) {
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 1.0, -0.5), 15.0);
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 1.0, 0.5), -15.0);
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 1.0, -0.0005), 7.5);
 }
 
 TEST(CrcpBounds, IndicesOutsideTheExtentAreReported) {
