@@ -15,3 +15,7 @@ ov_test(orfkv3_eacrcp_run_test
           ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/RunFixture.cpp
           ${CMAKE_SOURCE_DIR}/engine/frame/entry/orfkv3_exports.cpp
   LIBS orfkv3_frame)
+
+ov_bench(eacrcp_bench
+  SOURCES ${CMAKE_SOURCE_DIR}/bench/eacrcp_bench.cpp ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/FakeHost.cpp
+  LIBS orfkv3_frame)

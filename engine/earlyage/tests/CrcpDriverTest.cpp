@@ -32,6 +32,7 @@ protected:
     void SetUp() override { ERRHNDLR_INI(); }
     void prepare(CrcpInputs& f, crcpmc_inputs& in) {
         CRCPMC_INPUT(f.records(), *shared_->history, shared_->lyrinfo, shared_->i_totalnodes, in);
+        in.control.i_mcruns = 1;  // one run shows what these tests look at
     }
     static CrcpInputs* shared_;
 };

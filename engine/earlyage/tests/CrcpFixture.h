@@ -25,7 +25,7 @@ struct CrcpInputs : TemperatureInputs {
 
     CrcpInputs() {
         gen.i_analysistype = 2;
-        ea.i_mcruns = 1;
+        ea.i_mcruns = 10;
         ea.x_closuretol = 5.0f;
         ea.x_covstrength = 0.1f;
         ea.x_fudgezerostress = 0.5f;
