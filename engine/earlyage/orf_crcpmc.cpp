@@ -146,6 +146,7 @@ private:
     void MAIN_PROCESSOR();
     void day_step(int32_t run, int32_t slot, double age, double ft, double sigma);
     double SHRNKSTRAIN(double age, int32_t run);
+    stress_inputs day_inputs(int32_t run, double age, double alpha_c, double shrink) const;
     void STATS_ANALYSIS();
     void STATCAL_4DAY(int32_t day, int32_t& classes, int32_t& segments, double& mean, double& sd);
     std::FILE* file(int32_t unit) const { return unit < 0 ? nullptr : debug::unit_file(unit); }
@@ -404,12 +405,7 @@ double Run::SHRNKSTRAIN(double age, int32_t run) {
     return result * 1e-6;
 }
 
-void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigma) {
-    const double alpha_c = cte_[slot] * 1e-6;
-    const double shrink = SHRNKSTRAIN(age, run);
-    if (ORF_ERR()) return;
-    for (int32_t j = 0; j < kStations; ++j)
-        strength_[j] = ft + sigma * s_.rndnum[static_cast<size_t>(run - 1) * kStations + j];
+stress_inputs Run::day_inputs(int32_t run, double age, double alpha_c, double shrink) const {
     stress_inputs in;
     in.maxiter = control_.i_maxiter;
     in.run = run;
@@ -429,6 +425,16 @@ void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigm
     in.curv = curv_;
     in.h = h_;
     in.es = es_;
+    return in;
+}
+
+void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigma) {
+    const double alpha_c = cte_[slot] * 1e-6;
+    const double shrink = SHRNKSTRAIN(age, run);
+    if (ORF_ERR()) return;
+    for (int32_t j = 0; j < kStations; ++j)
+        strength_[j] = ft + sigma * s_.rndnum[static_cast<size_t>(run - 1) * kStations + j];
+    const stress_inputs in = day_inputs(run, age, alpha_c, shrink);
     double mean = 0.0;
     for (int32_t pass = 0; pass < 10000; ++pass) {
         mean = kSlabLength / cracks_.numcrk;
@@ -645,25 +651,7 @@ void Run::STATS_ANALYSIS() {
         if (p == kPeriods - 1 && control_.i_crkwdthmthd == 1) {
             // The cold-day crack width at the crack-width temperature, on the last run's pattern.
             dt_[daymin_ - 1] = curetemp_ - control_.x_crkwdthtmp;
-            stress_inputs in;
-            in.maxiter = control_.i_maxiter;
-            in.run = 0;
-            in.age = last_age_;
-            in.ec = ec_;
-            in.tol = tol_;
-            in.k1 = k1_;
-            in.k2 = k2_;
-            in.dt = dt_;
-            in.db = db_;
-            in.p = pstl_;
-            in.alpha_c = cte_[slots_] * 1e-6;
-            in.alpha_s = alpha_s_;
-            in.eps_sh = last_shrink_;
-            in.fmax = fmax_;
-            in.delta = delta_;
-            in.curv = curv_;
-            in.h = h_;
-            in.es = es_;
+            const stress_inputs in = day_inputs(0, last_age_, cte_[slots_] * 1e-6, last_shrink_);
             stress_results width{};
             STRESS1(in, cracks_, last_mean_, strength_, stress_, profile_, width, file(out_));
             if (ORF_ERR()) return APPEND_TRAIL(routine);
