@@ -3,7 +3,7 @@
 # the two static libraries link each other).
 ov_library(orfkv3_eacrcp STATIC
   SOURCES eacrcp.cpp orf_crcpmc.cpp orf_crcpmc_stress.cpp
-  PUBLIC_LIBS orfkv3_models orfkv3_pccstress orfkv3_context orfkv3_calendar orfkv3_frame OVpumplib ov_numerics)
+  PUBLIC_LIBS orfkv3_eapcc orfkv3_models orfkv3_pccstress orfkv3_context orfkv3_calendar orfkv3_frame OVpumplib ov_numerics)
 
 ov_test(orfkv3_eacrcp_test
   SOURCES tests/CrcpModelTest.cpp tests/CrcpDriverTest.cpp

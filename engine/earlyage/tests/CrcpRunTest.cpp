@@ -1,6 +1,7 @@
 // Early-life CRCP runs through the engine's export, with a recording host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -42,7 +43,7 @@ void fill(RunRecords& r, const testing::CrcpInputs& f) {
 }
 
 int g_evaporation_calls = 0;
-void evaporation_stand_in(int32_t, const general&, hourly_weatherdata&, const construction&, const tmp_history&) {
+void evaporation_stand_in(int32_t, const general&, const hourly_weatherdata&, const construction&, const tmp_history&) {
     ++g_evaporation_calls;
 }
 
@@ -80,9 +81,11 @@ protected:
 
 TEST_F(CrcpRun, AFullRunSendsFiveSummariesAndFiveArraysThenProgress) {
     crcpmc::seed_generator_for_tests(4711);
-    const int32_t status = run();
-    EXPECT_TRUE(status == 1 || status == 5) << status << " "
-        << (fake().events.empty() ? std::string() : std::string(trimmed(fake().events.back().message)) + " " + std::string(trimmed(fake().events.back().source)));
+    // The fixture's friction iteration does not close on some days: a warning, status 5.
+    EXPECT_EQ(run(), 5);
+    ASSERT_FALSE(fake().events.empty());
+    EXPECT_EQ(std::string(trimmed(fake().events.back().message)),
+              "solution for friction in main loop is not converging to a desired value");
     const auto summaries = calls("SetSummaryEACRCP");
     const auto arrays = calls("SetDataArrayEACRCP");
     ASSERT_EQ(summaries.size(), 5u);
@@ -169,6 +172,23 @@ TEST_F(CrcpRun, TwoAnalysesWithoutASeedDrawDifferentNumbers) {
     for (int p = 0; p < 5; ++p)
         for (int k = 1; k <= 5; ++k) differ |= first[p].args[k].toDouble() != second[p].args[k].toDouble();
     EXPECT_TRUE(differ);
+}
+
+TEST_F(CrcpRun, TheRunEndsWithTheEvaporationTableOfTheConstructionPeriod) {
+    set_eacrcp_evaporation_rate(nullptr);
+    records->setGeneral(folder, 2, 2, host.id());
+    const int32_t status = run();
+    EXPECT_TRUE(status == 1 || status == 5) << status;
+    const auto rows = calls("AddPointsEAEvapor");
+    ASSERT_GT(rows.size(), 0u);
+    // The table comes after the crack results and before the progress report.
+    const auto& all = fake().calls;
+    const auto member_at = [&](const char* m) {
+        return std::find_if(all.begin(), all.end(), [&](const FakeHost::Call& c) { return c.member == m; }) - all.begin();
+    };
+    EXPECT_LT(member_at("SetDataArrayEACRCP"), member_at("AddPointsEAEvapor"));
+    EXPECT_LT(member_at("AddPointsEAEvapor"), member_at("UpdateProgress"));
+    EXPECT_TRUE(fs::exists(folder / "0eaevapor.txt"));
 }
 
 TEST_F(CrcpRun, APlotHandleOfAnotherArrayIsRefused) {
