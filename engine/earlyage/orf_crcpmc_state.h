@@ -52,6 +52,8 @@ struct CrcpmcState {
     std::vector<double> spac;      // run x day slot x segment: length, inches
     std::vector<double> stnresp;   // run 1: day slot x station x value
     std::vector<double> dayvars;   // run 1: day slot x value
+    // Working storage of the stress solution: the half-segment profile of one pass.
+    std::vector<double> work_conc, work_steel, work_bond, work_mvcon, work_mvstl, work_fric;
 
     void size_tables() {
         using namespace crcpmc;

@@ -91,7 +91,8 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
     const double dx = L2 / m;
     const double hn = h * (1.0 / n + p);
 
-    thread_local std::vector<double> S, W, tau, uc, us, fr;
+    std::vector<double>&S = state.work_conc, &W = state.work_steel, &tau = state.work_bond, &uc = state.work_mvcon,
+                       &us = state.work_mvstl, &fr = state.work_fric;
     for (auto* v : {&S, &W, &tau, &uc, &us, &fr}) v->assign(static_cast<size_t>(m) + 1, 0.0);
 
     double F = 0.0, a_hat = 0.0, a_rel = 0.0, cf = 0.0, rel = 0.0;
