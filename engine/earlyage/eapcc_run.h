@@ -85,6 +85,23 @@ public:
     const cement& new_cement() const { return a.cmnt[static_cast<std::size_t>(s.i_cmntidx - 1)]; }
 
     bool dowels() const { return a.eainfo.i_dowelflg == 1; }
+
+    // Pieces both strain routines share (false after a failure left in the error state):
+    // the shrinkage strain at t, never below the previous value `floor`;
+    bool shrinkage_at(double t, double floor, double& esh);
+    // the sawcut joint spacings and restraint factors of both directions into the records of
+    // the current point or step, with the restraint switch applied to d_rstrnfct;
+    bool restraint(ea_posstate* const cur[3], double t, const double eamax[2], double esh, double Emean, double H);
+    // the temperature difference of the node profiles and the curling strains of the positions
+    // of the new layer (and of the existing slab) by direction.
+    bool curling(ea_posstate* const cur[3], double Emean, double H, double nu, double alpha, double& dT,
+                 double curl[3][2], double oldcurl[3][2]);
+    // The start of a point or step of either loop: the hour, the hour of the year and x_hour
+    // of the record `record` at temperature step gi_tmpstep, the material properties and the
+    // bond strengths of the overlay. False after a failure.
+    bool point_properties(ea_state_table& states, std::vector<ea_bondstate>& bonds, int record);
+    // The node profiles at step k and k - 10 for the temperature difference.
+    void node_profiles(int k);
 };
 
 // Nearest integer, halves away from zero.

@@ -67,6 +67,8 @@ EaInputs::EaInputs() {
     c.x_mod28d = 4.0e6f;
     c.i_mod28dunit = 16;
     c.i_maturityflg = 1;
+    c.t_mixprprtn.x_coarseagg = 1050.0f;
+    c.t_mixprprtn.x_fineagg = 750.0f;
     c.i_strnglossbndflg = 1;
     c.t_hydrparam.x_critdoh[0] = 0.1f;
     c.t_hydrparam.x_critdoh[1] = 0.2f;
@@ -87,6 +89,10 @@ EaInputs::EaInputs() {
     suprt.i_stiffnesstype = 1;
     suprt.x_kvalue = 150.0f;
     suprt.i_kvalueunit = 161;
+    suprt.x_sbmodulus = 30000.0f;
+    suprt.i_sbmodulusunit = 16;
+    suprt.x_sbthick = 6.0f;
+    suprt.i_sbthickunit = 1;
     suprt.i_axrstrnflg = 1;
     suprt.i_axrstrnfrcunit = 16;
     suprt.i_axrstrnmovunit = 1;
