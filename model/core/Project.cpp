@@ -8,6 +8,7 @@
 #include "model/core/SharedState.h"
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_XML.h"
+#include "model/inputs/clsEAEnvironment.h"
 #include "platform/automation/ComError.h"
 
 namespace kv3dom {
@@ -161,13 +162,8 @@ void Project::LoadProjectData(bool bUseDefaults, const XmlPtr& ao_XML) {
 }
 
 void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
-    if (const auto& eaEnv = s.eaEnvironment()) {
-        try {
-            eaEnv->invoke("ProjectEnv", CallKind::Method, {Arg(std::static_pointer_cast<Dispatch>(shared_from_this()))});
-        } catch (const ComError& err) {
-            if (err.number() != kMemberNotFound) throw;
-        }
-    }
+    if (const auto eaEnv = std::dynamic_pointer_cast<clsEAEnvironment>(s.eaEnvironment()))
+        eaEnv->ProjectEnv(std::static_pointer_cast<Dispatch>(shared_from_this()));
     s.LoadProperties(e.selectNodes("Property"), bLoadValues);
     struct Row {
         SC child;

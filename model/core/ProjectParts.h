@@ -1,8 +1,7 @@
 #pragma once
-// The parts of a project whose classes live with their own subsystems: the project environment
-// (with its weather stations) and the comparisons. Each subsystem registers how its class is
-// made and driven; until then a project holds a property table of the class's name, loaded and
-// saved like the real one, with no stations.
+// How a project makes and drives its environment (the model's clsProjectEnv unless a test
+// registers another), and the property table of a named class for the parts of a project whose
+// classes are not in the model yet (the comparisons): loaded and saved like the real ones.
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,7 +33,7 @@ struct ProjectEnvironmentClass {
     std::function<void(PropertyTableObject&)> calcDailyData;
 };
 
-// The environment class of projects made from now on (the stand-in until one is registered).
+// The environment class of projects made from now on.
 void registerProjectEnvironment(ProjectEnvironmentClass environment);
 const ProjectEnvironmentClass& projectEnvironmentClass();
 

@@ -138,7 +138,7 @@ const MemberTable& colWeatherStations::memberTable() const {
         method<&colWeatherStations::Exists>("Exists"),
         getter<&colWeatherStations::Item>("Item", dispids::Value),
         method<&colWeatherStations::Remove>("Remove"),
-        method<&colWeatherStations::Add>("Add"),
+        method<&colWeatherStations::AddOptional>("Add"),
         getter<&colWeatherStations::Count>("Count"),
         method<&colWeatherStations::FindStationID>("FindStationID"),
         getter<&colWeatherStations::iNumSelected>("iNumSelected"),

@@ -4,6 +4,7 @@
 // value, indexes, station key), whatever bAllowEvents is.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/core/mod_ColFunctions.h"
@@ -33,6 +34,10 @@ public:
     // sStationID, selected, added when it is not present (evicting the first unselected one
     // when iLimit is reached, after one yield to the message loop).
     std::shared_ptr<clsWeatherStation> Add(const std::string& sKey = {}, const std::string& sStationID = {});
+    // Add as late-bound callers (the project file reader) call it, both arguments optional.
+    std::shared_ptr<clsWeatherStation> AddOptional(std::optional<std::string> sKey, std::optional<std::string> sStationID) {
+        return Add(sKey.value_or(""), sStationID.value_or(""));
+    }
     int32_t Count() const noexcept { return items_.Count(); }
     // The key of the last station whose id equals sStationID, case ignored; "" when none.
     std::string FindStationID(const std::string& sStationID) const;

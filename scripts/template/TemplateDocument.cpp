@@ -108,7 +108,7 @@ void appendStation(Document& doc, Node stations, const stations::Station& site) 
     property("sElevation", "String", fixed(site.site.elevation / 0.3048, 2));
     property("sDistance", "String", "0.00");
     property("iThornwaite", "Long", std::to_string(site.thornthwaite));
-    property("sWSDataKey", "String", site.id);
+    property("sWSDataKey", "String", "WSDAT" + site.id);  // the station's key in the climate cache
     property("xWeight", "Single", "1");
     property("bSelected", "Boolean", "True");
 }

@@ -30,6 +30,12 @@ protected:
         registerClass("projOVUtilityLibrary.clsOVzlib", [] { return std::make_shared<ovutillib::clsOVzlib>(); });
     }
 
+    // The events logged, one line each, for a failure message.
+    static std::string eventsText() {
+        std::string out;
+        for (const auto& e : events()) out += e.source + ": " + e.description + "\n";
+        return out;
+    }
     // The installed template as the shared template object.
     static std::shared_ptr<ovdatlib::clsXMLFunctions> loadTemplate() {
         auto x = std::make_shared<ovdatlib::clsXMLFunctions>();

@@ -4,6 +4,8 @@
 #include "DocumentTestSupport.h"
 #include "model/core/clsProjectInfo.h"
 #include "model/core/mod_Utility.h"
+#include "model/inputs/clsProjectEnv.h"
+#include "model/inputs/colWSData.h"
 
 namespace kv3dom::testing {
 namespace {
@@ -57,7 +59,7 @@ TEST_F(OpenProjectTest, TheInstalledTemplateOpensWithItsStrategiesAndComparisons
     EXPECT_GT(project->clsProjectInfo()->iNumProperties(), 0);
     EXPECT_TRUE(project->bAllowEvents());
     EXPECT_FALSE(project->bChanged());
-    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(eventsText(), "");
 }
 
 TEST_F(OpenProjectTest, ASavedProjectKeepsStrategyKeysInFileOrderAndRenumbersComparisons) {
@@ -76,7 +78,7 @@ TEST_F(OpenProjectTest, ASavedProjectKeepsStrategyKeysInFileOrderAndRenumbersCom
 TEST_F(OpenProjectTest, VersionsAndFileKinds) {
     // A newer document is read as it is; an older one cannot be upgraded by this build.
     EXPECT_TRUE(project->OpenFile(sampleProject("9.999")));
-    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(eventsText(), "");
     auto older = projects->Add();
     EXPECT_FALSE(older->OpenFile(sampleProject("1.000")));
     ASSERT_EQ(events().size(), 1u);
@@ -86,7 +88,7 @@ TEST_F(OpenProjectTest, VersionsAndFileKinds) {
     // A missing file: False, nothing logged.
     auto missing = projects->Add();
     EXPECT_FALSE(missing->OpenFile(path("none.kv3")));
-    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(eventsText(), "");
     // The older text formats are imports this build does not offer yet: False with an event,
     // and the name is not taken.
     auto import = projects->Add();
@@ -116,7 +118,7 @@ TEST_F(OpenProjectTest, ANewProjectWithoutDefaultDataHasDefinitionsButNoValues) 
     auto withDefaults = projects->Add();
     withDefaults->LoadProjectData(true);
     EXPECT_FALSE(withDefaults->clsProjectInfo()->GetPropValue(iProjectType).isEmpty());
-    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(eventsText(), "");
 }
 
 TEST_F(OpenProjectTest, RemovingABaseStrategyClearsTheComparisonAndMarksTheProject) {
@@ -143,6 +145,35 @@ TEST_F(OpenProjectTest, ARunningAnalysisLeavesTheChangedFlagAlone) {
     project->clsProjectInfo()->SetPropValue(sProjectName, Variant(std::string("Changed")));
     EXPECT_TRUE(project->bChanged());
     EXPECT_EQ(raised, std::vector<std::string>{"bChanged"});
+}
+
+TEST_F(OpenProjectTest, AReopenedCRCPProjectHasItsStationsLoadedAndItsDailyTables) {
+    // A saved CRCP project of the sample station the template names.
+    auto x = templateCopy();
+    auto type = x->SelectNode("/Project/Class[@sName='clsProjectInfo']/Property[@iID='7']/vValue");
+    ASSERT_TRUE(type);
+    type.setText("1");
+    ASSERT_TRUE(project->OpenFile(saveAs(*x, "crcp.kv3")));
+    const auto env = std::dynamic_pointer_cast<clsProjectEnv>(project->clsProjectEnv());
+    ASSERT_NE(env, nullptr);
+    EXPECT_FALSE(env->bJPCPProject());
+    ASSERT_EQ(env->colWeatherStations()->Count(), 1);
+    const std::string id = env->colWeatherStations()->Item(Variant(1))->sStationID();
+    const auto entry = sharedState().wsData->Item(Variant("WSDAT" + id));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->bSelected());
+    EXPECT_TRUE(entry->bDataLoaded());
+    const auto highs = env->DailyMaxTemps();
+    const auto lows = env->DailyMinTemps();
+    EXPECT_NE(highs[180], 0.0f);
+    EXPECT_GE(highs[180], lows[180]);
+    EXPECT_GT(highs[180], highs[10]);  // July is warmer than January
+    EXPECT_EQ(eventsText(), "");
+
+    // A project opened without default stations has none (a new project without default data).
+    auto bare = projects->Add();
+    bare->LoadProjectData(false);
+    EXPECT_EQ(std::dynamic_pointer_cast<clsProjectEnv>(bare->clsProjectEnv())->colWeatherStations()->Count(), 0);
 }
 
 }  // namespace
