@@ -167,34 +167,43 @@ void Application::setSPathApp(const std::string& value) { sharedState().setPathA
 std::string Application::sPathAppDataAllUsers() const { return sharedState().sPathAppDataAllUsers(); }
 void Application::setSPathAppDataAllUsers(const std::string& value) { sharedState().setPathAppDataAllUsers(value); }
 
-bool Application::LoadDefinitions(const std::string& sFile) {
+namespace {
+
+// Loads an installed document into a new XML document object and hands its document node to
+// the loader; a trapped failure is logged with the parser's details under source.
+template <class Loader>
+bool loadInstalledDocument(const std::string& sFile, const char* source, Loader&& load) {
     std::shared_ptr<ovdatlib::clsOVXML> x;
     try {
         x = newOVXML();
         if (!x) return false;
         if (!OpenXMLCompressed2(*x, sFile)) return false;
         platform::system::yieldEvents();
-        if (!sharedState().definitions) throw ComError(91, "", "Object variable or With block variable not set");
-        return LoadDefinitionsDocument(*sharedState().definitions, documentNode(*x));
+        return load(documentNode(*x));
     } catch (...) {
-        logXmlFailure(x.get(), "Application.LoadDefinitions");
+        logXmlFailure(x.get(), source);
         return false;
     }
 }
 
+template <class T>
+T& service(const std::shared_ptr<T>& object) {
+    if (!object) throw ComError(91, "", "Object variable or With block variable not set");
+    return *object;
+}
+
+}  // namespace
+
+bool Application::LoadDefinitions(const std::string& sFile) {
+    return loadInstalledDocument(sFile, "Application.LoadDefinitions", [](const Node& document) {
+        return LoadDefinitionsDocument(service(sharedState().definitions), document);
+    });
+}
+
 bool Application::LoadLanguage(const std::string& sFile) {
-    std::shared_ptr<ovdatlib::clsOVXML> x;
-    try {
-        x = newOVXML();
-        if (!x) return false;
-        if (!OpenXMLCompressed2(*x, sFile)) return false;
-        platform::system::yieldEvents();
-        if (!sharedState().language) throw ComError(91, "", "Object variable or With block variable not set");
-        return LoadLanguageDocument(*sharedState().language, documentNode(*x));
-    } catch (...) {
-        logXmlFailure(x.get(), "Application.LoadLanguage");
-        return false;
-    }
+    return loadInstalledDocument(sFile, "Application.LoadLanguage", [](const Node& document) {
+        return LoadLanguageDocument(service(sharedState().language), document);
+    });
 }
 
 bool Application::LoadWeatherStations(const std::string& sFile) {
