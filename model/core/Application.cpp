@@ -12,6 +12,7 @@
 #include "model/core/mod_XML.h"
 #include "model/inputs/clsWSList.h"
 #include "model/inputs/colWSData.h"
+#include "model/inputs/mod_Traffic.h"
 #include "platform/automation/ComError.h"
 #include "platform/system/FileOperations.h"
 #include "platform/system/ReplaceFile.h"
@@ -119,6 +120,7 @@ Application::Application() {
         s.comparisonColors = SharedState::kComparisonColors;
         s.evaporationColors = SharedState::kEvaporationColors;
     });
+    step([] { InitTrafficVehicles2(); });
 }
 
 Application::~Application() {

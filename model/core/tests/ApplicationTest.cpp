@@ -56,6 +56,7 @@ TEST_F(ApplicationTest, ConstructionMakesTheServicesAndStatusTexts) {
     SharedState& s = sharedState();
     EXPECT_TRUE(s.zlib && s.eventLog && s.wsList && s.wsData && s.definitions && s.language && s.hiddenChart);
     EXPECT_EQ(s.wsData->iCacheLimit(), 20);
+    EXPECT_EQ(s.traffic.vehicles[4].xAxleCount, 2.0f);  // the default vehicles are built
     EXPECT_EQ(app->Projects()->Count(), 0);
     EXPECT_EQ(s.eventLog->sFile(), path("appdesk.xml"));
     const std::pair<int32_t, const char*> cases[] = {{1, "New"}, {2, "Modified"}, {3, "Validated"}, {4, "Analyzed"},
