@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 #include "model/core/clsProjectInfo.h"
 #include "model/core/mod_Utility.h"
+#include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsProjectEnv.h"
 #include "model/inputs/colWSData.h"
 
@@ -145,6 +146,24 @@ TEST_F(OpenProjectTest, ARunningAnalysisLeavesTheChangedFlagAlone) {
     project->clsProjectInfo()->SetPropValue(sProjectName, Variant(std::string("Changed")));
     EXPECT_TRUE(project->bChanged());
     EXPECT_EQ(raised, std::vector<std::string>{"bChanged"});
+}
+
+TEST_F(OpenProjectTest, TheUnitSystemReachesTheEnvironmentAndEveryStrategy) {
+    ASSERT_TRUE(project->OpenFile(sampleProject()));
+    EXPECT_TRUE(project->SetUnitSystem(true));
+    const auto inMetric = [](const PropertyTableObject& t) {
+        int32_t withUnits = 0;
+        for (int32_t id = 1; id <= t.iNumProperties(); ++id) {
+            const tProperty p = t.GetPropUDT(id);
+            if (!p.bHasUnits) continue;
+            ++withUnits;
+            EXPECT_EQ(p.iUnit, p.iDefaultUnitMetric) << t.memberTable().className() << " " << id;
+        }
+        return withUnits;
+    };
+    EXPECT_GT(inMetric(*project->clsProjectEnv()), 0);
+    for (int32_t i = 1; i <= project->colStrategies()->Count(); ++i)
+        EXPECT_GT(inMetric(*project->colStrategies()->Item(Variant(i))->geometry()), 0);
 }
 
 TEST_F(OpenProjectTest, AReopenedCRCPProjectHasItsStationsLoadedAndItsDailyTables) {
