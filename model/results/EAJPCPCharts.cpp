@@ -31,10 +31,7 @@ void valueGrid(chart::Axis& y, const std::string& title) {
 }
 
 void sharedXGroup(chart::ChartGroup& group, chart::ChartType type, int32_t series) {
-    group.SetChartType(static_cast<int32_t>(type));
-    group.Data()->SetLayout(static_cast<int32_t>(chart::DataLayout::SharedX));
-    group.Data()->SetHoleValue(kHole);
-    group.Data()->SetNumSeries(series);
+    setUpGroup(group, type, chart::DataLayout::SharedX, series);
     for (int32_t s = 1; s <= series; ++s) group.Data()->SetNumPoints(s, kEarlyAgePoints);
 }
 

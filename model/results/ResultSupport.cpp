@@ -85,6 +85,20 @@ std::string clockText(int32_t hoursAfterMidnight) {
     return FormatDate(hour / 24.0, "h AM/PM");
 }
 
+void setUpGroup(chart::ChartGroup& group, chart::ChartType type, chart::DataLayout layout, int32_t series) {
+    group.SetChartType(static_cast<int32_t>(type));
+    group.Data()->SetLayout(static_cast<int32_t>(layout));
+    group.Data()->SetHoleValue(kHole);
+    group.Data()->SetNumSeries(series);
+}
+
+void matchY2ToY(chart::Chart& c) {
+    const chart::Axis& y = c.axis(chart::AxisId::Y);
+    chart::Axis& y2 = c.axis(chart::AxisId::Y2);
+    y2.Min()->SetValue(y.Min()->Value());
+    y2.Max()->SetValue(y.Max()->Value());
+}
+
 void styleLine(chart::ChartGroup& group, int32_t series, int32_t color, int32_t width, int32_t pattern) {
     const auto style = group.styles().Item(series);
     style->Line()->SetColor(color);
@@ -117,9 +131,24 @@ std::string unitText(int32_t unit) {
 
 namespace kv3dom::results {
 
+namespace {
+
+bool isNumberKind(VarType t) {
+    return t == VarType::Integer || t == VarType::Long || t == VarType::Single || t == VarType::Double ||
+           t == VarType::Byte;
+}
+
+}  // namespace
+
 void SetUnitWithoutEvent(tProperty& property, tArray& values, int32_t iNewUnit, bool bConvertValue, bool arrays) {
     if (bConvertValue) {
-        if (!property.bIsArray)
+        float converted = 0;
+        if (!property.bIsArray && property.iDataType == DataTypeString && isNumberKind(property.vValue.type())) {
+            // A text property that holds a number as a number (the CRCP summaries) converts like
+            // its text would; it stays a number.
+            if (!TryConvertUnit(property.iUnit, iNewUnit, property.vValue, converted)) return;
+            property.vValue = Variant(converted);
+        } else if (!property.bIsArray)
             ConvertPropValue(property, iNewUnit);
         else if (arrays)
             ConvertSeriesKeepingHoles(property, values, iNewUnit);

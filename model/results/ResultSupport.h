@@ -87,6 +87,12 @@ void applyHourAxisMode(platform::chart::Axis& axis, bool bElapsedTime, int32_t i
 // The clock time h hours after midnight, "h AM/PM" (hour without a leading zero).
 std::string clockText(int32_t hoursAfterMidnight);
 
+// A chart group set up: chart type, data layout, the hole value and the number of series.
+void setUpGroup(platform::chart::ChartGroup& group, platform::chart::ChartType type,
+                platform::chart::DataLayout layout, int32_t series);
+// The Y2 axis showing the Y axis's current range.
+void matchY2ToY(platform::chart::Chart& chart);
+
 // Style of one line series: colour, width, pattern, no symbols.
 void styleLine(platform::chart::ChartGroup& group, int32_t series, int32_t color, int32_t width,
                int32_t pattern = 1);

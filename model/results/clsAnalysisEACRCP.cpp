@@ -149,20 +149,14 @@ void clsAnalysisEACRCP::InitAnalysisChart() {
     y.Min()->SetValue(0);
 
     chart::ChartGroup& bars = c.group(1);
-    bars.SetChartType(static_cast<int32_t>(chart::ChartType::Bar));
-    bars.Data()->SetLayout(static_cast<int32_t>(chart::DataLayout::SharedX));
-    bars.Data()->SetHoleValue(kHole);
-    bars.Data()->SetNumSeries(2);
+    setUpGroup(bars, chart::ChartType::Bar, chart::DataLayout::SharedX, 2);
     for (int32_t s = 1; s <= 2; ++s) {
         styleLine(bars, s, kBlue, 2);
         bars.styles().Item(s)->Fill()->SetColor(kBlue);
         bars.Data()->SetNumPoints(s, 0);
     }
     chart::ChartGroup& limits = c.group(2);
-    limits.SetChartType(static_cast<int32_t>(chart::ChartType::Plot));
-    limits.Data()->SetLayout(static_cast<int32_t>(chart::DataLayout::General));
-    limits.Data()->SetHoleValue(kHole);
-    limits.Data()->SetNumSeries(2);
+    setUpGroup(limits, chart::ChartType::Plot, chart::DataLayout::General, 2);
     for (int32_t s = 1; s <= 2; ++s) {
         limits.Data()->SetNumPoints(s, 0);
         styleLine(limits, s, kRed, 2, static_cast<int32_t>(chart::LinePattern::LongShortLongDash));
@@ -217,10 +211,7 @@ void clsAnalysisEACRCP::Plot() {
         bars.SetSeriesDisplay(1, kExclude);
         bars.SetSeriesDisplay(2, kShow);
     }
-    chart::Axis& y = c.axis(chart::AxisId::Y);
-    chart::Axis& y2 = c.axis(chart::AxisId::Y2);
-    y2.Min()->SetValue(y.Min()->Value());
-    y2.Max()->SetValue(y.Max()->Value());
+    matchY2ToY(c);
     drawLimitLines(c, set);
 }
 

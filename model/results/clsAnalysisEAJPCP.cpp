@@ -75,15 +75,6 @@ void clsAnalysisEAJPCP::AddPoint(int32_t ai_PropID, int32_t ai_Index, float xYDa
     raiseDataChange(ai_PropID, Variant(value), Variant(ai_Index));
 }
 
-void clsAnalysisEAJPCP::SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex) {
-    if (!iIndex || *iIndex == -1) {
-        storeValue(ai_ID, Value);
-        return;
-    }
-    const tProperty& p = propertyAt(ai_ID);
-    if (p.iDataType == DataTypeSingle) SetArrayElementValue(arrayAt(ai_ID), *iIndex, p.iDataType, Value);
-}
-
 void clsAnalysisEAJPCP::InitData() {
     tArray& x = arrayAt(eajpcpXData);
     x.iNumElements = kEarlyAgePoints;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "model/core/PropertyTableObject.h"
+#include "model/results/QuietPropertyTable.h"
 #include "model/results/ResultSupport.h"
 #include "model/results/clsAnalysisEvap.h"
 
@@ -34,14 +34,12 @@ inline constexpr int32_t kEarlyAgePoints = 73;
 // Opening strength as a tensile strength: c x v^b by strength type (others unchanged).
 float ConvertOpeningStrength(float v, int32_t iStrengthType);
 
-class clsAnalysisEAJPCP : public PropertyTableObject {
+class clsAnalysisEAJPCP : public QuietPropertyTable {
 public:
     clsAnalysisEAJPCP();
     static std::shared_ptr<clsAnalysisEAJPCP> create();
 
     void AddPoint(int32_t ai_PropID, int32_t ai_Index, float xYData);
-    // Stores without an event: a scalar when it differs, an element only of a Single array.
-    void SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex = std::nullopt) override;
     void InitData();
     void ShowWarnings();
     void SetLabels();

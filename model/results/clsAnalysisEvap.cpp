@@ -61,34 +61,19 @@ void clsAnalysisEvap::SetPropArray(int32_t ai_PropID, Variant& av_Array) {
     DataChange.raise(ai_PropID, Variant(int32_t{0}));
 }
 
-void clsAnalysisEvap::SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex) {
-    if (!iIndex || *iIndex == -1) {
-        storeValue(ai_ID, Value);
-        return;
-    }
-    const tProperty& p = propertyAt(ai_ID);
-    if (p.iDataType == DataTypeSingle) SetArrayElementValue(arrayAt(ai_ID), *iIndex, p.iDataType, Value);
-}
-
 void clsAnalysisEvap::InitChart() {
     chart::Chart& c = boundChart(chart_);
     c.SetIsBatched(true);
     c.Interior()->SetBackgroundColor(kLightGrey);
     chart::ChartGroup& lines = c.group(1);
-    lines.SetChartType(static_cast<int32_t>(chart::ChartType::Plot));
-    lines.Data()->SetLayout(static_cast<int32_t>(chart::DataLayout::SharedX));
-    lines.Data()->SetHoleValue(kHole);
-    lines.Data()->SetNumSeries(8);
+    setUpGroup(lines, chart::ChartType::Plot, chart::DataLayout::SharedX, 8);
     for (int32_t s = 1; s <= 8; ++s) {
         const int32_t color = s <= 7 ? sharedState().evaporationColors[static_cast<std::size_t>(s - 1)] : kBlack;
         styleLine(lines, s, color, 2);
         if (s <= 7) lines.Data()->SetNumPoints(s, 0);
     }
     chart::ChartGroup& limits = c.group(2);
-    limits.SetChartType(static_cast<int32_t>(chart::ChartType::Plot));
-    limits.Data()->SetLayout(static_cast<int32_t>(chart::DataLayout::SharedX));
-    limits.Data()->SetHoleValue(kHole);
-    limits.Data()->SetNumSeries(2);
+    setUpGroup(limits, chart::ChartType::Plot, chart::DataLayout::SharedX, 2);
     for (int32_t s = 1; s <= 2; ++s) {
         limits.Data()->SetNumPoints(s, 2);
         styleLine(limits, s, kRed, 2, static_cast<int32_t>(chart::LinePattern::LongShortLongDash));
@@ -124,7 +109,8 @@ void clsAnalysisEvap::PlotAll() {
         }
         const int32_t winds = numWinds();
         lines.SetNumSeries(winds + 1);
-        lines.SetNumPoints(1, x.iNumElements);
+        // Every series of the shared x vector holds as many points as it has.
+        for (int32_t s = 1; s <= winds + 1; ++s) lines.SetNumPoints(s, x.iNumElements);
         lines.CopyXVectorIn(1, singleVector(x.xSingle));
         const tArray& ids = arrayAt(evapYDataIDs);
         for (int32_t k = 0; k < winds; ++k)
@@ -141,10 +127,7 @@ void clsAnalysisEvap::PlotAll() {
         limits.SetY(1, 2, r);
         limits.SetY(2, 1, 2 * r);
         limits.SetY(2, 2, 2 * r);
-        chart::Axis& y = bound.axis(chart::AxisId::Y);
-        chart::Axis& y2 = bound.axis(chart::AxisId::Y2);
-        y2.Min()->SetValue(y.Min()->Value());
-        y2.Max()->SetValue(y.Max()->Value());
+        matchY2ToY(bound);
     } catch (...) {
         logEvent(currentError(), "clsAnalysisEvap.PlotAll", "", 48);
     }
@@ -194,7 +177,7 @@ void clsAnalysisEvap::writeProperty(Node& classNode, int32_t id) {
         const auto elements = node.selectNodes("ArrayElement");
         // The general number format keeps every digit of small rates.
         for (int32_t j = 0; j < a.iNumElements; ++j)
-            elements.item(j).setText(Variant(a.xSingle[static_cast<std::size_t>(j)]).toString());
+            elements.item(j).setText(GetArrayElementValue(a, j, p.iDataType).toString());
     } else {
         childOrNew(node, "vValue").setText(p.vValue.toString());
     }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "model/core/PropertyTableObject.h"
+#include "model/results/QuietPropertyTable.h"
 #include "model/results/ResultSupport.h"
 
 namespace kv3dom {
@@ -16,7 +16,7 @@ enum eKV3PropAnalysisEvap : int32_t {
     evapYDataIDs = 4,
 };
 
-class clsAnalysisEvap : public PropertyTableObject {
+class clsAnalysisEvap : public QuietPropertyTable {
 public:
     // DataChange (iPropID, vData): raised by SetPropArray whatever bAllowEvents says. It stands
     // in for the three-argument event of the base, which this class never raises.
@@ -24,8 +24,6 @@ public:
 
     bool InitializeProperties(int32_t ai_NumWinds, int32_t ai_NumPoints);
     void SetPropArray(int32_t ai_PropID, Variant& av_Array);
-    // Stores without an event: a scalar when it differs, an element only of a Single array.
-    void SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex = std::nullopt) override;
     void UpdateXAxis(std::optional<Variant> ab_ElapsedTime, std::optional<int32_t> iConstructionTime);
     void PlotAll();
     void SetYUnit(int32_t ai_NewUnit);

@@ -225,10 +225,7 @@ void clsAnalysisLTJPCP::InitAnalysisChart() {
     x.TickSpacing()->SetIsDefault(true);
     x.Precision()->SetIsDefault(true);
     chart::ChartGroup& g = c.group(1);
-    g.SetChartType(static_cast<int32_t>(chart::ChartType::Plot));
-    g.Data()->SetLayout(static_cast<int32_t>(chart::DataLayout::General));
-    g.Data()->SetHoleValue(kHole);
-    g.Data()->SetNumSeries(3);
+    setUpGroup(g, chart::ChartType::Plot, chart::DataLayout::General, 3);
     styleLine(g, 1, kBlue, 2);
     styleLine(g, 2, kRed, 2);
     styleLine(g, 3, kRed, 2, static_cast<int32_t>(chart::LinePattern::LongShortLongDash));

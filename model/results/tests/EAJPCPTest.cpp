@@ -8,13 +8,8 @@ namespace {
 
 using namespace platform::automation;
 namespace chart = platform::chart;
+using testing::Change;
 using testing::ResultTest;
-
-struct Change {
-    int32_t id;
-    Variant data;
-    Variant index;
-};
 
 class EAJPCP : public ResultTest {
 protected:

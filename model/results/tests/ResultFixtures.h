@@ -21,6 +21,13 @@
 
 namespace kv3dom::testing {
 
+// One DataChange (iPropID, vData, vIndexes) as a test records it.
+struct Change {
+    int32_t id;
+    Variant data;
+    Variant index;
+};
+
 // One property of a class template.
 struct PropertyDef {
     int32_t id;
