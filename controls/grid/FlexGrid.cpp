@@ -20,9 +20,7 @@ using automation::Variant;
 
 namespace {
 
-[[noreturn]] void raise(int32_t number, const char* description) {
-    throw ComError(number, "MSFlexGrid", description);
-}
+[[noreturn]] void raise(int32_t number, const char* description) { throw ComError(number, "MSFlexGrid", description); }
 
 int16_t checkedAlignment(int16_t v) {
     if (v < 0 || v > 9) raise(flexErrors::InvalidValue, "Invalid property value");
@@ -44,12 +42,13 @@ void DataObject::SetData(const std::optional<Variant>& value, const std::optiona
 }
 
 const automation::MemberTable& DataObject::memberTable() const {
-    static const automation::MemberTable table("DataObject", {
-        automation::method<&DataObject::Clear>("Clear", 1),
-        automation::method<&DataObject::GetData>("GetData", 2),
-        automation::method<&DataObject::GetFormat>("GetFormat", 3),
-        automation::method<&DataObject::SetData>("SetData", 4),
-    });
+    static const automation::MemberTable table("DataObject",
+                                               {
+                                                   automation::method<&DataObject::Clear>("Clear", 1),
+                                                   automation::method<&DataObject::GetData>("GetData", 2),
+                                                   automation::method<&DataObject::GetFormat>("GetFormat", 3),
+                                                   automation::method<&DataObject::SetData>("SetData", 4),
+                                               });
     return table;
 }
 
@@ -78,6 +77,10 @@ void FlexGrid::changed() {
 }
 
 void FlexGrid::lookChanged() { changed(); }
+
+void FlexGrid::repaint() {
+    if (view_) view_->update();
+}
 
 void FlexGrid::checkRow(int32_t r) const {
     if (r < 0 || r >= Rows()) raise(flexErrors::InvalidRow, "Invalid Row value");
@@ -220,7 +223,7 @@ void FlexGrid::forTargets(F&& apply) {
     } else {
         apply(current());
     }
-    changed();
+    repaint();
 }
 
 std::string FlexGrid::Text() const {
@@ -242,7 +245,7 @@ void FlexGrid::SetTextMatrix(int32_t row, int32_t col, const std::string& text) 
     checkRowIndex(row);
     checkColIndex(col);
     cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].text = text;
-    changed();
+    repaint();
 }
 
 std::string FlexGrid::TextArray(int32_t index) const {
@@ -277,7 +280,8 @@ void FlexGrid::SetFormatString(const std::string& format) {
     }
     const auto semi = format.find(';');
     const std::string columns = format.substr(0, semi);
-    const std::optional<std::string> rows = semi == std::string::npos ? std::nullopt : std::optional(format.substr(semi + 1));
+    const std::optional<std::string> rows =
+        semi == std::string::npos ? std::nullopt : std::optional(format.substr(semi + 1));
     if (!columns.empty() || !rows) {
         const auto fields = split(columns, '|');
         if (static_cast<int32_t>(fields.size()) > cols_) SetCols(static_cast<int32_t>(fields.size()));
@@ -811,66 +815,113 @@ const automation::MemberTable& FlexGrid::memberTable() const {
     using automation::letter;
     using automation::method;
     using automation::setter;
-    static const automation::MemberTable table("MSFlexGrid", {
-        getter<&FlexGrid::Rows>("Rows"), letter<&FlexGrid::SetRows>("Rows"),
-        getter<&FlexGrid::Cols>("Cols"), letter<&FlexGrid::SetCols>("Cols"),
-        getter<&FlexGrid::FixedRows>("FixedRows"), letter<&FlexGrid::SetFixedRows>("FixedRows"),
-        getter<&FlexGrid::FixedCols>("FixedCols"), letter<&FlexGrid::SetFixedCols>("FixedCols"),
-        getter<&FlexGrid::Row>("Row"), letter<&FlexGrid::SetRow>("Row"),
-        getter<&FlexGrid::Col>("Col"), letter<&FlexGrid::SetCol>("Col"),
-        getter<&FlexGrid::RowSel>("RowSel"), letter<&FlexGrid::SetRowSel>("RowSel"),
-        getter<&FlexGrid::ColSel>("ColSel"), letter<&FlexGrid::SetColSel>("ColSel"),
-        getter<&FlexGrid::TopRow>("TopRow"), letter<&FlexGrid::SetTopRow>("TopRow"),
-        getter<&FlexGrid::LeftCol>("LeftCol"), letter<&FlexGrid::SetLeftCol>("LeftCol"),
-        getter<&FlexGrid::MouseRow>("MouseRow"), getter<&FlexGrid::MouseCol>("MouseCol"),
-        getter<&FlexGrid::Text>("Text", 0), letter<&FlexGrid::SetText>("Text", 0),
-        getter<&FlexGrid::TextMatrix>("TextMatrix"), letter<&FlexGrid::SetTextMatrix>("TextMatrix"),
-        getter<&FlexGrid::TextArray>("TextArray"), letter<&FlexGrid::SetTextArray>("TextArray"),
-        getter<&FlexGrid::FormatString>("FormatString"), letter<&FlexGrid::SetFormatString>("FormatString"),
-        method<&FlexGrid::AddItem>("AddItem"), method<&FlexGrid::RemoveItem>("RemoveItem"),
-        method<&FlexGrid::Clear>("Clear"), method<&FlexGrid::Refresh>("Refresh"),
-        letter<&FlexGrid::SetSort>("Sort"), method<&FlexGrid::OLEDrag>("OLEDrag"),
-        getter<&FlexGrid::ColWidth>("ColWidth"), letter<&FlexGrid::SetColWidth>("ColWidth"),
-        getter<&FlexGrid::RowHeight>("RowHeight"), letter<&FlexGrid::SetRowHeight>("RowHeight"),
-        getter<&FlexGrid::RowHeightMin>("RowHeightMin"), letter<&FlexGrid::SetRowHeightMin>("RowHeightMin"),
-        getter<&FlexGrid::ColPos>("ColPos"), getter<&FlexGrid::RowPos>("RowPos"),
-        getter<&FlexGrid::ColIsVisible>("ColIsVisible"), getter<&FlexGrid::RowIsVisible>("RowIsVisible"),
-        letter<&FlexGrid::SetColPosition>("ColPosition"), letter<&FlexGrid::SetRowPosition>("RowPosition"),
-        getter<&FlexGrid::CellLeft>("CellLeft"), getter<&FlexGrid::CellTop>("CellTop"),
-        getter<&FlexGrid::CellWidth>("CellWidth"), getter<&FlexGrid::CellHeight>("CellHeight"),
-        getter<&FlexGrid::ColAlignment>("ColAlignment"), letter<&FlexGrid::SetColAlignment>("ColAlignment"),
-        getter<&FlexGrid::FixedAlignment>("FixedAlignment"), letter<&FlexGrid::SetFixedAlignment>("FixedAlignment"),
-        getter<&FlexGrid::ColData>("ColData"), letter<&FlexGrid::SetColData>("ColData"),
-        getter<&FlexGrid::RowData>("RowData"), letter<&FlexGrid::SetRowData>("RowData"),
-        getter<&FlexGrid::MergeCol>("MergeCol"), letter<&FlexGrid::SetMergeCol>("MergeCol"),
-        getter<&FlexGrid::MergeRow>("MergeRow"), letter<&FlexGrid::SetMergeRow>("MergeRow"),
-        getter<&FlexGrid::CellAlignment>("CellAlignment"), letter<&FlexGrid::SetCellAlignment>("CellAlignment"),
-        getter<&FlexGrid::CellPicture>("CellPicture"), setter<&FlexGrid::SetCellPicture>("CellPicture"),
-        getter<&FlexGrid::CellPictureAlignment>("CellPictureAlignment"),
-        letter<&FlexGrid::SetCellPictureAlignment>("CellPictureAlignment"),
-        getter<&FlexGrid::CellBackColor>("CellBackColor"), letter<&FlexGrid::SetCellBackColor>("CellBackColor"),
-        getter<&FlexGrid::CellForeColor>("CellForeColor"), letter<&FlexGrid::SetCellForeColor>("CellForeColor"),
-        getter<&FlexGrid::CellTextStyle>("CellTextStyle"), letter<&FlexGrid::SetCellTextStyle>("CellTextStyle"),
-        getter<&FlexGrid::CellFontBold>("CellFontBold"), letter<&FlexGrid::SetCellFontBold>("CellFontBold"),
-        getter<&FlexGrid::CellFontItalic>("CellFontItalic"), letter<&FlexGrid::SetCellFontItalic>("CellFontItalic"),
-        getter<&FlexGrid::CellFontUnderline>("CellFontUnderline"),
-        letter<&FlexGrid::SetCellFontUnderline>("CellFontUnderline"),
-        getter<&FlexGrid::CellFontStrikeThrough>("CellFontStrikeThrough"),
-        letter<&FlexGrid::SetCellFontStrikeThrough>("CellFontStrikeThrough"),
-        getter<&FlexGrid::CellFontName>("CellFontName"), letter<&FlexGrid::SetCellFontName>("CellFontName"),
-        getter<&FlexGrid::CellFontSize>("CellFontSize"), letter<&FlexGrid::SetCellFontSize>("CellFontSize"),
-        getter<&FlexGrid::CellFontWidth>("CellFontWidth"), letter<&FlexGrid::SetCellFontWidth>("CellFontWidth"),
-        getter<&FlexGrid::Font>("Font"), setter<&FlexGrid::SetFont>("Font"),
-        getter<&FlexGrid::FontName>("FontName"), letter<&FlexGrid::SetFontName>("FontName"),
-        getter<&FlexGrid::FontSize>("FontSize"), letter<&FlexGrid::SetFontSize>("FontSize"),
-        getter<&FlexGrid::Redraw>("Redraw"), letter<&FlexGrid::SetRedraw>("Redraw"),
-        getter<&FlexGrid::hWnd>("hWnd"),
-        getter<&FlexGrid::MouseIcon>("MouseIcon"), setter<&FlexGrid::SetMouseIcon>("MouseIcon"),
-        getter<&FlexGrid::DataSource>("DataSource"),
+    static const automation::MemberTable table("MSFlexGrid",
+                                               {getter<&FlexGrid::Rows>("Rows"),
+                                                letter<&FlexGrid::SetRows>("Rows"),
+                                                getter<&FlexGrid::Cols>("Cols"),
+                                                letter<&FlexGrid::SetCols>("Cols"),
+                                                getter<&FlexGrid::FixedRows>("FixedRows"),
+                                                letter<&FlexGrid::SetFixedRows>("FixedRows"),
+                                                getter<&FlexGrid::FixedCols>("FixedCols"),
+                                                letter<&FlexGrid::SetFixedCols>("FixedCols"),
+                                                getter<&FlexGrid::Row>("Row"),
+                                                letter<&FlexGrid::SetRow>("Row"),
+                                                getter<&FlexGrid::Col>("Col"),
+                                                letter<&FlexGrid::SetCol>("Col"),
+                                                getter<&FlexGrid::RowSel>("RowSel"),
+                                                letter<&FlexGrid::SetRowSel>("RowSel"),
+                                                getter<&FlexGrid::ColSel>("ColSel"),
+                                                letter<&FlexGrid::SetColSel>("ColSel"),
+                                                getter<&FlexGrid::TopRow>("TopRow"),
+                                                letter<&FlexGrid::SetTopRow>("TopRow"),
+                                                getter<&FlexGrid::LeftCol>("LeftCol"),
+                                                letter<&FlexGrid::SetLeftCol>("LeftCol"),
+                                                getter<&FlexGrid::MouseRow>("MouseRow"),
+                                                getter<&FlexGrid::MouseCol>("MouseCol"),
+                                                getter<&FlexGrid::Text>("Text", 0),
+                                                letter<&FlexGrid::SetText>("Text", 0),
+                                                getter<&FlexGrid::TextMatrix>("TextMatrix"),
+                                                letter<&FlexGrid::SetTextMatrix>("TextMatrix"),
+                                                getter<&FlexGrid::TextArray>("TextArray"),
+                                                letter<&FlexGrid::SetTextArray>("TextArray"),
+                                                getter<&FlexGrid::FormatString>("FormatString"),
+                                                letter<&FlexGrid::SetFormatString>("FormatString"),
+                                                method<&FlexGrid::AddItem>("AddItem"),
+                                                method<&FlexGrid::RemoveItem>("RemoveItem"),
+                                                method<&FlexGrid::Clear>("Clear"),
+                                                method<&FlexGrid::Refresh>("Refresh"),
+                                                letter<&FlexGrid::SetSort>("Sort"),
+                                                method<&FlexGrid::OLEDrag>("OLEDrag"),
+                                                getter<&FlexGrid::ColWidth>("ColWidth"),
+                                                letter<&FlexGrid::SetColWidth>("ColWidth"),
+                                                getter<&FlexGrid::RowHeight>("RowHeight"),
+                                                letter<&FlexGrid::SetRowHeight>("RowHeight"),
+                                                getter<&FlexGrid::RowHeightMin>("RowHeightMin"),
+                                                letter<&FlexGrid::SetRowHeightMin>("RowHeightMin"),
+                                                getter<&FlexGrid::ColPos>("ColPos"),
+                                                getter<&FlexGrid::RowPos>("RowPos"),
+                                                getter<&FlexGrid::ColIsVisible>("ColIsVisible"),
+                                                getter<&FlexGrid::RowIsVisible>("RowIsVisible"),
+                                                letter<&FlexGrid::SetColPosition>("ColPosition"),
+                                                letter<&FlexGrid::SetRowPosition>("RowPosition"),
+                                                getter<&FlexGrid::CellLeft>("CellLeft"),
+                                                getter<&FlexGrid::CellTop>("CellTop"),
+                                                getter<&FlexGrid::CellWidth>("CellWidth"),
+                                                getter<&FlexGrid::CellHeight>("CellHeight"),
+                                                getter<&FlexGrid::ColAlignment>("ColAlignment"),
+                                                letter<&FlexGrid::SetColAlignment>("ColAlignment"),
+                                                getter<&FlexGrid::FixedAlignment>("FixedAlignment"),
+                                                letter<&FlexGrid::SetFixedAlignment>("FixedAlignment"),
+                                                getter<&FlexGrid::ColData>("ColData"),
+                                                letter<&FlexGrid::SetColData>("ColData"),
+                                                getter<&FlexGrid::RowData>("RowData"),
+                                                letter<&FlexGrid::SetRowData>("RowData"),
+                                                getter<&FlexGrid::MergeCol>("MergeCol"),
+                                                letter<&FlexGrid::SetMergeCol>("MergeCol"),
+                                                getter<&FlexGrid::MergeRow>("MergeRow"),
+                                                letter<&FlexGrid::SetMergeRow>("MergeRow"),
+                                                getter<&FlexGrid::CellAlignment>("CellAlignment"),
+                                                letter<&FlexGrid::SetCellAlignment>("CellAlignment"),
+                                                getter<&FlexGrid::CellPicture>("CellPicture"),
+                                                setter<&FlexGrid::SetCellPicture>("CellPicture"),
+                                                getter<&FlexGrid::CellPictureAlignment>("CellPictureAlignment"),
+                                                letter<&FlexGrid::SetCellPictureAlignment>("CellPictureAlignment"),
+                                                getter<&FlexGrid::CellBackColor>("CellBackColor"),
+                                                letter<&FlexGrid::SetCellBackColor>("CellBackColor"),
+                                                getter<&FlexGrid::CellForeColor>("CellForeColor"),
+                                                letter<&FlexGrid::SetCellForeColor>("CellForeColor"),
+                                                getter<&FlexGrid::CellTextStyle>("CellTextStyle"),
+                                                letter<&FlexGrid::SetCellTextStyle>("CellTextStyle"),
+                                                getter<&FlexGrid::CellFontBold>("CellFontBold"),
+                                                letter<&FlexGrid::SetCellFontBold>("CellFontBold"),
+                                                getter<&FlexGrid::CellFontItalic>("CellFontItalic"),
+                                                letter<&FlexGrid::SetCellFontItalic>("CellFontItalic"),
+                                                getter<&FlexGrid::CellFontUnderline>("CellFontUnderline"),
+                                                letter<&FlexGrid::SetCellFontUnderline>("CellFontUnderline"),
+                                                getter<&FlexGrid::CellFontStrikeThrough>("CellFontStrikeThrough"),
+                                                letter<&FlexGrid::SetCellFontStrikeThrough>("CellFontStrikeThrough"),
+                                                getter<&FlexGrid::CellFontName>("CellFontName"),
+                                                letter<&FlexGrid::SetCellFontName>("CellFontName"),
+                                                getter<&FlexGrid::CellFontSize>("CellFontSize"),
+                                                letter<&FlexGrid::SetCellFontSize>("CellFontSize"),
+                                                getter<&FlexGrid::CellFontWidth>("CellFontWidth"),
+                                                letter<&FlexGrid::SetCellFontWidth>("CellFontWidth"),
+                                                getter<&FlexGrid::Font>("Font"),
+                                                setter<&FlexGrid::SetFont>("Font"),
+                                                getter<&FlexGrid::FontName>("FontName"),
+                                                letter<&FlexGrid::SetFontName>("FontName"),
+                                                getter<&FlexGrid::FontSize>("FontSize"),
+                                                letter<&FlexGrid::SetFontSize>("FontSize"),
+                                                getter<&FlexGrid::Redraw>("Redraw"),
+                                                letter<&FlexGrid::SetRedraw>("Redraw"),
+                                                getter<&FlexGrid::hWnd>("hWnd"),
+                                                getter<&FlexGrid::MouseIcon>("MouseIcon"),
+                                                setter<&FlexGrid::SetMouseIcon>("MouseIcon"),
+                                                getter<&FlexGrid::DataSource>("DataSource"),
 #define X(T, N, D) getter<&FlexGrid::N>(#N), letter<&FlexGrid::Set##N>(#N),
-        OVIGRID_FLEX_LOOK(X)
+                                                OVIGRID_FLEX_LOOK(X)
 #undef X
-    });
+                                               });
     return table;
 }
 

@@ -41,7 +41,6 @@ namespace OVIGrid {
 
 using platform::automation::OleColor;
 
-
 namespace flexErrors {
 inline constexpr int32_t InvalidRow = 30009;
 inline constexpr int32_t InvalidCol = 30010;
@@ -191,34 +190,50 @@ public:
     // Properties the grid keeps and draws by (colours are OLE colours). MousePointer,
     // PictureType, TextStyle, TextStyleFixed, MergeCells and the OLE modes are kept and handed
     // back; the drawing does not use them.
-#define OVIGRID_FLEX_LOOK(X)                                                                       \
-    X(OleColor, BackColor, platform::automation::sysColor::Window)                               \
-    X(OleColor, BackColorBkg, platform::automation::sysColor::AppWorkspace)                      \
-    X(OleColor, BackColorFixed, platform::automation::sysColor::ButtonFace)                      \
-    X(OleColor, BackColorSel, platform::automation::sysColor::Highlight)                         \
-    X(OleColor, ForeColor, platform::automation::sysColor::WindowText)                           \
-    X(OleColor, ForeColorFixed, platform::automation::sysColor::ButtonText)                      \
-    X(OleColor, ForeColorSel, platform::automation::sysColor::HighlightText)                     \
-    X(OleColor, GridColor, platform::automation::sysColor::ButtonFace)                           \
-    X(OleColor, GridColorFixed, platform::automation::sysColor::ButtonText)                      \
-    X(int32_t, GridLines, 1) X(int32_t, GridLinesFixed, 2) X(int32_t, GridLineWidth, 1)          \
-    X(int32_t, BorderStyle, 1) X(int32_t, Appearance, 1) X(int32_t, ScrollBars, 3)               \
-    X(int32_t, FillStyle, 0) X(int32_t, FocusRect, 1) X(int32_t, HighLight, 1)                   \
-    X(int32_t, SelectionMode, 0) X(int32_t, AllowUserResizing, 0)                                \
-    X(bool, AllowBigSelection, true) X(bool, ScrollTrack, false) X(bool, WordWrap, false)        \
-    X(bool, RightToLeft, false) X(int32_t, MousePointer, 0) X(int32_t, PictureType, 0)           \
-    X(int32_t, TextStyle, 0) X(int32_t, TextStyleFixed, 0) X(int32_t, MergeCells, 0)             \
-    X(int32_t, OLEDragMode, 0) X(int32_t, OLEDropMode, 0)
+// clang-format off
+#define OVIGRID_FLEX_LOOK(X)                                                  \
+    X(OleColor, BackColor, platform::automation::sysColor::Window)            \
+    X(OleColor, BackColorBkg, platform::automation::sysColor::AppWorkspace)   \
+    X(OleColor, BackColorFixed, platform::automation::sysColor::ButtonFace)   \
+    X(OleColor, BackColorSel, platform::automation::sysColor::Highlight)      \
+    X(OleColor, ForeColor, platform::automation::sysColor::WindowText)        \
+    X(OleColor, ForeColorFixed, platform::automation::sysColor::ButtonText)   \
+    X(OleColor, ForeColorSel, platform::automation::sysColor::HighlightText)  \
+    X(OleColor, GridColor, platform::automation::sysColor::ButtonFace)        \
+    X(OleColor, GridColorFixed, platform::automation::sysColor::ButtonText)   \
+    X(int32_t, GridLines, 1)                                                  \
+    X(int32_t, GridLinesFixed, 2)                                             \
+    X(int32_t, GridLineWidth, 1)                                              \
+    X(int32_t, BorderStyle, 1)                                                \
+    X(int32_t, Appearance, 1)                                                 \
+    X(int32_t, ScrollBars, 3)                                                 \
+    X(int32_t, FillStyle, 0)                                                  \
+    X(int32_t, FocusRect, 1)                                                  \
+    X(int32_t, HighLight, 1)                                                  \
+    X(int32_t, SelectionMode, 0)                                              \
+    X(int32_t, AllowUserResizing, 0)                                          \
+    X(bool, AllowBigSelection, true)                                          \
+    X(bool, ScrollTrack, false)                                               \
+    X(bool, WordWrap, false)                                                  \
+    X(bool, RightToLeft, false)                                               \
+    X(int32_t, MousePointer, 0)                                               \
+    X(int32_t, PictureType, 0)                                                \
+    X(int32_t, TextStyle, 0)                                                  \
+    X(int32_t, TextStyleFixed, 0)                                             \
+    X(int32_t, MergeCells, 0)                                                 \
+    X(int32_t, OLEDragMode, 0)                                                \
+    X(int32_t, OLEDropMode, 0)
+    // clang-format on
     struct Look {
 #define X(T, N, D) T N = D;
         OVIGRID_FLEX_LOOK(X)
 #undef X
     };
-#define X(T, N, D)                           \
-    T N() const { return look_.N; }          \
-    void Set##N(T v) {                       \
-        look_.N = v;                         \
-        lookChanged();                       \
+#define X(T, N, D)                  \
+    T N() const { return look_.N; } \
+    void Set##N(T v) {              \
+        look_.N = v;                \
+        lookChanged();              \
     }
     OVIGRID_FLEX_LOOK(X)
 #undef X
@@ -251,9 +266,9 @@ public:
     std::string className() const override { return "MSFlexGrid"; }
 
     // --- for the view ---
-    int defaultRowHeight() const;        // twips
+    int defaultRowHeight() const;  // twips
     int defaultColWidth() const { return 960; }
-    int rowHeightPx(int32_t r) const;    // pixels drawn (0 for hidden)
+    int rowHeightPx(int32_t r) const;  // pixels drawn (0 for hidden)
     int colWidthPx(int32_t c) const;
     int framePx() const;
     int lineWidthPx() const { return std::max(0, look_.GridLineWidth); }
@@ -273,6 +288,7 @@ public:
     }
     void notePaint() { ++paintCount_; }
     void changed();  // repaint and re-lay the scroll bars
+    void repaint();  // a change of cell contents only
     void raiseScroll() { Scroll.raise(); }
     std::shared_ptr<DataObject> selectionData() const;
 
@@ -287,7 +303,9 @@ public:
         std::optional<std::string> fontName;
         std::optional<float> fontSize, fontWidth;
     };
-    const Cell& cell(int32_t r, int32_t c) const { return cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+    const Cell& cell(int32_t r, int32_t c) const {
+        return cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    }
     QFont cellFont(const Cell& cell) const;
 
 private:
@@ -310,7 +328,8 @@ private:
     void checkRowIndex(int32_t r) const;
     Cell& current() { return cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)]; }
     const Cell& current() const { return cell(row_, col_); }
-    template <class F> void forTargets(F&& apply);
+    template <class F>
+    void forTargets(F&& apply);
     void resizeCells(int32_t rows, int32_t cols);
     void clampCurrent();
 

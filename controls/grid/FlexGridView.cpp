@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "controls/grid/FlexGrid.h"
+#include "controls/grid/ToolkitBoundary.h"
 #include "platform/forms/DrawEdge.h"
 #include "platform/forms/OleColors.h"
 #include "platform/forms/Twips.h"
@@ -95,11 +96,13 @@ void FlexGridView::relayout() {
 }
 
 void FlexGridView::onScrollBar() {
-    if (!grid_ || laying_) return;
-    const int top = grid_->FixedRows() + vbar_->value();
-    const int left = grid_->FixedCols() + hbar_->value();
-    if (top != grid_->TopRow() && top < grid_->Rows()) grid_->SetTopRow(top);
-    if (left != grid_->LeftCol() && left < grid_->Cols()) grid_->SetLeftCol(left);
+    atToolkitBoundary([&] {
+        if (!grid_ || laying_) return;
+        const int top = grid_->FixedRows() + vbar_->value();
+        const int left = grid_->FixedCols() + hbar_->value();
+        if (top != grid_->TopRow() && top < grid_->Rows()) grid_->SetTopRow(top);
+        if (left != grid_->LeftCol() && left < grid_->Cols()) grid_->SetLeftCol(left);
+    });
 }
 
 void FlexGridView::resizeEvent(QResizeEvent*) { relayout(); }
@@ -215,7 +218,8 @@ void FlexGridView::paintEvent(QPaintEvent*) {
     }
     p.restore();
     if (!hbar_->isHidden() && !vbar_->isHidden())
-        p.fillRect(QRect(area.right() + 1, area.bottom() + 1, vbar_->width(), hbar_->height()), forms::toQColor(sc::ButtonFace));
+        p.fillRect(QRect(area.right() + 1, area.bottom() + 1, vbar_->width(), hbar_->height()),
+                   forms::toQColor(sc::ButtonFace));
     if (g.BorderStyle() != 0) {
         if (g.Appearance() == 1) {
             forms::drawEdge(p, 0, 0, width(), height(), forms::edges::EDGE_SUNKEN, forms::edges::BF_RECT);
@@ -252,71 +256,82 @@ void FlexGridView::mouseEventOf(QMouseEvent* e, int kind) {
 }
 
 void FlexGridView::mousePressEvent(QMouseEvent* e) {
-    if (!grid_) return;
-    FlexGrid& g = *grid_;
-    setFocus(Qt::MouseFocusReason);
-    const QPoint pos = e->position().toPoint();
-    pressedOnCells_ = false;
-    afterDoubleClick_ = false;
-    resizingCol_ = e->button() == Qt::LeftButton ? resizeColumnAt(pos) : -1;
-    if (resizingCol_ >= 0) {
-        resizeStartX_ = pos.x();
-        resizeStartWidth_ = g.colWidthPx(resizingCol_);
-    } else {
-        int r = g.rowAt(pos.y()), c = g.colAt(pos.x());
-        g.noteMouse(std::max(r, 0), std::max(c, 0));
-        if (r >= 0 && c >= 0 && g.Rows() > g.FixedRows() && g.Cols() > g.FixedCols()) {
-            // Clicks keep to the scrollable area.
-            r = std::max(r, g.FixedRows());
-            c = std::max(c, g.FixedCols());
-            pressedOnCells_ = true;
-            if ((e->modifiers() & Qt::ShiftModifier)) g.setSelection(r, c);
-            else g.setCurrentCell(r, c);
-            g.scrollIntoView(r, c);
+    atToolkitBoundary([&] {
+        if (!grid_) return;
+        FlexGrid& g = *grid_;
+        setFocus(Qt::MouseFocusReason);
+        const QPoint pos = e->position().toPoint();
+        pressedOnCells_ = false;
+        afterDoubleClick_ = false;
+        resizingCol_ = e->button() == Qt::LeftButton ? resizeColumnAt(pos) : -1;
+        if (resizingCol_ >= 0) {
+            resizeStartX_ = pos.x();
+            resizeStartWidth_ = g.colWidthPx(resizingCol_);
+        } else {
+            int r = g.rowAt(pos.y()), c = g.colAt(pos.x());
+            g.noteMouse(std::max(r, 0), std::max(c, 0));
+            if (r >= 0 && c >= 0 && g.Rows() > g.FixedRows() && g.Cols() > g.FixedCols()) {
+                // Clicks keep to the scrollable area.
+                r = std::max(r, g.FixedRows());
+                c = std::max(c, g.FixedCols());
+                pressedOnCells_ = true;
+                if ((e->modifiers() & Qt::ShiftModifier)) g.setSelection(r, c);
+                else g.setCurrentCell(r, c);
+                g.scrollIntoView(r, c);
+            }
         }
-    }
-    if (grid_) mouseEventOf(e, Down);
+        if (grid_) mouseEventOf(e, Down);
+    });
 }
 
 void FlexGridView::mouseMoveEvent(QMouseEvent* e) {
-    if (!grid_) return;
-    FlexGrid& g = *grid_;
-    const QPoint pos = e->position().toPoint();
-    if (resizingCol_ >= 0 && (e->buttons() & Qt::LeftButton)) {
-        const int w = std::max(0, resizeStartWidth_ + pos.x() - resizeStartX_);
-        g.SetColWidth(resizingCol_, forms::pixelsToTwips(w));
-    } else {
-        setCursor(resizeColumnAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
-        const int r = g.rowAt(pos.y()), c = g.colAt(pos.x());
-        g.noteMouse(std::max(r, 0), std::max(c, 0));
-        if (pressedOnCells_ && (e->buttons() & Qt::LeftButton) && r >= 0 && c >= 0)
-            g.setSelection(std::max(r, g.FixedRows()), std::max(c, g.FixedCols()));
-    }
-    mouseEventOf(e, Move);
+    atToolkitBoundary([&] {
+        if (!grid_) return;
+        FlexGrid& g = *grid_;
+        const QPoint pos = e->position().toPoint();
+        if (resizingCol_ >= 0 && (e->buttons() & Qt::LeftButton)) {
+            const int w = std::max(0, resizeStartWidth_ + pos.x() - resizeStartX_);
+            g.SetColWidth(resizingCol_, forms::pixelsToTwips(w));
+        } else {
+            setCursor(resizeColumnAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+            const int r = g.rowAt(pos.y()), c = g.colAt(pos.x());
+            g.noteMouse(std::max(r, 0), std::max(c, 0));
+            if (pressedOnCells_ && (e->buttons() & Qt::LeftButton) && r >= 0 && c >= 0)
+                g.setSelection(std::max(r, g.FixedRows()), std::max(c, g.FixedCols()));
+        }
+        mouseEventOf(e, Move);
+    });
 }
 
 void FlexGridView::mouseReleaseEvent(QMouseEvent* e) {
-    if (!grid_) return;
-    const bool click = pressedOnCells_ && !afterDoubleClick_ && resizingCol_ < 0;
-    resizingCol_ = -1;
-    pressedOnCells_ = false;
-    mouseEventOf(e, Up);
-    if (click && grid_) grid_->Click.raise();
+    atToolkitBoundary([&] {
+        if (!grid_) return;
+        const bool click = pressedOnCells_ && !afterDoubleClick_ && resizingCol_ < 0;
+        resizingCol_ = -1;
+        pressedOnCells_ = false;
+        mouseEventOf(e, Up);
+        if (click && grid_) grid_->Click.raise();
+    });
 }
 
 void FlexGridView::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (!grid_) return;
-    afterDoubleClick_ = true;
-    pressedOnCells_ = true;
-    if (e->button() == Qt::LeftButton) grid_->DblClick.raise();
+    atToolkitBoundary([&] {
+        if (!grid_) return;
+        afterDoubleClick_ = true;
+        pressedOnCells_ = true;
+        if (e->button() == Qt::LeftButton) grid_->DblClick.raise();
+    });
 }
 
 void FlexGridView::wheelEvent(QWheelEvent* e) {
-    if (!grid_) return;
-    const int steps = e->angleDelta().y() / 120;
-    if (steps == 0) return;
-    const int top = std::clamp(grid_->TopRow() - 3 * steps, grid_->FixedRows(), std::max(grid_->FixedRows(), grid_->Rows() - 1));
-    grid_->SetTopRow(top);
+    atToolkitBoundary([&] {
+        if (!grid_) return;
+        const int steps = e->angleDelta().y() / 120;
+        if (steps == 0) return;
+        const int top = std::clamp(grid_->TopRow() - 3 * steps, grid_->FixedRows(),
+                                   std::max(grid_->FixedRows(), grid_->Rows() - 1));
+        grid_->SetTopRow(top);
+    });
 }
 
 // --- keys and focus -------------------------------------------------------------------------
@@ -327,7 +342,8 @@ bool FlexGridView::moveByKey(int16_t code, bool extend) {
     int r = extend ? g.RowSel() : g.Row();
     int c = extend ? g.ColSel() : g.Col();
     const int minR = g.FixedRows(), maxR = g.Rows() - 1, minC = g.FixedCols(), maxC = g.Cols() - 1;
-    const int page = std::max(1, cellArea().height() / std::max(1, g.defaultRowHeight() / forms::twipsPerPixel) - g.FixedRows());
+    const int page =
+        std::max(1, cellArea().height() / std::max(1, g.defaultRowHeight() / forms::twipsPerPixel) - g.FixedRows());
     auto stepRow = [&](int from, int dir) {
         int to = from + dir;
         while (to >= minR && to <= maxR && g.rowHeightPx(to) == 0) to += dir;
@@ -358,37 +374,54 @@ bool FlexGridView::moveByKey(int16_t code, bool extend) {
 }
 
 void FlexGridView::keyPressEvent(QKeyEvent* e) {
-    if (!grid_) return;
-    int16_t code = forms::keyCodeOf(*e);
-    int16_t shift = forms::shiftStateOf(e->modifiers());
-    if (code != 0) {
-        grid_->KeyDown.raise(code, shift);
+    atToolkitBoundary([&] {
         if (!grid_) return;
-        if (code != 0) moveByKey(code, (shift & 1) != 0);
-    }
-    if (!grid_) return;
-    int16_t ascii = forms::keyAsciiOf(*e);
-    if (ascii != 0) grid_->KeyPress.raise(ascii);
+        int16_t code = forms::keyCodeOf(*e);
+        int16_t shift = forms::shiftStateOf(e->modifiers());
+        if (code != 0) {
+            grid_->KeyDown.raise(code, shift);
+            if (!grid_) return;
+            if (code != 0) moveByKey(code, (shift & 1) != 0);
+        }
+        if (!grid_) return;
+        int16_t ascii = forms::keyAsciiOf(*e);
+        if (ascii != 0) grid_->KeyPress.raise(ascii);
+    });
 }
 
 void FlexGridView::keyReleaseEvent(QKeyEvent* e) {
-    if (!grid_) return;
-    int16_t code = forms::keyCodeOf(*e);
-    int16_t shift = forms::shiftStateOf(e->modifiers());
-    if (code != 0) grid_->KeyUp.raise(code, shift);
+    atToolkitBoundary([&] {
+        if (!grid_) return;
+        int16_t code = forms::keyCodeOf(*e);
+        int16_t shift = forms::shiftStateOf(e->modifiers());
+        if (code != 0) grid_->KeyUp.raise(code, shift);
+    });
 }
 
 void FlexGridView::focusInEvent(QFocusEvent*) {
-    if (grid_) grid_->GotFocus.raise();
-    update();
+    atToolkitBoundary([&] {
+        if (grid_) grid_->GotFocus.raise();
+        update();
+    });
 }
 
 void FlexGridView::focusOutEvent(QFocusEvent*) {
-    if (grid_) grid_->LostFocus.raise();
-    update();
+    atToolkitBoundary([&] {
+        if (grid_) grid_->LostFocus.raise();
+        update();
+    });
 }
 
 // --- OLE drag and drop ----------------------------------------------------------------------
+
+namespace {
+FlexGridView::DragRunner& dragRunner() {
+    static FlexGridView::DragRunner r;
+    return r;
+}
+}  // namespace
+
+void FlexGridView::setDragRunner(DragRunner runner) { dragRunner() = std::move(runner); }
 
 void FlexGridView::startDrag() {
     if (!grid_) return;
@@ -400,7 +433,8 @@ void FlexGridView::startDrag() {
     if (object && object->text()) mime->setText(QString::fromStdString(*object->text()));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
-    const Qt::DropAction done = drag->exec((allowed & 2) ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction);
+    const Qt::DropActions actions = (allowed & 2) ? (Qt::CopyAction | Qt::MoveAction) : Qt::CopyAction;
+    const Qt::DropAction done = dragRunner() ? dragRunner()(*drag, actions) : drag->exec(actions);
     int32_t effect = done == Qt::MoveAction ? 2 : done == Qt::CopyAction ? 1 : 0;
     if (grid_) grid_->OLECompleteDrag.raise(effect);
 }
@@ -422,36 +456,42 @@ void FlexGridView::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void FlexGridView::dragMoveEvent(QDragMoveEvent* e) {
-    if (!grid_ || grid_->OLEDropMode() == 0) return e->ignore();
-    auto data = dataOf(e->mimeData());
-    FlexGrid::DataPtr d = data;
-    int32_t effect = 1;
-    int16_t button = forms::mouseButtonsOf(e->buttons()), shift = forms::shiftStateOf(e->modifiers()), state = 2;
-    float x = twipsOf(e->position().x()), y = twipsOf(e->position().y());
-    grid_->OLEDragOver.raise(d, effect, button, shift, x, y, state);
-    e->setDropAction(actionOf(effect));
-    if (effect) e->accept();
-    else e->ignore();
+    atToolkitBoundary([&] {
+        if (!grid_ || grid_->OLEDropMode() == 0) return e->ignore();
+        auto data = dataOf(e->mimeData());
+        FlexGrid::DataPtr d = data;
+        int32_t effect = 1;
+        int16_t button = forms::mouseButtonsOf(e->buttons()), shift = forms::shiftStateOf(e->modifiers()), state = 2;
+        float x = twipsOf(e->position().x()), y = twipsOf(e->position().y());
+        grid_->OLEDragOver.raise(d, effect, button, shift, x, y, state);
+        e->setDropAction(actionOf(effect));
+        if (effect) e->accept();
+        else e->ignore();
+    });
 }
 
 void FlexGridView::dragLeaveEvent(QDragLeaveEvent*) {
-    if (!grid_ || grid_->OLEDropMode() == 0) return;
-    FlexGrid::DataPtr d = std::make_shared<DataObject>();
-    int32_t effect = 0;
-    int16_t button = 0, shift = 0, state = 1;
-    float x = 0, y = 0;
-    grid_->OLEDragOver.raise(d, effect, button, shift, x, y, state);
+    atToolkitBoundary([&] {
+        if (!grid_ || grid_->OLEDropMode() == 0) return;
+        FlexGrid::DataPtr d = std::make_shared<DataObject>();
+        int32_t effect = 0;
+        int16_t button = 0, shift = 0, state = 1;
+        float x = 0, y = 0;
+        grid_->OLEDragOver.raise(d, effect, button, shift, x, y, state);
+    });
 }
 
 void FlexGridView::dropEvent(QDropEvent* e) {
-    if (!grid_ || grid_->OLEDropMode() == 0) return e->ignore();
-    FlexGrid::DataPtr d = dataOf(e->mimeData());
-    int32_t effect = 1;
-    int16_t button = forms::mouseButtonsOf(e->buttons()), shift = forms::shiftStateOf(e->modifiers());
-    float x = twipsOf(e->position().x()), y = twipsOf(e->position().y());
-    grid_->OLEDragDrop.raise(d, effect, button, shift, x, y);
-    e->setDropAction(actionOf(effect));
-    e->accept();
+    atToolkitBoundary([&] {
+        if (!grid_ || grid_->OLEDropMode() == 0) return e->ignore();
+        FlexGrid::DataPtr d = dataOf(e->mimeData());
+        int32_t effect = 1;
+        int16_t button = forms::mouseButtonsOf(e->buttons()), shift = forms::shiftStateOf(e->modifiers());
+        float x = twipsOf(e->position().x()), y = twipsOf(e->position().y());
+        grid_->OLEDragDrop.raise(d, effect, button, shift, x, y);
+        e->setDropAction(actionOf(effect));
+        e->accept();
+    });
 }
 
 }  // namespace OVIGrid

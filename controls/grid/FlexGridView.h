@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include "controls/grid/Export.h"
 
+class QDrag;
 class QScrollBar;
 
 namespace OVIGrid {
@@ -25,6 +28,9 @@ public:
     QRect cellArea() const;
     void detach() { grid_ = nullptr; }
     void startDrag();
+    // How a drag runs (the toolkit's QDrag::exec unless a test sets another); empty restores it.
+    using DragRunner = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions allowed)>;
+    static void setDragRunner(DragRunner runner);
 
 protected:
     void paintEvent(QPaintEvent*) override;

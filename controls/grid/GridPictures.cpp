@@ -26,6 +26,8 @@ QImage pictureFromRows(std::initializer_list<const char*> rows, std::initializer
     return img;
 }
 
+// The pictures are drawn as rows of characters, one per pixel.
+// clang-format off
 QImage addRowPicture() {
     return pictureFromRows({"...XXX...",
                             "...XGX...",
@@ -59,6 +61,8 @@ QImage lookupPicture() {
                            {{'X', Black}});
 }
 
+// clang-format on
+
 QImage checkGlyphPicture(int index) {
     const QRgb grey = qRgb(128, 128, 128), white = qRgb(255, 255, 255);
     const bool greyFrame = index >= 3;
@@ -66,8 +70,7 @@ QImage checkGlyphPicture(int index) {
     QImage img(13, 13, QImage::Format_RGB32);
     img.fill(greyFrame ? grey : Black);
     for (int y = 2; y < 11; ++y)
-        for (int x = 2; x < 11; ++x)
-            img.setPixel(x, y, index == 2 && (x + y) % 2 ? Grey : white);
+        for (int x = 2; x < 11; ++x) img.setPixel(x, y, index == 2 && (x + y) % 2 ? Grey : white);
     if (tick) {
         // A short stroke down to the right, then a long one up to the upper right; 3 pixels high.
         const QRgb ink = index == 1 ? Black : grey;

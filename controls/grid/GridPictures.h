@@ -16,6 +16,7 @@ OVIGRID_API QImage lookupPicture();     // 7 x 7: a black triangle pointing down
 OVIGRID_API QImage checkGlyphPicture(int index);
 
 // An image from rows of characters, one per pixel, by a palette of characters to colours.
-OVIGRID_API QImage pictureFromRows(std::initializer_list<const char*> rows, std::initializer_list<std::pair<char, QRgb>> palette);
+OVIGRID_API QImage pictureFromRows(std::initializer_list<const char*> rows,
+                                   std::initializer_list<std::pair<char, QRgb>> palette);
 
 }  // namespace OVIGrid

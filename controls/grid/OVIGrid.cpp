@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "controls/grid/GridPictures.h"
+#include "controls/grid/GridSurface.h"
 #include "controls/grid/LookupList.h"
 #include "controls/grid/frmAbout.h"
 #include "controls/grid/modToolTip.h"
@@ -16,6 +17,7 @@
 #include "platform/forms/OleColors.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WindowUpdate.h"
+#include "platform/system/AsciiText.h"
 #include "platform/system/YieldHook.h"
 
 namespace OVIGrid {
@@ -30,28 +32,35 @@ namespace ev = gridEvents;
 namespace {
 
 constexpr automation::EventInfo kEvents[] = {
-    {"EnterCell", ev::EnterCell},         {"LeaveCell", ev::LeaveCell},
-    {"RowColChange", ev::RowColChange},   {"SelChange", ev::SelChange},
-    {"Click", ev::Click},                 {"Compare", ev::Compare},
-    {"KeyDown", ev::KeyDown},             {"KeyPress", ev::KeyPress},
-    {"KeyUp", ev::KeyUp},                 {"MouseDown", ev::MouseDown},
-    {"MouseMove", ev::MouseMove},         {"MouseUp", ev::MouseUp},
-    {"Scroll", ev::Scroll},               {"BeforeEdit", ev::BeforeEdit},
-    {"AfterEdit", ev::AfterEdit},         {"BeforeAddRow", ev::BeforeAddRow},
-    {"AfterAddRow", ev::AfterAddRow},     {"BeforeDeleteRow", ev::BeforeDeleteRow},
-    {"AfterDeleteRow", ev::AfterDeleteRow}, {"Updated", ev::Updated},
-    {"OLECompleteDrag", ev::OLECompleteDrag}, {"OLEDragDrop", ev::OLEDragDrop},
-    {"OLEDragOver", ev::OLEDragOver},     {"OLEGiveFeedback", ev::OLEGiveFeedback},
-    {"OLESetData", ev::OLESetData},       {"OLEStartDrag", ev::OLEStartDrag},
+    {"EnterCell", ev::EnterCell},
+    {"LeaveCell", ev::LeaveCell},
+    {"RowColChange", ev::RowColChange},
+    {"SelChange", ev::SelChange},
+    {"Click", ev::Click},
+    {"Compare", ev::Compare},
+    {"KeyDown", ev::KeyDown},
+    {"KeyPress", ev::KeyPress},
+    {"KeyUp", ev::KeyUp},
+    {"MouseDown", ev::MouseDown},
+    {"MouseMove", ev::MouseMove},
+    {"MouseUp", ev::MouseUp},
+    {"Scroll", ev::Scroll},
+    {"BeforeEdit", ev::BeforeEdit},
+    {"AfterEdit", ev::AfterEdit},
+    {"BeforeAddRow", ev::BeforeAddRow},
+    {"AfterAddRow", ev::AfterAddRow},
+    {"BeforeDeleteRow", ev::BeforeDeleteRow},
+    {"AfterDeleteRow", ev::AfterDeleteRow},
+    {"Updated", ev::Updated},
+    {"OLECompleteDrag", ev::OLECompleteDrag},
+    {"OLEDragDrop", ev::OLEDragDrop},
+    {"OLEDragOver", ev::OLEDragOver},
+    {"OLEGiveFeedback", ev::OLEGiveFeedback},
+    {"OLESetData", ev::OLESetData},
+    {"OLEStartDrag", ev::OLEStartDrag},
 };
 
 int roundEven(double v) { return static_cast<int>(automation::RoundHalfEven(v)); }
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // A button of the control as its design holds it: a picture and a style, read like stored settings.
 void loadButton(OVIGridButton& b, const QImage& picture, int16_t style) {
@@ -64,29 +73,6 @@ void loadButton(OVIGridButton& b, const QImage& picture, int16_t style) {
 }  // namespace
 
 std::span<const automation::EventInfo> gridEventInterface() { return kEvents; }
-
-// The control's drawing surface: its border painting and layout.
-class GridSurface : public QWidget {
-public:
-    explicit GridSurface(OVIGrid* owner) : owner_(owner) {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, forms::toQColor(automation::sysColor::ButtonFace));
-        setPalette(pal);
-    }
-    OVIGrid* owner_;
-    QRect lastBorder;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!owner_) return;
-        QPainter p(this);
-        owner_->paintBorder(p);
-    }
-    void resizeEvent(QResizeEvent*) override {
-        if (owner_) owner_->Resize();
-    }
-};
 
 OVIGrid::OVIGrid(forms::SitePtr site)
     : site_(site ? std::move(site) : std::make_shared<forms::ControlSite>()), events_(kEvents) {
@@ -134,7 +120,8 @@ OVIGrid::OVIGrid(forms::SitePtr site)
     mcolLookups = std::make_shared<colLookups>();
     mcolCheckColumns = std::make_shared<colCheckColumns>();
     mcolCheckRows = std::make_shared<colCheckColumns>();
-    for (int i = 0; i < 5; ++i) imgCheck_[static_cast<std::size_t>(i)] = forms::StdPicture::bitmap(checkGlyphPicture(i));
+    for (int i = 0; i < 5; ++i)
+        imgCheck_[static_cast<std::size_t>(i)] = forms::StdPicture::bitmap(checkGlyphPicture(i));
 
     wireButtons();
     wireInnerGrid();
@@ -226,15 +213,16 @@ void OVIGrid::wireInnerGrid() {
         raise(ev::Scroll);
     }));
     keep(g.Compare.connect([this](int32_t& r1, int32_t& r2, int16_t& cmp) { raise(ev::Compare, r1, r2, cmp); }));
-    keep(g.OLEStartDrag.connect([this](FlexGrid::DataPtr& d, int32_t& allowed) { raise(ev::OLEStartDrag, d, allowed); }));
-    keep(g.OLEGiveFeedback.connect([this](int32_t& effect, bool& cursors) { raise(ev::OLEGiveFeedback, effect, cursors); }));
+    keep(g.OLEStartDrag.connect(
+        [this](FlexGrid::DataPtr& d, int32_t& allowed) { raise(ev::OLEStartDrag, d, allowed); }));
+    keep(g.OLEGiveFeedback.connect(
+        [this](int32_t& effect, bool& cursors) { raise(ev::OLEGiveFeedback, effect, cursors); }));
     keep(g.OLESetData.connect([this](FlexGrid::DataPtr& d, int16_t& format) { raise(ev::OLESetData, d, format); }));
     keep(g.OLECompleteDrag.connect([this](int32_t& effect) { raise(ev::OLECompleteDrag, effect); }));
     keep(g.OLEDragOver.connect([this](FlexGrid::DataPtr& d, int32_t& effect, int16_t& b, int16_t& s, float& x, float& y,
                                       int16_t& state) { raise(ev::OLEDragOver, d, effect, b, s, x, y, state); }));
-    keep(g.OLEDragDrop.connect([this](FlexGrid::DataPtr& d, int32_t& effect, int16_t& b, int16_t& s, float& x, float& y) {
-        raise(ev::OLEDragDrop, d, effect, b, s, x, y);
-    }));
+    keep(g.OLEDragDrop.connect([this](FlexGrid::DataPtr& d, int32_t& effect, int16_t& b, int16_t& s, float& x,
+                                      float& y) { raise(ev::OLEDragDrop, d, effect, b, s, x, y); }));
     keep(g.GotFocus.connect([this] {
         EndEdit(false);
         ShowLookupButton(false);
@@ -244,9 +232,11 @@ void OVIGrid::wireInnerGrid() {
 
 void OVIGrid::wireButtons() {
     btnGrid_.onEach([this](OVIGridButton* b, int index) {
-        connections_.push_back(std::make_shared<automation::Event<>::Connection>(b->Click.connect([this, index] { btnGrid_Click(index); })));
+        connections_.push_back(std::make_shared<automation::Event<>::Connection>(
+            b->Click.connect([this, index] { btnGrid_Click(index); })));
     });
-    connections_.push_back(std::make_shared<automation::Event<>::Connection>(cmdLookup_->Click.connect([this] { cmdLookup_Click(); })));
+    connections_.push_back(
+        std::make_shared<automation::Event<>::Connection>(cmdLookup_->Click.connect([this] { cmdLookup_Click(); })));
 }
 
 // --- adding and deleting rows -----------------------------------------------------------------
@@ -302,7 +292,7 @@ void OVIGrid::RemoveItem(int32_t Index) {
 
 Variant OVIGrid::RowEmpty(int32_t Row) const {
     for (int32_t c = 1; c < flex_->Cols(); ++c)
-        if (!trimmed(flex_->TextMatrix(Row, c)).empty()) return Variant(false);
+        if (!platform::system::trimmed(flex_->TextMatrix(Row, c)).empty()) return Variant(false);
     return Variant(true);
 }
 
@@ -445,7 +435,8 @@ void OVIGrid::Resize() {
     forms::moveTwips(grid, 0, 0);
     if (showButtons_) {
         fraGrid_->show();
-        SizeControl(grid, static_cast<float>(width), static_cast<float>(height - forms::geometryTwips(*fraGrid_).height - 80));
+        SizeControl(grid, static_cast<float>(width),
+                    static_cast<float>(height - forms::geometryTwips(*fraGrid_).height - 80));
         const auto f = forms::geometryTwips(*fraGrid_);
         forms::setGeometryTwips(*fraGrid_, {40, forms::geometryTwips(grid).height + 35, width - 70, f.height});
     } else {

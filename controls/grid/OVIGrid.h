@@ -38,16 +38,24 @@ namespace OVIGrid {
 
 // The border drawn around the button strip.
 enum gxBorderStyles : int32_t {
-    gxNoBorder = 0, gxThinRaised = 1, gxThickRaised = 2, gxThinInset = 3, gxThickInset = 4, gxEtched = 5, gxBump = 6
+    gxNoBorder = 0,
+    gxThinRaised = 1,
+    gxThickRaised = 2,
+    gxThinInset = 3,
+    gxThickInset = 4,
+    gxEtched = 5,
+    gxBump = 6
 };
 
 // The control's events in the order of its event interface, with their dispatch ids.
 namespace gridEvents {
-inline constexpr platform::automation::DispId EnterCell = 1, LeaveCell = 2, RowColChange = 3, SelChange = 4,
-    Click = 5, Compare = 6, KeyDown = 7, KeyPress = 8, KeyUp = 9, MouseDown = 10, MouseMove = 11, MouseUp = 12,
-    Scroll = 13, BeforeEdit = 14, AfterEdit = 15, BeforeAddRow = 16, AfterAddRow = 17, BeforeDeleteRow = 18,
-    AfterDeleteRow = 19, Updated = 26, OLECompleteDrag = 20, OLEDragDrop = 21, OLEDragOver = 22,
-    OLEGiveFeedback = 23, OLESetData = 24, OLEStartDrag = 25;
+inline constexpr platform::automation::DispId EnterCell = 1, LeaveCell = 2, RowColChange = 3, SelChange = 4, Click = 5,
+                                              Compare = 6, KeyDown = 7, KeyPress = 8, KeyUp = 9, MouseDown = 10,
+                                              MouseMove = 11, MouseUp = 12, Scroll = 13, BeforeEdit = 14,
+                                              AfterEdit = 15, BeforeAddRow = 16, AfterAddRow = 17, BeforeDeleteRow = 18,
+                                              AfterDeleteRow = 19, Updated = 26, OLECompleteDrag = 20, OLEDragDrop = 21,
+                                              OLEDragOver = 22, OLEGiveFeedback = 23, OLESetData = 24,
+                                              OLEStartDrag = 25;
 }
 OVIGRID_API std::span<const platform::automation::EventInfo> gridEventInterface();
 
@@ -106,6 +114,68 @@ public:
     bool AutoNewRow() const { return autoNewRow_; }
     void SetAutoNewRow(bool value);
     std::shared_ptr<platform::automation::Dispatch> MSFlexGrid() const { return flex_; }
+    std::shared_ptr<platform::automation::Dispatch> Ambient() const;
+    std::shared_ptr<platform::automation::Dispatch> DataSource() const { return nullptr; }
+    std::shared_ptr<platform::automation::Dispatch> DataBindings() const { return nullptr; }
+    int32_t ColWidth(int32_t Index) const { return flex_->ColWidth(Index); }
+    void SetColWidth(int32_t Index, int32_t value);
+    int32_t FixedCols() const { return flex_->FixedCols(); }
+    void SetFixedCols(int32_t value);
+    int32_t FixedRows() const { return flex_->FixedRows(); }
+    void SetFixedRows(int32_t value);
+    int32_t RowHeight(int32_t Index) const { return flex_->RowHeight(Index); }
+    void SetRowHeight(int32_t Index, int32_t value);
+    int32_t RowHeightMin() const { return flex_->RowHeightMin(); }
+    void SetRowHeightMin(int32_t value);
+    platform::forms::FontPtr Font() const { return flex_->Font(); }
+    void SetFont(platform::forms::FontPtr font);
+    void SetMouseIcon(platform::forms::PicturePtr picture);
+    int32_t CellFontSize() const;
+    void SetCellFontSize(float value);
+    int32_t CellFontWidth() const;
+    void SetCellFontWidth(float value);
+
+    // A pass-through property of the inner grid (the property table's rows).
+    Variant passThrough(std::size_t row, platform::automation::CallKind kind,
+                        std::span<platform::automation::Arg> args);
+
+    // --- formatting helpers ---
+    void OLEDrag();
+    void FillBackground(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t iColor,
+                        const std::optional<bool>& bForce = std::nullopt);
+    void FillForeground(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t iColor,
+                        const std::optional<bool>& bForce = std::nullopt);
+    void EvenGridColumns(const std::optional<int32_t>& StartCol = std::nullopt,
+                         const std::optional<float>& MinWidth = std::nullopt,
+                         const std::optional<bool>& UseTextWidth = std::nullopt,
+                         const std::optional<float>& MaxWidth = std::nullopt);
+    void InitTextWidth();
+    void SetMaxColumnWidth(int32_t Col, const std::optional<float>& AddWidth = std::nullopt,
+                           const std::optional<float>& MinWidth = std::nullopt,
+                           const std::optional<float>& MaxWidth = std::nullopt,
+                           const std::optional<bool>& bDropDown = std::nullopt);
+    void SetGridPicture(const std::shared_ptr<platform::automation::Dispatch>& Iml, int32_t iRow, int32_t iCol,
+                        const Variant& Key, const std::optional<bool>& bClear = std::nullopt);
+    bool MyVisibleHScroll() const;
+    bool MyVisibleVScroll() const;
+    void SetGridPictureEx(int32_t iRow, int32_t iCol,
+                          const std::optional<std::shared_ptr<platform::automation::Dispatch>>& Iml = std::nullopt,
+                          const std::optional<Variant>& Key = std::nullopt,
+                          const std::optional<bool>& bClear = std::nullopt,
+                          const std::optional<int32_t>& ai_PictureAlignment = std::nullopt);
+    void ClearText(const std::optional<int32_t>& ai_StartRow = std::nullopt,
+                   const std::optional<int32_t>& ai_StartCol = std::nullopt,
+                   const std::optional<int32_t>& ai_EndRow = std::nullopt,
+                   const std::optional<int32_t>& ai_EndCol = std::nullopt);
+    void SetCellAlignment(int32_t ai_Row, int32_t ai_Col, int32_t ai_Alignment);
+    void CallEventUpdated();
+    void SetCellBold(int32_t ai_Row, int32_t ai_Col, bool value);
+    // The width of a text on the control's own drawing surface, in twips.
+    double TextWidth(const std::string& text) const;
+
+    // --- persistence (called by the container) ---
+    void ReadProperties(const platform::forms::PropertyBag& bag);
+    void WriteProperties(platform::forms::PropertyBag& bag) const;
 
     // --- lifecycle (called by the container) ---
     void InitProperties();
@@ -131,10 +201,12 @@ public:
     // --- lookups and check cells ---
     void AddLookup(int32_t Col, const std::string& Value,
                    const std::optional<std::shared_ptr<platform::automation::Dispatch>>& ctlDropdown = std::nullopt,
-                   const std::optional<std::string>& Key = std::nullopt, const std::optional<int32_t>& KeyColumn = std::nullopt);
+                   const std::optional<std::string>& Key = std::nullopt,
+                   const std::optional<int32_t>& KeyColumn = std::nullopt);
     void AddLookupRow(int32_t Row, const std::string& Value,
                       const std::optional<std::shared_ptr<platform::automation::Dispatch>>& ctlDropdown = std::nullopt,
-                      const std::optional<std::string>& Key = std::nullopt, const std::optional<int32_t>& KeyColumn = std::nullopt);
+                      const std::optional<std::string>& Key = std::nullopt,
+                      const std::optional<int32_t>& KeyColumn = std::nullopt);
     void RemoveLookup(int32_t Col, const std::string& Value);
     void RemoveLookupRow(int32_t Row, const std::string& Value);
     void ClearLookup(int32_t Col);
@@ -183,7 +255,13 @@ private:
     void wireButtons();
     void btnGrid_Click(int index);
     void paintBorder(QPainter& p);
-    void marked(const char* name) { site_->PropertyChanged(name); }
+    void marked(std::string_view name) { site_->PropertyChanged(name); }
+    void fill(int32_t iR1, int32_t iR2, int32_t iC1, int32_t iC2, int32_t iColor, bool bForce, bool background);
+    void putGridPicture(const std::shared_ptr<platform::automation::Dispatch>& Iml, int32_t iRow, int32_t iCol,
+                        const Variant& Key, bool bClear, int16_t alignment);
+    template <class F>
+    void atCell(int32_t row, int32_t col, F&& apply);
+    void hideLookupButton();
     void followLookupButtonToList();
     void yield();
     void flxGrid_DblClick();
@@ -226,6 +304,7 @@ private:
     std::shared_ptr<colCheckColumns> mcolCheckColumns;
     std::shared_ptr<colCheckColumns> mcolCheckRows;
     std::unique_ptr<QObject> editorFilter_;
+    platform::automation::Event<>::Connection text1Font_;  // Text1 follows the shared font
 
     // Module state.
     bool showButtons_ = false;
@@ -246,11 +325,13 @@ inline void OVIGrid::raise(platform::automation::DispId id, T&... params) {
     std::array<Variant, sizeof...(T)> values{Variant(params)...};
     std::array<platform::automation::Arg, sizeof...(T)> args = [&]<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<platform::automation::Arg, sizeof...(T)>{platform::automation::byRef(values[I])...};
-    }(std::index_sequence_for<T...>{});
+    }
+    (std::index_sequence_for<T...>{});
     events_.raise(id, std::span<platform::automation::Arg>(args));
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((params = platform::automation::binding::convert<T>(values[I])), ...);
-    }(std::index_sequence_for<T...>{});
+    }
+    (std::index_sequence_for<T...>{});
 }
 
 }  // namespace OVIGrid

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "controls/grid/frmAbout.h"
+#include "controls/grid/ToolkitBoundary.h"
 #include "controls/grid/modToolTip.h"
 #include "platform/automation/Rounding.h"
 #include "platform/forms/OleColors.h"
@@ -56,7 +57,8 @@ int32_t OVIGridButton::Top() const { return forms::geometryTwips(*this).top; }
 
 void OVIGridButton::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
     const auto g = forms::geometryTwips(*this);
-    forms::setGeometryTwips(*this, forms::TwipRect{left, top, width < 0 ? g.width : width, height < 0 ? g.height : height});
+    forms::setGeometryTwips(*this,
+                            forms::TwipRect{left, top, width < 0 ? g.width : width, height < 0 ? g.height : height});
 }
 
 // --- properties --------------------------------------------------------------------------
@@ -71,8 +73,12 @@ void OVIGridButton::setPictureProperty(Picture& field, Picture p, bool repaintNo
 }
 
 void OVIGridButton::SetPicture(Picture p) { setPictureProperty(picture_, std::move(p), enabled_, "Picture"); }
-void OVIGridButton::SetDownPicture(Picture p) { setPictureProperty(downPicture_, std::move(p), enabled_, "DownPicture"); }
-void OVIGridButton::SetFlatPicture(Picture p) { setPictureProperty(flatPicture_, std::move(p), enabled_, "FlatPicture"); }
+void OVIGridButton::SetDownPicture(Picture p) {
+    setPictureProperty(downPicture_, std::move(p), enabled_, "DownPicture");
+}
+void OVIGridButton::SetFlatPicture(Picture p) {
+    setPictureProperty(flatPicture_, std::move(p), enabled_, "FlatPicture");
+}
 void OVIGridButton::SetDisabledPicture(Picture p) {
     setPictureProperty(disabledPicture_, std::move(p), !enabled_, "DisabledPicture");
 }
@@ -143,9 +149,7 @@ void OVIGridButton::SetBackColor(OleColor v) {
 
 void OVIGridButton::updateFillColor() { mlFillColor = backStyle_ == 1 ? backColor_ : site_->ambient().BackColor; }
 
-void OVIGridButton::ShowAboutBox() {
-    frmAbout::showModal(this);
-}
+void OVIGridButton::ShowAboutBox() { frmAbout::showModal(this); }
 
 // --- persistence -------------------------------------------------------------------------
 
@@ -475,7 +479,7 @@ void OVIGridButton::mouseReleaseEvent(QMouseEvent* e) {
             value_ = !value_;
             updateGroup();
         }
-        Click.raise();
+        atToolkitBoundary([this] { Click.raise(); });
     }
     mbDown = false;
     mbJustReleased = true;

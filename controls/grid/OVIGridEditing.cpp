@@ -10,6 +10,7 @@
 
 #include "controls/grid/LookupList.h"
 #include "controls/grid/OVIGrid.h"
+#include "controls/grid/ToolkitBoundary.h"
 #include "platform/automation/Rounding.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/VirtualKeys.h"
@@ -30,7 +31,11 @@ public:
     explicit EditorFilter(std::function<bool(QObject*, QEvent*)> handle) : handle_(std::move(handle)) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override { return handle_(watched, event); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        bool handled = false;
+        atToolkitBoundary([&] { handled = handle_(watched, event); });
+        return handled;
+    }
 
 private:
     std::function<bool(QObject*, QEvent*)> handle_;
@@ -67,8 +72,11 @@ void OVIGrid::wireEditors() {
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
-            if (text) return Text1_KeyDown(e->key()) || Text1_KeyPress(*e);
-            return List1_KeyDown(e->key());
+            if (!text) return List1_KeyDown(e->key());
+            // The key goes down, then its character is pressed in the editor (Enter as 0),
+            // also when the key-down closed it.
+            const bool handled = Text1_KeyDown(e->key());
+            return Text1_KeyPress(*e) || handled;
         }
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) return false;
@@ -80,8 +88,8 @@ void OVIGrid::wireEditors() {
     });
     text1_->installEventFilter(editorFilter_.get());
     list1_->installEventFilter(editorFilter_.get());
-    list1_->onClick = [this] { List1_Click(); };
-    list1_->onDblClick = [this] { closeList(); };
+    list1_->onClick = [this] { atToolkitBoundary([this] { List1_Click(); }); };
+    list1_->onDblClick = [this] { atToolkitBoundary([this] { closeList(); }); };
 }
 
 void OVIGrid::giveGridFocus() {
@@ -137,7 +145,8 @@ void OVIGrid::openListEditor(int16_t KeyAscii) {
     place.top = g.top + flex_->CellTop() + cellH;
     if (flex_->CellWidth() > 0) place.width = flex_->CellWidth();
     if (cellH > 0) {
-        int32_t n = static_cast<int32_t>(automation::RoundHalfEven(static_cast<double>(g.height - place.top - cellH) / cellH));
+        int32_t n =
+            static_cast<int32_t>(automation::RoundHalfEven(static_cast<double>(g.height - place.top - cellH) / cellH));
         if (listBoxRows_ < n) n = listBoxRows_;
         if (n * cellH > 0) place.height = n * cellH;
     }
@@ -211,7 +220,8 @@ void OVIGrid::ShowLookupButton(bool bHide) {
         return;
     }
     const int32_t w = cmdLookup_->Width();
-    if (g.BorderStyle() == 1) cmdLookup_->Move(g.CellLeft() + g.CellWidth() - w - 30, g.CellTop(), w, g.CellHeight() - 30);
+    if (g.BorderStyle() == 1)
+        cmdLookup_->Move(g.CellLeft() + g.CellWidth() - w - 30, g.CellTop(), w, g.CellHeight() - 30);
     else cmdLookup_->Move(g.CellLeft() + g.CellWidth() - w - 20, g.CellTop() + 20, w, g.CellHeight() - 30);
     cmdLookup_->raise();
     cmdLookup_->SetVisible(true);
@@ -262,7 +272,8 @@ void OVIGrid::flxGrid_DblClick() {
 }
 
 void OVIGrid::flxGrid_MouseUp(int16_t Button, float x, float y) {
-    if ((Button & 1) && ColHasCheck(flex_->Col()) && IsMouseOverCheck(Variant(flex_->Row()), Variant(flex_->Col()), x, y))
+    if ((Button & 1) && ColHasCheck(flex_->Col()) &&
+        IsMouseOverCheck(Variant(flex_->Row()), Variant(flex_->Col()), x, y))
         StartEdit(keys::Space);
 }
 
@@ -303,9 +314,9 @@ bool OVIGrid::Text1_KeyPress(QKeyEvent& e) {
     if (ascii == keys::Return) ascii = 0;
     const int16_t typed = ascii;
     raise(ev::KeyPress, ascii);
-    if (ascii == typed) return false;
+    if (ascii == typed || text1_->isHidden()) return false;
     // The host changed the key: the text box gets the host's character, or none for 0.
-    if (ascii > 0 && ascii >= keys::Space) text1_->insert(QString(QChar(static_cast<char16_t>(ascii))));
+    if (ascii >= keys::Space) text1_->insert(QString(QChar(static_cast<char16_t>(ascii))));
     return true;
 }
 

@@ -19,9 +19,7 @@ namespace {
 constexpr int32_t GlyphTwips = 156;  // the width and height of imgCheck(0)
 
 // The characters of a text (a check state is the length of the cell's text).
-int32_t lengthOf(const std::string& s) {
-    return static_cast<int32_t>(QString::fromStdString(s).size());
-}
+int32_t lengthOf(const std::string& s) { return static_cast<int32_t>(QString::fromStdString(s).size()); }
 
 template <class Coll, class Pred>
 void removeFromLast(Coll& c, Pred matches) {
@@ -143,14 +141,16 @@ void OVIGrid::FillLookupList(int32_t Row, int32_t Col) {
 
 // --- check cells ------------------------------------------------------------------------------
 
-void OVIGrid::AddCheckColumn(int32_t Col, const std::optional<std::string>& Key, const std::optional<int32_t>& DefaultValue) {
+void OVIGrid::AddCheckColumn(int32_t Col, const std::optional<std::string>& Key,
+                             const std::optional<int32_t>& DefaultValue) {
     auto c = mcolCheckColumns->Add(Key.value_or(""));
     c->SetColumn(Col);
     c->SetDefaultValue(Variant(DefaultValue.value_or(0)).toInteger());
     ShowAllChecks(Col);
 }
 
-void OVIGrid::AddCheckRow(int32_t Row, const std::optional<std::string>& Key, const std::optional<int32_t>& DefaultValue) {
+void OVIGrid::AddCheckRow(int32_t Row, const std::optional<std::string>& Key,
+                          const std::optional<int32_t>& DefaultValue) {
     auto c = mcolCheckRows->Add(Key.value_or(""));
     c->SetColumn(Row);
     c->SetDefaultValue(Variant(DefaultValue.value_or(0)).toInteger());
@@ -182,7 +182,9 @@ int32_t OVIGrid::CheckVal(const Variant& Row, const Variant& Col) const {
 }
 
 void OVIGrid::SetCheckVal(const Variant& Row, const Variant& Col, int32_t value) {
-    if (value < 0) throw automation::ComError(automation::errors::InvalidProcedureCall, "OVIGrid", "Invalid procedure call or argument");
+    if (value < 0)
+        throw automation::ComError(automation::errors::InvalidProcedureCall, "OVIGrid",
+                                   "Invalid procedure call or argument");
     const int32_t r = Row.toLong(), c = Col.toLong();
     if (lengthOf(flex_->TextMatrix(r, c)) == value) return;
     flex_->SetTextMatrix(r, c, std::string(static_cast<std::size_t>(value), ' '));

@@ -18,9 +18,7 @@ constexpr QRgb LightGrey = qRgb(192, 192, 192);
 
 QRgb rgbOf(OleColor c) { return forms::toQColor(c).rgb() | 0xFF000000u; }
 
-bool isMono(const QImage& img) {
-    return img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
-}
+bool isMono(const QImage& img) { return img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB; }
 
 // A pixel of a source as a colour device context shows it (monochrome bits in the source's
 // colours); pixels outside the image read black.
@@ -156,8 +154,8 @@ void PaintEffects::PaintNormalStdPic(QImage& dest, int32_t xDest, int32_t yDest,
     }
 }
 
-void PaintEffects::PaintTransCornerDC(QImage& dest, int32_t x, int32_t y, int32_t w, int32_t h,
-                                      const PaintSource& src, int32_t xSrc, int32_t ySrc) const {
+void PaintEffects::PaintTransCornerDC(QImage& dest, int32_t x, int32_t y, int32_t w, int32_t h, const PaintSource& src,
+                                      int32_t xSrc, int32_t ySrc) const {
     const QRgb corner = src.image.valid(0, 0) ? sourcePixel(src, 0, 0) : LightGrey;
     PaintTransparentDC(dest, x, y, w, h, src, xSrc, ySrc, forms::toOleColor(QColor(corner)), 0);
 }

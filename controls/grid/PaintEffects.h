@@ -42,8 +42,8 @@ public:
                              const Picture& picSource, int32_t xSrc, int32_t ySrc, OleColor clrMask,
                              OleColor clrHighlight, OleColor clrShadow, int32_t hPal = 0) const;
     void PaintDisabledDC(QImage& hdcDest, int32_t xDest, int32_t yDest, int32_t Width, int32_t Height,
-                         const PaintSource& hdcSrc, int32_t xSrc, int32_t ySrc, OleColor clrMask,
-                         OleColor clrHighlight, OleColor clrShadow, int32_t hPal = 0) const;
+                         const PaintSource& hdcSrc, int32_t xSrc, int32_t ySrc, OleColor clrMask, OleColor clrHighlight,
+                         OleColor clrShadow, int32_t hPal = 0) const;
     void PaintTransparentDC(QImage& hdcDest, int32_t xDest, int32_t yDest, int32_t Width, int32_t Height,
                             const PaintSource& hdcSrc, int32_t xSrc, int32_t ySrc, OleColor clrMask,
                             int32_t hPal = 0) const;

@@ -102,7 +102,8 @@ frmAbout::frmAbout(QWidget* parent, const AboutInfo& info, const QFont* formFont
     QImage icon = info.iconFile.empty() ? QImage() : QImage(QString::fromStdString(info.iconFile));
     if (icon.isNull()) icon = neutralIcon();
     image_ = new QLabel(this);
-    image_->setPixmap(QPixmap::fromImage(icon.scaled(forms::twipsToPixels(384), forms::twipsToPixels(384), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    image_->setPixmap(QPixmap::fromImage(icon.scaled(forms::twipsToPixels(384), forms::twipsToPixels(384),
+                                                     Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 
     QFont titleFont("Impact");
     titleFont.setPointSize(24);
@@ -202,7 +203,8 @@ void frmAbout::layoutTwips() {
 
     int width = 5808, height = 3804;
     // The designed size is a minimum: it grows only for what no longer fits.
-    for (QWidget* w : {static_cast<QWidget*>(title1_), static_cast<QWidget*>(owner_), static_cast<QWidget*>(link_), static_cast<QWidget*>(ok_)})
+    for (QWidget* w : {static_cast<QWidget*>(title1_), static_cast<QWidget*>(owner_), static_cast<QWidget*>(link_),
+                       static_cast<QWidget*>(ok_)})
         width = std::max(width, forms::pixelsToTwips(w->geometry().right() + 1));
     height = std::max(height, forms::pixelsToTwips(link_->geometry().bottom() + 1) + 60);
     setFixedSize(forms::twipsToPixels(width), forms::twipsToPixels(height));
@@ -214,9 +216,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == link_) {
         switch (event->type()) {
         case QEvent::Enter: setLinkColour(true); break;
-        case QEvent::MouseMove:
-            setLinkColour(true);
-            return true;  // the form's own move would turn it blue again
+        case QEvent::MouseMove: setLinkColour(true); return true;  // the form's own move would turn it blue again
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Label1_Click();
             break;

@@ -36,7 +36,8 @@ class OVIGRID_API frmAbout : public QDialog {
 public:
     using LinkOpener = std::function<bool(const QString& link)>;
 
-    explicit frmAbout(QWidget* parent = nullptr, const AboutInfo& info = aboutInfoOfBuild(), const QFont* formFont = nullptr);
+    explicit frmAbout(QWidget* parent = nullptr, const AboutInfo& info = aboutInfoOfBuild(),
+                      const QFont* formFont = nullptr);
 
     // Where a click on the link goes (the desktop's URL handler unless a test sets another);
     // an empty opener restores that.

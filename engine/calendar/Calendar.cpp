@@ -20,4 +20,22 @@ std::int32_t CORRECT_HOUROFYEAR(const std::int32_t& leapFlag, const std::int32_t
 
 std::int32_t CorrectHourOfYear(const std::int32_t& hour) { return wrapInto(hour, kHoursLeapYear); }
 
+namespace {
+constexpr std::int32_t kHoursPerDay = 24;
+constexpr std::int32_t kFirstOfMarch = 60;  // day of a common year
+constexpr std::int32_t kFirstOfMarchRow = (kFirstOfMarch - 1) * kHoursPerDay;
+}  // namespace
+
+std::int32_t EarlyAgeStartRow(std::int32_t dayOfYear, std::int32_t hour, bool leapYear) {
+    const std::int32_t h = hour == kHoursPerDay ? 0 : hour;
+    std::int32_t row = (dayOfYear - 1) * kHoursPerDay + h - 1;
+    if (!leapYear && dayOfYear >= kFirstOfMarch) row += kHoursPerDay;
+    return row;
+}
+
+std::int32_t SkipLeapDaySlot(std::int32_t row, bool leapYear) {
+    if (!leapYear && row >= kFirstOfMarchRow && row < kFirstOfMarchRow + kHoursPerDay) return row + kHoursPerDay;
+    return row;
+}
+
 }  // namespace orfkv3::calendar

@@ -1,5 +1,7 @@
 #include "model/core/SharedState.h"
 
+#include "platform/automation/ComError.h"
+
 namespace kv3dom {
 
 namespace {
@@ -16,7 +18,8 @@ void setFolder(std::string& field, std::string folder) {
 
 }  // namespace
 
-SharedState::SharedState() : unitLibrary(modelLibraryFolder() + "liborf_unitcv.so") {}
+SharedState::SharedState()
+    : unitLibrary(modelLibraryFolder() + "liborf_unitcv.so"), stationPickLibrary(modelLibraryFolder() + "liborf_wsp.so") {}
 
 ovutillib::clsOVFileLibrary& SharedState::fileLibrary() {
     if (!fileLibrary_) fileLibrary_ = std::make_shared<ovutillib::clsOVFileLibrary>();
@@ -34,5 +37,18 @@ SharedState& sharedState() { return *instance(); }
 void resetSharedState() { instance() = std::make_unique<SharedState>(); }
 
 std::string modelLibraryFolder() { return platform::system::moduleFolder(reinterpret_cast<const void*>(&modelLibraryFolder)); }
+
+void* bindExport(platform::system::SharedLibrary& library, const char* name) {
+    // The platform's "File not found" and "Can't find DLL entry point".
+    constexpr int32_t kErrLibraryNotFound = 53;
+    constexpr int32_t kErrEntryPointNotFound = 453;
+    std::string why;
+    void* address = library.symbol(name, why);
+    if (!address) {
+        const bool loaded = why.find(" has no export ") != std::string::npos;
+        throw platform::automation::ComError(loaded ? kErrEntryPointNotFound : kErrLibraryNotFound, "kv3dom", why);
+    }
+    return address;
+}
 
 }  // namespace kv3dom

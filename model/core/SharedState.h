@@ -19,6 +19,8 @@ namespace kv3dom {
 
 class clsDefinitions;
 class clsLanguage;
+class clsWSList;
+class colWSData;
 
 class SharedState {
 public:
@@ -34,8 +36,8 @@ public:
     std::shared_ptr<ovutillib::clsOVzlib> zlib;
     std::shared_ptr<ovdatlib::clsXMLFunctions> xmlTemplate;  // the template project document
     // Slots for the services whose classes are added with their own parts of the model.
-    DispatchPtr wsList;       // the station list
-    DispatchPtr wsData;       // the weather-data cache (at most 20 stations)
+    std::shared_ptr<clsWSList> wsList;  // the station list
+    std::shared_ptr<colWSData> wsData;  // the weather-data cache (at most 20 stations)
     DispatchPtr projects;     // the open documents
     std::shared_ptr<clsDefinitions> definitions;  // lookup lists and unit texts
     std::shared_ptr<clsLanguage> language;        // captions by string id
@@ -79,6 +81,8 @@ public:
     // The unit conversion library (liborf_unitcv.so in the folder of this library), bound by
     // export name at the first call.
     platform::system::SharedLibrary unitLibrary;
+    // The station-picking library (liborf_wsp.so in the same folder), bound likewise.
+    platform::system::SharedLibrary stationPickLibrary;
 
 private:
     std::shared_ptr<ovutillib::clsOVFileLibrary> fileLibrary_;
@@ -97,5 +101,9 @@ void resetSharedState();
 // The folder of the library that holds the document model (the program folder of its
 // installed libraries), with a trailing separator.
 std::string modelLibraryFolder();
+
+// The address of an export of a library bound at the first call; a library that does not load
+// raises File not found (53), a missing export Can't find DLL entry point (453), with the reason.
+void* bindExport(platform::system::SharedLibrary& library, const char* name);
 
 }  // namespace kv3dom

@@ -16,20 +16,9 @@ namespace {
 using OneValueExport = int32_t (*)(tUnitConversion*);
 using ArrayExport = int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, ov_safearray**, ov_safearray**);
 
-// The error of a library or export that cannot be bound (the platform's "File not found" and
-// "Can't find DLL entry point").
-constexpr int32_t kErrLibraryNotFound = 53;
-constexpr int32_t kErrEntryPointNotFound = 453;
-
 template <class Fn>
 Fn bindUnitExport(const char* name) {
-    std::string why;
-    void* address = sharedState().unitLibrary.symbol(name, why);
-    if (!address) {
-        const bool loaded = why.find(" has no export ") != std::string::npos;
-        throw ComError(loaded ? kErrEntryPointNotFound : kErrLibraryNotFound, "kv3dom", why);
-    }
-    return reinterpret_cast<Fn>(address);
+    return reinterpret_cast<Fn>(bindExport(sharedState().unitLibrary, name));
 }
 
 std::string conversionText(int32_t from, int32_t to) {

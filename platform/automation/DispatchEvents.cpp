@@ -1,8 +1,9 @@
 #include "platform/automation/DispatchEvents.h"
 
-#include <cctype>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/system/AsciiText.h"
 
 namespace platform::automation {
 
@@ -13,13 +14,8 @@ const EventInfo* DispatchEvents::find(DispId id) const {
 }
 
 const EventInfo* DispatchEvents::find(std::string_view name) const {
-    for (const auto& e : events_) {
-        if (e.name.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = std::toupper(static_cast<unsigned char>(e.name[i])) == std::toupper(static_cast<unsigned char>(name[i]));
-        if (same) return &e;
-    }
+    for (const auto& e : events_)
+        if (platform::system::equalsNoCase(e.name, name)) return &e;
     return nullptr;
 }
 

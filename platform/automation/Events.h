@@ -20,6 +20,8 @@ using Cookie = uint32_t;  // 0 is never a cookie
 
 template <class... Args>
 class Event {
+    struct State;  // the sinks, shared with the connections (below)
+
 public:
     using Handler = std::function<void(Args...)>;
 

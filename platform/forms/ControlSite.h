@@ -1,8 +1,8 @@
 #pragma once
 // What a container gives the controls placed on it: the ambient properties (run or design mode,
 // font and back colour) and the property-changed notification, by which a control tells the
-// container that its stored settings are out of date. The site keeps the names in the order
-// they were marked (tests read them) and raises Changed for each.
+// container that its stored settings are out of date. The site keeps the latest names in the
+// order they were marked (tests read them) and raises Changed for each.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +23,7 @@ struct AmbientProperties {
 
 class ControlSite {
 public:
+    static constexpr std::size_t kKeptChanges = 4096;
     ControlSite() = default;
     explicit ControlSite(AmbientProperties ambient) : ambient_(std::move(ambient)) {}
 

@@ -1,9 +1,8 @@
 #include "platform/forms/PropertyBag.h"
 
-#include <QString>
-
 #include "platform/forms/StdFont.h"
 #include "platform/forms/StdPicture.h"
+#include "platform/system/AsciiText.h"
 
 namespace platform::forms {
 
@@ -12,10 +11,7 @@ using automation::Variant;
 
 namespace {
 
-bool sameKey(std::string_view a, std::string_view b) {
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
-}
+bool sameKey(std::string_view a, std::string_view b) { return platform::system::equalsNoCase(a, b); }
 
 bool isNothingLike(const Variant& v) {
     if (v.isEmpty()) return true;

@@ -49,20 +49,21 @@ bool StdFont::sameAs(const StdFont& o) const {
 }
 
 const automation::MemberTable& StdFont::memberTable() const {
-    static const automation::MemberTable table("StdFont", {
-        automation::getter<&StdFont::Name>("Name", 0),
-        automation::letter<&StdFont::SetName>("Name", 0),
-        automation::getter<&StdFont::Size>("Size", 2),
-        automation::letter<&StdFont::SetSize>("Size", 2),
-        automation::getter<&StdFont::Bold>("Bold", 3),
-        automation::letter<&StdFont::SetBold>("Bold", 3),
-        automation::getter<&StdFont::Italic>("Italic", 4),
-        automation::letter<&StdFont::SetItalic>("Italic", 4),
-        automation::getter<&StdFont::Underline>("Underline", 5),
-        automation::letter<&StdFont::SetUnderline>("Underline", 5),
-        automation::getter<&StdFont::Strikethrough>("Strikethrough", 6),
-        automation::letter<&StdFont::SetStrikethrough>("Strikethrough", 6),
-    });
+    static const automation::MemberTable table("StdFont",
+                                               {
+                                                   automation::getter<&StdFont::Name>("Name", 0),
+                                                   automation::letter<&StdFont::SetName>("Name", 0),
+                                                   automation::getter<&StdFont::Size>("Size", 2),
+                                                   automation::letter<&StdFont::SetSize>("Size", 2),
+                                                   automation::getter<&StdFont::Bold>("Bold", 3),
+                                                   automation::letter<&StdFont::SetBold>("Bold", 3),
+                                                   automation::getter<&StdFont::Italic>("Italic", 4),
+                                                   automation::letter<&StdFont::SetItalic>("Italic", 4),
+                                                   automation::getter<&StdFont::Underline>("Underline", 5),
+                                                   automation::letter<&StdFont::SetUnderline>("Underline", 5),
+                                                   automation::getter<&StdFont::Strikethrough>("Strikethrough", 6),
+                                                   automation::letter<&StdFont::SetStrikethrough>("Strikethrough", 6),
+                                               });
     return table;
 }
 

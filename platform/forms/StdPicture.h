@@ -37,7 +37,7 @@ public:
 
     automation::Handle Handle() const { return handle_; }
     int16_t Type() const { return type_; }
-    int32_t Width() const { return widthHiMetric_; }   // HiMetric
+    int32_t Width() const { return widthHiMetric_; }  // HiMetric
     int32_t Height() const { return heightHiMetric_; }
 
     // The picture's pixels (ARGB32 premultiplied); a null image for an empty picture.

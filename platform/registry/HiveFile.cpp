@@ -55,11 +55,17 @@ HiveFile::Stamp HiveFile::stamp() const {
 
 std::shared_ptr<const KeyNode> HiveFile::load(const Stamp& s) const {
     if (!s.exists) return std::make_shared<const KeyNode>();
-    FileDescriptor fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting (a FIFO in the hive's place would block for ever); only a regular
+    // file is read.
+    FileDescriptor fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT) return std::make_shared<const KeyNode>();
         throw ioError("cannot open", file_);
     }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw RegistryError(RegistryError::Kind::BrokenHive, "registry hive " + file_.string() + " is not a regular file");
+    if (::fcntl(fd.get(), F_SETFL, 0) != 0) throw ioError("cannot read", file_);
     std::string text;
     char buffer[65536];
     for (;;) {

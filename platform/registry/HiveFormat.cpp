@@ -118,7 +118,13 @@ KeyNode parseHive(std::string_view text, const std::string& fileName) {
         if (tag == "K" || tag == "K!" || tag == "KX") {
             if (f.size() != 2 || !decodeField(f[1], a)) throw broken("bad key line");
             KeyNode* node = &root;
-            for (const std::string& part : splitPath(a)) node = &node->ensureChild(part);
+            std::vector<std::string> parts;
+            try {
+                parts = splitPath(a);
+            } catch (const RegistryError& e) {
+                throw broken(e.what());
+            }
+            for (const std::string& part : parts) node = &node->ensureChild(part);
             node->hidesBase = tag == "K!";
             node->deleted = tag == "KX";
             current = node;

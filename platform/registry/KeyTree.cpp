@@ -8,12 +8,23 @@
 namespace platform::registry::detail {
 
 namespace {
-constexpr std::size_t maxKeyNameLength = 255;
 }  // namespace
 
 bool NoCaseLess::operator()(std::string_view a, std::string_view b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return system::upperAscii(x) < system::upperAscii(y); });
+}
+
+KeyNode::~KeyNode() {
+    std::vector<std::map<std::string, KeyNode, NoCaseLess>> pending;
+    pending.push_back(std::move(children));
+    while (!pending.empty()) {
+        std::map<std::string, KeyNode, NoCaseLess> level = std::move(pending.back());
+        pending.pop_back();
+        for (auto& entry : level)
+            if (!entry.second.children.empty()) pending.push_back(std::move(entry.second.children));
+        // level goes here: its keys have no children left.
+    }
 }
 
 const KeyNode* KeyNode::child(std::string_view n) const {
@@ -54,15 +65,19 @@ bool KeyNode::isDeletedValue(std::string_view n) const {
 }
 
 std::vector<std::string> splitPath(std::string_view path) {
+    if (path.size() > kMaxKeyPathLength)
+        throw RegistryError(RegistryError::Kind::InvalidName, "registry key path longer than 32767 characters");
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('\\', start);
         if (end == std::string_view::npos) end = path.size();
         if (end > start) {
-            if (end - start > maxKeyNameLength)
+            if (end - start > kMaxKeyNameLength)
                 throw RegistryError(RegistryError::Kind::InvalidName,
                                     "registry key name longer than 255 characters");
+            if (parts.size() == kMaxKeyDepth)
+                throw RegistryError(RegistryError::Kind::InvalidName, "registry key path deeper than 512 levels");
             parts.emplace_back(path.substr(start, end - start));
         }
         start = end + 1;

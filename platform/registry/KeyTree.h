@@ -16,7 +16,21 @@ struct NoCaseLess {
     bool operator()(std::string_view a, std::string_view b) const;
 };
 
+// Limits of a key path, as the Windows registry has them: names of 255 characters at most, 512
+// levels, and (ours) 32767 characters in all.
+inline constexpr std::size_t kMaxKeyNameLength = 255;
+inline constexpr std::size_t kMaxKeyDepth = 512;
+inline constexpr std::size_t kMaxKeyPathLength = 32767;
+
 struct KeyNode {
+    KeyNode() = default;
+    KeyNode(const KeyNode&) = default;
+    KeyNode(KeyNode&&) noexcept = default;
+    KeyNode& operator=(const KeyNode&) = default;
+    KeyNode& operator=(KeyNode&&) noexcept = default;
+    // Takes the tree apart level by level, so that no depth of keys can overflow the stack.
+    ~KeyNode();
+
     std::string name;
     std::vector<Value> values;                          // creation order
     std::map<std::string, KeyNode, NoCaseLess> children;  // name order
@@ -34,7 +48,8 @@ struct KeyNode {
     bool isDeletedValue(std::string_view n) const;
 };
 
-// "a\b\\c\" -> {"a", "b", "c"}; throws InvalidName for a component longer than 255 bytes.
+// "a\b\\c\" -> {"a", "b", "c"}; throws InvalidName for a component longer than 255 bytes, a
+// path of more than 512 components or one longer than 32767 characters.
 std::vector<std::string> splitPath(std::string_view path);
 
 // The merged view of `base` (may be null) below `over`.

@@ -13,6 +13,7 @@
 #include "platform/system/ReplaceFile.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/detail/DocState.h"
+#include "platform/xml/detail/DocumentLimits.h"
 #include "platform/xml/detail/Library.h"
 #include "platform/xml/detail/Tree.h"
 
@@ -111,6 +112,15 @@ bool Document::parse(const std::string& bytes, const std::string& url, bool from
                                       url.empty() ? nullptr : url.c_str(), fromText ? "UTF-8" : nullptr, options);
     xmlFreeParserCtxt(parser);
 
+    if (doc) {
+        if (const std::string refusal = refusalOf(doc, bytes.size()); !refusal.empty()) {
+            xmlFreeDoc(doc);
+            parseError_.errorCode = XML_ERR_ENTITY_LOOP;
+            parseError_.reason = refusal + "\r\n";
+            parseError_.url = url;
+            return false;
+        }
+    }
     if (doc && validateOnParse_ && doc->intSubset && doc->intSubset->children) {
         xmlValidCtxtPtr valid = xmlNewValidCtxt();
         const bool isValid = valid && xmlValidateDocument(valid, doc) == 1;

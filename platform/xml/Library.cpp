@@ -1,5 +1,7 @@
 #include "platform/xml/detail/Library.h"
 
+#include "platform/xml/detail/DocumentLimits.h"
+
 #include <libxml/parserInternals.h>
 #include <libxml/uri.h>
 #include <libxml/xmlIO.h>
@@ -64,6 +66,13 @@ xmlDocPtr loadForStylesheet(const xmlChar* uri, xmlDictPtr dict, int, void*, xsl
     xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), given.c_str(),
                                       nullptr, kSafeParseOptions);
     xmlFreeParserCtxt(parser);
+    if (doc) {
+        if (const std::string refusal = refusalOf(doc, bytes.size()); !refusal.empty()) {
+            xmlFreeDoc(doc);
+            if (currentCapture) currentCapture->addRefusal(refusal + ": " + given);
+            return nullptr;
+        }
+    }
     return doc;
 }
 
@@ -183,10 +192,12 @@ std::string localPathOf(const std::string& pathOrUrl) {
 }
 
 bool readFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO in a file's place would block for ever), then refused
+    // unless it is a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_SETFL, 0) == 0;
     std::string data;
     char buffer[65536];
     while (ok) {

@@ -1,5 +1,7 @@
 #include "platform/xml/detail/Tree.h"
 
+#include "platform/xml/detail/DocumentLimits.h"
+
 #include <libxml/HTMLtree.h>
 #include <libxml/xmlsave.h>
 
@@ -42,21 +44,11 @@ struct Buffer {
 };
 
 std::string attributeXml(xmlNodePtr attribute) {
-    std::string text = qualifiedName(attribute) + "=\"";
     xmlChar* value = xmlNodeGetContent(attribute);
-    for (const char* p = reinterpret_cast<const char*>(value); p && *p; ++p) {
-        switch (*p) {
-        case '&': text += "&amp;"; break;
-        case '<': text += "&lt;"; break;
-        case '"': text += "&quot;"; break;
-        case '\t': text += "&#9;"; break;
-        case '\n': text += "&#10;"; break;
-        case '\r': text += "&#13;"; break;
-        default: text += *p;
-        }
-    }
+    const std::string text = qualifiedName(attribute) + "=\"" +
+                             escapedAttributeText(value ? reinterpret_cast<const char*>(value) : "") + "\"";
     xmlFree(value);
-    return text + "\"";
+    return text;
 }
 
 std::string saveNodes(xmlNodePtr first, int options, bool html) {
@@ -67,6 +59,7 @@ std::string saveNodes(xmlNodePtr first, int options, bool html) {
         xmlOutputBufferClose(output);
         return out.text();
     }
+    const EscapedNamespaceNames escaped(first);
     xmlSaveCtxtPtr save = xmlSaveToBuffer(out.buffer, "UTF-8", options);
     if (!save) throw std::bad_alloc();
     if (first->type == XML_DOCUMENT_NODE || first->type == XML_HTML_DOCUMENT_NODE)
@@ -77,6 +70,22 @@ std::string saveNodes(xmlNodePtr first, int options, bool html) {
     return out.text();
 }
 }  // namespace
+
+std::string escapedAttributeText(std::string_view text, bool keepNumericAmpersands) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (const char c = text[i]) {
+        case '&': out += keepNumericAmpersands && text.substr(i, 5) == "&#38;" ? "&" : "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
 
 std::string toString(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : std::string(); }
 

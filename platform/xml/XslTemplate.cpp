@@ -8,6 +8,9 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <string>
+#include <thread>
+
 #include "platform/xml/XmlError.h"
 #include "platform/xml/detail/DocState.h"
 #include "platform/xml/detail/Library.h"
@@ -247,6 +250,7 @@ bool XslProcessor::transform() {
         throw std::bad_alloc();
     }
     xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context);
+    context->maxTemplateDepth = kMaxTemplateDepth;
     xmlXPathRegisterFuncLookup(context->xpathCtxt, lookupExtension, &calls);
 
     std::vector<const char*> parameters;
@@ -256,16 +260,41 @@ bool XslProcessor::transform() {
     }
     parameters.push_back(nullptr);
     xmlDocPtr result = nullptr;
+    // A watch ends the run at the time limit or when stop() asks: libxslt stops at its next
+    // step once the context's state says so.
+    enum class Ended { No, TimeLimit, Stopped } ended = Ended::No;
+    {
+        std::lock_guard lock(runMutex_);
+        stopAsked_ = false;
+        running_ = true;
+    }
+    std::thread watch([&] {
+        std::unique_lock lock(runMutex_);
+        const bool asked = runChanged_.wait_for(lock, timeLimit_, [&] { return stopAsked_ || !running_; });
+        if (!running_) return;
+        ended = asked ? Ended::Stopped : Ended::TimeLimit;
+        __atomic_store_n(reinterpret_cast<int*>(&context->state), static_cast<int>(XSLT_STATE_STOPPED),
+                         __ATOMIC_SEQ_CST);
+    });
     if (xsltQuoteUserParams(context, parameters.data()) == 0)
         result = xsltApplyStylesheetUser(style, input, nullptr, nullptr, nullptr, context);
-    const bool failed = !result || context->state != XSLT_STATE_OK || !calls.failure.empty();
+    {
+        std::lock_guard lock(runMutex_);
+        running_ = false;
+    }
+    runChanged_.notify_all();
+    watch.join();
+    const bool failed = !result || context->state != XSLT_STATE_OK || !calls.failure.empty() || ended != Ended::No;
     xsltFreeTransformContext(context);
     xmlFreeDoc(input);
 
     if (failed) {
         if (result) xmlFreeDoc(result);
-        std::string why = calls.failure.empty() ? messagesOf(capture, "the style sheet could not be applied")
-                                                : calls.failure;
+        std::string why = ended == Ended::TimeLimit
+                              ? "it ran longer than its time limit of " + std::to_string(timeLimit_.count()) + " ms"
+                          : ended == Ended::Stopped ? "it was stopped"
+                          : calls.failure.empty()   ? messagesOf(capture, "the style sheet could not be applied")
+                                                    : calls.failure;
         throw XmlError("The transformation failed: " + why);
     }
     if (output_) {
@@ -283,6 +312,15 @@ bool XslProcessor::transform() {
         xmlFreeDoc(result);
     }
     return true;
+}
+
+void XslProcessor::stop() {
+    {
+        std::lock_guard lock(runMutex_);
+        if (!running_) return;
+        stopAsked_ = true;
+    }
+    runChanged_.notify_all();
 }
 
 std::string Node::transformNode(const Node& stylesheet) const {

@@ -6,6 +6,9 @@
 // from the network, and may not write files or create folders: a style sheet that tries is
 // stopped and its transformation fails. Parameters always arrive as literal strings, never
 // evaluated as XPath. The input is never changed by a transformation.
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,7 +78,16 @@ public:
     void addObject(std::shared_ptr<ExtensionObject> object, const std::string& namespaceURI);
 
     // Runs the transformation; throws XmlError with the style sheet's messages when it fails.
+    // Templates nest at most kMaxTemplateDepth deep; a run longer than the time limit, or one
+    // that stop() ends, fails with a clear error.
     bool transform();
+
+    static constexpr int kMaxTemplateDepth = 1000;
+    static constexpr std::chrono::milliseconds kDefaultTimeLimit{60000};
+    void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+    std::chrono::milliseconds timeLimit() const { return timeLimit_; }
+    // Ends the transformation that is running (from any thread); the next one runs again.
+    void stop();
 
 private:
     std::shared_ptr<detail::CompiledStylesheet> compiled_;
@@ -84,6 +96,11 @@ private:
     std::string outputText_;
     std::vector<std::pair<std::string, std::string>> parameters_;
     std::map<std::string, std::shared_ptr<ExtensionObject>> objects_;
+    std::chrono::milliseconds timeLimit_ = kDefaultTimeLimit;
+    std::mutex runMutex_;
+    std::condition_variable runChanged_;
+    bool stopAsked_ = false;
+    bool running_ = false;
 };
 
 }  // namespace platform::xml

@@ -4,26 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/automation/Variant.h"
-#include "platform/system/ReplaceFile.h"
 #include "platform/xml/Document.h"
 #include "shared/datalib/clsOVXML.h"
+#include "shared/utility/CompressedContainer.h"
 #include "shared/utility/clsOVzlib.h"
 #include "tools/refdb/RefFileLibrary.h"
 
 namespace ovrefdb {
 
-using platform::automation::SafeArray;
-using platform::automation::VarType;
-
 namespace {
-
-constexpr int64_t kMostBytesPerStreamByte = 1032;
 
 // Deletes a file (also a read-only one) when the scope ends, whatever happened in it.
 class RemoveOnExit {
@@ -65,17 +59,10 @@ bool writePrivateFile(const std::string& path, const uint8_t* data, std::size_t 
     return ::close(fd) == 0 && ok;
 }
 
-SafeArray byteArrayOf(const char* data, std::size_t size) {
-    SafeArray array(VarType::Byte, {{0, static_cast<int32_t>(size) - 1}});
-    if (size > 0) std::memcpy(array.rawData(), data, size);
-    return array;
-}
-
 }  // namespace
 
 bool ContainerLengthPlausible(int64_t lengthWord, int64_t streamBytes) {
-    if (lengthWord < 0 || lengthWord > ovutillib::clsOVzlib::kMaxOrigSize || streamBytes <= 0) return false;
-    return lengthWord <= streamBytes * kMostBytesPerStreamByte + 64;
+    return ovutillib::containerLengthPlausible(lengthWord, streamBytes);
 }
 
 bool LoadCompressedDatabase(ovdatlib::clsOVXML& holder, const std::string& path) {
@@ -85,20 +72,13 @@ bool LoadCompressedDatabase(ovdatlib::clsOVXML& holder, const std::string& path)
         const std::string staging = tempFolder + FileLibrary().GetNoPath(path) + "1";
         RemoveOnExit removeStaging(staging);
 
-        std::string file;
-        if (!readWholeFile(path, ovutillib::clsOVzlib::kMaxOrigSize, file) || file.size() < 4) return false;
-        const auto* head = reinterpret_cast<const uint8_t*>(file.data());
-        const int32_t length = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
-                                                    static_cast<uint32_t>(head[2]) << 16 |
-                                                    static_cast<uint32_t>(head[3]) << 24);
-        const int64_t streamBytes = static_cast<int64_t>(file.size()) - 4;
-        if (!ContainerLengthPlausible(length, streamBytes)) return false;
-
-        SafeArray data = byteArrayOf(file.data() + 4, static_cast<std::size_t>(streamBytes));
-        file.clear();
         ovutillib::clsOVzlib zlib;
-        if (zlib.DecompressData(data, length) != ovutillib::Z_OK) return false;
-        if (!writePrivateFile(staging, static_cast<const uint8_t*>(data.rawData()), data.count())) return false;
+        ovutillib::ContainerContent content = ovutillib::readContainer(path, zlib);
+        if (content.status != ovutillib::ContainerStatus::Ok) return false;
+        const bool written = writePrivateFile(staging, reinterpret_cast<const uint8_t*>(content.bytes.data()),
+                                              content.bytes.size());
+        content.bytes.clear();
+        if (!written) return false;
 
         platform::automation::Variant source(staging);
         return holder.OVLoadXMLData(source, false, false, false, false, false, false);
@@ -117,18 +97,9 @@ bool SaveCompressedDatabase(const platform::xml::Document& document, const std::
             document.save(temp);
             if (!readWholeFile(temp, ovutillib::clsOVzlib::kMaxOrigSize, text)) return false;
         }
-        SafeArray data = byteArrayOf(text.data(), text.size());
         ovutillib::clsOVzlib zlib;
-        if (zlib.CompressData(data) != ovutillib::Z_OK) return false;
-
-        const uint32_t length = static_cast<uint32_t>(text.size());
-        std::string container(4, '\0');
-        for (int i = 0; i < 4; ++i) container[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
-        container.append(static_cast<const char*>(data.rawData()), data.count());
-        if (platform::system::replaceFileContent(path, container) != 0) return false;
-
-        struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+        int32_t zlibResult = 0;
+        return ovutillib::writeContainer(path, text, zlib, zlibResult);
     } catch (...) {
         return false;
     }

@@ -227,6 +227,14 @@ TEST_F(FillStepsTest, TheSupportNeedsAKValueOrASubgradeModulus) {
     EXPECT_TRUE(fakeEngine().runs.empty());
     EXPECT_EQ(events().front(),
               (std::pair<std::string, std::string>{"InputSlabSupport", "invalid Subbase characterization input"}));
+    // Only the layer type was written.
+    MarshalContext context;
+    context.strategy = strategy;
+    runFillStep(context, FillStep{"InputSlabSupport", LogWith::AddEvent, &InputSlabSupport});
+    EXPECT_TRUE(context.inputFailed);
+    EXPECT_EQ(context.inputs().slab_support.i_layertype, 8);
+    EXPECT_EQ(context.inputs().slab_support.i_stiffnesstype, 0);
+    EXPECT_FLOAT_EQ(context.inputs().slab_support.x_sbthick, 0.0f);
 }
 
 TEST_F(FillStepsTest, SupportByKValueOrBySubgradeModulus) {

@@ -10,6 +10,7 @@
 #include "bridge/marshaller/Wrapper.h"
 #include "bridge/marshaller/tests/FakeEngine.h"
 #include "bridge/testing/FakeObjects.h"
+#include "bridge/testing/StrategyInputsTable.h"
 #include "engine/frame/records/RecordTable.h"
 
 namespace KV3WrapperZEHA::testing {

@@ -89,7 +89,8 @@ TEST_F(AboutBoxTest, LabelsGrowAtALargerFont) {
         EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
         EXPECT_LE(l->geometry().bottom(), box.height());
     }
-    EXPECT_GE(box.Label5()->y(), box.lblDisclaimer()->y() + box.lblDisclaimer()->heightForWidth(box.lblDisclaimer()->width()));
+    EXPECT_GE(box.Label5()->y(),
+              box.lblDisclaimer()->y() + box.lblDisclaimer()->heightForWidth(box.lblDisclaimer()->width()));
     EXPECT_GE(box.Label1()->y(), box.Label5()->geometry().bottom());
     EXPECT_LE(box.Label1()->geometry().bottom(), box.height());
     EXPECT_LE(box.Label1()->geometry().right(), box.width());

@@ -30,11 +30,12 @@ public:
         if (swallowKeys) KeyAscii = 0;
     }
     const automation::MemberTable& memberTable() const override {
-        static const automation::MemberTable table("EditHost", {
-            automation::method<&EditHost::BeforeEdit>("BeforeEdit"),
-            automation::method<&EditHost::AfterEdit>("AfterEdit"),
-            automation::method<&EditHost::KeyPress>("KeyPress"),
-        });
+        static const automation::MemberTable table("EditHost",
+                                                   {
+                                                       automation::method<&EditHost::BeforeEdit>("BeforeEdit"),
+                                                       automation::method<&EditHost::AfterEdit>("AfterEdit"),
+                                                       automation::method<&EditHost::KeyPress>("KeyPress"),
+                                                   });
         return table;
     }
     std::vector<std::string> log;
@@ -178,7 +179,9 @@ TEST_F(EditingTest, TheHostCanCancelAndCanSwallowTheKeyWithoutStoppingTheEdit) {
     // Keys typed in the editor reach the host, Enter as 0.
     host->pressed.clear();
     keyTo(grid->Text1(), Qt::Key_B, "b");
-    EXPECT_EQ(host->pressed, (std::vector<int16_t>{'b'}));
+    keyTo(grid->Text1(), Qt::Key_Return, "\r");
+    EXPECT_EQ(host->pressed, (std::vector<int16_t>{'b', 0}));
+    EXPECT_EQ(f().TextMatrix(2, 1), "t2b");
 }
 
 TEST_F(EditingTest, DeleteEmptiesAnEditableCellButNotACheckCell) {

@@ -28,7 +28,11 @@ struct FlexGridTest : forms::testing::WithApplication, ::testing::Test {
         grid->SetRows(10);
         grid->SetCols(5);
         for (auto* e : {&grid->LeaveCell, &grid->EnterCell, &grid->RowColChange, &grid->SelChange, &grid->Scroll}) {
-            const char* name = e == &grid->LeaveCell ? "Leave" : e == &grid->EnterCell ? "Enter" : e == &grid->RowColChange ? "RowCol" : e == &grid->SelChange ? "Sel" : "Scroll";
+            const char* name = e == &grid->LeaveCell      ? "Leave"
+                               : e == &grid->EnterCell    ? "Enter"
+                               : e == &grid->RowColChange ? "RowCol"
+                               : e == &grid->SelChange    ? "Sel"
+                                                          : "Scroll";
             e->advise([this, name] { log.push_back(name); });
         }
         grid->Click.advise([this] { log.push_back("Click"); });
@@ -164,7 +168,7 @@ TEST_F(FlexGridTest, PlacesCountFromTheCornerAsScrolledAndMatchTheMouse) {
     grid->SetTopRow(20);
     EXPECT_EQ(grid->TopRow(), 20);
     EXPECT_EQ(grid->RowPos(20), grid->RowPos(0) + grid->RowHeight(0));  // right under the fixed row
-    EXPECT_LT(grid->RowPos(5), 0);                                       // scrolled away above
+    EXPECT_LT(grid->RowPos(5), 0);                                      // scrolled away above
     const QPoint p = pixelOf(22, 3);
     take();
     testing::press(grid->widget(), p);
@@ -279,8 +283,11 @@ TEST_F(FlexGridTest, ColumnsResizeByDraggingTheirHeaderBorder) {
 }
 
 TEST_F(FlexGridTest, LateBoundByName) {
-    grid->invoke("TextMatrix", automation::CallKind::PropertyLet, {Variant(int32_t{1}), Variant(int32_t{2}), Variant("late")});
-    EXPECT_EQ(grid->invoke("TextMatrix", automation::CallKind::PropertyGet, {Variant(int32_t{1}), Variant(int32_t{2})}).toString(), "late");
+    grid->invoke("TextMatrix", automation::CallKind::PropertyLet,
+                 {Variant(int32_t{1}), Variant(int32_t{2}), Variant("late")});
+    EXPECT_EQ(grid->invoke("TextMatrix", automation::CallKind::PropertyGet, {Variant(int32_t{1}), Variant(int32_t{2})})
+                  .toString(),
+              "late");
     EXPECT_EQ(grid->invoke("Rows", automation::CallKind::PropertyGet).toLong(), 10);
     grid->invoke("BackColorFixed", automation::CallKind::PropertyLet, {Variant(int32_t{255})});
     EXPECT_EQ(grid->BackColorFixed(), 255);

@@ -131,20 +131,35 @@ TEST_F(GridButtonTest, BordersOfEachStyleOnPixels) {
     };
     const std::vector<Case> cases = {
         // Style 1 hover: thick raised.
-        {1, false, {{5, 0, sc::Highlight3D}, {0, 5, sc::Highlight3D}, {20, 5, sc::ButtonShadow}, {5, 20, sc::ButtonShadow},
-                    {21, 5, sc::DarkShadow3D}, {5, 21, sc::DarkShadow3D}}},
+        {1,
+         false,
+         {{5, 0, sc::Highlight3D},
+          {0, 5, sc::Highlight3D},
+          {20, 5, sc::ButtonShadow},
+          {5, 20, sc::ButtonShadow},
+          {21, 5, sc::DarkShadow3D},
+          {5, 21, sc::DarkShadow3D}}},
         // Style 1 pressed inside: thick sunken.
-        {1, true, {{5, 0, sc::DarkShadow3D}, {0, 5, sc::DarkShadow3D}, {5, 1, sc::ButtonShadow}, {1, 5, sc::ButtonShadow},
-                   {21, 5, sc::Highlight3D}, {5, 21, sc::Highlight3D}}},
+        {1,
+         true,
+         {{5, 0, sc::DarkShadow3D},
+          {0, 5, sc::DarkShadow3D},
+          {5, 1, sc::ButtonShadow},
+          {1, 5, sc::ButtonShadow},
+          {21, 5, sc::Highlight3D},
+          {5, 21, sc::Highlight3D}}},
         // Style 0 pressed inside: thin sunken.
-        {0, true, {{5, 0, sc::ButtonShadow}, {0, 5, sc::ButtonShadow}, {21, 5, sc::Highlight3D}, {5, 21, sc::Highlight3D}}},
+        {0,
+         true,
+         {{5, 0, sc::ButtonShadow}, {0, 5, sc::ButtonShadow}, {21, 5, sc::Highlight3D}, {5, 21, sc::Highlight3D}}},
     };
     for (const auto& c : cases) {
         auto* b = make(c.style);
         if (c.pressed) press(b, {10, 10});
         else hoverTo(b, {10, 10});
         for (const auto& [x, y, colour] : c.pixels)
-            EXPECT_EQ(px(*b, x, y), sys(colour)) << "style " << c.style << " pressed " << c.pressed << " at " << x << "," << y;
+            EXPECT_EQ(px(*b, x, y), sys(colour))
+                << "style " << c.style << " pressed " << c.pressed << " at " << x << "," << y;
         if (c.pressed) release(b, {10, 10});
         delete b;
     }

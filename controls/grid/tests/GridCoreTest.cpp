@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "controls/grid/OVIGrid.h"
+#include "controls/grid/modToolTip.h"
 #include "controls/grid/tests/GridTestSupport.h"
 #include "platform/automation/ComponentRegistration.h"
 #include "platform/automation/ObjectFactory.h"
@@ -45,15 +48,16 @@ public:
         KeyAscii = 0;
     }
     const automation::MemberTable& memberTable() const override {
-        static const automation::MemberTable table("Host", {
-            automation::method<&Host::BeforeAddRow>("BeforeAddRow"),
-            automation::method<&Host::AfterAddRow>("AfterAddRow"),
-            automation::method<&Host::BeforeDeleteRow>("BeforeDeleteRow"),
-            automation::method<&Host::AfterDeleteRow>("AfterDeleteRow"),
-            automation::method<&Host::EnterCell>("EnterCell"),
-            automation::method<&Host::LeaveCell>("LeaveCell"),
-            automation::method<&Host::KeyPress>("KeyPress"),
-        });
+        static const automation::MemberTable table("Host",
+                                                   {
+                                                       automation::method<&Host::BeforeAddRow>("BeforeAddRow"),
+                                                       automation::method<&Host::AfterAddRow>("AfterAddRow"),
+                                                       automation::method<&Host::BeforeDeleteRow>("BeforeDeleteRow"),
+                                                       automation::method<&Host::AfterDeleteRow>("AfterDeleteRow"),
+                                                       automation::method<&Host::EnterCell>("EnterCell"),
+                                                       automation::method<&Host::LeaveCell>("LeaveCell"),
+                                                       automation::method<&Host::KeyPress>("KeyPress"),
+                                                   });
         return table;
     }
     std::vector<std::string> log;
@@ -147,6 +151,16 @@ TEST_F(GridCoreTest, EventParametersGoBackToTheInnerGrid) {
     EXPECT_EQ(seenByGrid, 0);  // the host's change reached the inner grid's parameter
 }
 
+TEST_F(GridCoreTest, AnErrorOfAHostsHandlerEndsThatHandlingOnly) {
+    grid->events().advise([](automation::DispId id, std::span<Arg>) {
+        if (id == gridEvents::KeyDown) throw automation::ComError(5, "Host", "the host's own failure");
+    });
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(grid->flex().widget(), &e);  // does not travel through the event loop
+    grid->flex().SetRow(3);
+    EXPECT_EQ(grid->flex().Row(), 3);
+}
+
 TEST_F(GridCoreTest, TheStripAndTheGridShareTheControl) {
     forms::resizeTwips(*grid->widget(), 3600, 2250);
     grid->SetShowButtons(true);
@@ -224,7 +238,8 @@ TEST_F(GridCoreTest, MethodsOfTheCore) {
     EXPECT_EQ(grid->hWndFlex().toLong(), f.hWnd());
     EXPECT_THROW(grid->RemoveItem(40), automation::ComError);
     site->clearChanges();
-    grid->AutoSetup(Variant(int32_t{5}), Variant(int32_t{4}), Variant(int32_t{1}), Variant(int32_t{2}), Variant("A|B|C|D"));
+    grid->AutoSetup(Variant(int32_t{5}), Variant(int32_t{4}), Variant(int32_t{1}), Variant(int32_t{2}),
+                    Variant("A|B|C|D"));
     EXPECT_EQ(site->changes(), (std::vector<std::string>{"Rows", "Cols", "FixedRows", "FixedCols", "FormatString"}));
     EXPECT_EQ(f.FixedCols(), 2);
     EXPECT_EQ(f.TextMatrix(0, 3), "D");
@@ -239,6 +254,58 @@ TEST_F(GridCoreTest, MethodsOfTheCore) {
     EXPECT_FALSE(f.widget()->updatesEnabled());
     grid->UnlockWindow();
     EXPECT_TRUE(f.widget()->updatesEnabled());
+}
+
+TEST_F(GridCoreTest, SizeControlChangesOnlyWhatIsGivenAndDiffers) {
+    QWidget w(&form);
+    forms::setGeometryTwips(w, {150, 300, 1500, 900});
+    struct Case {
+        float width, height;
+        int wantWidth, wantHeight;
+    };
+    const Case cases[] = {{3000, 600, 3000, 600},
+                          {4500, 0, 4500, 600},
+                          {-1, 1200, 4500, 1200},
+                          {0, 0, 4500, 1200},
+                          {4500, 1200, 4500, 1200}};
+    for (const Case& c : cases) {
+        SizeControl(w, c.width, c.height);
+        const auto g = forms::geometryTwips(w);
+        EXPECT_EQ(g.width, c.wantWidth) << c.width << "," << c.height;
+        EXPECT_EQ(g.height, c.wantHeight) << c.width << "," << c.height;
+        EXPECT_EQ(g.left, 150);
+        EXPECT_EQ(g.top, 300);
+    }
+}
+
+TEST_F(GridCoreTest, DropsReachTheHostWithTheirData) {
+    std::vector<std::string> seen;
+    grid->events().advise([&](automation::DispId id, std::span<Arg> args) {
+        if (id == gridEvents::OLEDragOver || id == gridEvents::OLEDragDrop) {
+            auto data = args[0].value().toObject();
+            seen.push_back(std::to_string(id) + " " +
+                           data->invoke("GetData", CallKind::Method, {Variant(int16_t{1})}).toString());
+            args[1].value() = Variant(int32_t{1});  // copy
+        }
+    });
+    QWidget* view = grid->flex().widget();
+    QMimeData mime;
+    mime.setText("12.5");
+    grid->flex().SetOLEDropMode(0);
+    QDragMoveEvent ignored(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &ignored);
+    EXPECT_TRUE(seen.empty());  // drops only in manual drop mode
+    grid->flex().SetOLEDropMode(1);
+    ASSERT_TRUE(view->acceptDrops());
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_EQ(seen, (std::vector<std::string>{"22 12.5", "21 12.5"}));
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
 }
 
 // Hives of the test's own, with the control's library registered in them.
@@ -279,7 +346,8 @@ TEST_F(GridByProgIdTest, CreatedByProgIdDrivenLateBoundWithAHostOnItsEvents) {
     object->invoke("AddItem", CallKind::Method, {Variant("x\ty")});
     EXPECT_EQ(h->log, (std::vector<std::string>{"AfterAddRow 4"}));
     auto inner = object->invoke("MSFlexGrid", CallKind::PropertyGet).toObject();
-    EXPECT_EQ(inner->invoke("TextMatrix", CallKind::PropertyGet, {Variant(int32_t{4}), Variant(int32_t{1})}).toString(), "y");
+    EXPECT_EQ(inner->invoke("TextMatrix", CallKind::PropertyGet, {Variant(int32_t{4}), Variant(int32_t{1})}).toString(),
+              "y");
     // The events in the order of the interface, with their dispatch ids.
     const auto ev = gridEventInterface();
     ASSERT_EQ(ev.size(), 26u);

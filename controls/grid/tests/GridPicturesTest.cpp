@@ -49,7 +49,8 @@ TEST_F(GridPicturesTest, Buttons) {
             for (int look = 0; look < 5; ++look) {
                 OVIGridButton b(&form, nullptr);
                 b.setGeometry(0, 0, 24, 24);
-                b.SetPicture(style == 1 ? forms::StdPicture::bitmap(lookupPicture()) : forms::StdPicture::bitmap(addRowPicture()));
+                b.SetPicture(style == 1 ? forms::StdPicture::bitmap(lookupPicture())
+                                        : forms::StdPicture::bitmap(addRowPicture()));
                 b.SetStyle(static_cast<int16_t>(style));
                 if (look == 1) hoverTo(&b, {10, 10});
                 if (look == 2) press(&b, {10, 10});
@@ -127,6 +128,67 @@ TEST_F(GridPicturesTest, ResultGrid) {
             EXPECT_EQ(f.TopRow(), 10);
             EXPECT_TRUE(HasVScrollBar(f.hWnd()));
         }
+    }
+}
+
+// A grid after a bag round trip, with filled blocks, bold and aligned cells, header pictures and
+// columns sized to their headers.
+TEST_F(GridPicturesTest, AfterARoundTrip) {
+    for (const Size& size : kSizes) {
+        auto site = std::make_shared<forms::ControlSite>();
+        site->ambient().Font = forms::StdFont::make(fontAt(size));
+        auto first = std::make_shared<OVIGrid>(site);
+        first->ReadProperties({});
+        first->SetRows(9);
+        first->SetCols(5);
+        first->flex().SetFixedCols(1);
+        first->SetShowButtons(true);
+        first->SetButtonBorderStyle(2);
+        first->flex().SetBackColorFixed(automation::rgb(220, 230, 240));
+        first->flex().SetGridLines(2);
+        forms::PropertyBag bag;
+        first->WriteProperties(bag);
+
+        QWidget form;
+        form.resize(520, 300);
+        auto grid = std::make_shared<OVIGrid>(site);
+        grid->widget()->setParent(&form);
+        grid->widget()->setFont(fontAt(size));  // the surface's font measures the headers
+        forms::setGeometryTwips(*grid->widget(), {0, 0, 7650, 4350});
+        grid->ReadProperties(bag);
+        FlexGrid& f = grid->flex();
+        const char* heads[] = {"Station", "Distance (km)", "Elevation (m)", "Weight", "Years"};
+        for (int c = 0; c < 5; ++c) f.SetTextMatrix(0, c, heads[c]);
+        for (int r = 1; r < 9; ++r) {
+            f.SetTextMatrix(r, 0, "0" + std::to_string(4100 + r));
+            f.SetTextMatrix(r, 1, std::to_string(12 * r) + ".4");
+            f.SetTextMatrix(r, 2, std::to_string(180 + 7 * r));
+            f.SetTextMatrix(r, 3, "0." + std::to_string(r));
+            f.SetTextMatrix(r, 4, std::to_string(20 + r));
+        }
+        grid->InitTextWidth();
+        grid->FillBackground(2, 4, 1, 2, automation::rgb(255, 240, 180));
+        grid->FillForeground(6, 7, 3, 4, automation::rgb(200, 0, 0));
+        grid->SetCellBold(1, 1, true);
+        grid->SetCellBold(8, 4, true);
+        grid->SetCellAlignment(5, 2, 4);
+        grid->SetCellAlignment(0, 3, 7);
+        grid->SetGridPictureEx(0, 4, nullptr, std::nullopt, true);
+        f.SetRow(0);
+        f.SetCol(4);
+        f.SetCellPicture(forms::StdPicture::bitmap(addRowPicture()));
+        f.SetCellPictureAlignment(1);
+        f.SetRow(1);
+        f.SetCol(1);
+        form.show();
+        const QImage img = grid->widget()->grab().toImage();
+        savePicture(img, QString("roundtrip-%1").arg(size.name));
+        const QFontMetrics fm(f.Font()->font());
+        for (int c = 0; c < 4; ++c)
+            EXPECT_GE(forms::twipsToPixels(f.ColWidth(c)), fm.horizontalAdvance(heads[c]) + 4)
+                << heads[c] << " " << size.name;
+        EXPECT_EQ(grid->ButtonBorderStyle(), 2);
+        EXPECT_TRUE(grid->ShowButtons());
     }
 }
 

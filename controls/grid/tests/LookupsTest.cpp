@@ -209,7 +209,11 @@ TEST_F(LookupsTest, CollectionsLateBound) {
     item->invoke("Value", CallKind::PropertyLet, {Variant("v")});
     col->invoke("Add", CallKind::Method, {Variant("")});
     EXPECT_EQ(col->invoke("Count", CallKind::PropertyGet).toLong(), 2);
-    EXPECT_EQ(col->invoke(automation::dispids::Value, CallKind::Method, {Variant("K1")}).toObject()->invoke("Value", CallKind::PropertyGet).toString(), "v");
+    EXPECT_EQ(col->invoke(automation::dispids::Value, CallKind::Method, {Variant("K1")})
+                  .toObject()
+                  ->invoke("Value", CallKind::PropertyGet)
+                  .toString(),
+              "v");
     const Variant all = col->invoke(automation::dispids::NewEnum, CallKind::PropertyGet);
     EXPECT_EQ(all.array().count(), 2u);
     EXPECT_THROW(col->invoke("Add", CallKind::Method, {Variant("k1")}), automation::ComError);

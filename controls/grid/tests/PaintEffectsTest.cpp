@@ -130,12 +130,18 @@ TEST_F(PaintEffectsTest, IconsDrawOverTheMaskColour) {
 TEST_F(PaintEffectsTest, EveryPictureMethodWithoutAPictureRaises481AndDrawsNothing) {
     using Call = std::function<void(QImage&, const PaintEffects::Picture&)>;
     const std::vector<std::pair<const char*, Call>> calls = {
-        {"PaintDisabledStdPic", [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintDisabledStdPic(d, 0, 0, 2, 2, p, 0, 0, 0, 0, 0); }},
-        {"PaintTransparentStdPic", [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintTransparentStdPic(d, 0, 0, 2, 2, p, 0, 0, 0); }},
-        {"PaintNormalStdPic", [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintNormalStdPic(d, 0, 0, 2, 2, p, 0, 0); }},
-        {"PaintTransCornerStdPic", [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintTransCornerStdPic(d, 0, 0, 2, 2, p, 0, 0); }},
-        {"PaintDisabledCornerStdPic", [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintDisabledCornerStdPic(d, 0, 0, 2, 2, p, 0, 0); }},
-        {"PaintGreyScaleCornerStdPic", [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintGreyScaleCornerStdPic(d, 0, 0, 2, 2, p, 0, 0); }},
+        {"PaintDisabledStdPic",
+         [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintDisabledStdPic(d, 0, 0, 2, 2, p, 0, 0, 0, 0, 0); }},
+        {"PaintTransparentStdPic",
+         [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintTransparentStdPic(d, 0, 0, 2, 2, p, 0, 0, 0); }},
+        {"PaintNormalStdPic",
+         [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintNormalStdPic(d, 0, 0, 2, 2, p, 0, 0); }},
+        {"PaintTransCornerStdPic",
+         [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintTransCornerStdPic(d, 0, 0, 2, 2, p, 0, 0); }},
+        {"PaintDisabledCornerStdPic",
+         [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintDisabledCornerStdPic(d, 0, 0, 2, 2, p, 0, 0); }},
+        {"PaintGreyScaleCornerStdPic",
+         [&](QImage& d, const PaintEffects::Picture& p) { fx.PaintGreyScaleCornerStdPic(d, 0, 0, 2, 2, p, 0, 0); }},
     };
     for (const auto& [name, call] : calls) {
         for (const PaintEffects::Picture& pic : {PaintEffects::Picture(), forms::StdPicture::empty()}) {

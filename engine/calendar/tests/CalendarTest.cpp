@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <numeric>
+#include <vector>
 
 namespace orfkv3::calendar {
 namespace {
@@ -36,6 +37,42 @@ TEST(Calendar, MarshallerWrapAlwaysUses8784) {
   for (const auto& [hour, expected] : cases) {
     EXPECT_EQ(CorrectHourOfYear(hour), expected) << hour;
   }
+}
+
+struct StartCase {
+  std::int32_t dayOfYear;
+  std::int32_t hour;
+  bool leap;
+  std::int32_t expected;
+};
+
+TEST(Calendar, EarlyAgeStartRowCountsFromTheFirstHourAndSkipsTheLeapSlotInCommonYears) {
+  const StartCase cases[] = {
+      {69, 8, false, 1663},  // 10 March of a common year: 68 days x 24 + 8 - 1 + 24
+      {70, 8, true, 1663},   // 10 March of a leap year
+      {1, 1, false, 0},      {1, 24, false, -1}, {1, 0, true, -1},
+      {59, 1, false, 1392},  // 28 February of a common year
+      {60, 1, false, 1440},  // 1 March of a common year reads the 1 March rows
+      {60, 1, true, 1416},   // 29 February of a leap year
+      {365, 24, false, 8759}, {366, 23, true, 8782}};
+  for (const auto& c : cases)
+    EXPECT_EQ(EarlyAgeStartRow(c.dayOfYear, c.hour, c.leap), c.expected) << c.dayOfYear << " " << c.hour;
+}
+
+TEST(Calendar, AWindowThroughTheLeapSlotOfACommonYearShowsTheFirstOfMarchTwice) {
+  // 28 February, hour 1, of a common year: the 73 rows the window reads.
+  const std::int32_t start = EarlyAgeStartRow(59, 1, false);
+  std::vector<std::int32_t> rows;
+  for (std::int32_t i = 0; i <= 72; ++i) rows.push_back(SkipLeapDaySlot(start + i, false));
+  for (std::int32_t i = 0; i < 24; ++i) {
+    EXPECT_EQ(rows[static_cast<std::size_t>(i)], 1392 + i);
+    EXPECT_EQ(rows[static_cast<std::size_t>(24 + i)], 1440 + i);
+    EXPECT_EQ(rows[static_cast<std::size_t>(48 + i)], 1440 + i);
+  }
+  EXPECT_EQ(rows[72], 1464);
+  // Leap years and rows elsewhere are left alone.
+  for (std::int32_t r : {1415, 1416, 1439, 1440}) EXPECT_EQ(SkipLeapDaySlot(r, true), r);
+  for (std::int32_t r : {-1, 0, 1415, 1440, 8783}) EXPECT_EQ(SkipLeapDaySlot(r, false), r);
 }
 
 }  // namespace

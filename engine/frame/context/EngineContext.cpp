@@ -9,6 +9,8 @@ void EngineContext::begin_run() {
     shrinkage = ShrinkageState{};
     temperature = TmpState{};
     longterm.begin_run();
+    earlyage.begin_run();
+    crcpmc.begin_run();
 }
 
 EngineContext& engine_context() {

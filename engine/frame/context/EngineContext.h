@@ -14,6 +14,8 @@
 #include "engine/models/EvapCoolState.h"
 #include "engine/models/orf_tmp_state.h"
 #include "engine/longterm/ltjcp/LongTermState.h"
+#include "engine/earlyage/eapcc_state.h"
+#include "engine/earlyage/orf_crcpmc_state.h"
 
 namespace orfkv3 {
 
@@ -27,6 +29,8 @@ struct EngineContext {
     EvapCoolState evapcool;          // the evaporative cooling parameters of the run's last call
     TmpState temperature;            // the temperature model's node table, weather and run scalars
     LongTermState longterm;          // the long-term driver's storage and its season step's values
+    EapccState earlyage;             // the early-age analysis' storage of a run
+    CrcpmcState crcpmc;              // the CRCP crack model's tables and its random generator
 
     // Back to the state of a freshly loaded engine: open units are closed (scratch files
     // removed) and every module's state takes its initial values.

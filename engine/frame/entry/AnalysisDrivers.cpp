@@ -2,6 +2,8 @@
 
 #include "engine/frame/context/EngineContext.h"
 #include "engine/longterm/ltjcp/LongTermDriver.h"
+#include "engine/earlyage/eapcc.h"
+#include "engine/earlyage/eacrcp.h"
 
 namespace orfkv3 {
 
@@ -10,6 +12,8 @@ analysis_drivers built_in_drivers() {
     // Each analysis driver enters itself here as it joins the library:
     //   drivers.EAPCC_DRV = &EAPCC_DRV;  drivers.EACRCP_DRV = &EACRCP_DRV;
     drivers.LTJCP_DRV = static_cast<ltjcp_driver>(&LTJCP_DRV);
+    drivers.EAPCC_DRV = &EAPCC_DRV;
+    drivers.EACRCP_DRV = &EACRCP_DRV;
     return drivers;
 }
 

@@ -19,7 +19,9 @@ constexpr int kNodesPerBlock = 100;
 // The hours of the day of the four time indices.
 constexpr int32_t kTimeIndexHour[4] = {2, 8, 14, 20};
 
-std::size_t node_offset(int t, int i) { return 32 + 22400 * static_cast<std::size_t>(t - 1) + 224 * static_cast<std::size_t>(i - 1); }
+std::size_t node_offset(int t, int i) {
+    return 32 + 22400 * static_cast<std::size_t>(t - 1) + 224 * static_cast<std::size_t>(i - 1);
+}
 
 template <class T>
 T read_at(const std::byte* block, std::size_t offset) {

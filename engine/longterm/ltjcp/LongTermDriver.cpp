@@ -94,7 +94,8 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
     if (!ORF_ERR()) {
         double psi0 = 0.0;
         JCP_IRI2PSI(s.d_iri0, psi0);
-        for (int row = 1; row <= static_cast<int>(ltjpcp_plot_array::rows); ++row) plot->at(7, row).xY = static_cast<float>(psi0);
+        for (int row = 1; row <= static_cast<int>(ltjpcp_plot_array::rows); ++row)
+            plot->at(7, row).xY = static_cast<float>(psi0);
         for (int season = 1; season <= 4; ++season) s.mid_season_day[season - 1] = GET_MID_SEASONDAY(r.t_env, season);
     }
     if (ORF_ERR()) APPEND_TRAIL(kInitialize);
@@ -118,12 +119,13 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
         s.sbmois.clear();
         return cancelled ? 2 : 3;
     };
-    if (gen.i_dbug_prt >= 2 && !ORF_ERR()) {
+    if (gen.i_dbug_prt >= 2) {
+        // Opened also after a failure of the initial steps, so that the listing reports it.
         const char digit = run_digit(info.i_runidx);
         listings.main.open(gen, std::string("ltjcp_drv_") + digit);
-        if (!ORF_ERR()) listings.temp.open(gen, std::string("lttemp_") + digit, 1, 1, 2);
-        if (!ORF_ERR()) listings.moist.open(gen, std::string("ltmoist_") + digit, 1, 1, 2);
-        if (!ORF_ERR()) listings.suct.open(gen, std::string("ltsuck_") + digit, 1, 1, 2);
+        listings.temp.open(gen, std::string("lttemp_") + digit, 1, 1, 2);
+        listings.moist.open(gen, std::string("ltmoist_") + digit, 1, 1, 2);
+        listings.suct.open(gen, std::string("ltsuck_") + digit, 1, 1, 2);
         if (ORF_ERR()) return error_exit();
     }
 
@@ -144,9 +146,8 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
     for (int season = 1; season <= 4; ++season) {
         double increment = 120.0;
         models.TMP_DRV(kLongTermCase, s.mid_season_day[season - 1], increment, s.sbmois, s.sgmois, r,
-                       std::span<std::byte, kTmpResultBlockBytes>(s.tmp_blocks.data() +
-                                                                  kTmpResultBlockBytes * (season - 1),
-                                                                  kTmpResultBlockBytes),
+                       std::span<std::byte, kTmpResultBlockBytes>(
+                           s.tmp_blocks.data() + kTmpResultBlockBytes * (season - 1), kTmpResultBlockBytes),
                        s.node_table);
         if (ORF_ERR()) return error_exit();
     }
@@ -268,13 +269,13 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
     return 1;
 }
 
-void LTJCP_DRV(lt_analysis_info& t_ltinfo, general& t_gen, horizontal_geometry& t_hzgeo,
-               geolayer_general& t_geolyrgen, master_layertable* t_mstrlyrtbl, layer_group* t_lyrgrp,
-               slab_support& t_suprt, aggregate* t_agg, cement* t_cmnt, pcc_material* t_pcc,
-               subbase_subgrade* t_sbsg, enviroment_info& t_env, monthly_weatherdata& t_mnthenvdata,
-               hourly_weatherdata& t_hrlyenvdata, construction& t_cnstr, traffic_loading& dt_trfld) {
-    const lt_run_records records{t_ltinfo, t_gen,  t_hzgeo, t_geolyrgen, t_mstrlyrtbl, t_lyrgrp,
-                                 t_suprt,  t_agg,  t_cmnt,  t_pcc,       t_sbsg,       t_env,
+void LTJCP_DRV(lt_analysis_info& t_ltinfo, general& t_gen, horizontal_geometry& t_hzgeo, geolayer_general& t_geolyrgen,
+               master_layertable* t_mstrlyrtbl, layer_group* t_lyrgrp, slab_support& t_suprt, aggregate* t_agg,
+               cement* t_cmnt, pcc_material* t_pcc, subbase_subgrade* t_sbsg, enviroment_info& t_env,
+               monthly_weatherdata& t_mnthenvdata, hourly_weatherdata& t_hrlyenvdata, construction& t_cnstr,
+               traffic_loading& dt_trfld) {
+    const lt_run_records records{t_ltinfo,      t_gen,         t_hzgeo, t_geolyrgen, t_mstrlyrtbl, t_lyrgrp,
+                                 t_suprt,       t_agg,         t_cmnt,  t_pcc,       t_sbsg,       t_env,
                                  t_mnthenvdata, t_hrlyenvdata, t_cnstr, dt_trfld};
     LTJCP_DRV(records);
 }

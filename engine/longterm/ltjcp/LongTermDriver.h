@@ -46,10 +46,10 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
 int32_t LTJCP_DRV(const lt_run_records& r);
 
 // The engine's dispatch entry of analysis type 5.
-void LTJCP_DRV(lt_analysis_info& t_ltinfo, general& t_gen, horizontal_geometry& t_hzgeo,
-               geolayer_general& t_geolyrgen, master_layertable* t_mstrlyrtbl, layer_group* t_lyrgrp,
-               slab_support& t_suprt, aggregate* t_agg, cement* t_cmnt, pcc_material* t_pcc,
-               subbase_subgrade* t_sbsg, enviroment_info& t_env, monthly_weatherdata& t_mnthenvdata,
-               hourly_weatherdata& t_hrlyenvdata, construction& t_cnstr, traffic_loading& dt_trfld);
+void LTJCP_DRV(lt_analysis_info& t_ltinfo, general& t_gen, horizontal_geometry& t_hzgeo, geolayer_general& t_geolyrgen,
+               master_layertable* t_mstrlyrtbl, layer_group* t_lyrgrp, slab_support& t_suprt, aggregate* t_agg,
+               cement* t_cmnt, pcc_material* t_pcc, subbase_subgrade* t_sbsg, enviroment_info& t_env,
+               monthly_weatherdata& t_mnthenvdata, hourly_weatherdata& t_hrlyenvdata, construction& t_cnstr,
+               traffic_loading& dt_trfld);
 
 }  // namespace orfkv3

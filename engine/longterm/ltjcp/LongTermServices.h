@@ -27,10 +27,10 @@ struct lt_run_records {
     master_layertable* t_mstrlyrtbl;  // 10
     layer_group* t_lyrgrp;            // 3
     slab_support& t_suprt;
-    aggregate* t_agg;                 // 5
-    cement* t_cmnt;                   // 5
-    pcc_material* t_pcc;              // 5
-    subbase_subgrade* t_sbsg;         // 5
+    aggregate* t_agg;          // 5
+    cement* t_cmnt;            // 5
+    pcc_material* t_pcc;       // 5
+    subbase_subgrade* t_sbsg;  // 5
     enviroment_info& t_env;
     monthly_weatherdata& t_mnthenvdata;
     hourly_weatherdata& t_hrlyenvdata;
@@ -53,11 +53,10 @@ struct lt_services {
                     std::span<std::byte, kTmpResultBlockBytes> block,
                     std::span<std::byte, kLayerNodeTableBytes> nodetable) = nullptr;
     // Drying shrinkage strain of the season (microstrain).
-    void (*PCC_SHRNK_JHBP_DRV)(int32_t i_hourofyear, double d_age_hr, double d_settime, double d_settemp,
-                               double d_fc28, const horizontal_geometry& t_hzgeo, const cement* t_cmnt,
-                               const pcc_material* t_pcc, const hourly_weatherdata& t_hrlyenvdata,
-                               const construction& t_cnstr, const toplayer_properties& t_toplyr,
-                               double& d_strain) = nullptr;
+    void (*PCC_SHRNK_JHBP_DRV)(int32_t i_hourofyear, double d_age_hr, double d_settime, double d_settemp, double d_fc28,
+                               const horizontal_geometry& t_hzgeo, const cement* t_cmnt, const pcc_material* t_pcc,
+                               const hourly_weatherdata& t_hrlyenvdata, const construction& t_cnstr,
+                               const toplayer_properties& t_toplyr, double& d_strain) = nullptr;
     // Long-term strengths (4) with their variances and the long-term modulus at an age in days.
     int32_t (*LT_PCCPROPS)(int32_t i_cmnttype, int32_t i_agedays, double d_mod28, double d_modvar,
                            const double (&d_strng28)[4], const double (&d_var28)[4], double (&d_strnglt)[4],
@@ -67,8 +66,8 @@ struct lt_services {
                     slab_support& t_suprt) = nullptr;
     // Joint openings (inch) from the axial restraint of the slab.
     int32_t (*RSTRNFCTR_DRV)(double d_thermstrain, double d_shrinkterm, const layer_group* t_lyrgrp,
-                             const slab_support& t_suprt, const toplayer_properties& t_toplyr,
-                             double (&d_jntopn)[2], double (&d_other)[2]) = nullptr;
+                             const slab_support& t_suprt, const toplayer_properties& t_toplyr, double (&d_jntopn)[2],
+                             double (&d_other)[2]) = nullptr;
 };
 
 // The routines built into this library (null where a model is not part of it yet).

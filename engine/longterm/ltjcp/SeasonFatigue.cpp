@@ -8,10 +8,10 @@ namespace orfkv3 {
 namespace {
 
 struct crack_type {
-    int location;                       // slice of the stress table
-    float season_record::*damage;       // cumulative damage of the season record
-    int position;                       // position in the distress vector
-    const char* text;                   // the listing's line
+    int location;                  // slice of the stress table
+    float season_record::*damage;  // cumulative damage of the season record
+    int position;                  // position in the distress vector
+    const char* text;              // the listing's line
 };
 
 constexpr crack_type kCrackTypes[] = {

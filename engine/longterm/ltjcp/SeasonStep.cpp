@@ -91,8 +91,7 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
     const float acteng = pcc.t_hydrparam.x_1pkhydrcnsts[idx_hydracteng - 1];
     if (static_cast<double>(acteng) < kEpsilonSingle ||
         pcc.t_hydrparam.i_hydrcnstsunit[idx_hydracteng - 1] != kUnitJoulePerMole)
-        return own_error("t_pcc(i_pccidx)%t_hydrparam%x_1pkhydrcnsts(idx_hydracteng) < epsilon(1.)",
-                         "seasonal_props");
+        return own_error("t_pcc(i_pccidx)%t_hydrparam%x_1pkhydrcnsts(idx_hydracteng) < epsilon(1.)", "seasonal_props");
     double eqage = static_cast<double>(t_season.eq_ageday) * 24.0;
     double increment = 0.0;
     EQUIVAGE(season_temp, tref, acteng, kSeasonHours, eqage, increment);
@@ -112,7 +111,7 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
     t_season.shrnk = std::max(t_season.shrnk, static_cast<float>(shrinkage));
 
     lt_listing& out = files.step;
-    season_step_view view{d_eqtmpdiff, info,     r.t_gen,   r.t_lyrgrp, r.t_suprt, r.dt_trfld, r.t_cnstr,
+    season_step_view view{d_eqtmpdiff, info,     r.t_gen,    r.t_lyrgrp, r.t_suprt, r.dt_trfld, r.t_cnstr,
                           t_toplyr,    t_season, d_stresses, d_distress, s.step,    out};
     const int32_t cmnt = pcc.i_cmntidx;
     for (int t = 1; t <= 4; ++t) {
@@ -186,9 +185,10 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
         lt_listing& stat = files.stat[t - 1];
         if (stat.is_open()) {
             if (info.i_cumseason == 1)
-                stat.line(std::string("year trfacum flxstrng x_mod kvalue eqtmpdiff jntopn(2) sts4tran sts4lng damid "
-                                      "damlng strlte_9k(2) ssnidx eq_ageday shrnk strsedge(2) strscurl(2) adjlen(2) "
-                                      "adjwid(2) supps(2)"));
+                stat.line(
+                    std::string("year trfacum flxstrng x_mod kvalue eqtmpdiff jntopn(2) sts4tran sts4lng damid "
+                                "damlng strlte_9k(2) ssnidx eq_ageday shrnk strsedge(2) strscurl(2) adjlen(2) "
+                                "adjwid(2) supps(2)"));
             const stress_reference& ref = s.step.reference;
             debug::ListRecord row;
             row.real(info.i_cumseason * 0.25)
@@ -268,8 +268,9 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
         };
         for (const auto& [label, value] : values) out.line(debug::ListRecord().text(label).real(value));
         if (info.i_cumseason == 1)
-            files.distr.line(std::string("year midslab longcrk cornrcrk fault iri psi traffact traffactacum dammid "
-                                         "damlng damcrnr"));
+            files.distr.line(
+                std::string("year midslab longcrk cornrcrk fault iri psi traffact traffactacum dammid "
+                            "damlng damcrnr"));
         files.distr.line(debug::ListRecord()
                              .real(info.i_cumseason * 0.25)
                              .real(d_distress(distress::x_midslabcrack))

@@ -22,7 +22,7 @@ struct season_step_view {
     const tempdiff_table& d_eqtmpdiff;  // per season index and time index
     lt_analysis_info& t_ltinfo;         // season index, time index, reliability design factor
     const general& t_gen;
-    const layer_group* t_lyrgrp;        // three layer groups
+    const layer_group* t_lyrgrp;  // three layer groups
     const slab_support& t_suprt;
     const traffic_loading& dt_trfld;
     const construction& t_cnstr;

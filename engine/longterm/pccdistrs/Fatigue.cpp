@@ -46,9 +46,7 @@ bool FATIGUE_DAMAGE(fatigue_group& c) {
         break;
     }
     case 2: n = std::pow(10.0, 2.13 * std::pow(sr, kExpStressRatio)); break;
-    default:
-        LOG_ORFERR("undefined i_fatiguemethod", kDamage, kRoutineError, SeveritySomeFailure);
-        return false;
+    default: LOG_ORFERR("undefined i_fatiguemethod", kDamage, kRoutineError, SeveritySomeFailure); return false;
     }
     c.d_loads_to_fail = n;
     // A reliability level outside 0 to 100 percent leaves no number of applications (NaN): it is
@@ -95,8 +93,7 @@ int32_t JCP_FATIGUE(int32_t i_fatiguemethod, const lt_analysis_info& t_ltinfo, c
     }
     listing.line(std::string("axle  ldgp  num_loads  fatgdamage  fatgcrack  stress    nf"));
 
-    fatigue_group group{i_fatiguemethod, t_gen, d_flexstrength, d_stress, num_loads, fatgdamage, d_loads_to_fail,
-                        0, 0};
+    fatigue_group group{i_fatiguemethod, t_gen, d_flexstrength, d_stress, num_loads, fatgdamage, d_loads_to_fail, 0, 0};
     for (int a = 1; a <= kAxleColumns; ++a) {
         for (int g = 1; g <= kLoadGroups; ++g) {
             if (num_loads(a, g) < kEpsilonDouble) continue;

@@ -27,7 +27,7 @@ constexpr const char* kBaseTypeMessage = "un-defined base type (1 to 8)";
 
 using namespace lt_units;
 
-constexpr double kWheelLoad = 9000.0;  // lb
+constexpr double kWheelLoad = 9000.0;           // lb
 constexpr double kLoadRadius = widened(5.64f);  // in
 constexpr double kPoisson = 0.15;
 
@@ -75,11 +75,11 @@ int32_t JNTOPN_ORV2ZEHA(int32_t i_basetype, double d_jntopn_in, double d_pccthic
 }
 
 int32_t JCP_FAULT(int32_t i_form, int32_t i_dowels, int32_t i_drainage, int32_t i_shoulder, int32_t i_basetype,
-                  int32_t i_aashto, int32_t i_jointopen, double d_jntopn_orv, double d_jointspace_ft,
-                  double d_pccthick, double d_pccmod, double d_poisson, double d_pcccte_f, double d_shrinkage,
-                  double d_wheelload, double d_kvalue, double d_esal_end, double d_esal_start, double d_anltmprng,
-                  double d_doweldiam, double d_dowelmodsuprt, double d_dowelmod, double d_loadshare,
-                  double d_frzidx, double d_loadradius, double d_prevfault, double& d_fault) {
+                  int32_t i_aashto, int32_t i_jointopen, double d_jntopn_orv, double d_jointspace_ft, double d_pccthick,
+                  double d_pccmod, double d_poisson, double d_pcccte_f, double d_shrinkage, double d_wheelload,
+                  double d_kvalue, double d_esal_end, double d_esal_start, double d_anltmprng, double d_doweldiam,
+                  double d_dowelmodsuprt, double d_dowelmod, double d_loadshare, double d_frzidx, double d_loadradius,
+                  double d_prevfault, double& d_fault) {
     // An error found in a block names the block first; one of a called routine gets it appended.
     const auto own = [](const char* message, const char* block) {
         fail(message, block);
@@ -161,8 +161,7 @@ int32_t JCP_FAULT(int32_t i_form, int32_t i_dowels, int32_t i_drainage, int32_t 
         case 6: cb = -0.006441; break;
         case 7:
         case 8: cb = 0.05115; break;
-        default:
-            return own(kBaseTypeMessage, kUndoweled);
+        default: return own(kBaseTypeMessage, kUndoweled);
         }
         const double erosion = (cb + 0.045456) * 10.0 * std::pow(n, kExpErosion);
         if (std::abs(l) < kEpsilonDouble) {
@@ -176,8 +175,8 @@ int32_t JCP_FAULT(int32_t i_form, int32_t i_dowels, int32_t i_drainage, int32_t 
         const double corner = 0.000619 * std::pow(100.0 * deflection, kExpDeflection);
         const double freezing = 0.04 * std::pow(0.001 * d_frzidx, kExpFreezing);
         if (total) {
-            const double t = 3.8e-05 + opening + corner + freezing + 0.00565 * erosion - 0.0077 * s -
-                             0.00263 * g - 0.00891 * d;
+            const double t =
+                3.8e-05 + opening + corner + freezing + 0.00565 * erosion - 0.0077 * s - 0.00263 * g - 0.00891 * d;
             d_fault = std::max(std::pow(n, 0.25) * t, 0.0);
         } else {
             const double t = 3.8e-05 + opening + corner + freezing - 0.0077 * s - 0.00263 * g - 0.00891 * d;
@@ -191,10 +190,10 @@ int32_t JCP_FAULT(int32_t i_form, int32_t i_dowels, int32_t i_drainage, int32_t 
     return 1;
 }
 
-int32_t JCP_FAULT_DRV(const lt_analysis_info& t_ltinfo, const general& t_gen, int32_t i_jointopen,
-                      double d_jntopn_orv, double d_cte, const horizontal_geometry& t_hzgeo,
-                      const layer_group* t_lyrgrp, const slab_support& t_suprt, const pcc_material* t_pcc,
-                      const subbase_subgrade* t_sbsg, const enviroment_info& t_env, const traffic_loading& dt_trfld,
+int32_t JCP_FAULT_DRV(const lt_analysis_info& t_ltinfo, const general& t_gen, int32_t i_jointopen, double d_jntopn_orv,
+                      double d_cte, const horizontal_geometry& t_hzgeo, const layer_group* t_lyrgrp,
+                      const slab_support& t_suprt, const pcc_material* t_pcc, const subbase_subgrade* t_sbsg,
+                      const enviroment_info& t_env, const traffic_loading& dt_trfld,
                       const toplayer_properties& t_toplyr, const season_record& t_season, double d_anltmprng,
                       double d_trfacum, double d_dtrfacum, double d_loadshare, double d_prevfault, double& d_fault) {
     if (!debug_level_defined(t_gen)) {
@@ -288,7 +287,8 @@ int32_t JCP_FAULT_DRV(const lt_analysis_info& t_ltinfo, const general& t_gen, in
     if (ORF_ERR()) return stop_called();
 
     if (listing.is_open()) {
-        if (first_season) listing.line(std::string("season jntopn pccmod poisson cte shrnk kvalue easal anltmprn frzidx fault"));
+        if (first_season)
+            listing.line(std::string("season jntopn pccmod poisson cte shrnk kvalue easal anltmprn frzidx fault"));
         std::string line = debug::format_i(t_ltinfo.i_cumseason, 4) + " ";
         for (double v : {d_jntopn_orv, e, kPoisson, alpha, shrinkage, k, esal_end, d_anltmprng, frzidx, d_fault})
             line += debug::format_e(v, 9, 3) + " ";

@@ -59,8 +59,8 @@ int32_t JCP_PSI(int32_t i_jcptype, double d1, double d2, double d3, double d_psi
 int32_t JCP_IRI_DRV(double d_iri0, const lt_analysis_info& t_ltinfo, const layer_group* t_lyrgrp,
                     const subbase_subgrade* t_sbsg, const enviroment_info& t_env, const toplayer_properties& t_toplyr,
                     distress_vector& d_distress, double& d_iri) {
-    const double crk = d_distress(distress::x_cornrcrack) + d_distress(distress::x_midslabcrack) +
-                       d_distress(distress::x_longcrack);
+    const double crk =
+        d_distress(distress::x_cornrcrack) + d_distress(distress::x_midslabcrack) + d_distress(distress::x_longcrack);
     const double spall = d_distress(distress::spalling);
 
     const geometric_layers* pcclayer = top_pcc_layer(t_lyrgrp, t_toplyr, kDriver);

@@ -61,7 +61,9 @@ int32_t JOINT_PARAM(const joint_record& t_joint, joint_properties& t_props) {
     const double phi = es * 12.0 * inertia / shearModulus / shearArea / (z * z);
     const double c1 = (beta * z + 2.0) * 0.25 / (beta * beta * beta) / es / inertia;
     const double c2 = z * 0.5 * (1.0 + beta * z) * 0.5 / (beta * beta) / es / inertia;
-    const double c3 = z * z * z * (1.0 + phi) / 12.0 / es / inertia;
+    // A closed joint (z = 0, as at the first early-age point after set) takes the limit 0 of
+    // z^3 (1 + phi), instead of 0 times an infinite phi.
+    const double c3 = z == 0.0 ? 0.0 : z * z * z * (1.0 + phi) / 12.0 / es / inertia;
     const double dowelStiffness = 1.0 / (2.0 * c1 + 2.0 * c2 + c3);
     const double perLength = dowelStiffness / s;
 

@@ -21,8 +21,8 @@ constexpr const char* kRoutine = "ltpccstrs_drv";
 constexpr const char* kPreproc = "preproc_pccstrs";
 
 constexpr double kPoisson = 0.15;
-constexpr double kDualSpacing = 13.0;   // in
-constexpr double kAxleSpacing = 52.0;   // in
+constexpr double kDualSpacing = 13.0;  // in
+constexpr double kAxleSpacing = 52.0;  // in
 constexpr double kLongitudinalFactor = 0.894;
 constexpr double kMidslabFactor = 1.0;
 constexpr double kReferenceWheelLoad = 9500.0;  // lb
@@ -143,9 +143,9 @@ int32_t LTPCCSTRS_DRV(std::span<const double, 2> d_jntopn, double d_tempdiff, do
                       const slab_support& t_suprt, const traffic_loading& dt_trfld, const construction& t_cnstr,
                       const toplayer_properties& t_toplyr, const season_record& t_season, stress_table& d_stresses,
                       stress_reference& ref) {
-    return LTPCCSTRS_DRV(d_jntopn, d_tempdiff, d_cte, t_ltinfo, t_gen, t_lyrgrp, t_suprt, dt_trfld, t_cnstr,
-                         t_toplyr, t_season, d_stresses, ref.strlte_9k, ref.strsedge, ref.strscurl, ref.adjlen,
-                         ref.adjwid, ref.supps, ref.sts4crk);
+    return LTPCCSTRS_DRV(d_jntopn, d_tempdiff, d_cte, t_ltinfo, t_gen, t_lyrgrp, t_suprt, dt_trfld, t_cnstr, t_toplyr,
+                         t_season, d_stresses, ref.strlte_9k, ref.strsedge, ref.strscurl, ref.adjlen, ref.adjwid,
+                         ref.supps, ref.sts4crk);
 }
 
 }  // namespace orfkv3

@@ -23,13 +23,12 @@ public:
     ~lt_listing() { close(); }
 
     // Opens the file of stem in the general record's folder; FILE_OPEN's failures stay in the
-    // error state (the listing stays closed).
+    // error state (the listing stays closed). An error already pending does not keep it closed.
     void open(const general& t_gen, std::string_view stem, std::optional<int32_t> cumseason = std::nullopt,
               std::optional<int32_t> timeidx = std::nullopt, std::optional<int32_t> banner = std::nullopt) {
         int32_t unit = -1;
-        debug::FILE_OPEN(std::string_view(t_gen.c_path, sizeof t_gen.c_path), stem, unit, cumseason, timeidx,
-                         banner);
-        if (!ORF_ERR()) unit_ = unit;
+        debug::FILE_OPEN(std::string_view(t_gen.c_path, sizeof t_gen.c_path), stem, unit, cumseason, timeidx, banner);
+        if (unit != -1) unit_ = unit;
     }
 
     bool is_open() const { return unit_ != -1; }

@@ -93,8 +93,7 @@ inline const geometric_layers* top_pcc_layer(const layer_group* t_lyrgrp, const 
     const int32_t group = t_toplyr.i_topgrpidx;
     const int32_t layer = t_toplyr.i_toplyridx;
     if (group < 1 || group > 3 || layer < 1 || layer > 5) {
-        LOG_ORFERR("toplayer group or layer index is not within range", routine, kRoutineError,
-                   SeveritySomeFailure);
+        LOG_ORFERR("toplayer group or layer index is not within range", routine, kRoutineError, SeveritySomeFailure);
         return nullptr;
     }
     return &t_lyrgrp[group - 1].t_geolyr[layer - 1];

@@ -10,6 +10,7 @@
 #include "model/core/clsLanguage.h"
 #include "model/core/mod_XML.h"
 #include "model/core/tools/DataTable.h"
+#include "model/core/tools/InstalledData.h"
 #include "ModelTestSupport.h"
 
 namespace kv3dom {
@@ -101,7 +102,9 @@ TEST_F(InstalledData, TheLanguageFileIsTheStringTable) {
     ASSERT_TRUE(LoadLanguageDocument(l, load("Languages/English.xml")));
     EXPECT_EQ(l.iLanguageID(), 1033);
     EXPECT_EQ(l.sName(), "English");
-    const DataTable strings = readDataTable(std::string(KV3_DATA_SOURCE) + "/languages/English.tsv");
+    // The string table with the captions the template project's tables add.
+    const DataTable strings = mergeStrings(readDataTable(std::string(KV3_DATA_SOURCE) + "/languages/English.tsv"),
+                                           {readDataTable(KV3_TEMPLATE_CAPTIONS)});
     std::map<int32_t, std::string> byId;
     for (const auto& row : strings.rows) byId[std::stoi(row.at("id"))] = row.at("text");
     ASSERT_FALSE(byId.empty());
@@ -115,6 +118,19 @@ TEST_F(InstalledData, TheLanguageFileIsTheStringTable) {
     for (int32_t month = 1; month <= 12; ++month) EXPECT_GE(l.sStringTable(month).size(), 3u);
     EXPECT_EQ(l.sStringTable(1).substr(0, 3), "Jan");
     EXPECT_TRUE(events().empty());
+}
+
+TEST(MergeStrings, AddsRowsByIdAndRefusesAnIdOfTwoTexts) {
+    DataTable base{{"id", "text", "use"}, {{{"id", "1"}, {"text", "January"}, {"use", "m"}}, {{"id", "5"}, {"text", ""}, {"use", ""}}}};
+    DataTable more{{"id", "text", "use"}, {{{"id", "3"}, {"text", "Lane Width"}, {"use", "c"}}, {{"id", "5"}, {"text", "Poisson"}, {"use", "c"}},
+                                           {{"id", "1"}, {"text", "January"}, {"use", "c"}}}};
+    const DataTable merged = mergeStrings(base, {more});
+    ASSERT_EQ(merged.rows.size(), 3u);
+    EXPECT_EQ(merged.rows[0].at("text"), "January");
+    EXPECT_EQ(merged.rows[1].at("id"), "3");
+    EXPECT_EQ(merged.rows[2].at("text"), "Poisson");
+    more.rows[0]["id"] = "1";
+    EXPECT_THROW(mergeStrings(base, {more}), std::runtime_error);
 }
 
 }  // namespace

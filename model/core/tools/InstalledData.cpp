@@ -1,6 +1,11 @@
 #include "model/core/tools/InstalledData.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+
+#include "model/core/SharedState.h"
+#include "model/core/mod_XML.h"
 
 namespace kv3dom {
 
@@ -74,6 +79,44 @@ std::shared_ptr<Document> languageDocument(const DataTable& strings, int32_t lan
         next = id + 1;
     }
     return doc;
+}
+
+DataTable mergeStrings(DataTable strings, const std::vector<DataTable>& more) {
+    std::map<int, std::map<std::string, std::string>> byId;
+    for (auto& row : strings.rows) byId[number(row, "id")] = row;
+    for (const DataTable& table : more)
+        for (const auto& row : table.rows) {
+            const int id = number(row, "id");
+            const auto it = byId.find(id);
+            if (it != byId.end() && !it->second.at("text").empty() && it->second.at("text") != row.at("text"))
+                throw std::runtime_error("string id " + std::to_string(id) + " is \"" + it->second.at("text") + "\" and \"" +
+                                         row.at("text") + "\"");
+            auto merged = row;
+            for (const auto& column : strings.columns)
+                if (!merged.count(column)) merged[column] = "";
+            byId[id] = merged;
+        }
+    strings.rows.clear();
+    for (auto& [id, row] : byId) strings.rows.push_back(std::move(row));
+    return strings;
+}
+
+bool writeInstalledDocument(const std::shared_ptr<Document>& document, const std::string& target) {
+    SharedState& state = sharedState();
+    state.eventLog = std::make_shared<ovevent::clsEventLog>();
+    state.zlib = std::make_shared<ovutillib::clsOVzlib>();
+    const auto folder = std::filesystem::absolute(target).parent_path();
+    std::filesystem::create_directories(folder);
+    state.setLocalAppDataPath(folder.string());  // where the writer's temporary file goes
+    ovdatlib::clsXMLFunctions x;
+    x.setClsEventLog(state.eventLog);
+    platform::automation::Variant text(document->xml());
+    if (x.LoadXMLData(text) && SaveXMLCompressed(x, target)) return true;
+    const auto& events = state.eventLog->colEvents();
+    for (int32_t i = 1; i <= events->Count(); ++i)
+        std::fprintf(stderr, "%s: %s\n", events->Item(i)->sSource().c_str(), events->Item(i)->sDescription().c_str());
+    std::fprintf(stderr, "%s could not be written\n", target.c_str());
+    return false;
 }
 
 }  // namespace kv3dom

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/core/tools/DataTable.h"
 #include "platform/xml/Document.h"
@@ -20,5 +21,13 @@ std::shared_ptr<platform::xml::Document> definitionsDocument(const DataTable& li
 // (ids the table leaves out are empty). Raises std::runtime_error for ids not ascending.
 std::shared_ptr<platform::xml::Document> languageDocument(const DataTable& strings, int32_t languageId,
                                                           const std::string& name);
+
+// The string table with the rows (id, text) of further tables merged in by id, as the template
+// project's captions join it. Raises std::runtime_error for an id given two different texts.
+DataTable mergeStrings(DataTable strings, const std::vector<DataTable>& more);
+
+// Writes an installed document with the model's container writer (SaveXMLCompressed), the
+// target's folder made first. False, with the logged reasons printed to stderr, on failure.
+bool writeInstalledDocument(const std::shared_ptr<platform::xml::Document>& document, const std::string& target);
 
 }  // namespace kv3dom

@@ -1,15 +1,14 @@
 // Build tool: writes the pavement program's installed reference files from the tables of data/,
 // with the document model's container writer.
 //   kv3dom_pack definitions <definitions.tsv> <units.tsv> <target definitions.xml>
-//   kv3dom_pack language <strings.tsv> <language id> <name> <target language file>
+//   kv3dom_pack language <strings.tsv> <language id> <name> <target language file> [more strings.tsv ...]
+// Further string tables (id, text) are merged in by id: the template project's captions.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "model/core/SharedState.h"
-#include "model/core/mod_XML.h"
 #include "model/core/tools/InstalledData.h"
 
 namespace {
@@ -17,28 +16,12 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: kv3dom_pack definitions <definitions.tsv> <units.tsv> <target>\n"
-                 "       kv3dom_pack language <strings.tsv> <language id> <name> <target>\n");
+                 "       kv3dom_pack language <strings.tsv> <language id> <name> <target> [more strings.tsv ...]\n");
     return 2;
 }
 
 int write(const std::shared_ptr<platform::xml::Document>& document, const std::string& target) {
-    kv3dom::SharedState& state = kv3dom::sharedState();
-    state.eventLog = std::make_shared<ovevent::clsEventLog>();
-    state.zlib = std::make_shared<ovutillib::clsOVzlib>();
-    const auto folder = std::filesystem::absolute(target).parent_path();
-    std::filesystem::create_directories(folder);
-    state.setLocalAppDataPath(folder.string());  // where the writer's temporary file goes
-    ovdatlib::clsXMLFunctions x;
-    x.setClsEventLog(state.eventLog);
-    platform::automation::Variant text(document->xml());
-    if (!x.LoadXMLData(text) || !kv3dom::SaveXMLCompressed(x, target)) {
-        const auto& events = state.eventLog->colEvents();
-        for (int32_t i = 1; i <= events->Count(); ++i)
-            std::fprintf(stderr, "%s: %s\n", events->Item(i)->sSource().c_str(), events->Item(i)->sDescription().c_str());
-        std::fprintf(stderr, "%s could not be written\n", target.c_str());
-        return 1;
-    }
-    return 0;
+    return kv3dom::writeInstalledDocument(document, target) ? 0 : 1;
 }
 
 }  // namespace
@@ -49,8 +32,12 @@ int main(int argc, char** argv) {
     try {
         if (kind == "definitions" && argc == 5)
             return write(kv3dom::definitionsDocument(kv3dom::readDataTable(argv[2]), kv3dom::readDataTable(argv[3])), argv[4]);
-        if (kind == "language" && argc == 6)
-            return write(kv3dom::languageDocument(kv3dom::readDataTable(argv[2]), std::atoi(argv[3]), argv[4]), argv[5]);
+        if (kind == "language" && argc >= 6) {
+            std::vector<kv3dom::DataTable> more;
+            for (int i = 6; i < argc; ++i) more.push_back(kv3dom::readDataTable(argv[i]));
+            const auto strings = kv3dom::mergeStrings(kv3dom::readDataTable(argv[2]), more);
+            return write(kv3dom::languageDocument(strings, std::atoi(argv[3]), argv[4]), argv[5]);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kv3dom_pack: %s\n", e.what());
         return 1;

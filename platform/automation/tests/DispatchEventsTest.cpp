@@ -21,10 +21,11 @@ public:
     void Updated() { calls.push_back("Updated"); }
     std::vector<std::string> calls;
     const automation::MemberTable& memberTable() const override {
-        static const automation::MemberTable table("HostSink", {
-            automation::method<&HostSink::BeforeEdit>("BeforeEdit", 15),
-            automation::method<&HostSink::Updated>("Updated", 1),
-        });
+        static const automation::MemberTable table("HostSink",
+                                                   {
+                                                       automation::method<&HostSink::BeforeEdit>("BeforeEdit", 15),
+                                                       automation::method<&HostSink::Updated>("Updated", 1),
+                                                   });
         return table;
     }
 };

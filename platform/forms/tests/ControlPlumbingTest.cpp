@@ -36,7 +36,8 @@ TEST_F(Plumbing, BagStoresOnlyValuesThatDifferFromTheirDefaults) {
     bag.WriteProperty("cols", Variant(int32_t{2}), Variant(int32_t{2}));
     EXPECT_FALSE(bag.contains("Cols"));
     // A colour code and a number compare as numbers; a text and a number never match.
-    bag.WriteProperty("BackColor", Variant(static_cast<int32_t>(0x8000000F)), Variant(static_cast<int32_t>(0x8000000F)));
+    bag.WriteProperty("BackColor", Variant(static_cast<int32_t>(0x8000000F)),
+                      Variant(static_cast<int32_t>(0x8000000F)));
     bag.WriteProperty("Text", Variant("0"), Variant(int32_t{0}));
     EXPECT_EQ(bag.keys(), (std::vector<std::string>{"Tip", "Text"}));
 }
@@ -45,10 +46,12 @@ TEST_F(Plumbing, BagComparesFontsByValueAndPicturesByHandle) {
     forms::PropertyBag bag;
     auto a = std::make_shared<forms::StdFont>(QFont("Sans", 10));
     auto b = std::make_shared<forms::StdFont>(QFont("Sans", 10));
-    bag.WriteProperty("Font", Variant(std::shared_ptr<automation::Dispatch>(a)), Variant(std::shared_ptr<automation::Dispatch>(b)));
+    bag.WriteProperty("Font", Variant(std::shared_ptr<automation::Dispatch>(a)),
+                      Variant(std::shared_ptr<automation::Dispatch>(b)));
     EXPECT_FALSE(bag.contains("Font"));
     b->SetSize(14);
-    bag.WriteProperty("Font", Variant(std::shared_ptr<automation::Dispatch>(a)), Variant(std::shared_ptr<automation::Dispatch>(b)));
+    bag.WriteProperty("Font", Variant(std::shared_ptr<automation::Dispatch>(a)),
+                      Variant(std::shared_ptr<automation::Dispatch>(b)));
     EXPECT_TRUE(bag.contains("Font"));
     // An empty picture is nothing; a real one is stored.
     const Variant nothing{std::shared_ptr<automation::Dispatch>()};
@@ -56,7 +59,8 @@ TEST_F(Plumbing, BagComparesFontsByValueAndPicturesByHandle) {
     EXPECT_FALSE(bag.contains("Picture"));
     QImage img(3, 3, QImage::Format_RGB32);
     img.fill(Qt::red);
-    bag.WriteProperty("Picture", Variant(std::shared_ptr<automation::Dispatch>(forms::StdPicture::bitmap(img))), nothing);
+    bag.WriteProperty("Picture", Variant(std::shared_ptr<automation::Dispatch>(forms::StdPicture::bitmap(img))),
+                      nothing);
     EXPECT_TRUE(bag.contains("Picture"));
 }
 
@@ -123,9 +127,9 @@ TEST_F(Plumbing, EdgesDrawTheirLinePairs) {
     const QRgb light = qRgb(227, 227, 227), dark = qRgb(105, 105, 105);
     EXPECT_EQ(img.pixel(4, 0), light);  // outer raised: light top
     EXPECT_EQ(img.pixel(0, 4), light);
-    EXPECT_EQ(img.pixel(4, 7), dark);   // dark bottom and right
+    EXPECT_EQ(img.pixel(4, 7), dark);  // dark bottom and right
     EXPECT_EQ(img.pixel(9, 4), dark);
-    EXPECT_EQ(img.pixel(4, 1), dark);   // inner sunken: dark top, light bottom
+    EXPECT_EQ(img.pixel(4, 1), dark);  // inner sunken: dark top, light bottom
     EXPECT_EQ(img.pixel(1, 4), dark);
     EXPECT_EQ(img.pixel(4, 6), light);
     EXPECT_EQ(img.pixel(8, 4), light);

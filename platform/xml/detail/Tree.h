@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/xml/Node.h"
 #include "platform/xml/detail/DocState.h"
@@ -31,6 +32,11 @@ std::string serialize(xmlNodePtr node);
 std::string documentXml(const DocState& state);
 // The document as save writes it.
 std::string documentFile(const DocState& state);
+
+// An attribute value as it stands between double quotes: "&", "<", '"', tab, line feed and
+// carriage return escaped. With keepNumericAmpersands, an "&#38;" stays as it is (libxml2's own
+// form of "&" in the names it read).
+std::string escapedAttributeText(std::string_view text, bool keepNumericAmpersands = false);
 
 // Attributes by qualified name.
 xmlAttrPtr findAttribute(xmlNodePtr element, const std::string& name);

@@ -2,6 +2,7 @@
 // files that are missing, damaged or lack parts of their event template.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -81,6 +82,19 @@ TEST_F(EventLogFile, InterruptedSavesAndClearsLeaveNothingBehind) {
     EXPECT_EQ(result, 0) << (result < 0 ? "the save ended the process" : "no failure with its event");
     EXPECT_EQ(savedEventCount(file), 0);
     EXPECT_TRUE(ovtest::replacementsOf(file).empty());
+}
+
+// An event text made of entities that would expand to 900 million characters: the file is
+// refused as it is parsed, quickly, and the log says why.
+TEST_F(EventLogFile, AnEntityBombIsRefusedWithItsEvent) {
+    const std::string file = write("appdesk.xml", ovtest::readFile(ovtest::sourcePath("platform/xml/tests/fixtures/entity_expansion.xml")));
+    const auto start = std::chrono::steady_clock::now();
+    clsEventLog log;
+    EXPECT_FALSE(log.LoadEvents(file));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    ASSERT_EQ(log.colEvents()->Count(), 1);
+    EXPECT_NE(log.colEvents()->Item(1)->sDescription().find("entities would expand"), std::string::npos)
+        << log.colEvents()->Item(1)->sDescription();
 }
 
 TEST_F(EventLogFile, TemplateOnlyLoadsNothing) {

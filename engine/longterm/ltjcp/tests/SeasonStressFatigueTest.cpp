@@ -27,7 +27,7 @@ protected:
     }
 
     season_step_view view() {
-        return season_step_view{tempdiff, r.info,   r.gen,     r.groups, r.support, r.traffic, r.cnstr,
+        return season_step_view{tempdiff, r.info,   r.gen,    r.groups, r.support, r.traffic, r.cnstr,
                                 r.top,    r.season, stresses, distress, values,    listing};
     }
 
@@ -172,10 +172,11 @@ TEST_F(SeasonFatigue, TheStepListingGetsThreeLinesPerCrackType) {
     FATIGUE_CRACKING(v);
     listing.close();
     const std::string text = ovtest::readFile(dir / "0ltjcp_day_1.txt");
-    for (const char* line : {" =====  jcp midlslab crack is successful for timeidx = 3\n accumulated damage: ",
-                             " =====  jcp longitudinal crack is successful for timeidx = 3\n",
-                             " =====  jcp corner crack is successful for timeidx = 3\n accumulated damage: 0.000000000\n"
-                             " accumulated cracks: 0.000000000\n"})
+    for (const char* line :
+         {" =====  jcp midlslab crack is successful for timeidx = 3\n accumulated damage: ",
+          " =====  jcp longitudinal crack is successful for timeidx = 3\n",
+          " =====  jcp corner crack is successful for timeidx = 3\n accumulated damage: 0.000000000\n"
+          " accumulated cracks: 0.000000000\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 

@@ -35,10 +35,10 @@ TEST_F(Fatigue, AllowableApplicationsOfBothEquations) {
         double ratio, allowed;
     };
     const Case cases[] = {
-        {2, 90.0f, 1.0, std::pow(10.0, 2.13)},      // 134.9
+        {2, 90.0f, 1.0, std::pow(10.0, 2.13)},  // 134.9
         {2, 90.0f, 0.5, 78244.74040665316},
         {1, 90.0f, 0.5, 18721.545467719287},
-        {1, 100.0f, 0.5, 1.0},                      // log10(1) = 0
+        {1, 100.0f, 0.5, 1.0},  // log10(1) = 0
         {1, 100.0f, 0.9, 1.0},
     };
     for (const Case& c : cases) {
@@ -60,7 +60,7 @@ TEST_F(Fatigue, GroupsWithoutLoadsOrStressAddNothing) {
     stress(1, 1) = 500.0;
     loads(1, 1) = 1.0e-17;  // below epsilon: skipped
     stress(2, 5) = 0.0;
-    loads(2, 5) = 1.0e6;    // loads without stress
+    loads(2, 5) = 1.0e6;  // loads without stress
     stress(4, 45) = -10.0;
     loads(4, 45) = 1.0e6;
     damage = 0.25;

@@ -24,8 +24,8 @@ protected:
     int32_t season(int32_t cumseason, double prev = 0.0) {
         r.info.i_cumseason = cumseason;
         const double trfacum = 0.25 * cumseason;
-        return JCP_FAULT_DRV(r.info, r.gen, r.info.i_jointopen, 0.04, 9.0, r.hzgeo, r.groups, r.support, r.pcc,
-                             r.sbsg, r.env, r.traffic, r.top, r.season, 60.0, trfacum, 0.25, 0.45, prev, fault);
+        return JCP_FAULT_DRV(r.info, r.gen, r.info.i_jointopen, 0.04, 9.0, r.hzgeo, r.groups, r.support, r.pcc, r.sbsg,
+                             r.env, r.traffic, r.top, r.season, 60.0, trfacum, 0.25, 0.45, prev, fault);
     }
 
     double fault = -1.0;
@@ -152,8 +152,8 @@ TEST_F(Faulting, DriverFailures) {
         const char* trail;
     };
     const Case cases[] = {
-        {"debug level", [](testing::slab_records& s) { s.gen.i_dbug_prt = 4; },
-         "undefined t_gen%i_dbug_prt index", 101, "jcp_fault_drv"},
+        {"debug level", [](testing::slab_records& s) { s.gen.i_dbug_prt = 4; }, "undefined t_gen%i_dbug_prt index", 101,
+         "jcp_fault_drv"},
         {"device", [](testing::slab_records& s) { s.layer().i_loadtransfer = 5; }, "un-defined i_loadtransfer", 101,
          "jcp_fault_drv"},
         {"edge drain", [](testing::slab_records& s) { s.hzgeo.i_edgedrainflg = 3; }, "un-defined i_edgedrainflg", 102,
@@ -175,8 +175,8 @@ TEST_F(Faulting, DriverFailures) {
              s.info.i_jointopen = 1;
          },
          "un-defined base type (1 to 8)", 101, "common_inputs/jcp_fault/jcp_fault_drv"},
-        {"base, method 2", [](testing::slab_records& s) { s.support.i_layertype = 9; },
-         "un-defined base type (1 to 8)", 101, "jntopn_orv2zeha/common_inputs/jcp_fault/jcp_fault_drv"},
+        {"base, method 2", [](testing::slab_records& s) { s.support.i_layertype = 9; }, "un-defined base type (1 to 8)",
+         101, "jntopn_orv2zeha/common_inputs/jcp_fault/jcp_fault_drv"},
         {"dowel support",
          [](testing::slab_records& s) {
              s.layer().i_loadtransfer = 2;
@@ -211,8 +211,9 @@ TEST_F(Faulting, TheListingGetsItsHeaderInTheFirstSeasonOnly) {
     EXPECT_TRUE(text.starts_with(header)) << text;
     EXPECT_EQ(text.find(header, 1), std::string::npos);
     const std::string second = text.substr(text.find('\n', header.size()) + 1);
-    EXPECT_TRUE(second.starts_with("   2 0.400E-01 0.400E+07 0.150E+00 0.500E-05 0.300E-03 0.200E+03 "
-                                   "0.500E+06 0.600E+02 0.100E+03 "))
+    EXPECT_TRUE(
+        second.starts_with("   2 0.400E-01 0.400E+07 0.150E+00 0.500E-05 0.300E-03 0.200E+03 "
+                           "0.500E+06 0.600E+02 0.100E+03 "))
         << second;
     // A new run starts the file anew.
     ASSERT_EQ(season(1), 1);

@@ -42,6 +42,19 @@ TEST_F(DowelBearing, BearingStressesOfADoweledJoint) {
     EXPECT_EQ(cooling.bearing(), sigma);
 }
 
+TEST_F(DowelBearing, AClosedJointBearsAsTheLimitOfASmallOpening) {
+    Joint closed;
+    closed.z = 0.0;
+    Joint nearly;
+    nearly.z = 1e-9;
+    const std::array<double, 2> sigma = closed.bearing();
+    EXPECT_FALSE(ORF_ERR());
+    EXPECT_TRUE(std::isfinite(sigma[0]));
+    EXPECT_TRUE(std::isfinite(sigma[1]));
+    EXPECT_NEAR(sigma[0], nearly.bearing()[0], 1e-6 * std::abs(sigma[0]));
+    EXPECT_NEAR(sigma[1], nearly.bearing()[1], 1e-6 * std::abs(sigma[1]));
+}
+
 TEST_F(DowelBearing, JointProperties) {
     joint_properties p;
     EXPECT_EQ(JOINT_PARAM(Joint{}.record(), p), 1);

@@ -11,7 +11,7 @@ using LoadTransfer = testing::LongTermTest;
 
 // A joint of the fixture's slab under a 4500 lb wheel with 250,000 load applications.
 lte_joint joint(int32_t dowels, int32_t interlock, float opening = 0.04f) {
-    return lte_joint{dowels, 2,      interlock, 1.25f, 0.3f,  2.9e7f, 12.0f, 1.5e6f, opening,
+    return lte_joint{dowels, 2,     interlock, 1.25f, 0.3f,    2.9e7f, 12.0f,  1.5e6f, opening,
                      4.0e6f, 0.15f, 10.0f,     2.5f,  4500.0f, 120.0f, 200.0f, 2.5e5f};
 }
 
@@ -25,11 +25,11 @@ void expect_results(const float (&got)[kLteResults], const double (&want)[kLteRe
 TEST_F(LoadTransfer, ModelOfADoweledJointAndOfInterlockAlone) {
     float x[kLteResults];
     EXPECT_EQ(JCP_LTE(joint(1, 2), x), 1);
-    expect_results(x, {0.935480678, 0.432243598, 0.966664962, 0.00354301091, 0.00331441825, 0.00685742917,
-                       100.62001, 43.4923553, 144.112366, 62760.4805, 209645.703, 62760.4805});
+    expect_results(x, {0.935480678, 0.432243598, 0.966664962, 0.00354301091, 0.00331441825, 0.00685742917, 100.62001,
+                       43.4923553, 144.112366, 62760.4805, 209645.703, 62760.4805});
     JCP_LTE(joint(2, 1), x);
-    expect_results(x, {0.920309128, 0.403215158, 0.958501019, 0.00357100274, 0.00328642642, 0.00685742917,
-                       102.701546, 41.41082, 144.112366, 0.0, 209645.703, 209645.703});
+    expect_results(x, {0.920309128, 0.403215158, 0.958501019, 0.00357100274, 0.00328642642, 0.00685742917, 102.701546,
+                       41.41082, 144.112366, 0.0, 209645.703, 209645.703});
     EXPECT_FALSE(ORF_ERR());
 }
 
@@ -112,8 +112,8 @@ TEST_F(LoadTransferDriver, TheLoadTransferTypePutsDowelsAtTheJoints) {
             model(j, 1, 2, dowel);
             for (int i = 1; i <= kLteResults; ++i) {
                 const bool larger = i <= 3 || i >= 10;
-                const double want = larger ? std::fmax(dowel[i - 1], interlock[i - 1])
-                                           : std::fmin(dowel[i - 1], interlock[i - 1]);
+                const double want =
+                    larger ? std::fmax(dowel[i - 1], interlock[i - 1]) : std::fmin(dowel[i - 1], interlock[i - 1]);
                 EXPECT_EQ(got(i, j), want) << type << j << i;
                 if (i <= 3) {
                     EXPECT_GE(got(i, j), interlock[i - 1]);

@@ -103,8 +103,7 @@ TEST_F(StressDriver, ConvertsTirePressureAndSpacingsOnlyWhenTheirUnitsDiffer) {
     r.traffic.i_tirepressunit = 19;
     ASSERT_EQ(run(), 1);
     for (int a = 1; a <= 6; ++a)
-        for (int g = 1; g <= 45; ++g)
-            EXPECT_NEAR(table(a, g, 2), inches(a, g, 2), std::abs(inches(a, g, 2)) * 1e-5);
+        for (int g = 1; g <= 45; ++g) EXPECT_NEAR(table(a, g, 2), inches(a, g, 2), std::abs(inches(a, g, 2)) * 1e-5);
 }
 
 TEST_F(StressDriver, WritesItsOwnListingOnlyAtLevelThree) {

@@ -1,0 +1,10 @@
+# The early-life CRCP analysis (module EACRCP_ANALYSIS) and its crack model (ORF_CRCPMC): a
+# static library linked into the engine (it calls back into the engine frame's host calls, so
+# the two static libraries link each other).
+ov_library(orfkv3_eacrcp STATIC
+  SOURCES eacrcp.cpp orf_crcpmc.cpp orf_crcpmc_stress.cpp
+  PUBLIC_LIBS orfkv3_models orfkv3_pccstress orfkv3_context orfkv3_calendar orfkv3_frame OVpumplib ov_numerics)
+
+ov_test(orfkv3_eacrcp_test
+  SOURCES tests/CrcpModelTest.cpp tests/CrcpDriverTest.cpp
+  LIBS orfkv3_eacrcp)

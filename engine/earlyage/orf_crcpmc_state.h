@@ -1,0 +1,71 @@
+#pragma once
+// The storage of the CRCP crack model: the slab's station tables, the crack arrays of all Monte
+// Carlo runs, run 1's daily table and station responses, and the random generator. The tables
+// are sized once, on the first run, and reused; every run of the model clears what it reads.
+// The generator is the exception: its state carries on from run to run and from one analysis to
+// the next, and only a reset of the engine sets it back to never seeded.
+#include <cstdint>
+#include <vector>
+
+#include "platform/numerics/RandomGenerator.h"
+
+namespace orfkv3 {
+
+struct general;
+struct hourly_weatherdata;
+struct construction;
+struct tmp_history;
+
+// The evaporation-rate table step of the early-life run (the early-age analysis provides it).
+using evaporation_rate_step = void (*)(int32_t i_leapyrflg, const general& t_gen, hourly_weatherdata& t_hrlyenvdata,
+                                       const construction& t_constr, const tmp_history& t_history);
+
+namespace crcpmc {
+inline constexpr int32_t kStations = 3001;     // stations 1 inch apart over 3000 inches
+inline constexpr double kSlabLength = 3000.0;  // inches
+inline constexpr int32_t kMaxRuns = 100;
+inline constexpr int32_t kMaxDaySlots = 50;
+inline constexpr int32_t kMaxSegments = 600;   // segments stored per run and day
+inline constexpr int32_t kMaxZ = 1000;         // entries of the segment lengths
+inline constexpr int32_t kDropDays = 365;
+inline constexpr int32_t kStrengthPoints = 8;
+inline constexpr int32_t kDayVars = 16;
+inline constexpr int32_t kStationValues = 7;   // strength, movements, stresses, friction
+inline constexpr int32_t kPeriods = 5;
+inline constexpr int32_t kClasses = 600;
+}  // namespace crcpmc
+
+struct CrcpmcState {
+    platform::numerics::RandomGenerator generator;  // carries on across runs and analyses
+    int32_t seed = 0;                                // the seed in use of the last draw
+    evaporation_rate_step evaporation = nullptr;     // the table step; none: no table is sent
+
+    // The bond length and steel stress at the crack of the last bond-length scan that found a
+    // trial; a scan that stops at its first trial takes them. Set back at the start of every run.
+    double last_bond_length = 0.0;
+    double last_steel_stress = 0.0;
+
+    // Sized on first use (see size_tables), then reused.
+    std::vector<double> rndnum;    // station x run deviates
+    std::vector<int32_t> crkarray; // run x day slot: segments
+    std::vector<double> spac;      // run x day slot x segment: length, inches
+    std::vector<double> stnresp;   // run 1: day slot x station x value
+    std::vector<double> dayvars;   // run 1: day slot x value
+
+    void size_tables() {
+        using namespace crcpmc;
+        rndnum.assign(static_cast<size_t>(kStations) * kMaxRuns, 0.0);
+        crkarray.assign(static_cast<size_t>(kMaxRuns) * kMaxDaySlots, 0);
+        spac.assign(static_cast<size_t>(kMaxRuns) * kMaxDaySlots * kMaxSegments, 0.0);
+        stnresp.assign(static_cast<size_t>(kMaxDaySlots) * kStations * kStationValues, 0.0);
+        dayvars.assign(static_cast<size_t>(kMaxDaySlots) * kDayVars, 0.0);
+    }
+
+    // The start of an engine run: the values a scan may take over are those of a fresh process.
+    void begin_run() {
+        last_bond_length = 0.0;
+        last_steel_stress = 0.0;
+    }
+};
+
+}  // namespace orfkv3

@@ -1,0 +1,260 @@
+// The stress solution at a crack of the CRCP model: a closed-form bond-slip model of the mean
+// segment, the base friction iterated to a fixed point, and the concrete stress spread over the
+// slab segment by segment.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/frame/context/EngineContext.h"
+#include "engine/earlyage/orf_crcpmc.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
+
+namespace orfkv3::crcpmc {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The closed-form terms that depend on the bond length x_k of a scan or segment.
+struct bond_zone {
+    double lambda = 0, K = 0, k1 = 0, db = 0, p = 0, h = 0, F = 0, cf = 0, es = 0, eps0 = 0, sigma_sc = 0, L2 = 0,
+           xk = 0, yk = 0, bk = 0, ch = 0, ch1 = 0, Gk = 0, Q = 0, J = 0, Tk = 0, P = 0;
+
+    void setup() {
+        bk = lambda * xk;
+        yk = L2 - xk;
+        ch = std::cosh(bk);
+        ch1 = ch - 1.0;
+        Gk = bk * (std::sinh(bk) - bk * ch + (2.0 * bk / kPi) * ch1);
+        const double eb = std::exp(-bk);
+        Q = k1 * (sigma_sc * xk / (Gk * es) + eps0 * xk / Gk - (bk + 1.0 - 2.0 * bk / kPi) * cf * xk * eb / (K * k1 * Gk) -
+                  (L2 * xk + 2.0 * bk / (k1 * K * kPi) - 2.0 * L2 * xk / kPi - 1.0 / (K * k1)) * cf * xk / Gk);
+        J = 2.0 * cf * xk * (bk / (K * k1 * xk) - xk * eb / bk - L2);
+        Tk = (bk * cf / (K * k1 * xk) - cf * xk * eb / bk - (yk + xk) * cf) / K;
+        P = R(xk);
+    }
+    double R(double xi) const {
+        const double S = std::sinh(lambda * xi) / lambda + (2.0 * xk / kPi) * ch1 * std::sin(kPi * xi / (2.0 * xk)) - ch * xi;
+        return xi * L2 * cf / K + (std::exp(-lambda * xi) - 1.0) * cf * xk * xk / (K * bk * bk) + S * Q +
+               std::sin(kPi * xi / (2.0 * xk)) * J / (K * kPi) - cf * (yk * xi + xi * xi / 2.0) / K +
+               xi * cf * xk * std::exp(-bk) / (K * bk);
+    }
+    double steel(double xi) const { return sigma_sc - (4.0 / db) * (P - R(xi)); }
+    double concrete(double xi) const {
+        return 4.0 * p * (P - R(xi)) / db + F * ((xk - xi) * yk + (xk * xk - xi * xi) / 2.0) / h;
+    }
+    double bond(double xi) const {
+        const double c = std::cos(kPi * xi / (2.0 * xk));
+        return (yk + xk) * cf / K + (std::cosh(lambda * xi) - ch + c * ch1) * Q - cf * xk * std::exp(-lambda * xi) / (K * bk) +
+               c * Tk - cf * (xi + yk) / K + cf * xk * std::exp(-bk) / (bk * K);
+    }
+};
+
+}  // namespace
+
+double friction_stress(double fmax, double delta, double curv, double u) {
+    if (fmax == 0.0) return 0.0;
+    const double r = u / delta;
+    // A negative movement to a non-integer curvature keeps its sign: sign x |u/delta|^c.
+    return fmax * std::copysign(std::pow(std::abs(r), curv), r);
+}
+
+double FRIC(double fmax, double delta, double curv, std::span<const double> movement, double dx,
+            std::span<double> friction) {
+    double fx = 0.0, xx = 0.0;
+    for (size_t j = 0; j < movement.size(); ++j) {
+        friction[j] = j == 0 ? 0.0 : friction_stress(fmax, delta, curv, movement[j]);
+        const double x = static_cast<double>(j) * dx;
+        fx += friction[j] * x;
+        xx += x * x;
+    }
+    return xx > 0.0 ? fx / xx : 0.0;
+}
+
+void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::span<const double> strength,
+             std::span<double> stress, std::span<double> profile, stress_results& out, std::FILE* debug) {
+    CrcpmcState& state = engine_context().crcpmc;
+    const int32_t day = std::clamp(static_cast<int32_t>(std::trunc(in.age)), 1, static_cast<int32_t>(in.dt.size()));
+    const double dT = in.dt[day - 1];
+    const double E = in.ec * 35.0 * in.age / (35.0 * in.age + 40.0);
+    const double eps0 = (in.alpha_c - in.alpha_s) * dT + in.eps_sh;
+    const double p = in.p, h = in.h, es = in.es, db = in.db, k1 = in.k1, k2 = in.k2;
+    const double s0 = E * eps0 / p;
+    const double n = es / E;
+    const double q = 1.0 + 1.0 / (n * p);
+    const double K = 4.0 * (1.0 + n * p) / (db * es);
+    const double lambda = K * k1 >= 0.0 ? std::sqrt(K * k1) : 0.0;
+    const double L2 = L / 2.0;
+    const int32_t m = std::max(1, static_cast<int32_t>(std::trunc(L2)));
+    const double dx = L2 / m;
+    const double hn = h * (1.0 / n + p);
+
+    thread_local std::vector<double> S, W, tau, uc, us, fr, fj;
+    for (auto* v : {&S, &W, &tau, &uc, &us, &fr, &fj}) v->assign(static_cast<size_t>(m) + 1, 0.0);
+
+    double F = 0.0, a_hat = 0.0, a_rel = 0.0, cf = 0.0, rel = 0.0;
+    double xb = state.last_bond_length, sigma_sc = state.last_steel_stress;
+    double xk = 0.0;
+    int32_t ndev = 0, passes = 0;
+    double Ff = 0.0;
+    bond_zone bz{};
+    for (;;) {
+        Ff = F * L2 * L2 / (2.0 * p * h);
+        const double A = (s0 - Ff) / q;
+        const double B = 1.0 - 1.0 / q;
+        const double C = h * (1.0 / n + p);
+        const double D = (s0 - Ff) * L2 / q + dT * in.alpha_s * es * L2;
+        double fprev = -1.0, s1prev = 0.0, xprev = 0.0;
+        bool stopped = false;
+        for (int32_t k = 1; k <= m + 1; ++k) {
+            const double x = k * dx, beta = lambda * x, y = L2 - x;
+            const double s1 = (4.0 * k2 * x / db - A - F * y * y / (2.0 * h * (1.0 / n + p))) / B;
+            const double chb = std::cosh(beta), shb = std::sinh(beta), eb = std::exp(-beta);
+            const double G = beta * (shb - beta * chb + (2.0 * beta / kPi) * (chb - 1.0));
+            const double T1 = eps0 * x / G + s1 * x / (es * G) - (beta + 1.0 - 2.0 * beta / kPi) * cf * x * eb / (K * k1 * G) -
+                              (2.0 * beta / (K * kPi * k1) + L2 * x - 2.0 * x * L2 / kPi - 1.0 / (K * k1)) * cf * x / G;
+            const double H = (x / beta) * (x / beta) * (chb - 1.0) - x * x * chb / 2.0 + 4.0 * x * x * (chb - 1.0) / (kPi * kPi);
+            const double N = L2 * cf * x * x / (2.0 * K) + cf * x * x * x * eb / (2.0 * K * beta) + k1 * T1 * H -
+                             (eb - 1.0) * cf * x * x * x / (beta * beta * beta * K) - cf * x * x * x / (K * beta * beta) +
+                             (beta / (K * k1 * x) - x * eb / beta - L2) * 4.0 * cf * x * x / (K * kPi * kPi) -
+                             cf * (y * x * x / 2.0 + x * x * x / 6.0) / K;
+            const double M = D + (F * y * y * y / 4.0 + F * y * y * x / 2.0) / C;
+            const double f = s1 - (q / L2) * (M - 4.0 * N / db);
+            xk = x;
+            if (fprev * f < 0.0) {
+                if (k > 1) {
+                    xb = xprev;
+                    sigma_sc = s1prev;
+                }
+                stopped = true;
+                break;
+            }
+            fprev = f;
+            s1prev = s1;
+            xprev = x;
+        }
+        if (!stopped) {
+            xb = xprev;
+            sigma_sc = s1prev;
+        }
+        state.last_bond_length = xb;
+        state.last_steel_stress = sigma_sc;
+
+        ndev = static_cast<int32_t>(std::trunc((L2 - xb) / dx));
+        const double sigma_m = (Ff + sigma_sc - s0) / q;
+        for (int32_t j = 0; j <= std::min(ndev, m); ++j) {
+            const double x = j * dx;
+            W[j] = sigma_m - F * x * x / (2.0 * hn);
+            S[j] = W[j] / n + E * eps0;
+            tau[j] = -j * F * db * dx / (4.0 * hn);
+        }
+        bz = bond_zone{};
+        bz.lambda = lambda; bz.K = K; bz.k1 = k1; bz.db = db; bz.p = p; bz.h = h; bz.F = F; bz.cf = cf;
+        bz.es = es; bz.eps0 = eps0; bz.sigma_sc = sigma_sc; bz.L2 = L2; bz.xk = xk;
+        bz.setup();
+        for (int32_t j = std::max(ndev + 1, 0); j <= m; ++j) {
+            const double xi = xk - (m - j) * dx;
+            W[j] = bz.steel(xi);
+            S[j] = bz.concrete(xi);
+            tau[j] = bz.bond(xi);
+        }
+        double sc = 0.0, ss = 0.0;
+        uc[0] = us[0] = fr[0] = 0.0;
+        for (int32_t j = 1; j <= m; ++j) {
+            sc += 0.5 * (S[j - 1] + S[j]);
+            ss += 0.5 * (W[j - 1] + W[j]);
+            const double x = j * dx;
+            uc[j] = sc * dx / E - (in.alpha_c * dT + in.eps_sh) * x;
+            us[j] = ss * dx / es - in.alpha_s * dT * x;
+            fr[j] = friction_stress(in.fmax, in.delta, in.curv, uc[j]);
+        }
+        out.width = -2.0 * uc[m];
+        const double ratio = FRIC(in.fmax, in.delta, in.curv, uc, dx, fj);
+        if (a_hat == 0.0) {
+            a_rel = ratio;
+        } else {
+            a_hat = std::max(0.0, ratio);
+            a_rel = (a_hat + a_rel) / 2.0;
+        }
+        ++passes;
+        F = a_hat;
+        cf = a_hat / (E * h);
+        rel = (a_hat - a_rel) / a_rel;
+        if (std::abs(rel) < in.tol || passes > in.maxiter ||
+            (std::abs(a_hat - a_rel) <= 1e-10 && passes == in.maxiter))
+            break;
+        a_hat = a_rel;
+        F = a_rel;
+    }
+
+    if (ndev < 0) {
+        if (debug != nullptr) std::fprintf(debug, " ***warning*** no solution for bond length and steel stress at crack\n");
+        LOG_ORFERR("solution for bond length and steel stress at crack is not converging to a desired value", "stress1",
+                   kRoutineError, SeverityWarning);
+    }
+    if (passes > in.maxiter) {
+        if (debug != nullptr)
+            std::fprintf(debug,
+                         "***warning*** friction solution did not close  within %d iterations. sig,b5%%ahat,ahat2--> "
+                         "%g %g %g\n",
+                         in.maxiter, rel, a_hat, a_rel);
+        LOG_ORFERR("solution for friction in main loop is not converging to a desired value", "stress1", kRoutineError,
+                   SeverityWarning);
+    }
+
+    out.sigma_sc = sigma_sc;
+    out.x_k = xk;
+    out.mod = E;
+    out.passes = passes;
+    if (in.run == 1) {
+        const int32_t slip = std::clamp(ndev + 1, 0, m);
+        out.pccstrmid = S[0];
+        out.stlstrscrk = sigma_sc;
+        out.stlstrsmid = W[0];
+        out.stlstrsslp = W[slip];
+        out.bndstrsslp = tau[slip];
+        out.fricstrsslp = fr[slip];
+        out.fricstrscrk = fr[m];
+        out.bndlngth = xk;
+        const int32_t rows = std::min<int32_t>(m + 1, static_cast<int32_t>(profile.size() / kStationValues));
+        out.profile_stations = rows;
+        for (int32_t j = 0; j < rows; ++j) {
+            double* row = profile.data() + static_cast<size_t>(j) * kStationValues;
+            row[0] = j < static_cast<int32_t>(strength.size()) ? strength[j] : 0.0;
+            row[1] = uc[j];
+            row[2] = us[j];
+            row[3] = S[j];
+            row[4] = W[j];
+            row[5] = tau[j];
+            row[6] = fr[j];
+        }
+    }
+
+    // The slab, segment by segment.
+    std::fill(stress.begin(), stress.end(), 0.0);
+    const int32_t bondStations = static_cast<int32_t>(std::trunc(xk));
+    for (int32_t s = 0; s < cracks.numcrk && s + 1 < static_cast<int32_t>(cracks.crkpos.size()); ++s) {
+        const int32_t a = cracks.crkpos[s], b = cracks.crkpos[s + 1];
+        const double zs = cracks.z[s];
+        if (zs <= 2.0 * xk) continue;  // the whole segment is a bond zone: no concrete stress
+        const double Ls = zs / 2.0;
+        const double sigma_ms = (F * Ls * Ls / (2.0 * p * h) + sigma_sc - s0) / q;
+        bond_zone seg = bz;
+        seg.L2 = Ls;
+        seg.setup();
+        const int32_t mid = b - static_cast<int32_t>(std::trunc(Ls));
+        for (int32_t j = a; j <= b; ++j) {
+            const int32_t toCrack = std::min(j - a, b - j);
+            double value;
+            if (toCrack >= bondStations) {
+                const double d = std::abs(j - mid);
+                value = (sigma_ms - F * d * d / (2.0 * hn)) / n + E * eps0;
+            } else {
+                value = seg.concrete(xk - toCrack);
+            }
+            stress[static_cast<size_t>(j) - 1] = value;
+        }
+    }
+}
+
+}  // namespace orfkv3::crcpmc
