@@ -15,8 +15,7 @@ constexpr double kFixedMaxPsi = 1000;
 constexpr double kFixedMaxOther = 10000;
 
 void hourGrid(chart::Axis& x) {
-    x.MajorGrid()->SetColor(kGridGrey);
-    x.MajorGrid()->SetPattern(kPatternDash);
+    gridLines(x, kGridGrey, chart::LinePattern::LongDash);
     x.Min()->SetValue(0);
     x.Max()->SetValue(72);
     x.SetFontSize(10);
@@ -24,8 +23,7 @@ void hourGrid(chart::Axis& x) {
 
 void valueGrid(chart::Axis& y, const std::string& title) {
     y.Title()->SetText(title);
-    y.MajorGrid()->SetColor(kGridGrey);
-    y.MajorGrid()->SetPattern(kPatternDash);
+    gridLines(y, kGridGrey, chart::LinePattern::LongDash);
     y.MajorGrid()->Spacing()->SetIsDefault(true);
     y.Min()->SetValue(0);
 }

@@ -99,6 +99,20 @@ void matchY2ToY(chart::Chart& c) {
     y2.Max()->SetValue(y.Max()->Value());
 }
 
+void automaticNumberAxis(chart::Axis& axis) {
+    axis.SetAnnotationMethod(static_cast<int32_t>(chart::Annotation::Values));
+    axis.ValueLabels()->RemoveAll();
+    axis.NumSpacing()->SetIsDefault(true);
+    axis.TickSpacing()->SetIsDefault(true);
+    axis.Precision()->SetIsDefault(true);
+    axis.MajorGrid()->Spacing()->SetIsDefault(true);
+}
+
+void gridLines(chart::Axis& axis, int32_t color, chart::LinePattern pattern) {
+    axis.MajorGrid()->SetColor(color);
+    axis.MajorGrid()->SetPattern(static_cast<int32_t>(pattern));
+}
+
 void styleLine(chart::ChartGroup& group, int32_t series, int32_t color, int32_t width, int32_t pattern) {
     const auto style = group.styles().Item(series);
     style->Line()->SetColor(color);

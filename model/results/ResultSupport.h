@@ -93,6 +93,12 @@ void setUpGroup(platform::chart::ChartGroup& group, platform::chart::ChartType t
 // The Y2 axis showing the Y axis's current range.
 void matchY2ToY(platform::chart::Chart& chart);
 
+// An axis numbered with values, its value labels removed, numbering, tick and grid spacing and
+// decimals automatic.
+void automaticNumberAxis(platform::chart::Axis& axis);
+// The axis's major grid lines in a colour and line pattern.
+void gridLines(platform::chart::Axis& axis, int32_t color, platform::chart::LinePattern pattern);
+
 // Style of one line series: colour, width, pattern, no symbols.
 void styleLine(platform::chart::ChartGroup& group, int32_t series, int32_t color, int32_t width,
                int32_t pattern = 1);

@@ -130,21 +130,14 @@ void clsAnalysisEACRCP::InitAnalysisChart() {
     c.SetIsBatched(true);
     c.Interior()->SetBackgroundColor(kWhite);
     chart::Axis& x = c.axis(chart::AxisId::X);
-    x.SetAnnotationMethod(static_cast<int32_t>(chart::Annotation::Values));
-    x.ValueLabels()->RemoveAll();
-    x.NumSpacing()->SetIsDefault(true);
-    x.TickSpacing()->SetIsDefault(true);
-    x.Precision()->SetIsDefault(true);
-    x.MajorGrid()->Spacing()->SetIsDefault(true);
+    automaticNumberAxis(x);
     x.SetFontSize(10);
-    x.MajorGrid()->SetColor(kGridGrey);
-    x.MajorGrid()->SetPattern(static_cast<int32_t>(chart::LinePattern::Solid));
+    gridLines(x, kGridGrey, chart::LinePattern::Solid);
     x.Min()->SetValue(0);
     x.Max()->SetIsDefault(true);
     chart::Axis& y = c.axis(chart::AxisId::Y);
     y.Title()->SetText("Frequency (%)");
-    y.MajorGrid()->SetColor(kGridGrey);
-    y.MajorGrid()->SetPattern(static_cast<int32_t>(chart::LinePattern::LongDash));
+    gridLines(y, kGridGrey, chart::LinePattern::LongDash);
     y.MajorGrid()->Spacing()->SetIsDefault(true);
     y.Min()->SetValue(0);
 

@@ -79,15 +79,13 @@ void clsAnalysisEvap::InitChart() {
         styleLine(limits, s, kRed, 2, static_cast<int32_t>(chart::LinePattern::LongShortLongDash));
     }
     chart::Axis& y = c.axis(chart::AxisId::Y);
-    y.MajorGrid()->SetColor(kGridGrey);
-    y.MajorGrid()->SetPattern(static_cast<int32_t>(chart::LinePattern::LongDash));
+    gridLines(y, kGridGrey, chart::LinePattern::LongDash);
     y.MajorGrid()->Spacing()->SetIsDefault(true);
     y.Min()->SetValue(0);
     y.Max()->SetIsDefault(true);
     y.Title()->SetText("Free Evaporation Rate (" + unitText(propertyAt(evapYDataMain).iUnit) + ")");
     chart::Axis& x = c.axis(chart::AxisId::X);
-    x.MajorGrid()->SetColor(kGridGrey);
-    x.MajorGrid()->SetPattern(static_cast<int32_t>(chart::LinePattern::LongDash));
+    gridLines(x, kGridGrey, chart::LinePattern::LongDash);
     x.Min()->SetValue(0);
     x.Max()->SetIsDefault(true);
     x.SetFontSize(10);

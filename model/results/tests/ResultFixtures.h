@@ -111,6 +111,9 @@ public:
         p.iUnit = unit;
         p.bHasUnits = unit != 0;
     }
+    // The records themselves, for what set() does not cover.
+    tProperty& record(int32_t id) { return propertyAt(id); }
+    tArray& values(int32_t id) { return arrayAt(id); }
     std::string className() const override { return name_; }
     const platform::automation::MemberTable& memberTable() const override {
         static const platform::automation::MemberTable table("FakeInput", {
