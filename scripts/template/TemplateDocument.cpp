@@ -47,6 +47,7 @@ void appendProperty(Document& doc, Node parent, const PropertyRow& row, const st
     Node e = append(doc, parent, "Property");
     e.setAttribute("iID", std::to_string(row.iID));
     e.setAttribute("sName", row.sName);
+    if (row.sName == "sComments") e.setAttribute("xml:space", "preserve");  // free text keeps its blanks
     append(doc, e, "iDataType", std::to_string(p.iDataType));
     append(doc, e, "iStoredDataType", std::to_string(p.iStoredDataType));
     append(doc, e, "iStringID", std::to_string(p.iStringID));

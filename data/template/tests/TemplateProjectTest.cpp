@@ -222,6 +222,15 @@ TEST_F(TemplateProject, StringIdsAndLookupsResolveInTheInstalledFiles) {
 TEST_F(TemplateProject, HoldsTheFixedDefinitions) {
     const auto first = [&](const std::string& path) { return select(path).item(0); };
     EXPECT_EQ(first("//Property[@sName='sTiming']/vMax").text(), "73");
+    EXPECT_EQ(first("//Property[@sName='sTiming']/vMin").text(), first("//Property[@sName='sUserDefinedSawing']/vValue").text());
+    for (const Node& n : select("//Property[@sName='sComments']")) EXPECT_EQ(n.getAttribute("xml:space").value_or(""), "preserve");
+    EXPECT_EQ(select("//Property[@sName='sComments']").length(), 4);  // the project's and each strategy's
+    EXPECT_EQ(first("//Class[@sName='clsAnalysisEACRCP']/Property[@iID=8]/vValue").text(), "3");  // the critical day
+    EXPECT_EQ(first("//Class[@sName='clsAnalysisEACRCP']/Property[@sName='sLimitCrackWidth']/vValue").text(),
+              first("//Class[@sName='clsGeometry']/Property[@sName='sCrackWidthMax']/vValue").text());
+    EXPECT_EQ(select("//Property[@sName='xYDataFlatCurlStress']/ArrayElement").length(), 0);
+    for (const char* retired : {"xYDataCompStrength", "sAvgCrackWidth", "JCPLTBuiltInCurlingSwitch", "sDowelLength"})
+        EXPECT_EQ(select(std::string("//Property[@sName='") + retired + "']").length(), 0) << retired;
     EXPECT_EQ(first("//Property[@sName='sHourlyAvgTemp']/vMin").text(), "-10");
     const Node wind = first("//Property[@sName='sHourlyAvgWindSpeed']");
     EXPECT_EQ(wind.selectSingleNode("iUnitList").text(), "26,27,28");
@@ -260,7 +269,10 @@ TEST_F(TemplateProject, StrategyTypesCarryWhatTheirRunsRead) {
         EXPECT_EQ(dev.iNumProperties, 134);
         // One strength variation: the developer input in type 3, the concrete's elsewhere.
         EXPECT_EQ(ids(dev).count(6), t.type == 3 ? 1u : 0u);
-        EXPECT_EQ(ids(pcc).count(47), t.type == 3 ? 0u : 1u);
+        EXPECT_EQ(ids(pcc).count(47), t.type == 1 ? 1u : 0u);
+        // The opening strength belongs to early-age JPCP.
+        const auto construction = ids(strategyClass(t.key, "clsEAConstruction"));
+        for (const int32_t id : {18, 19, 20}) EXPECT_EQ(construction.count(id), t.type == 3 ? 1u : 0u) << "construction " << id;
         const auto eaPcc = element(dev, 95);
         for (const int32_t hidden : {15, 17, 18, 19, 20}) EXPECT_EQ(std::count(eaPcc.begin(), eaPcc.end(), hidden), 0) << hidden;
         EXPECT_EQ(std::count(eaPcc.begin(), eaPcc.end(), 134), 1);
