@@ -299,27 +299,34 @@ std::array<std::array<double, 8>, 8> SLIPSTIF(double le, double ks, double kn) {
 }
 
 void SOL(std::vector<double>& k, std::vector<double>& r, int32_t neq, int32_t nband) {
-    auto K = [&](int32_t i, int32_t l) -> double& {
-        return k[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(nband) + static_cast<std::size_t>(l - 1)];
-    };
-    auto R = [&](int32_t i) -> double& { return r[static_cast<std::size_t>(i - 1)]; };
+    // Row n of the band starts at row(n); R is 0-based.
+    const auto nb = static_cast<std::size_t>(nband);
+    auto row = [&](int32_t n) { return k.data() + static_cast<std::size_t>(n - 1) * nb; };
+    double* R = r.data();
     for (int32_t n = 1; n <= neq; ++n) {
-        const double pivot = K(n, 1);
+        double* kn = row(n);
+        const double pivot = kn[0];
         if (pivot == 0.0) continue;
-        R(n) /= pivot;
+        R[n - 1] /= pivot;
+        const double rn = R[n - 1];
         for (int32_t l = 2; l <= nband; ++l) {
-            const double c0 = K(n, l);
+            const double c0 = kn[l - 1];
             if (c0 == 0.0) continue;
             const int32_t i = n + l - 1;
             if (i > neq) break;
             const double c = c0 / pivot;
-            for (int32_t j = l; j <= nband; ++j) K(i, j - l + 1) -= c * K(n, j);
-            R(i) -= c0 * R(n);
-            K(n, l) = c;
+            double* ki = row(i);
+            for (int32_t j = l; j <= nband; ++j) ki[j - l] -= c * kn[j - 1];
+            R[i - 1] -= c0 * rn;
+            kn[l - 1] = c;
         }
     }
-    for (int32_t n = neq - 1; n >= 1; --n)
-        for (int32_t l = 2; l <= nband && n + l - 1 <= neq; ++l) R(n) -= K(n, l) * R(n + l - 1);
+    for (int32_t n = neq - 1; n >= 1; --n) {
+        const double* kn = row(n);
+        double sum = R[n - 1];
+        for (int32_t l = 2; l <= nband && n + l - 1 <= neq; ++l) sum -= kn[l - 1] * R[n + l - 2];
+        R[n - 1] = sum;
+    }
 }
 
 namespace {
