@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/calendar/Calendar.h"
+#include "engine/earlyage/eapcc_evapor.h"
 #include "engine/frame/context/EngineContext.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/entry/HOSTWRAPPER.h"
@@ -438,10 +439,9 @@ int32_t EACRCP_DRV(ea_analysis_info& t_eainfo, general& t_gen, horizontal_geomet
     // 13, 14. The evaporation-rate table.
     DOEVENT_CHECKCANCEL(&host);
     if (ORF_ERR()) return error_exit();
-    if (evaporation_rate_step step = engine_context().crcpmc.evaporation) {
-        step(t_env.i_leapyrflg, t_gen, t_hrlyenvdata, t_constr, *st->history);
-        if (ORF_ERR()) return error_exit();
-    }
+    const evaporation_rate_step standIn = engine_context().crcpmc.evaporation;
+    (standIn != nullptr ? standIn : &EVAPORATION_RATE)(t_env.i_leapyrflg, t_gen, t_hrlyenvdata, t_constr, *st->history);
+    if (ORF_ERR()) return error_exit();
 
     // 15, 16. Progress and the end of the run.
     UPDATEPROGRESS(host, 100);

@@ -18,9 +18,7 @@ int32_t EACRCP_DRV(ea_analysis_info& t_eainfo, general& t_gen, horizontal_geomet
                    subbase_subgrade* t_sbsg, enviroment_info& t_env, monthly_weatherdata& t_mnthenvdata,
                    hourly_weatherdata& t_hrlyenvdata, construction& t_constr, traffic_parameters& t_trfparam);
 
-// The evaporation-rate table of the construction period, sent row by row to the host. The
-// early-age analysis provides it; until it is part of the build the step is a seam that tests
-// fill with a stand-in (a run without it sends no table).
+// Tests only: runs `step` in place of the evaporation-rate table (nullptr: the table again).
 void set_eacrcp_evaporation_rate(evaporation_rate_step step);
 
 // The model arguments the input preparation fills (arguments 1 to 5 and 17 of CRCPMCCAL).

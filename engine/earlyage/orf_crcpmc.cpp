@@ -50,6 +50,37 @@ namespace crcpmc {
 
 void seed_generator_for_tests(int32_t seed) { (void)engine_context().crcpmc.generator.setSeed(seed); }
 
+void predicted_tensile_strengths(double fc, double multiplier, std::span<double, kStrengthPoints> ages,
+                                 std::span<double, kStrengthPoints> strengths) {
+    static constexpr std::array<double, kStrengthPoints> kAges{0, 1, 3, 5, 7, 14, 21, 28};
+    static constexpr std::array<double, kStrengthPoints> kPercent{0, 15, 38, 53, 63, 82, 94, 100};
+    for (int32_t i = 0; i < kStrengthPoints; ++i) {
+        const double share = fc * kPercent[i] / 100.0;
+        ages[i] = kAges[i];
+        strengths[i] = share > 0.0 ? multiplier * 7.5 * std::sqrt(share) : 0.0;
+    }
+}
+
+namespace {
+bool bound_failure(bool outside, const char* message, const char* routine) {
+    if (!outside) return false;
+    LOG_ORFERR(message, routine, kRoutineError, SeverityFatal);
+    return true;
+}
+}  // namespace
+
+bool store_segments(CrcpmcState& state, int32_t run, int32_t slot, const crack_state& cracks) {
+    const char* routine = "main_processor";
+    if (bound_failure(cracks.numcrk > kMaxZ, "z bound exceeded", routine)) return false;
+    if (bound_failure(run < 1 || run > kMaxRuns, "i_crkarray,dim=1 bound exceeded", routine)) return false;
+    if (bound_failure(slot < 1 || slot > kMaxDaySlots, "i_crkarray,dim=2 bound exceeded", routine)) return false;
+    if (bound_failure(cracks.numcrk > kMaxSegments, "spac,dim=3 bound exceeded", routine)) return false;
+    state.crkarray[static_cast<size_t>(run - 1) * kMaxDaySlots + (slot - 1)] = cracks.numcrk;
+    double* row = state.spac.data() + (static_cast<size_t>(run - 1) * kMaxDaySlots + (slot - 1)) * kMaxSegments;
+    std::copy(cracks.z.begin(), cracks.z.begin() + cracks.numcrk, row);
+    return true;
+}
+
 int32_t CRACK(double loadDay, double wheelStress, double age, crack_state& cracks, std::span<const double> strength,
               std::span<double> stress, std::span<double> margin) {
     if (age > loadDay - 1.0)
@@ -89,12 +120,6 @@ constexpr const char* kDayVarsHeader =
 enum DayVar { kMinTmp, kTmpDrop, kTnslStrng, kShrink, kCte, kMod, kPccStrMid, kStlStrsCrk, kStlStrsMid, kStlStrsSlp,
               kBndStrsSlp, kFricStrsSlp, kFricStrsCrk, kBndLngth, kEaMcrkSpac, kCrackWidth };
 
-bool bound_failure(bool outside, const char* message, const char* routine) {
-    if (!outside) return false;
-    LOG_ORFERR(message, routine, kRoutineError, SeverityFatal);
-    return true;
-}
-
 // One run of the model: CRCPMCCAL's arguments and the storage its nested procedures share.
 class Run {
 public:
@@ -121,6 +146,7 @@ private:
     void MAIN_PROCESSOR();
     void day_step(int32_t run, int32_t slot, double age, double ft, double sigma);
     double SHRNKSTRAIN(double age, int32_t run);
+    stress_inputs day_inputs(int32_t run, double age, double alpha_c, double shrink) const;
     void STATS_ANALYSIS();
     void STATCAL_4DAY(int32_t day, int32_t& classes, int32_t& segments, double& mean, double& sd);
     std::FILE* file(int32_t unit) const { return unit < 0 ? nullptr : debug::unit_file(unit); }
@@ -307,15 +333,9 @@ void Run::PREPROCESS() {
     tol_ *= 0.01;
     if (mult_ <= 0.0) mult_ = 1.0;
     if (nstrn_ <= 0) {
-        static constexpr std::array<double, 8> kAges{0, 1, 3, 5, 7, 14, 21, 28};
-        static constexpr std::array<double, 8> kPercent{0, 15, 38, 53, 63, 82, 94, 100};
         predicted_ = true;
         nstrn_ = kStrengthPoints;
-        for (int32_t i = 0; i < kStrengthPoints; ++i) {
-            const double share = fc_ * kPercent[i] / 100.0;
-            ageu_[i] = kAges[i];
-            tenson_[i] = share > 0.0 ? mult_ * 7.5 * std::sqrt(share) : 0.0;
-        }
+        predicted_tensile_strengths(fc_, mult_, ageu_, tenson_);
     }
     if (static_cast<double>(ndays_) > daycold_) daycold_ = ndays_ + 1;
     for (int32_t i = 1; i <= ndays_; ++i) dt_[i - 1] = curetemp_ - temperature_.x_tmin[i - 1];
@@ -385,12 +405,7 @@ double Run::SHRNKSTRAIN(double age, int32_t run) {
     return result * 1e-6;
 }
 
-void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigma) {
-    const double alpha_c = cte_[slot] * 1e-6;
-    const double shrink = SHRNKSTRAIN(age, run);
-    if (ORF_ERR()) return;
-    for (int32_t j = 0; j < kStations; ++j)
-        strength_[j] = ft + sigma * s_.rndnum[static_cast<size_t>(run - 1) * kStations + j];
+stress_inputs Run::day_inputs(int32_t run, double age, double alpha_c, double shrink) const {
     stress_inputs in;
     in.maxiter = control_.i_maxiter;
     in.run = run;
@@ -410,6 +425,16 @@ void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigm
     in.curv = curv_;
     in.h = h_;
     in.es = es_;
+    return in;
+}
+
+void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigma) {
+    const double alpha_c = cte_[slot] * 1e-6;
+    const double shrink = SHRNKSTRAIN(age, run);
+    if (ORF_ERR()) return;
+    for (int32_t j = 0; j < kStations; ++j)
+        strength_[j] = ft + sigma * s_.rndnum[static_cast<size_t>(run - 1) * kStations + j];
+    const stress_inputs in = day_inputs(run, age, alpha_c, shrink);
     double mean = 0.0;
     for (int32_t pass = 0; pass < 10000; ++pass) {
         mean = kSlabLength / cracks_.numcrk;
@@ -419,13 +444,7 @@ void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigm
         cracks_.numcrk += 1;
         SPACING(cov_, cracks_);
     }
-    const char* routine = "main_processor";
-    if (bound_failure(cracks_.numcrk > kMaxZ, "z bound exceeded", routine)) return;
-    if (bound_failure(run > kMaxRuns, "i_crkarray,dim=1 bound exceeded", routine)) return;
-    if (bound_failure(slot > kMaxDaySlots, "i_crkarray,dim=2 bound exceeded", routine)) return;
-    if (bound_failure(cracks_.numcrk > kMaxSegments, "spac,dim=3 bound exceeded", routine)) return;
-    crkarray(run, slot) = cracks_.numcrk;
-    for (int32_t k = 1; k <= cracks_.numcrk; ++k) spac(run, slot, k) = cracks_.z[k - 1];
+    if (!store_segments(s_, run, slot, cracks_)) return;
     last_mean_ = mean;
     last_age_ = age;
     last_shrink_ = shrink;
@@ -632,25 +651,7 @@ void Run::STATS_ANALYSIS() {
         if (p == kPeriods - 1 && control_.i_crkwdthmthd == 1) {
             // The cold-day crack width at the crack-width temperature, on the last run's pattern.
             dt_[daymin_ - 1] = curetemp_ - control_.x_crkwdthtmp;
-            stress_inputs in;
-            in.maxiter = control_.i_maxiter;
-            in.run = 0;
-            in.age = last_age_;
-            in.ec = ec_;
-            in.tol = tol_;
-            in.k1 = k1_;
-            in.k2 = k2_;
-            in.dt = dt_;
-            in.db = db_;
-            in.p = pstl_;
-            in.alpha_c = cte_[slots_] * 1e-6;
-            in.alpha_s = alpha_s_;
-            in.eps_sh = last_shrink_;
-            in.fmax = fmax_;
-            in.delta = delta_;
-            in.curv = curv_;
-            in.h = h_;
-            in.es = es_;
+            const stress_inputs in = day_inputs(0, last_age_, cte_[slots_] * 1e-6, last_shrink_);
             stress_results width{};
             STRESS1(in, cracks_, last_mean_, strength_, stress_, profile_, width, file(out_));
             if (ORF_ERR()) return APPEND_TRAIL(routine);

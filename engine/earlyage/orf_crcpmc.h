@@ -192,6 +192,14 @@ int32_t CRACK(double loadDay, double wheelStress, double age, crack_state& crack
 // SPACING: segment lengths from the crack stations (equal lengths when cov <= 0).
 void SPACING(double cov, crack_state& cracks);
 
+// The tensile strengths (psi) predicted from the 28-day compressive strength at the ages 0, 1, 3,
+// 5, 7, 14, 21 and 28 days: multiplier x 7.5 sqrt(f'c x share), 0 where f'c x share <= 0.
+void predicted_tensile_strengths(double fc, double multiplier, std::span<double, kStrengthPoints> ages,
+                                 std::span<double, kStrengthPoints> strengths);
+
+// Stores the segments of a run's day slot after the bound checks (severity 3); false after one.
+bool store_segments(CrcpmcState& state, int32_t run, int32_t slot, const crack_state& cracks);
+
 // Tests only: seeds the model's generator, as if the process had drawn up to that seed.
 void seed_generator_for_tests(int32_t seed);
 

@@ -16,8 +16,9 @@ struct hourly_weatherdata;
 struct construction;
 struct tmp_history;
 
-// The evaporation-rate table step of the early-life run (the early-age analysis provides it).
-using evaporation_rate_step = void (*)(int32_t i_leapyrflg, const general& t_gen, hourly_weatherdata& t_hrlyenvdata,
+// The evaporation-rate table step of the early-life run: the early-age analysis' table unless a
+// test installs a stand-in.
+using evaporation_rate_step = void (*)(int32_t i_leapyrflg, const general& t_gen, const hourly_weatherdata& t_hrlyenvdata,
                                        const construction& t_constr, const tmp_history& t_history);
 
 namespace crcpmc {
@@ -38,7 +39,7 @@ inline constexpr int32_t kClasses = 600;
 struct CrcpmcState {
     platform::numerics::RandomGenerator generator;  // carries on across runs and analyses
     int32_t seed = 0;                                // the seed in use of the last draw
-    evaporation_rate_step evaporation = nullptr;     // the table step; none: no table is sent
+    evaporation_rate_step evaporation = nullptr;     // a test's stand-in for the table step
 
     // The bond length and steel stress at the crack of the last bond-length scan that found a
     // trial; a scan that stops at its first trial takes them. Set back at the start of every run.
@@ -51,6 +52,8 @@ struct CrcpmcState {
     std::vector<double> spac;      // run x day slot x segment: length, inches
     std::vector<double> stnresp;   // run 1: day slot x station x value
     std::vector<double> dayvars;   // run 1: day slot x value
+    // Working storage of the stress solution: the half-segment profile of one pass.
+    std::vector<double> work_conc, work_steel, work_bond, work_mvcon, work_mvstl, work_fric;
 
     void size_tables() {
         using namespace crcpmc;

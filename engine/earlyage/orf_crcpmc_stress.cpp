@@ -54,7 +54,9 @@ struct bond_zone {
 
 double friction_stress(double fmax, double delta, double curv, double u) {
     if (fmax == 0.0) return 0.0;
-    const double r = u / delta;
+    // Beyond the movement at sliding the base slides at its maximum friction force.
+    const double r = std::clamp(u / delta, -1.0, 1.0);
+    if (curv == 1.0) return fmax * r;
     // A negative movement to a non-integer curvature keeps its sign: sign x |u/delta|^c.
     return fmax * std::copysign(std::pow(std::abs(r), curv), r);
 }
@@ -89,8 +91,9 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
     const double dx = L2 / m;
     const double hn = h * (1.0 / n + p);
 
-    thread_local std::vector<double> S, W, tau, uc, us, fr, fj;
-    for (auto* v : {&S, &W, &tau, &uc, &us, &fr, &fj}) v->assign(static_cast<size_t>(m) + 1, 0.0);
+    std::vector<double>&S = state.work_conc, &W = state.work_steel, &tau = state.work_bond, &uc = state.work_mvcon,
+                       &us = state.work_mvstl, &fr = state.work_fric;
+    for (auto* v : {&S, &W, &tau, &uc, &us, &fr}) v->assign(static_cast<size_t>(m) + 1, 0.0);
 
     double F = 0.0, a_hat = 0.0, a_rel = 0.0, cf = 0.0, rel = 0.0;
     double xb = state.last_bond_length, sigma_sc = state.last_steel_stress;
@@ -109,7 +112,9 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         for (int32_t k = 1; k <= m + 1; ++k) {
             const double x = k * dx, beta = lambda * x, y = L2 - x;
             const double s1 = (4.0 * k2 * x / db - A - F * y * y / (2.0 * h * (1.0 / n + p))) / B;
-            const double chb = std::cosh(beta), shb = std::sinh(beta), eb = std::exp(-beta);
+            // One exponential gives the hyperbolic functions of the trial.
+            const double ep = std::exp(beta), eb = 1.0 / ep;
+            const double chb = 0.5 * (ep + eb), shb = 0.5 * (ep - eb);
             const double G = beta * (shb - beta * chb + (2.0 * beta / kPi) * (chb - 1.0));
             const double T1 = eps0 * x / G + s1 * x / (es * G) - (beta + 1.0 - 2.0 * beta / kPi) * cf * x * eb / (K * k1 * G) -
                               (2.0 * beta / (K * kPi * k1) + L2 * x - 2.0 * x * L2 / kPi - 1.0 / (K * k1)) * cf * x / G;
@@ -166,10 +171,10 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
             const double x = j * dx;
             uc[j] = sc * dx / E - (in.alpha_c * dT + in.eps_sh) * x;
             us[j] = ss * dx / es - in.alpha_s * dT * x;
-            fr[j] = friction_stress(in.fmax, in.delta, in.curv, uc[j]);
         }
         out.width = -2.0 * uc[m];
-        const double ratio = FRIC(in.fmax, in.delta, in.curv, uc, dx, fj);
+        // The friction stresses of the movements (fr_0 = 0) are those FRIC evaluates.
+        const double ratio = FRIC(in.fmax, in.delta, in.curv, uc, dx, fr);
         if (a_hat == 0.0) {
             a_rel = ratio;
         } else {

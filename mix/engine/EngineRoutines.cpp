@@ -1,35 +1,37 @@
 #include "mix/engine/EngineRoutines.h"
 
-#include "numeric/errhandler/ORF_ERRHNDLER.h"
+#include <span>
+
+#include "mix/engine/ModelFitting.h"
+#include "mix/engine/TrialBatch.h"
+#include "mix/engine/VirtualMix.h"
 
 namespace orf_vanto {
 
 namespace {
 
-// A routine of the engine that this build does not carry: the run fails, with an event.
-int32_t not_available(std::string_view routine) {
-    orfkv3::LOG_ORFERR("this engine routine is not available in this build", routine, orfkv3::kRoutineError,
-                       orfkv3::SeveritySomeFailure);
-    return 3;
+// The caller's arrays over their whole extents.
+template <class Record, int N>
+std::span<Record> whole(const RecordView<Record, N>& view) {
+    return {view.data(), static_cast<std::size_t>(N)};
 }
 
-int32_t trialbatch(const char*, int32_t, const ConstituentView&, const PropFactorView&, int32_t&, const MixView&) {
-    return not_available("trialbatch");
+int32_t trialbatch_routine(const char* folder, int32_t i_debug, const ConstituentView& constituents,
+                           const PropFactorView& factors, int32_t& i_nmixes, const MixView& batches) {
+    return trialbatch(folder, i_debug, constituents, whole(factors), i_nmixes, whole(batches));
 }
 
-int32_t model_fitting(const char*, int32_t, int32_t, const DesirabilityView&, const MixView&, model_coefficients&,
-                      t_regstat (&)[kResponses]) {
-    return not_available("model_fitting");
-}
-
-int32_t virtualmix(const char*, int32_t, int32_t, int32_t, int32_t, int32_t, float, const ConstituentView&,
-                   const PropFactorView&, const model_coefficients&, const DesirabilityView&, int32_t&,
-                   const MixView&) {
-    return not_available("virtualmix");
+int32_t virtualmix_routine(const char* folder, int32_t i_debug, int32_t i_optmixsel, int32_t i_nlevels,
+                           int32_t i_nvtlevels, int32_t i_noptmix, float x_tolerance,
+                           const ConstituentView& constituents, const PropFactorView& factors,
+                           const model_coefficients& x_modelcoef, const DesirabilityView& curves, int32_t& i_nmixes,
+                           const MixView& optmixes) {
+    return virtualmix(folder, i_debug, i_optmixsel, i_nlevels, i_nvtlevels, i_noptmix, x_tolerance, constituents,
+                      whole(factors), x_modelcoef, curves, i_nmixes, whole(optmixes));
 }
 
 }  // namespace
 
-EngineRoutines built_in_routines() { return {trialbatch, model_fitting, virtualmix}; }
+EngineRoutines built_in_routines() { return {trialbatch_routine, model_fitting, virtualmix_routine}; }
 
 }  // namespace orf_vanto

@@ -10,7 +10,8 @@
 namespace orf_vanto {
 
 inline constexpr int kRegressors = 15;
-inline constexpr int kCoefficients = 16;  // the intercept, then one per regressor
+inline constexpr int kCoefficients = 16;    // the intercept, then one per regressor
+inline constexpr int kVirtualMixes = 4096;  // 8 grid levels of each of the 4 factors
 
 // Regression statistics of one response model, single precision, columns stored one after the
 // other: the analysis of variance; per effect 1 to 15 the sequential degrees of freedom, sum of

@@ -14,6 +14,12 @@ void VantoContext::reset() {
     for (auto& column : x_modelcoef)
         for (float& c : column) c = 0.0f;
     for (t_regstat& r : regstat) r = {};
+    i_nregressor = 0;
+    for (t_propfactor& f : t_vtlevels) f = {};
+    for (auto& row : i_vtindex)
+        for (int32_t& level : row) level = 0;
+    for (t_mix& m : t_vtmixes) m = {};
+    failing_statistics_response = 0;
     polycurvfit_degree = 1;
     orfkv3::debug::CLOSE_ALL_UNITS();
 }

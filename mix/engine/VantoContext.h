@@ -17,6 +17,15 @@ struct VantoContext {
     // The response models of the last fitting and their statistics.
     model_coefficients x_modelcoef;
     t_regstat regstat[kResponses];
+    // The number of regressor terms the last fitting counted.
+    int32_t i_nregressor = 0;
+    // The grid of the last virtual-mix run: the eight levels of each factor, the level number
+    // of each factor for each virtual mix, and the virtual mixes themselves.
+    t_propfactor t_vtlevels[kPropFactors];
+    int32_t i_vtindex[kVirtualMixes][kPropFactors];
+    t_mix t_vtmixes[kVirtualMixes];
+    // Tests only: the statistics of this response (1 to 3) fail as the library's would; 0 none.
+    int32_t failing_statistics_response = 0;
     // The degree the last polynomial fit used.
     int32_t polycurvfit_degree = 1;
     // Routines a test installed in place of the built-in ones; kept across resets.

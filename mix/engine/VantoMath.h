@@ -35,4 +35,20 @@ int32_t LINR_REGRS(Args&&... args) {
     return unless_error_recorded("linr_regrs", [&] { return orfkv3::LINR_REGRS(std::forward<Args>(args)...); });
 }
 
+// The statistics routines of the numerical layer in this library's frame: with an error
+// recorded nothing is called and no argument is touched; a failure of the routine logs its
+// "error calling imsl ..." message (101, severity 2). Arguments in the landed wrappers' order.
+template <class... Args>
+int32_t IMSL_RGIVN(Args&&... args) {
+    return unless_error_recorded("imsl_RGIVN", [&] { return orfkv3::IMSL_RGIVN(std::forward<Args>(args)...); });
+}
+template <class... Args>
+int32_t IMSL_RSTAT(Args&&... args) {
+    return unless_error_recorded("imsl_RSTAT", [&] { return orfkv3::IMSL_RSTAT(std::forward<Args>(args)...); });
+}
+template <class... Args>
+int32_t IMSL_SVRGP(Args&&... args) {
+    return unless_error_recorded("imsl_SVRGP", [&] { return orfkv3::IMSL_SVRGP(std::forward<Args>(args)...); });
+}
+
 }  // namespace orf_vanto

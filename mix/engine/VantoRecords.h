@@ -60,6 +60,13 @@ inline constexpr int kPropFactors = 4;   // w/cm ratio, coarse aggregate factor,
 inline constexpr int kResponses = 3;     // cost, early-age strength, 28-day strength
 inline constexpr int kMixes = 100;       // trial batches and optimised mixes
 
+// The words of a mix by number: factor f (1 to 4), response r and its desirability (1 to 3).
+inline constexpr float t_mix::*kMixFactors[kPropFactors] = {&t_mix::wcratio, &t_mix::pctcoagg, &t_mix::cmnticnt,
+                                                            &t_mix::pctcmntma1};
+inline constexpr float t_mix::*kMixResponses[kResponses] = {&t_mix::cost, &t_mix::strngea, &t_mix::strng28d};
+inline constexpr float t_mix::*kMixDesirabilities[kResponses] = {&t_mix::x_desirecost, &t_mix::x_desireea,
+                                                                 &t_mix::x_desire28d};
+
 // A caller array seen as records 1 to N (N fixed by the array's role).
 template <class Record, int N>
 class RecordView {

@@ -7,6 +7,7 @@
 #include "engine/frame/debug/FortranFormat.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "mix/engine/ProjectCalls.h"
+#include "mix/engine/VantoEvents.h"
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orf_vanto {
@@ -286,6 +287,18 @@ void ReportFile::failed() {
     orfkv3::PRNT_ERR_MSG(orfkv3::debug::unit_file(unit_));
     orfkv3::debug::FILE_CLOSE(unit_);
     unit_ = 0;
+}
+
+int32_t run_reported(const char* folder, std::string_view routine, int32_t i_debug,
+                     const std::function<bool(int32_t unit)>& steps) {
+    ReportFile report(folder, routine, i_debug);
+    if (!ORF_ERR() && steps(report.unit()) && !ORF_ERR()) {
+        report.succeeded();
+        return 1;
+    }
+    orfkv3::APPEND_TRAIL(routine);
+    report.failed();
+    return 3;
 }
 
 }  // namespace orf_vanto

@@ -2,6 +2,7 @@
 // The mix engine's debug reports: the three writers of its intermediate tables and the life
 // cycle of a report file in the routine that writes it. Only debug level 1 writes reports.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "mix/engine/EngineRoutines.h"
@@ -43,5 +44,11 @@ public:
 private:
     int32_t unit_ = 0;
 };
+
+// An engine routine's run with its report file: steps(unit) runs once the file is open (unit
+// 0 when no report is written) and returns true on success; the outcome line closes the file.
+// On failure "/" and the routine go onto the trail. Returns 1 or 3.
+int32_t run_reported(const char* folder, std::string_view routine, int32_t i_debug,
+                     const std::function<bool(int32_t unit)>& steps);
 
 }  // namespace orf_vanto

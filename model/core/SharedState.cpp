@@ -19,7 +19,9 @@ void setFolder(std::string& field, std::string folder) {
 }  // namespace
 
 SharedState::SharedState()
-    : unitLibrary(modelLibraryFolder() + "liborf_unitcv.so"), stationPickLibrary(modelLibraryFolder() + "liborf_wsp.so") {}
+    : unitLibrary(modelLibraryFolder() + "liborf_unitcv.so"),
+      stationPickLibrary(modelLibraryFolder() + "liborf_wsp.so"),
+      traffic(modelLibraryFolder() + "libaxleconv.so") {}
 
 ovutillib::clsOVFileLibrary& SharedState::fileLibrary() {
     if (!fileLibrary_) fileLibrary_ = std::make_shared<ovutillib::clsOVFileLibrary>();

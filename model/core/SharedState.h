@@ -9,6 +9,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartTypes.h"
+#include "model/core/TrafficRecords.h"
 #include "platform/system/SharedLibrary.h"
 #include "shared/datalib/clsXMLFunctions.h"
 #include "shared/eventlog/clsEventLog.h"
@@ -83,6 +84,9 @@ public:
     platform::system::SharedLibrary unitLibrary;
     // The station-picking library (liborf_wsp.so in the same folder), bound likewise.
     platform::system::SharedLibrary stationPickLibrary;
+
+    // The traffic conversion records and the traffic library (mod_Traffic).
+    TrafficRecords traffic;
 
 private:
     std::shared_ptr<ovutillib::clsOVFileLibrary> fileLibrary_;

@@ -15,32 +15,25 @@ Variant InputObject::GetPropValue(int32_t ai_ID, std::optional<int32_t> iIndex) 
 
 void InputObject::SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex) {
     const int32_t index = iIndex.value_or(-1);
-    const Variant vIndexes = rules_.indexesNothing ? nothing() : Variant(index);
     if (rules_.hasArrays && index >= 0) {
         checkElement(ai_ID, index);
-        bool changed;
-        if (rules_.elementAlwaysRaises) {
-            const int32_t type = propertyAt(ai_ID).iDataType;
-            SetArrayElementValue(arrayAt(ai_ID), index, type, Value);
-            changed = true;
-        } else {
+        bool changed = true;
+        if (rules_.elementAlwaysRaises)
+            SetArrayElementValue(arrayAt(ai_ID), index, propertyAt(ai_ID).iDataType, Value);
+        else
             changed = storeElement(ai_ID, index, Value);
-        }
-        if (changed) {
-            raiseDataChange(ai_ID, Value, vIndexes);
-            afterChange(ai_ID, Value, iIndex);
-        }
+        if (changed) afterElementChange(ai_ID, index);
+        if (changed || rules_.elementRaisesEveryCall) raiseDataChange(ai_ID, Value, Variant(index));
         return;
     }
     const bool changed = storeValue(ai_ID, Value);
-    if (changed || rules_.raiseOnEveryCall) raiseDataChange(ai_ID, Value, vIndexes);
+    if (changed || rules_.raiseOnEveryCall) raiseDataChange(ai_ID, Value, rules_.indexesNothing ? nothing() : Variant(index));
     if (changed) afterChange(ai_ID, Value, iIndex);
 }
 
 bool InputObject::convertInto(int32_t id, int32_t iNewUnit) {
     tProperty& p = propertyAt(id);
     if (p.bIsArray) {
-        if (!rules_.convertsArrays) return true;
         // The array routine records the unit itself; it is put back for the caller to record.
         const int32_t old = p.iUnit;
         if (!ConvertPropValueArray(p, arrayAt(id), iNewUnit)) return false;
@@ -54,11 +47,12 @@ void InputObject::SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) {
     propertyAt(ai_ID);  // an id outside the table raises before anything changes
     auto eventValue = [&] { return propertyAt(ai_ID).bIsArray ? Variant() : propertyAt(ai_ID).vValue; };
     if (rules_.unitEvent == InputObjectRules::UnitEvent::EveryCall) {
-        if (bConvertValue && !convertInto(ai_ID, iNewUnit)) return;
+        if (bConvertValue && (!propertyAt(ai_ID).bIsArray || rules_.convertsArrays) && !convertInto(ai_ID, iNewUnit))
+            return;
         propertyAt(ai_ID).iUnit = iNewUnit;
         raiseDataChange(ai_ID, eventValue(), nothing());
     } else {
-        if (bConvertValue) {
+        if (bConvertValue && (!propertyAt(ai_ID).bIsArray || rules_.convertsArrays)) {
             if (!convertInto(ai_ID, iNewUnit)) return;
             raiseDataChange(ai_ID, eventValue(), nothing());
         }
@@ -88,6 +82,16 @@ void ResizeKeepingValues(tArray& values, int32_t iDataType, int32_t n) {
     values.iNumElements = static_cast<int32_t>(size);
     values.iLowerBound = size ? 0 : -1;
     values.iUpperBound = static_cast<int32_t>(size) - 1;
+}
+
+MemberTable arrayInputMembers(std::string className, std::initializer_list<Member> own) {
+    std::vector<Member> members = {
+        propertyMembers::iNumProperties, propertyMembers::GetPropValue,    propertyMembers::SetPropValue,
+        propertyMembers::GetPropUDT,     propertyMembers::GetArrayUDT,     propertyMembers::bAllowEventsGet,
+        propertyMembers::bAllowEventsLet,
+    };
+    members.insert(members.end(), own.begin(), own.end());
+    return MemberTable(std::move(className), std::move(members));
 }
 
 clsStrategy& InputObject::parent() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <initializer_list>
 #include <string>
 
 #include "model/core/PropertyTableObject.h"
@@ -25,12 +26,15 @@ struct InputObjectRules {
     bool hasArrays = false;
     // An element write stores without comparing and always raises.
     bool elementAlwaysRaises = false;
+    // An element write stores only a change but raises on every call.
+    bool elementRaisesEveryCall = false;
     enum class UnitEvent {
         EveryCall,       // convert when asked, record the unit, then raise, on every call
         WhenConverting,  // only when converting: convert, raise, then record the unit
     };
     UnitEvent unitEvent = UnitEvent::WhenConverting;
-    // SetUnit converts array properties too.
+    // SetUnit converts array properties too; without, an array's unit is only recorded (no
+    // event).
     bool convertsArrays = true;
 };
 
@@ -40,7 +44,8 @@ public:
 
     Variant GetPropValue(int32_t ai_ID, std::optional<int32_t> iIndex = std::nullopt) const override;
     // Stores the value when it changed and raises DataChange as the class's rules say; after
-    // the event of a change, the class's follow-up work (afterChange).
+    // the event of a changed scalar, the class's follow-up work (afterChange); a changed element's
+    // follow-up (afterElementChange) comes before its event, which carries the index.
     void SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex = std::nullopt) override;
     // The unit change as the class's rules say, then the class's follow-up work (afterUnit).
     void SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) override;
@@ -61,6 +66,8 @@ protected:
 
     // Follow-up work after the event of a changed value (iIndex as passed).
     virtual void afterChange(int32_t /*id*/, const Variant& /*value*/, std::optional<int32_t> /*iIndex*/) {}
+    // Follow-up work after a changed element was stored, before its event.
+    virtual void afterElementChange(int32_t /*id*/, int32_t /*iIndex*/) {}
     // Follow-up work after a unit change.
     virtual void afterUnit(int32_t /*id*/, int32_t /*iNewUnit*/, bool /*bConvertValue*/) {}
 
@@ -83,5 +90,10 @@ void ResizeKeepingValues(tArray& values, int32_t iDataType, int32_t n);
 // iNumProperties, GetPropValue, SetPropValue, GetPropUDT, bAllowEvents (get, let), SetUnit,
 // Parent (get).
 platform::automation::MemberTable commonInputMembers(std::string className);
+// The members that lead the table of an input class with arrays, in this order:
+// iNumProperties, GetPropValue, SetPropValue, GetPropUDT, GetArrayUDT, bAllowEvents (get,
+// let), followed by the class's own.
+platform::automation::MemberTable arrayInputMembers(std::string className,
+                                                    std::initializer_list<platform::automation::Member> own);
 
 }  // namespace kv3dom

@@ -12,6 +12,7 @@
 #include "model/inputs/clsSteel.h"
 #include "model/inputs/clsStrategy.h"
 #include "model/inputs/clsStrategyInfo.h"
+#include "model/inputs/clsTrafficLoading.h"
 
 namespace kv3dom {
 
@@ -25,16 +26,13 @@ constexpr std::array<std::string_view, kStrategyChildCount> kNames = {
     "clsAnalysisLTJPCP", "clsAnalysisEACRCP", "clsSteel",          "clsDevInputs",
 };
 
-// The object of a slot whose class is not part of the model yet: an empty input object with
-// the common members under the class's name.
+// The object of a slot whose class is not part of the model yet: an input object with the
+// common members (arrays included) under the class's name.
 class PendingChild : public InputObject {
 public:
     explicit PendingChild(StrategyChild which)
-        : InputObject({}), table_(std::string(strategyChildName(which)),
-                                  {propertyMembers::iNumProperties, propertyMembers::GetPropValue,
-                                   propertyMembers::SetPropValue, propertyMembers::GetPropUDT,
-                                   propertyMembers::bAllowEventsGet, propertyMembers::bAllowEventsLet,
-                                   propertyMembers::SetUnit}) {}
+        : InputObject({.hasArrays = true}),
+          table_(arrayInputMembers(std::string(strategyChildName(which)), {propertyMembers::SetUnit})) {}
     const MemberTable& memberTable() const override { return table_; }
 
 private:
@@ -74,6 +72,7 @@ StrategyChildClass modelClass(StrategyChild which) {
         case StrategyChild::Cement: return inputClass<clsCement>(false);
         case StrategyChild::PCC: return inputClass<clsPCC>(true);
         case StrategyChild::DevInputs: return inputClass<clsDevInputs>(false);
+        case StrategyChild::TrafficLoading: return inputClass<clsTrafficLoading>(true);
         default: return pendingClass(which, true);
     }
 }

@@ -37,22 +37,16 @@ float EstimatedFineness(int32_t cementType) {
     }
 }
 
-clsCement::clsCement() : InputObject({.indexesNothing = true, .hasArrays = true}) {}
+clsCement::clsCement()
+    : InputObject({.indexesNothing = true, .hasArrays = true, .elementRaisesEveryCall = true, .convertsArrays = false}) {}
 
-void clsCement::SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex) {
-    const int32_t index = iIndex.value_or(-1);
-    if (index < 0) {
-        if (!storeValue(ai_ID, Value)) return;
-        raiseDataChange(ai_ID, Value, nothing());
-        if ((ai_ID == iCementType || ai_ID == bEstimateFineness) && !isText(ai_ID) &&
-            propertyAt(bEstimateFineness).vValue.toBoolean())
-            EstimateFineness();
-        return;
-    }
-    checkElement(ai_ID, index);
-    if (isText(ai_ID) && storeElement(ai_ID, index, Value) && (ai_ID == sOxides || ai_ID == sCompounds))
-        CompleteTo100(ai_ID);
-    raiseDataChange(ai_ID, Value, Variant(index));
+void clsCement::afterChange(int32_t id, const Variant&, std::optional<int32_t>) {
+    if ((id == iCementType || id == bEstimateFineness) && !isText(id) && propertyAt(bEstimateFineness).vValue.toBoolean())
+        EstimateFineness();
+}
+
+void clsCement::afterElementChange(int32_t id, int32_t) {
+    if ((id == sOxides || id == sCompounds) && isText(id)) CompleteTo100(id);
 }
 
 void clsCement::CompleteTo100(int32_t id) {
@@ -67,15 +61,6 @@ void clsCement::CompleteTo100(int32_t id) {
 void clsCement::EstimateFineness() {
     const float fineness = EstimatedFineness(ConvertToDataType(DataTypeLong, propertyAt(iCementType).vValue).toLong());
     SetPropValue(sFineness, Variant(ConvertUnit(UnitSQMetersPerKg, propertyAt(sFineness).iUnit, Variant(fineness))));
-}
-
-void clsCement::SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) {
-    tProperty& p = propertyAt(ai_ID);
-    if (bConvertValue && !p.bIsArray) {
-        if (!convertInto(ai_ID, iNewUnit)) return;
-        raiseDataChange(ai_ID, p.vValue, nothing());
-    }
-    p.iUnit = iNewUnit;
 }
 
 void clsCement::InitChart(std::optional<ChartPtr> ao_Chart) {
@@ -95,14 +80,7 @@ bool clsCement::UpdateChart(int32_t iData, std::optional<ChartPtr> ao_Chart) {
 
 const MemberTable& clsCement::memberTable() const {
     using C = clsCement;
-    static const MemberTable table("clsCement", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
+    static const MemberTable table = arrayInputMembers("clsCement", {
         method<&C::InitChart>("InitChart"),
         method<&C::UpdateChart>("UpdateChart"),
         getter<&C::clsMixPlotData>("clsMixPlotData"),

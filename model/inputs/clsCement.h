@@ -39,10 +39,8 @@ public:
     clsCement();
 
     // A scalar raises (id, value, nothing) on a change; an element raises (id, value, iIndex)
-    // on every call, and a changed chemistry element completes its array to 100.
-    void SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex = std::nullopt) override;
-    // Converts a scalar when asked (raising), records the unit; arrays are not converted.
-    void SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) override;
+    // on every call, and a changed chemistry element completes its array to 100 first. SetUnit
+    // converts scalars only.
 
     void InitChart(std::optional<ChartPtr> ao_Chart = std::nullopt);
     // Draws the oxides (8) or the compounds (9); on the hidden chart saved as "chemistry.png".
@@ -50,6 +48,10 @@ public:
     std::shared_ptr<clsPlotData> clsMixPlotData() const { return plot_; }
 
     const platform::automation::MemberTable& memberTable() const override;
+
+protected:
+    void afterChange(int32_t id, const Variant& value, std::optional<int32_t> iIndex) override;
+    void afterElementChange(int32_t id, int32_t iIndex) override;
 
 private:
     void CompleteTo100(int32_t id);

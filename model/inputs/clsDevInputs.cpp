@@ -32,15 +32,7 @@ void clsDevInputs::LoadProperties(const std::optional<platform::xml::NodeList>& 
 }
 
 const MemberTable& clsDevInputs::memberTable() const {
-    static const MemberTable table("clsDevInputs", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-    });
+    static const MemberTable table = arrayInputMembers("clsDevInputs", {});
     return table;
 }
 

@@ -55,21 +55,11 @@ clsPCC::clsPCC() : InputObject({.indexesNothing = true, .hasArrays = true}) {}
 
 bool clsPCC::estimatesModulus() const { return propertyAt(bEstimate28DayModulus).vValue.toBoolean(); }
 
-void clsPCC::SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex) {
-    const int32_t index = iIndex.value_or(-1);
-    if (index < 0) {
-        if (!storeValue(ai_ID, Value)) return;
-        raiseDataChange(ai_ID, Value, nothing());
-        scalarFollowUps(ai_ID);
-        return;
-    }
-    checkElement(ai_ID, index);
-    if (!storeElement(ai_ID, index, Value)) return;
-    if (ai_ID == sConstituents && isText(ai_ID)) PCCMixCalculations();
-    raiseDataChange(ai_ID, Value, Variant(index));
+void clsPCC::afterElementChange(int32_t id, int32_t) {
+    if (id == sConstituents && isText(id)) PCCMixCalculations();
 }
 
-void clsPCC::scalarFollowUps(int32_t id) {
+void clsPCC::afterChange(int32_t id, const Variant&, std::optional<int32_t>) {
     if (isText(id)) {
         if (id == s28DayStrength) {
             CalcStrengths();
@@ -238,14 +228,7 @@ bool clsPCC::PlotPCCMix(std::optional<ChartPtr> ao_Chart) {
 
 const MemberTable& clsPCC::memberTable() const {
     using C = clsPCC;
-    static const MemberTable table("clsPCC", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
+    static const MemberTable table = arrayInputMembers("clsPCC", {
         method<&C::InitStrengthGainChart>("InitStrengthGainChart"),
         method<&C::PlotStrengthGain>("PlotStrengthGain"),
         method<&C::InitPCCMixChart>("InitPCCMixChart"),

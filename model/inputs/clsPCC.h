@@ -83,7 +83,6 @@ class clsPCC : public InputObject {
 public:
     clsPCC();
 
-    void SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex = std::nullopt) override;
     void SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) override;
 
     void InitStrengthGainChart(int32_t iData, std::optional<ChartPtr> ao_Chart = std::nullopt);
@@ -98,8 +97,13 @@ public:
 
     const platform::automation::MemberTable& memberTable() const override;
 
+protected:
+    // The follow-ups of a changed scalar, by data type and id.
+    void afterChange(int32_t id, const Variant& value, std::optional<int32_t> iIndex) override;
+    // A changed mix content recomputes the totals before the element's event.
+    void afterElementChange(int32_t id, int32_t iIndex) override;
+
 private:
-    void scalarFollowUps(int32_t id);
     void DefaultStrengthCoefficients();
     void CalcStrengths();
     void PredictModulus();

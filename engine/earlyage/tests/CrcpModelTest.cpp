@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/earlyage/orf_crcpmc.h"
+#include "engine/frame/context/EngineContext.h"
+#include "numeric/errhandler/FixedText.h"
+#include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orfkv3::crcpmc {
 namespace {
@@ -32,9 +37,15 @@ TEST(CrcpSpacing, EqualLengthsWithoutScatterAndCrackDistancesWithIt) {
 }
 
 TEST(CrcpFriction, NegativeMovementsKeepTheirSignUnderANonIntegerCurvature) {
-    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 0.5, 0.004), -30.0);
-    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 0.5, -0.004), 30.0);
-    EXPECT_DOUBLE_EQ(friction_stress(0.0, -0.001, 0.5, -0.004), 0.0);
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.004, 0.5, 0.001), -7.5);
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.004, 0.5, -0.001), 7.5);
+    EXPECT_DOUBLE_EQ(friction_stress(0.0, -0.004, 0.5, -0.001), 0.0);
+}
+
+TEST(CrcpFriction, BeyondTheMovementAtSlidingTheFrictionStaysAtItsMaximum) {
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 1.0, -0.5), 15.0);
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 1.0, 0.5), -15.0);
+    EXPECT_DOUBLE_EQ(friction_stress(15.0, -0.001, 1.0, -0.0005), 7.5);
 }
 
 TEST(CrcpBounds, IndicesOutsideTheExtentAreReported) {
@@ -43,6 +54,123 @@ TEST(CrcpBounds, IndicesOutsideTheExtentAreReported) {
     EXPECT_FALSE(OUTOFBND1D(a, 3));
     EXPECT_TRUE(OUTOFBND1D(a, 4));
     EXPECT_TRUE(OUTOFBND3D(2, -1, 5, 1, 2));  // a negative extent counts as 0
+}
+
+TEST(CrcpStrengths, EightPredictedStrengthsFromTheCompressiveStrength) {
+    std::array<double, kStrengthPoints> ages{}, strengths{};
+    predicted_tensile_strengths(4500.0, 1.0, ages, strengths);
+    const double percent[] = {0, 15, 38, 53, 63, 82, 94, 100};
+    const double days[] = {0, 1, 3, 5, 7, 14, 21, 28};
+    for (int i = 0; i < kStrengthPoints; ++i) {
+        EXPECT_DOUBLE_EQ(ages[i], days[i]);
+        EXPECT_DOUBLE_EQ(strengths[i], i == 0 ? 0.0 : 7.5 * std::sqrt(4500.0 * percent[i] / 100.0)) << i;
+    }
+}
+
+TEST(CrcpStorage, MoreSegmentsThanADayCanHoldStopTheRun) {
+    CrcpmcState state;
+    state.size_tables();
+    crack_state cracks;
+    cracks.restart();
+    const std::pair<int32_t, const char*> cases[] = {{600, nullptr}, {601, "spac,dim=3 bound exceeded"},
+                                                     {1001, "z bound exceeded"}};
+    for (const auto& [segments, message] : cases) {
+        ERRHNDLR_INI();
+        cracks.numcrk = segments;
+        const bool stored = store_segments(state, 1, 1, cracks);
+        EXPECT_EQ(stored, message == nullptr) << segments;
+        if (message != nullptr) {
+            EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().message)), message);
+            EXPECT_EQ(orf_err_state().severity, SeverityFatal);
+        }
+    }
+    EXPECT_EQ(state.crkarray[0], 600);
+}
+
+// A representative day: a 10 in slab with 0.74 % steel one day after placement, 20 degF colder
+// than its curing temperature.
+stress_inputs day_one(const std::vector<double>& drops) {
+    stress_inputs in;
+    in.age = 1.0;
+    in.ec = 4.0e6;
+    in.tol = 0.05;
+    in.k1 = 250000.0;
+    in.k2 = 400.0;
+    in.dt = drops;
+    in.db = 0.75;
+    in.p = 0.00736;
+    in.alpha_c = 5.5e-6;
+    in.alpha_s = 5.0e-6;
+    in.eps_sh = 50e-6;
+    in.fmax = 15.0;
+    in.delta = -0.001;
+    in.curv = 1.0;
+    in.h = 10.0;
+    in.es = 29.0e6;
+    return in;
+}
+
+class CrcpStress : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_context().reset();
+        ERRHNDLR_INI();
+        cracks.restart();
+    }
+    stress_results solve(const stress_inputs& in) {
+        stress_results out;
+        STRESS1(in, cracks, kSlabLength / cracks.numcrk, strength, stress, profile, out, nullptr);
+        return out;
+    }
+    std::vector<double> drops = std::vector<double>(kDropDays, 20.0);
+    crack_state cracks;
+    std::vector<double> strength = std::vector<double>(kStations, 300.0), stress = std::vector<double>(kStations),
+                        profile = std::vector<double>(static_cast<size_t>(kStations) * kStationValues);
+};
+
+TEST_F(CrcpStress, WithoutBaseFrictionTheIterationRunsToThePassLimitWithoutAWarning) {
+    stress_inputs in = day_one(drops);
+    in.fmax = 0.0;
+    const stress_results out = solve(in);
+    EXPECT_EQ(out.passes, in.maxiter);
+    EXPECT_FALSE(ORF_ERR());
+    EXPECT_EQ(orf_err_state().severity, 0);
+}
+
+TEST_F(CrcpStress, AFrictionThatDoesNotCloseIsASeverityFourWarning) {
+    stress_inputs in = day_one(drops);
+    in.maxiter = 1;
+    in.tol = 1e-12;
+    const stress_results out = solve(in);
+    EXPECT_EQ(out.passes, 2);
+    EXPECT_FALSE(ORF_ERR());
+    EXPECT_EQ(orf_err_state().severity, SeverityWarning);
+    EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().message)),
+              "solution for friction in main loop is not converging to a desired value");
+}
+
+TEST_F(CrcpStress, ASegmentNoLongerThanTwiceTheBondLengthCarriesNoConcreteStress) {
+    cracks.crkpos = {1, 3, 9, 3001};
+    cracks.numcrk = 3;
+    SPACING(1.0, cracks);
+    const stress_results out = solve(day_one(drops));
+    for (int s = 0; s < cracks.numcrk; ++s) {
+        if (cracks.z[s] > 2.0 * out.x_k) continue;
+        for (int j = cracks.crkpos[s]; j <= cracks.crkpos[s + 1]; ++j) EXPECT_EQ(stress[j - 1], 0.0) << j;
+    }
+    ASSERT_LE(cracks.z[0], 2.0 * out.x_k);  // at least the first segment is short
+    EXPECT_GT(stress[1500], 0.0);           // the long segment is in tension
+}
+
+TEST_F(CrcpStress, AScanThatStopsAtItsFirstTrialKeepsTheRunsLastValues) {
+    CrcpmcState& state = engine_context().crcpmc;
+    EXPECT_EQ(state.last_bond_length, 0.0);
+    EXPECT_EQ(state.last_steel_stress, 0.0);
+    solve(day_one(drops));
+    EXPECT_GT(state.last_bond_length, 0.0);
+    engine_context().begin_run();
+    EXPECT_EQ(state.last_bond_length, 0.0);
+    EXPECT_EQ(state.last_steel_stress, 0.0);
 }
 
 }  // namespace

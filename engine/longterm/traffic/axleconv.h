@@ -79,6 +79,17 @@ typedef struct esalcv_loading {
     float xTirePressureCV;            /* +2212 not read */
 } esalcv_loading;
 
+/* One default vehicle's axle loads (2216 bytes): the document model passes a table of five back
+ * to back as the vehicle argument of ESAL2SPECTRA2, which does not read it. */
+typedef struct esalcv_vehicle_axleloads {
+    float xAxleCount;                                          /* +0 */
+    float xAxleCountCV;                                        /* +4 */
+    float xGroupPercent[esalcv_axle_columns];                  /* +8 groups 1 to 6 */
+    float xGroupPercentCV[esalcv_axle_columns];                /* +32 */
+    float xLoadBins[esalcv_load_bins][esalcv_axle_columns];   /* +56 share of the group's loads per bin */
+    float xLoadBinsCV[esalcv_load_bins][esalcv_axle_columns]; /* +1136 */
+} esalcv_vehicle_axleloads;
+
 #pragma pack(pop)
 
 #ifdef __cplusplus
@@ -98,6 +109,9 @@ AXLECONV_ASSERT(offsetof(esalcv_loading, xAnnualESALs) == 40, "ESALs at 40");
 AXLECONV_ASSERT(offsetof(esalcv_loading, xLoadBins) == 48, "load bins at 48");
 AXLECONV_ASSERT(offsetof(esalcv_loading, xLoadBinsCV) == 1128, "their variations at 1128");
 AXLECONV_ASSERT(offsetof(esalcv_loading, xTirePressure) == 2208, "tail at 2208");
+AXLECONV_ASSERT(sizeof(esalcv_vehicle_axleloads) == 2216, "esalcv_vehicle_axleloads is 2216 bytes");
+AXLECONV_ASSERT(offsetof(esalcv_vehicle_axleloads, xLoadBins) == 56, "vehicle load bins at 56");
+AXLECONV_ASSERT(offsetof(esalcv_vehicle_axleloads, xLoadBinsCV) == 1136, "vehicle bin variations at 1136");
 #undef AXLECONV_ASSERT
 
 /* Two-way traffic to the one-way traffic of the design direction (flag 1), or back (flag 2):

@@ -214,13 +214,15 @@ TEST_F(VantoFrame, AnInvalidEventRecordAddressIsReported) {
     EXPECT_EQ(lastEvent().type, 48);
 }
 
-TEST_F(VantoFrame, TheBuiltInRoutinesOfThisBuildFailWithAnEvent) {
+// An empty study (every gravity, limit and curve 0) is refused with an event, never a result.
+TEST_F(VantoFrame, TheBuiltInRoutinesRefuseAnEmptyStudyWithAnEvent) {
     test_hooks::restore_built_in_routines();
     EXPECT_EQ(trialbatch(), 3);
-    EXPECT_EQ(trim(lastEvent().source), "trialbatch/trialbatch_4c");
+    EXPECT_EQ(trim(lastEvent().source), "proportion_mixes/trialbatch/trialbatch_4c");
     EXPECT_EQ(lastEvent().number, 101);
     EXPECT_EQ(optimise(), 3);
-    EXPECT_EQ(trim(lastEvent().source), "model_fitting/pccmix_opt/pccmixopt_4c");
+    EXPECT_EQ(trim(lastEvent().source), "responses_desirability/model_fitting/pccmix_opt/pccmixopt_4c");
+    EXPECT_EQ(trim(lastEvent().description), "i_npoints of a desirability curve is not within 1 to 10");
 }
 
 }  // namespace

@@ -44,24 +44,6 @@ TEST(StationListRecord, IsConstructedWithThePickingInputs) {
     EXPECT_THROW(list.sStationID(1), platform::automation::ComError);
 }
 
-// A station query's rows: id, longitude (degrees, minutes) and latitude degrees per station.
-struct Row {
-    const char* id;
-    float lonDeg, lonMin, latDeg;
-};
-platform::automation::SafeArray stationRows(const std::vector<Row>& list) {
-    const auto n = static_cast<int32_t>(list.size());
-    platform::automation::SafeArray rows(platform::automation::VarType::Variant, {{0, 8}, {0, n - 1}});
-    for (int32_t r = 0; r < n; ++r) {
-        const Row& row = list[static_cast<std::size_t>(r)];
-        const Variant fields[] = {Variant("Station"), Variant(row.id),       Variant(100.0f),
-                                  Variant(row.lonDeg), Variant(row.lonMin),  Variant(row.latDeg),
-                                  Variant(0.0f),       Variant("XX"),        Variant(int32_t{r})};
-        for (int32_t c = 0; c < 9; ++c) rows.set({c, r}, fields[c]);
-    }
-    return rows;
-}
-
 class StationList : public EnvironmentTest {};
 
 TEST_F(StationList, LoadsTheSampleQueryByColumnPosition) {

@@ -28,6 +28,7 @@ public:
     Variant canceled = Variant(false);
     bool canceledFails = false;
     int cancelAtPoll = 0;  // > 0: bCanceled turns true from this poll on
+    std::string failMember;  // a member whose calls fail (the call is recorded, then fails)
 
     std::vector<Call> calls;
     std::vector<event_log_record> events;  // copies of the records AddEventTech received

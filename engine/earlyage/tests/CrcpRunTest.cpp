@@ -1,0 +1,203 @@
+// Early-life CRCP runs through the engine's export, with a recording host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/earlyage/tests/CrcpFixture.h"
+#include "engine/frame/context/EngineContext.h"
+#include "engine/frame/entry/orfkv3_exports.h"
+#include "engine/frame/entry/tests/FakeHost.h"
+#include "engine/frame/entry/tests/RunFixture.h"
+#include "engine/frame/records/PlotRecords.h"
+#include "numeric/errhandler/FixedText.h"
+
+namespace orfkv3 {
+namespace {
+using orfkv3::trimmed;
+
+namespace fs = std::filesystem;
+using testing_support::FakeHost;
+using testing_support::RegisteredHost;
+using testing_support::RunRecords;
+
+// The fixture's records copied into the export's argument set.
+void fill(RunRecords& r, const testing::CrcpInputs& f) {
+    r.ea = f.ea;
+    r.hgeo = f.hzgeo;
+    r.geogen = f.geogen;
+    r.suprt = f.suprt;
+    r.env = f.env;
+    r.mnthenv = f.monthly;
+    r.cnstr = f.cnstr;
+    r.trfpar = f.traffic;
+    std::copy(f.mlyr.begin(), f.mlyr.end(), r.mlyrtbl);
+    std::copy(f.lyrgrp.begin(), f.lyrgrp.end(), r.lyrgrp);
+    std::copy(f.agg.begin(), f.agg.end(), r.agg);
+    std::copy(f.cmnt.begin(), f.cmnt.end(), r.cmnt);
+    std::copy(f.pcc.begin(), f.pcc.end(), r.pcc);
+    std::copy(f.sbsg.begin(), f.sbsg.end(), r.sbsg);
+    std::memcpy(r.hourly, f.weather->x_data, sizeof r.hourly);
+    std::memcpy(r.hourlyUnits, f.weather->i_unit, sizeof r.hourlyUnits);
+}
+
+int g_evaporation_calls = 0;
+void evaporation_stand_in(int32_t, const general&, const hourly_weatherdata&, const construction&, const tmp_history&) {
+    ++g_evaporation_calls;
+}
+
+class CrcpRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_context().reset();
+        g_evaporation_calls = 0;
+        set_eacrcp_evaporation_rate(&evaporation_stand_in);
+        folder = testing_support::fresh_folder();
+        records = std::make_unique<RunRecords>();
+        fill(*records, inputs);
+        records->ea.i_mcruns = 2;
+        records->setGeneral(folder, 1, 2, host.id());
+        records->gen.iptr_plotdata = plotHandle.get();
+    }
+    void TearDown() override { engine_context().reset(); }
+
+    int32_t run() { return records->run(&orfkv3_wrapper); }
+    FakeHost& fake() { return *host.host; }
+    std::vector<FakeHost::Call> calls(const std::string& member) const {
+        std::vector<FakeHost::Call> out;
+        for (const auto& c : host.host->calls)
+            if (c.member == member) out.push_back(c);
+        return out;
+    }
+
+    testing::CrcpInputs inputs;
+    RegisteredHost host;
+    std::shared_ptr<eacrcp_plot_array> plot = std::make_shared<eacrcp_plot_array>();
+    platform::automation::ScopedHandle plotHandle{plot};
+    fs::path folder;
+    std::unique_ptr<RunRecords> records;
+};
+
+TEST_F(CrcpRun, AFullRunSendsFiveSummariesAndFiveArraysThenProgress) {
+    crcpmc::seed_generator_for_tests(4711);
+    // The fixture's friction iteration does not close on some days: a warning, status 5.
+    EXPECT_EQ(run(), 5);
+    ASSERT_FALSE(fake().events.empty());
+    EXPECT_EQ(std::string(trimmed(fake().events.back().message)),
+              "solution for friction in main loop is not converging to a desired value");
+    const auto summaries = calls("SetSummaryEACRCP");
+    const auto arrays = calls("SetDataArrayEACRCP");
+    ASSERT_EQ(summaries.size(), 5u);
+    ASSERT_EQ(arrays.size(), 5u);
+    for (int32_t p = 0; p < 5; ++p) {
+        EXPECT_EQ(summaries[p].args[0].toLong(), p);
+        EXPECT_EQ(arrays[p].args[0].toLong(), p);
+        // The steel stress reaches the host in ksi.
+        const double ksi = summaries[p].args[4].toDouble();
+        EXPECT_GT(ksi, 0.0);
+        EXPECT_LT(ksi, 100.0);
+    }
+    // The cold-day distribution is in the plot array: row j holds class j's midpoint.
+    const int32_t rows = arrays[4].args[1].toLong();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(plot->at(1, 1).iIndex, 1);
+    EXPECT_FLOAT_EQ(plot->at(1, 1).xX, 0.5f);
+    EXPECT_NEAR(plot->at(2, static_cast<size_t>(rows)).xY, 100.0, 1e-3);
+    EXPECT_EQ(g_evaporation_calls, 1);
+    const auto progress = calls("UpdateProgress");
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].args[0].toLong(), 100);
+    EXPECT_EQ(fake().calls.back().member != "SetSummaryEACRCP", true);
+}
+
+TEST_F(CrcpRun, ACancelAtEachPollEndsTheRunCancelled) {
+    for (int poll = 1; poll <= 4; ++poll) {
+        SCOPED_TRACE(poll);
+        host.host->calls.clear();
+        host.host->polls = 0;
+        host.host->cancelAtPoll = poll;
+        records->setGeneral(folder, 2, 2, host.id());
+        EXPECT_EQ(run(), 2);
+        // Crack results go out only when the cancel comes after the crack model (step 13).
+        EXPECT_EQ(static_cast<int>(calls("SetSummaryEACRCP").size()), poll == 4 ? 5 : 0);
+        EXPECT_EQ(calls("UpdateProgress").size(), 0u);
+        const std::string text = testing_support::read_text(folder / "0eacrcp_drv.txt");
+        EXPECT_NE(text.find("*** cancelled by user"), std::string::npos);
+    }
+}
+
+TEST_F(CrcpRun, AFailingProgressReportFailsTheRunAfterAllResults) {
+    host.host->failMember = "UpdateProgress";
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(calls("SetSummaryEACRCP").size(), 5u);
+    EXPECT_EQ(calls("SetDataArrayEACRCP").size(), 5u);
+    EXPECT_EQ(g_evaporation_calls, 1);
+    ASSERT_FALSE(fake().events.empty());
+    EXPECT_EQ(std::string(trimmed(fake().events.back().message)), "error calling $Wrapper_UpdateProgress: 100");
+}
+
+TEST_F(CrcpRun, DebugFilesChangeNothingAndOneSeedRepeatsTheRun) {
+    crcpmc::seed_generator_for_tests(99);
+    run();
+    const auto quiet = calls("SetSummaryEACRCP");
+    EXPECT_TRUE(fs::is_empty(folder));
+    host.host->calls.clear();
+    records->setGeneral(folder, 3, 2, host.id());
+    crcpmc::seed_generator_for_tests(99);
+    run();
+    const auto loud = calls("SetSummaryEACRCP");
+    ASSERT_EQ(quiet.size(), 5u);
+    ASSERT_EQ(loud.size(), 5u);
+    for (int p = 0; p < 5; ++p)
+        for (int k = 1; k <= 5; ++k) EXPECT_EQ(quiet[p].args[k].toDouble(), loud[p].args[k].toDouble()) << p << k;
+    for (const char* stem : {"eacrcp_drv", "eatmptop", "eatmpmid", "eatmpbot", "eatmpdetail", "crcpmcout",
+                             "crcpmcshrnk", "crcpmcrndm", "crcp_day01", "crcp_daycold", "crcp_dayrsp01",
+                             "crcp_dayrspcold", "crcp_dayvars", "crcp_resp"})
+        EXPECT_TRUE(fs::exists(folder / (std::string("0") + stem + ".txt"))) << stem;
+    const std::string shrink = testing_support::read_text(folder / "0crcpmcshrnk.txt");
+    EXPECT_EQ(shrink.rfind("shkf ushnk cmnt cure", 0), 0u);
+}
+
+TEST_F(CrcpRun, TwoAnalysesWithoutASeedDrawDifferentNumbers) {
+    records->ea.x_covstrength = 0.15f;
+    run();
+    const auto first = calls("SetSummaryEACRCP");
+    host.host->calls.clear();
+    run();
+    const auto second = calls("SetSummaryEACRCP");
+    ASSERT_EQ(first.size(), 5u);
+    ASSERT_EQ(second.size(), 5u);
+    bool differ = false;
+    for (int p = 0; p < 5; ++p)
+        for (int k = 1; k <= 5; ++k) differ |= first[p].args[k].toDouble() != second[p].args[k].toDouble();
+    EXPECT_TRUE(differ);
+}
+
+TEST_F(CrcpRun, TheRunEndsWithTheEvaporationTableOfTheConstructionPeriod) {
+    set_eacrcp_evaporation_rate(nullptr);
+    records->setGeneral(folder, 2, 2, host.id());
+    const int32_t status = run();
+    EXPECT_TRUE(status == 1 || status == 5) << status;
+    const auto rows = calls("AddPointsEAEvapor");
+    ASSERT_GT(rows.size(), 0u);
+    // The table comes after the crack results and before the progress report.
+    const auto& all = fake().calls;
+    const auto member_at = [&](const char* m) {
+        return std::find_if(all.begin(), all.end(), [&](const FakeHost::Call& c) { return c.member == m; }) - all.begin();
+    };
+    EXPECT_LT(member_at("SetDataArrayEACRCP"), member_at("AddPointsEAEvapor"));
+    EXPECT_LT(member_at("AddPointsEAEvapor"), member_at("UpdateProgress"));
+    EXPECT_TRUE(fs::exists(folder / "0eaevapor.txt"));
+}
+
+TEST_F(CrcpRun, APlotHandleOfAnotherArrayIsRefused) {
+    auto other = std::make_shared<eajpcp_plot_array>();
+    platform::automation::ScopedHandle handle{other};
+    records->gen.iptr_plotdata = handle.get();
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(calls("SetSummaryEACRCP").size(), 0u);
+}
+
+}  // namespace
+}  // namespace orfkv3

@@ -1,0 +1,300 @@
+#include "mix/model/Project.h"
+
+#include "mix/model/ApplicationServices.h"
+#include "mix/model/clsOptions.h"
+#include "mix/model/mo_XML.h"
+#include "mix/model/mod_Utility.h"
+#include "mix/model/mod_XML.h"
+#include "platform/automation/Format.h"
+#include "platform/automation/Rounding.h"
+#include "shared/datalib/clsOVXMLFunctions.h"
+#include "shared/eventlog/ErrObject.h"
+
+namespace ovvantodom {
+
+using namespace platform::automation;
+using platform::xml::Node;
+
+namespace {
+
+constexpr int32_t kTypeLong = 3;
+constexpr int32_t kTypeSingle = 4;
+constexpr int32_t kNotGiven = -1;
+constexpr const char* kChartActions[] = {"UpdateChart_12_13", "UpdateChart_14_15", "UpdateChart_16_17"};
+
+[[noreturn]] void objectNotSet(const std::string& what) {
+    throw ComError(91, "Project", "Object variable or With block variable not set: " + what);
+}
+
+std::string propertyPath(int32_t id) { return "Project/Property[@iID=" + std::to_string(id) + "]"; }
+std::string elementStep(int32_t i) { return "ArrayElement[" + std::to_string(i) + "]"; }
+
+std::string trimmedSpaces(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void logXMLEvent(const ApplicationServices& app, const Node& node, const std::string& source) {
+    ovdatlib::clsOVXMLFunctions().OVLogXMLEvent2(app.AppManager(), nullptr, ovevent::currentErrObject(), node, source);
+}
+
+}  // namespace
+
+std::shared_ptr<ApplicationServices> Project::app() const {
+    auto parent = parent_.lock();
+    if (!parent) objectNotSet("the project has no application");
+    return parent;
+}
+
+Variant Project::ClearXMLDOM() {
+    document_.reset();
+    return Variant(std::shared_ptr<Dispatch>());
+}
+
+std::shared_ptr<platform::xml::DOMDocumentObject> Project::GetXMLDOM() const {
+    if (!document_ || !document_->XMLDOMDocument()) objectNotSet("the project has no document");
+    return document_->XMLDOMDocument();
+}
+
+Node Project::GetPropertyNode(int32_t id) const {
+    if (!document_ || !document_->XMLDOMDocument()) return {};
+    return document_->XMLDOMDocument()->document()->selectSingleNode(propertyPath(id));
+}
+
+Node Project::valueNode(int32_t ai_ID, int32_t ai_Index1, int32_t ai_Index2) const {
+    const Node document = GetXMLDOM()->document()->node();
+    std::string path = propertyPath(ai_ID) + "/";
+    if (ai_Index2 != kNotGiven)
+        path += elementStep(ai_Index1) + "/" + elementStep(ai_Index2);
+    else if (ai_Index1 == kNotGiven)
+        path += "vValue";
+    else
+        path += elementStep(ai_Index1);
+    Node node = document.selectSingleNode(path);
+    if (!node) objectNotSet("no node " + path);
+    return node;
+}
+
+std::string Project::GetPropValue(int32_t ai_ID, int32_t ai_Index1, int32_t ai_Index2) const {
+    return valueNode(ai_ID, ai_Index1, ai_Index2).text();
+}
+
+void Project::SetPropValue(int32_t ai_ID, const std::string& as_Value, int32_t ai_Index1, int32_t ai_Index2) {
+    const Node property = GetPropertyNode(ai_ID);
+    std::string value = as_Value;
+    Variant digits;
+    if (GetNodeValue(property, "iNumSigDigits", kTypeLong, digits))
+        value = FormatSigDigits(static_cast<float>(Val(as_Value)), digits.toLong());
+    valueNode(ai_ID, ai_Index1, ai_Index2).setText(value);
+    bChanged_ = true;
+}
+
+void Project::convertProperty(const ApplicationServices& app, Node property, bool bMetric, bool bUSCS) {
+    Node targetNode;
+    if (bMetric)
+        targetNode = property.selectSingleNode("iUnitDefaultMetric");
+    else if (bUSCS)
+        targetNode = property.selectSingleNode("iUnitDefaultUSCS");
+    if (!targetNode) return;
+    const int32_t target = RoundHalfEvenToLong(Val(targetNode.text()));
+    const int32_t current = GetChildValue(property, "iUnit", kTypeLong).isEmpty()
+                                ? 0
+                                : GetChildValue(property, "iUnit", kTypeLong).toLong();
+    if (target == current) return;
+
+    const Variant isArray = GetChildValue(property, "bIsArray", 8);
+    if (!isArray.isEmpty() && Variant(isArray.text()).toBoolean()) {
+        Variant digits;
+        const bool hasDigits = GetNodeValue(property, "iNumSigDigits", kTypeLong, digits);
+        std::vector<Node> values = property.selectNodes("ArrayElement/ArrayElement").toVector();
+        if (values.empty()) values = property.selectNodes("ArrayElement").toVector();
+        for (Node& element : values) {
+            const Variant number(static_cast<float>(Val(element.text())));
+            const float converted = ConvertValueUnits(app, number, kTypeSingle, current, target).toSingle();
+            element.setText(hasDigits ? FormatSigDigits(converted, digits.toLong())
+                                      : FormatNumber(converted, "0.000", 7));
+        }
+    } else {
+        Node value = property.selectSingleNode("vValue");
+        if (value) {
+            const Variant number = ConvertToType(Variant(value.text()), kTypeSingle);
+            const float converted = ConvertValueUnits(app, number, kTypeSingle, current, target).toSingle();
+            value.setText(FormatNumber(converted, "0.00000", 7));
+        }
+    }
+    SetNodeText(property, "iUnit", std::to_string(target));
+}
+
+bool Project::SetUnits(bool ab_ForceConversion, std::shared_ptr<platform::xml::DOMDocumentObject> ao_XMLDOM) {
+    Node documentNode;
+    std::shared_ptr<ApplicationServices> application;
+    try {
+        application = app();
+        const auto options = application->Options();
+        if (!options) objectNotSet("the application has no options");
+        if (!options->bUnitsChanged() && !ab_ForceConversion) return false;
+        const auto dom = ao_XMLDOM ? ao_XMLDOM : GetXMLDOM();
+        documentNode = dom->document()->node();
+        for (const Node& property : documentNode.selectNodes("Project/Property"))
+            convertProperty(*application, property, options->bMetric(), options->bUSCS());
+        runChartActions();
+        options->SetbUnitsChanged(false);
+        return true;
+    } catch (...) {
+        if (application) logXMLEvent(*application, documentNode, "Project.SetUnits");
+        return false;
+    }
+}
+
+void Project::SetStatus(int32_t ai_ID) {
+    try {
+        const bool constituentsOrLimits = ai_ID >= 1 && ai_ID <= 6;
+        const bool curves = ai_ID >= 12 && ai_ID <= 17;
+        const bool labResponses = ai_ID >= 33 && ai_ID <= 35;
+        if (constituentsOrLimits) {
+            SetPropValue(bTrialBatchesCreated, "False");
+            ClearBatches();
+        }
+        if (constituentsOrLimits || curves || labResponses) {
+            SetPropValue(bOptimized, "False");
+            ClearOptimizedMixes();
+        }
+    } catch (...) {
+        if (const auto parent = parent_.lock()) parent->logEvent(ovevent::currentErrObject(), "Project.SetStatus", "");
+    }
+}
+
+void Project::clearArrays(std::initializer_list<int32_t> ids, const char* source, bool stopAtFirstError) {
+    for (const int32_t id : ids) {
+        try {
+            Node property = GetPropertyNode(id);
+            if (!property) continue;
+            for (const Node& element : property.selectNodes("ArrayElement").toVector()) property.removeChild(element);
+        } catch (...) {
+            if (const auto parent = parent_.lock()) parent->logEvent(ovevent::currentErrObject(), source, "");
+            if (stopAtFirstError) return;
+        }
+    }
+}
+
+void Project::ClearBatches() {
+    clearArrays({sVolumetric, sGravimetric, TrialPredictionCost, TrialPredictionEAStrength,
+                 TrialPrediction28DayStrength, MixIDs},
+                "Project.ClearBatches", false);
+}
+
+void Project::ClearOptimizedMixes() {
+    clearArrays({AnalysisProportionCoarse, AnalysisProportionCementitious, AnalysisProportionPozzolan,
+                 AnalysisProportionWater, sLevel2Volumetric, sLevel2Gravimetric, AnalysisPredictionCost,
+                 AnalysisPredictionEAStrength, AnalysisPrediction28DayStrength, sLevel2DesireOverall, sLevel2DesireCost,
+                 sLevel2DesireEAStrength, sLevel2Desire28DayStrength},
+                "Project.ClearOptimizedMixes", true);
+}
+
+bool Project::OpenFile(const std::string& as_File, bool ab_SetFile) {
+    bool ok = false;
+    try {
+        const auto application = app();
+        auto holder = std::make_shared<ovdatlib::clsOVXML2>();
+        holder->setClsOVAppManager(application->AppManager());
+        document_ = holder;
+        ok = OpenXMLCompressed(*application, *holder, as_File);
+        if (ok) {
+            if (ab_SetFile) sFile_ = as_File;
+            SetUnits(true);
+            runChartActions();
+        }
+    } catch (...) {
+        if (const auto parent = parent_.lock()) parent->logEvent(ovevent::currentErrObject(), "Project.OpenFile", "");
+        ok = false;
+    }
+    bChanged_ = false;
+    return ok;
+}
+
+bool Project::SaveFile(const std::string& as_File) {
+    const std::string path = as_File.empty() ? sFile_ : as_File;
+    std::shared_ptr<ApplicationServices> application;
+    try {
+        application = app();
+        if (!document_) objectNotSet("the project has no document");
+        if (!SaveXMLCompressed(*application, *document_, path)) return false;
+        sFile_ = path;
+        bChanged_ = false;
+        return true;
+    } catch (...) {
+        if (application) {
+            const auto dom = document_ ? document_->XMLDOMDocument() : nullptr;
+            logXMLEvent(*application, dom ? dom->document()->node() : Node(), "Project.SaveFile");
+        }
+        return false;
+    }
+}
+
+bool Project::AddEventTech(Variant& sDescription, Variant& sSource, Variant& iNumber, Variant& iType) {
+    try {
+        const auto application = app();
+        const auto log = application->AppManager();
+        if (!log) return false;
+        return !log->EventLogAdd(std::nullopt, trimmedSpaces(sSource.toString()), trimmedSpaces(sDescription.toString()),
+                                 iType.toLong(), iNumber.toLong())
+                    .empty();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Project::ApplyStylesheet(const std::string&, const std::string&) { return false; }
+bool Project::ApplyAction(const std::string&) { return false; }
+bool Project::InitProject() { return false; }
+
+void Project::runChartActions() {
+    for (const char* action : kChartActions) ApplyAction(action);
+}
+
+void Project::RaiseDataChange(const std::string& PropertyName, const Variant& vData, const Variant& vIndexes) {
+    if (bAllowEvents_) DataChange.raise(PropertyName, vData, vIndexes);
+}
+
+ScopedHandle Project::engineHandle() { return ScopedHandle(shared_from_this()); }
+
+bool Project::SaveFileLate(std::optional<std::string> as_File) { return SaveFile(as_File.value_or(std::string())); }
+bool Project::OpenFileLate(std::string as_File, std::optional<bool> ab_SetFile) {
+    return OpenFile(as_File, ab_SetFile.value_or(true));
+}
+std::string Project::GetPropValueLate(int32_t ai_ID, std::optional<int32_t> ai_Index1,
+                                      std::optional<int32_t> ai_Index2) const {
+    return GetPropValue(ai_ID, ai_Index1.value_or(kNotGiven), ai_Index2.value_or(kNotGiven));
+}
+void Project::SetPropValueLate(int32_t ai_ID, std::string as_Value, std::optional<int32_t> ai_Index1,
+                               std::optional<int32_t> ai_Index2) {
+    SetPropValue(ai_ID, as_Value, ai_Index1.value_or(kNotGiven), ai_Index2.value_or(kNotGiven));
+}
+bool Project::SetUnitsLate(std::optional<bool> ab_ForceConversion) { return SetUnits(ab_ForceConversion.value_or(false)); }
+
+const MemberTable& Project::memberTable() const {
+    using C = Project;
+    static const MemberTable table("Project", {
+        getter<&C::Parent>("Parent", kProjectParent),
+        method<&C::ClearXMLDOM>("ClearXMLDOM"),
+        method<&C::GetXMLDOM>("GetXMLDOM"),
+        method<&C::OpenFileLate>("OpenFile"),
+        method<&C::SaveFileLate>("SaveFile"),
+        getter<&C::bChanged>("bChanged"),
+        letter<&C::SetbChanged>("bChanged"),
+        getter<&C::sFile>("sFile"),
+        getter<&C::bAllowEvents>("bAllowEvents"),
+        letter<&C::SetbAllowEvents>("bAllowEvents"),
+        method<&C::ApplyStylesheet>("ApplyStylesheet"),
+        method<&C::ApplyAction>("ApplyAction"),
+        method<&C::SetStatus>("SetStatus"),
+        method<&C::GetPropValueLate>("GetPropValue"),
+        method<&C::SetPropValueLate>("SetPropValue"),
+        method<&C::SetUnitsLate>("SetUnits"),
+        method<&C::AddEventTech>("AddEventTech", kProjectAddEventTech),
+    });
+    return table;
+}
+
+}  // namespace ovvantodom
