@@ -21,14 +21,6 @@ constexpr const char* kStresses = "cmplncetype_stressmodcal";
 
 }  // namespace
 
-void EapccRun::DELAMINATE() {
-    if (s.installed.delaminate) {
-        s.installed.delaminate(*this);
-        return;
-    }
-    models::fail("the delamination of bonded overlays is not available in this engine", "delaminate");
-}
-
 void EapccRun::CMPLNCETYPE_PREPROCESS() {
     for (int k = 0; k < 2; ++k) {
         s.t_crpstate[k].assign(3, creep_state{});

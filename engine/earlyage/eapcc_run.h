@@ -63,7 +63,8 @@ public:
     void NONCMPLNCETYPE_STRAINCALS();
     void NONCMPLNCETYPE_MODCAL();
     void NONCMPLNCETYPE_STRESSCAL();
-    // The delamination of bonded overlays: a stand-in a test installed, else a clear error.
+    // The delamination of bonded overlays: the slip model's interface stresses at the chosen
+    // hours, else the previous ones (a stand-in a test installed takes its place).
     void DELAMINATE();
 
     // Node n (1-based) of temperature record k (1 to 721), and of the last record.

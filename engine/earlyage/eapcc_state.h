@@ -87,6 +87,16 @@ private:
 
 class EapccRun;
 
+// One call of the slip model as the delamination makes it: the end-restraint flag, the length,
+// the pairs (new layer, existing slab) and the eleven-value profiles, top first.
+struct ea_slip_call {
+    int32_t restrained = 0;
+    double length = 0.0;
+    double thick[2] = {}, emod[2] = {}, poisson[2] = {}, cte[2] = {};
+    std::vector<double> tmp_new, set_new, tmp_old, set_old, shrink_new, shrink_old;
+    double kvalue = 0.0;
+};
+
 // The routines of the run a test can replace with a stand-in. Empty entries run the built-in
 // routines.
 struct ea_services {
@@ -99,6 +109,8 @@ struct ea_services {
     std::function<void(EapccRun&)> noncompliance_loop;
     // The delamination of bonded overlays at the current point or step.
     std::function<void(EapccRun&)> delaminate;
+    // The slip model: 1 with the largest shear and normal tractions in result, or 3.
+    std::function<int32_t(const ea_slip_call&, double result[2])> slip_model;
 };
 
 struct EapccState {

@@ -13,6 +13,9 @@
 #include "model/inputs/clsStrategy.h"
 #include "model/inputs/clsStrategyInfo.h"
 #include "model/inputs/clsTrafficLoading.h"
+#include "model/results/clsAnalysisEACRCP.h"
+#include "model/results/clsAnalysisEAJPCP.h"
+#include "model/results/clsAnalysisLTJPCP.h"
 
 namespace kv3dom {
 
@@ -60,6 +63,22 @@ StrategyChildClass pendingClass(StrategyChild which, bool withParent) {
     return c;
 }
 
+// A result class: made with its owned objects, given the strategy as its parent.
+template <class C>
+StrategyChildClass resultClass() {
+    StrategyChildClass c;
+    c.create = [] {
+        if constexpr (requires { C::create(); })
+            return std::static_pointer_cast<Dispatch>(C::create());
+        else
+            return std::static_pointer_cast<Dispatch>(std::make_shared<C>());
+    };
+    c.setParent = [](Dispatch& object, const std::shared_ptr<clsStrategy>& parent) {
+        dynamic_cast<C&>(object).SetParent(std::static_pointer_cast<Dispatch>(parent));
+    };
+    return c;
+}
+
 // The model's own class of each slot, and whether it takes a back-reference.
 StrategyChildClass modelClass(StrategyChild which) {
     switch (which) {
@@ -73,6 +92,9 @@ StrategyChildClass modelClass(StrategyChild which) {
         case StrategyChild::PCC: return inputClass<clsPCC>(true);
         case StrategyChild::DevInputs: return inputClass<clsDevInputs>(false);
         case StrategyChild::TrafficLoading: return inputClass<clsTrafficLoading>(true);
+        case StrategyChild::AnalysisEAJPCP: return resultClass<clsAnalysisEAJPCP>();
+        case StrategyChild::AnalysisLTJPCP: return resultClass<clsAnalysisLTJPCP>();
+        case StrategyChild::AnalysisEACRCP: return resultClass<clsAnalysisEACRCP>();
         default: return pendingClass(which, true);
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/frame/context/EngineContext.h"
+#include "engine/frame/entry/orfkv3_exports.h"
 #include "engine/frame/entry/tests/RunFixture.h"
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
 
@@ -141,6 +142,7 @@ void EaInputs::overlay(int32_t type) {
     g.t_geolyr[1].i_eaflg = 2;
     g.t_geolyr[1].x_thickness = 25.4f;
     g.t_geolyr[0].x_thickness = 15.24f;
+    mlyr[1] = {1, 2, 4, 2};  // the existing slab is concrete 2 in the layer stack too
     bond.i_bondsrtngflg = 2;
     bond.x_bondshear28d = 200.0f;
     bond.x_bondtens28d = 150.0f;
@@ -183,5 +185,29 @@ int32_t EaInputs::run() {
     return EAPCC_DRV(host_version, bco_, crcp_, ea, gen, hzgeo, geogen, mlyr.data(), lyrgrp.data(), suprt, agg.data(),
                      cmnt.data(), pcc.data(), sbsg.data(), env, mnthenv, *weather, bond, cnstr);
 }
+
+ExportRun::ExportRun(EaInputs& in) : records(std::make_unique<testing_support::RunRecords>()) {
+    testing_support::RunRecords& r = *records;
+    r.ea = in.ea;
+    r.gen = in.gen;
+    r.hgeo = in.hzgeo;
+    r.geogen = in.geogen;
+    r.suprt = in.suprt;
+    r.env = in.env;
+    r.mnthenv = in.mnthenv;
+    r.bcobnd = in.bond;
+    r.cnstr = in.cnstr;
+    std::copy(in.mlyr.begin(), in.mlyr.end(), r.mlyrtbl);
+    std::copy(in.lyrgrp.begin(), in.lyrgrp.end(), r.lyrgrp);
+    std::copy(in.agg.begin(), in.agg.end(), r.agg);
+    std::copy(in.cmnt.begin(), in.cmnt.end(), r.cmnt);
+    std::copy(in.pcc.begin(), in.pcc.end(), r.pcc);
+    std::copy(in.sbsg.begin(), in.sbsg.end(), r.sbsg);
+    std::memcpy(r.hourly, in.weather->x_data, sizeof r.hourly);
+    std::copy(in.weather->i_unit, in.weather->i_unit + 8, r.hourlyUnits);
+    status = r.run(&orfkv3_wrapper);
+}
+
+ExportRun::~ExportRun() = default;
 
 }  // namespace orfkv3::testing

@@ -11,6 +11,7 @@
 #include "engine/earlyage/eapcc.h"
 #include "engine/earlyage/eapcc_run.h"
 #include "engine/frame/entry/tests/FakeHost.h"
+#include "engine/frame/entry/tests/RunFixture.h"
 #include "engine/models/tests/TemperatureFixture.h"
 
 namespace orfkv3::testing {
@@ -66,6 +67,15 @@ struct EaInputs : TemperatureInputs {
 
 private:
     int32_t bco_ = 0, crcp_ = 0;
+};
+
+// The inputs of `in` as the export's 25 records, run through orfkv3_wrapper.
+struct ExportRun {
+    std::unique_ptr<testing_support::RunRecords> records;
+    int32_t status = 0;
+
+    explicit ExportRun(EaInputs& in);
+    ~ExportRun();
 };
 
 }  // namespace orfkv3::testing

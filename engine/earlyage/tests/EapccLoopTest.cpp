@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,34 +19,6 @@ std::string error_message() {
     std::string m(e.message, sizeof e.message), t(e.trail, sizeof e.trail);
     return m.substr(0, m.find_last_not_of(' ') + 1) + " @ " + t.substr(0, t.find_last_not_of(' ') + 1);
 }
-
-// The inputs of `in` as the export's 25 records, run through orfkv3_wrapper.
-struct ExportRun {
-    std::unique_ptr<testing_support::RunRecords> records = std::make_unique<testing_support::RunRecords>();
-    int32_t status = 0;
-
-    explicit ExportRun(EaInputs& in) {
-        testing_support::RunRecords& r = *records;
-        r.ea = in.ea;
-        r.gen = in.gen;
-        r.hgeo = in.hzgeo;
-        r.geogen = in.geogen;
-        r.suprt = in.suprt;
-        r.env = in.env;
-        r.mnthenv = in.mnthenv;
-        r.bcobnd = in.bond;
-        r.cnstr = in.cnstr;
-        std::copy(in.mlyr.begin(), in.mlyr.end(), r.mlyrtbl);
-        std::copy(in.lyrgrp.begin(), in.lyrgrp.end(), r.lyrgrp);
-        std::copy(in.agg.begin(), in.agg.end(), r.agg);
-        std::copy(in.cmnt.begin(), in.cmnt.end(), r.cmnt);
-        std::copy(in.pcc.begin(), in.pcc.end(), r.pcc);
-        std::copy(in.sbsg.begin(), in.sbsg.end(), r.sbsg);
-        std::memcpy(r.hourly, in.weather->x_data, sizeof r.hourly);
-        std::copy(in.weather->i_unit, in.weather->i_unit + 8, r.hourlyUnits);
-        status = r.run(&orfkv3_wrapper);
-    }
-};
 
 class EapccLoopTest : public ::testing::Test {
 protected:
@@ -289,19 +260,6 @@ TEST_F(EapccLoopTest, ACancelAtPointKLeavesKMinusOneRows) {
         EXPECT_EQ(orf_err_state().run_status, RunCancelled);
         EXPECT_EQ(rows(), 19);
     }
-}
-
-TEST_F(EapccLoopTest, OverlaysNeedTheSlipModel) {
-    in.overlay(3);
-    history.e1 = 6;
-    history.e2 = 10;
-    EXPECT_EQ(run(), 3);
-    const std::string m = error_message();
-    EXPECT_EQ(m.substr(0, m.find(" @ ")), "the delamination of bonded overlays is not available in this engine");
-    EXPECT_EQ(orf_err_state().code, kRoutineError);
-    EXPECT_EQ(orf_err_state().severity, SeveritySomeFailure);
-    // The points before set (hours 0 to 4) were sent; the first set point stops the run.
-    EXPECT_EQ(in.host.host->count("AddPointsEABCOJPCP"), 5);
 }
 
 TEST_F(EapccLoopTest, ASecondOverlayRunFindsNoneOfTheFirstRunsStresses) {
