@@ -5,6 +5,8 @@
 #include "model/core/clsProjectInfo.h"
 #include "model/core/mod_Utility.h"
 #include "model/inputs/clsGeometry.h"
+#include "model/results/clsAnalysisEACRCP.h"
+#include "model/results/clsAnalysisEAJPCP.h"
 #include "model/inputs/clsProjectEnv.h"
 #include "model/inputs/colWSData.h"
 
@@ -53,6 +55,15 @@ TEST_F(OpenProjectTest, TheInstalledTemplateOpensWithItsStrategiesAndComparisons
     // Every owned object got its table, the developer inputs included.
     for (const auto& child : {s1->child(StrategyChild::Geometry), s1->child(StrategyChild::PCC), s1->devInputs()})
         EXPECT_GT(std::dynamic_pointer_cast<PropertyTableObject>(child)->iNumProperties(), 0);
+    // The nested result tables: the evaporation objects and the five CRCP result sets.
+    const auto crcp = std::dynamic_pointer_cast<clsAnalysisEACRCP>(s1->analysisEACRCP());
+    ASSERT_NE(crcp, nullptr);
+    EXPECT_GT(crcp->clsAnalysisEvapObject()->iNumProperties(), 0);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_GT(crcp->clsAnalysisEACRCPDataAt(i)->iNumProperties(), 0) << i;
+    const auto jpcp = std::dynamic_pointer_cast<clsAnalysisEAJPCP>(
+        project->colStrategies()->Item(Variant("KV3ST2"))->analysisEAJPCP());
+    ASSERT_NE(jpcp, nullptr);
+    EXPECT_GT(jpcp->clsAnalysisEvapObject()->iNumProperties(), 0);
     EXPECT_EQ(project->colComparisons().Item(Variant("COMP1"))->typeObject->memberTable().className(),
               "clsComparisonEACRCP");
     EXPECT_EQ(project->colComparisons().Item(Variant("COMP2"))->typeObject->memberTable().className(),
