@@ -69,8 +69,11 @@ TEST(ReplaceFile, TheNextSaveRemovesWhatAKilledSaveLeft) {
     ovtest::writeFile(file, "old");
     const std::string big(64 << 20, 'k');
     bool caught = false;
-    for (int attempt = 0; attempt < 5 && !caught; ++attempt)
+    // Each attempt starts from the old file: one whose save finished before the kill wrote it.
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        ovtest::writeFile(file, "old");
         caught = ovtest::killDuringSave(file, [&] { platform::system::replaceFileContent(file.string(), big); });
+    }
     ASSERT_TRUE(caught) << "the kill never landed during the save";
     EXPECT_EQ(ovtest::readFile(file), "old");
     ASSERT_FALSE(ovtest::replacementsOf(file).empty());

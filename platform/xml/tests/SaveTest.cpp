@@ -35,8 +35,11 @@ TEST(Save, InterruptedOrTooLargeSavesLeaveTheOldFileAndNothingElse) {
     const std::string old = readAll(file);
 
     bool caught = false;
-    for (int attempt = 0; attempt < 5 && !caught; ++attempt)
+    // Each attempt starts from the old file: one whose save finished before the kill wrote it.
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        small->save(file.string());
         caught = ovtest::killDuringSave(file, [&] { big->save(file.string()); });
+    }
     ASSERT_TRUE(caught) << "the kill never landed during the save";
     EXPECT_EQ(readAll(file), old);
     small->save(file.string());

@@ -48,8 +48,12 @@ TEST_F(EventLogFile, InterruptedSavesAndClearsLeaveNothingBehind) {
     const std::string before = read(file);
 
     bool caught = false;
-    for (int attempt = 0; attempt < 5 && !caught; ++attempt)
+    // An attempt whose save finished before the kill wrote the file: each attempt starts again
+    // from the old file, so the one that is caught is measured against it.
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+        ovtest::writeFile(file, before);
         caught = ovtest::killDuringSave(file, [&] { log.SaveEvents(false, file); });
+    }
     ASSERT_TRUE(caught) << "the kill never landed during the save";
     EXPECT_EQ(read(file), before);
     ASSERT_TRUE(log.SaveEvents(false, file));
