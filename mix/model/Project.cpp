@@ -1,5 +1,6 @@
 #include "mix/model/Project.h"
 
+#include "mix/model/Application.h"
 #include "mix/model/ApplicationServices.h"
 #include "mix/model/clsOptions.h"
 #include "mix/model/mo_XML.h"
@@ -245,11 +246,9 @@ bool Project::AddEventTech(Variant& sDescription, Variant& sSource, Variant& iNu
     }
 }
 
-bool Project::ApplyStylesheet(const std::string&, const std::string&) { return false; }
-bool Project::ApplyAction(const std::string&) { return false; }
-bool Project::InitProject() { return false; }
-
+// The charts are drawn on the application's hidden chart; a project of another owner has none.
 void Project::runChartActions() {
+    if (!std::dynamic_pointer_cast<Application>(parent_.lock())) return;
     for (const char* action : kChartActions) ApplyAction(action);
 }
 

@@ -13,11 +13,13 @@
 #include "platform/automation/Events.h"
 #include "platform/automation/Handles.h"
 #include "platform/xml/Node.h"
+#include "platform/xml/XslTemplate.h"
 #include "platform/xml/XmlObjects.h"
 #include "shared/datalib/clsOVXML2.h"
 
 namespace ovvantodom {
 
+class Application;
 class ApplicationServices;
 
 // Property ids (19 is not used).
@@ -61,9 +63,13 @@ public:
     const std::string& sFile() const noexcept { return sFile_; }
     bool bAllowEvents() const noexcept { return bAllowEvents_; }
     void SetbAllowEvents(bool value) { bAllowEvents_ = value; }
-    // The page and action machinery comes with the application; until then these do nothing.
+    // Renders a page (section "Report", "EventLog", else the page style sheet by Section) into
+    // the local folder's Temp.html; False on a logged failure.
     bool ApplyStylesheet(const std::string& as_SectionName, const std::string& as_Title);
+    // The page actions: the two engine actions, "Reset", a chart ("UpdateChart_<x>_<y>"),
+    // "EventLogClear" and "EventLogRefresh". False for any other name.
     bool ApplyAction(const std::string& as_Action);
+    // The output document and the page processor of Main.xsl with its extension objects.
     bool InitProject();
     // Invalidates the results that depend on input property ai_ID.
     void SetStatus(int32_t ai_ID);
@@ -106,6 +112,24 @@ private:
     void clearArrays(std::initializer_list<int32_t> ids, const char* source, bool stopAtFirstError);
     void convertProperty(const ApplicationServices& app, Node property, bool bMetric, bool bUSCS);
     void runChartActions();
+    std::shared_ptr<Application> application() const;
+
+    // The engine actions (ProjectActions.cpp).
+    bool engineAction(Application& application, bool optimise);
+    void FillEngineInputs();
+    void FillFactorRecord(int32_t factor, int32_t propertyId, bool percent);
+    void FillBatchResponses(int32_t n);
+    void FillDesirabilityCurve(int32_t curve, int32_t xProperty, int32_t yProperty);
+    void checkCurves() const;
+    void rebuildDesignedBatches(Application& application, int32_t n);
+    void writeProportionRow(const ApplicationServices& application, int32_t i, int32_t volumetric, int32_t gravimetric,
+                            const orf_vanto::t_mix& mix);
+    void WriteTrialBatches(int32_t n);
+    void WriteOptimizedMixes(int32_t n);
+    void resetLabResponses();
+    int32_t elementCount(int32_t propertyId) const;
+    // The chart action (ProjectPages.cpp).
+    bool chartAction(Application& application, const std::string& as_Action);
 
     // Late-bound faces.
     bool SaveFileLate(std::optional<std::string> as_File);
@@ -117,6 +141,8 @@ private:
 
     std::weak_ptr<ApplicationServices> parent_;
     std::shared_ptr<ovdatlib::clsOVXML2> document_;
+    std::shared_ptr<ovdatlib::clsOVXML2> output_;
+    std::shared_ptr<platform::xml::XslProcessor> pageProcessor_;
     std::string sFile_;
     bool bChanged_ = false;
     bool bAllowEvents_ = false;

@@ -98,4 +98,15 @@ int32_t ArrayCount(const Variant& array) {
     return std::abs(a.upperBound() - a.lowerBound()) + 1;
 }
 
+std::vector<std::string> SplitText(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + separator.size();
+    }
+}
+
 }  // namespace ovvantodom

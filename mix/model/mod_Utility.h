@@ -3,6 +3,7 @@
 // model.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/automation/Variant.h"
 
@@ -31,6 +32,9 @@ platform::automation::Variant ConvertValueUnits(const ApplicationServices& app, 
 // caller that writes the result keeps the value.
 float ConvertUnit(const ApplicationServices& app, int32_t iFromUnit, int32_t iToUnit,
                   const platform::automation::Variant& value);
+
+// The parts of text between separators (one part for a text without any).
+std::vector<std::string> SplitText(const std::string& text, const std::string& separator);
 
 // |upper bound - lower bound| + 1 of a one-dimensional array; 0 for no array or no elements.
 int32_t ArrayCount(const platform::automation::Variant& array);

@@ -22,9 +22,9 @@ TestApplication::TestApplication(bool withOptions) : folder(ovtest::freshTestFol
     if (withOptions) options = std::make_shared<clsOptions>();
 }
 
-std::vector<LoggedEvent> TestApplication::events() const {
+std::vector<LoggedEvent> eventsOf(const OVAppManager::clsOVAppManager& log) {
     std::vector<LoggedEvent> out;
-    for (const auto& e : log->XMLDOMAppManager()->document()->selectNodes("AppManager/EventLog/Event[not(@original)]")) {
+    for (const auto& e : log.XMLDOMAppManager()->document()->selectNodes("AppManager/EventLog/Event[not(@original)]")) {
         const auto text = [&](const char* name) {
             const auto n = e.selectSingleNode(name);
             return n ? n.text() : std::string();
@@ -34,6 +34,8 @@ std::vector<LoggedEvent> TestApplication::events() const {
     }
     return out;
 }
+
+std::vector<LoggedEvent> TestApplication::events() const { return eventsOf(*log); }
 
 std::vector<std::string> TestApplication::localFiles() const {
     std::vector<std::string> names;

@@ -18,6 +18,9 @@ struct LoggedEvent {
     int32_t number = 0;
 };
 
+// The events of a mix log (not its template event).
+std::vector<LoggedEvent> eventsOf(const OVAppManager::clsOVAppManager& log);
+
 class TestApplication : public ApplicationServices {
 public:
     // A fresh folder with the local data folder "local/" and the log "appdesk.xml"; options only
