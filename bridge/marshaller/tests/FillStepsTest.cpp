@@ -343,6 +343,7 @@ TEST_F(FillStepsTest, LongTermLoadTransferByDevice) {
         SCOPED_TRACE(device);
         fakeEngine() = fake_engine::Engine{};
         project = bridge::testing::makeProject(calls);
+        weatherCache = bridge::testing::populateProject(*project);
         const FakePtr lt = longTerm();
         lt->child("clsLTDesign")->set(5, Variant(int16_t(device)));
         EXPECT_EQ(run(lt), 1);
@@ -562,7 +563,7 @@ TEST_F(FillStepsTest, TheRealEngineRefusesABondedOverlayFilledByTheSteps) {
     wrapper->EventLog(log);
     wrapper->bReleaseBuild(true);
     wrapper->setEngineLibrary(ORFKV3_PATH);
-    EXPECT_EQ(wrapper->RunAnalysis(project, earlyAge("BCO", 4), Variant()), 3);
+    EXPECT_EQ(wrapper->RunAnalysis(project, earlyAge("BCO", 4), Variant(DispatchPtr(weatherCache))), 3);
     const auto all = events();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1], (std::pair<std::string, std::string>{"WrapperInputs.RunEngine", "Analysis error is 3"}));
