@@ -591,6 +591,9 @@ TEST_F(FillStepsTest, EveryStepLogsItsFailureUnderItsSourceAndNoEngineRuns) {
         {"InputMatSBSG", "clsDevInputs", "GetPropValue#31", false},
         {"ThermPropEAPCCInput", "clsDevInputs", "GetPropValue#41", false},
         {"ThermPropGranSBInput", "clsDevInputs", "GetPropValue#78", false},
+        {"InputEnvironment", "clsEAEnvironment", "GetPropValue#15", false},
+        {"InputConstruction", "clsEAConstruction", "GetPropValue#4", false},
+        {"InputConstruction", "LT.clsLTDesign", "GetPropValue#14", true},
         {"InputGeneralLT", "LT.clsStrategyInfo", "GetPropValue#3", true},
         {"InputAnalysisinfoLT", "LT.clsStrategyInfo", "GetPropValue#19", true},
         {"InputLTDistressThresholds", "LT.clsStrategyInfo", "GetPropUDT#11", true},
@@ -601,6 +604,7 @@ TEST_F(FillStepsTest, EveryStepLogsItsFailureUnderItsSourceAndNoEngineRuns) {
         fakeEngine() = fake_engine::Engine{};
         log = std::make_shared<ovevent::clsEventLog>();
         project = bridge::testing::makeProject(calls);
+        weatherCache = bridge::testing::populateProject(*project);
         FakePtr strategy = c.longTerm ? longTerm() : earlyAge("EA", 3);
         std::string object = c.object;
         FakePtr filled = strategy;
