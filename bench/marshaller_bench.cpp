@@ -42,11 +42,12 @@ void BM_LongTermAnalysisInputs(benchmark::State& state) {
     auto log = std::make_shared<std::vector<bridge::testing::Call>>();
     const auto project = longTermProject(log);
     const auto lt = project->child("colStrategies")->items.at("LT");
+    const auto cache = bridge::testing::populateProject(*project);
     for (auto _ : state) {
         KV3WrapperZEHA::Wrapper marshaller;
         marshaller.bReleaseBuild(true);
         marshaller.setEngineLibrary(FAKE_ORFKV3_PATH);
-        const int32_t status = marshaller.RunAnalysis(project, lt, Variant());
+        const int32_t status = marshaller.RunAnalysis(project, lt, Variant(std::shared_ptr<platform::automation::Dispatch>(cache)));
         if (status != 1) state.SkipWithError("the analysis did not finish");
         log->clear();
         engine->runs.clear();

@@ -87,6 +87,8 @@ struct EngineInputs {
 struct ThresholdWork {
     orfkv3::ltjpcp_plot_array plot;
     float years[18];
+    // Set when the scan of a pass (0 base case, 1 comparison) failed: its years are incomplete.
+    bool scanFailed[2];
 };
 
 // Sets count bytes from address on to zero.

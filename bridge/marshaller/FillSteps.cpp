@@ -1,5 +1,7 @@
 #include "bridge/marshaller/FillSteps.h"
 
+#include "bridge/marshaller/PostProcessing.h"
+
 namespace KV3WrapperZEHA {
 
 void runFillStep(MarshalContext& context, const FillStep& step) {
@@ -21,12 +23,15 @@ constexpr FillStep kMatPCCEA{"InputMatPCCEA", LogWith::AddEvent, &InputMatPCCEA}
 constexpr FillStep kMatSBSG{"InputMatSBSG", LogWith::AddEvent, &InputMatSBSG};
 constexpr FillStep kLTDistressThresholds{"InputLTDistressThresholds", LogWith::AddEvent, &InputLTDistressThresholds};
 constexpr FillStep kTraffic{"InputTraffic", LogWith::AddEvent, &InputTraffic};
+constexpr FillStep kEnvironment{"InputEnvironment", LogWith::AddEvent, &InputEnvironment};
+constexpr FillStep kConstruction{"InputConstruction", LogWith::AddEvent, &InputConstruction};
 
 }  // namespace
 
 // The order matters: the long-term general step overrides what the early-age one wrote, the
 // analysis information reads the analysis type, the support writes the subgrade modulus that
-// the subgrade material keeps, and the traffic reads the slab thickness.
+// the subgrade material keeps, the environment writes the construction hours before the rest
+// of the construction record, and the traffic reads the slab thickness.
 std::vector<FillStep> analysisFillSteps(const MarshalContext& context) {
     std::vector<FillStep> steps;
     if (context.longTerm)
@@ -34,7 +39,8 @@ std::vector<FillStep> analysisFillSteps(const MarshalContext& context) {
     else
         steps = {kGeneralEA, kAnalysisInfoEA};
     steps.insert(steps.end(),
-                 {kSlabSupport, kGeometryAndLayers, kMatGeneral, kMatAggregate, kMatCement, kMatPCCEA, kMatSBSG});
+                 {kSlabSupport, kGeometryAndLayers, kMatGeneral, kMatAggregate, kMatCement, kMatPCCEA, kMatSBSG,
+                  kEnvironment, kConstruction});
     if (context.longTerm) steps.insert(steps.end(), {kLTDistressThresholds, kTraffic});
     return steps;
 }
@@ -45,6 +51,12 @@ std::vector<FillStep> builtInFillSteps(const MarshalContext& context, FillList l
     return list == FillList::Analysis ? analysisFillSteps(context) : modulusFillSteps(context);
 }
 
-void builtInPostProcessing(MarshalContext&, PostStep) {}
+void builtInPostProcessing(MarshalContext& context, PostStep step) {
+    switch (step) {
+    case PostStep::PersistEAJCPResults: PersistEAJCPResults(context); break;
+    case PostStep::CheckThresholdHitsLTJPCP: CheckThresholdHitsLTJPCP(context); break;
+    case PostStep::SetThresholdHitsLTJPCP: SetThresholdHitsLTJPCP(context); break;
+    }
+}
 
 }  // namespace KV3WrapperZEHA

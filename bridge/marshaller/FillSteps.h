@@ -31,6 +31,8 @@ KV3WRAPPERZEHA_API void InputMatPCCEA(MarshalContext& context);
 KV3WRAPPERZEHA_API void InputMatSBSG(MarshalContext& context);
 KV3WRAPPERZEHA_API void InputLTDistressThresholds(MarshalContext& context);
 KV3WRAPPERZEHA_API void InputTraffic(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputEnvironment(MarshalContext& context);
+KV3WRAPPERZEHA_API void InputConstruction(MarshalContext& context);
 
 // Runs one step inside its trap.
 KV3WRAPPERZEHA_API void runFillStep(MarshalContext& context, const FillStep& step);

@@ -163,6 +163,7 @@ const MemberTable& FakeObject::memberTable() const {
         getter<&C::clsAnalysisEvap>("clsAnalysisEvap"),
         getter<&C::colStrategies>("colStrategies"),
         getter<&C::clsProjectEnv>("clsProjectEnv"),
+        getter<&C::GetcolWeatherStations>("colWeatherStations"),
     });
     return table;
 }

@@ -80,6 +80,9 @@ public:
     // Collections (colStrategies): items by key.
     std::map<std::string, DispatchPtr> items;
     DispatchPtr Item(Variant key);
+    // The project environment's stations (colWeatherStations).
+    DispatchPtr weatherStations;
+    DispatchPtr GetcolWeatherStations() { return weatherStations; }
 
     const platform::automation::MemberTable& memberTable() const override;
 

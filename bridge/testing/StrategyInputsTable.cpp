@@ -2,6 +2,10 @@
 // the fake strategies of the bridge's tests and benchmarks are filled from.
 #include "bridge/testing/StrategyInputsTable.h"
 
+#include <string>
+
+#include "platform/automation/OleDate.h"
+
 namespace bridge::testing {
 
 using platform::automation::Variant;
@@ -59,6 +63,19 @@ std::vector<Input> scalarInputs() {
         {"clsTrafficLoading", 7, Variant(int16_t{2}), 0}, {"clsTrafficLoading", 9, Variant("3"), 0},
         {"clsTrafficLoading", 10, Variant("5000"), 0}, {"clsTrafficLoading", 11, Variant("10"), 0},
         {"clsAnalysisEAJPCP", 10, Variant(0.9f), 0},
+        {"clsStrategyInfo", 18, Variant("63"), 56}, {"clsLTDesign", 14, Variant("63.5"), 5},
+        {"clsEAConstruction", 2, Variant("70"), 35}, {"clsEAConstruction", 3, Variant("60"), 35},
+        {"clsEAConstruction", 4, Variant(int16_t{2}), 0}, {"clsEAConstruction", 5, Variant("2"), 38},
+        {"clsEAConstruction", 6, Variant("72"), 38}, {"clsEAConstruction", 7, yes, 0},
+        {"clsEAConstruction", 8, no, 0}, {"clsEAConstruction", 9, yes, 0},
+        {"clsEAConstruction", 10, Variant("6"), 38}, {"clsEAConstruction", 11, Variant(int16_t{3}), 0},
+        {"clsEAConstruction", 12, Variant("10"), 38}, {"clsEAConstruction", 13, yes, 0},
+        {"clsEAConstruction", 14, Variant("3"), 0}, {"clsEAConstruction", 15, Variant("9000"), 21},
+        {"clsEAConstruction", 16, Variant("6"), 1}, {"clsEAConstruction", 17, no, 0},
+        {"clsEAEnvironment", 6, Variant("28"), 0}, {"clsEAEnvironment", 7, Variant("40"), 35},
+        {"clsEAEnvironment", 8, Variant("90"), 35}, {"clsEAEnvironment", 10, Variant("20"), 35},
+        {"clsEAEnvironment", 11, Variant("100"), 35}, {"clsEAEnvironment", 12, no, 0},
+        {"clsEAEnvironment", 16, Variant(int16_t{8}), 0},
     };
 }
 
@@ -93,9 +110,40 @@ void populateStrategy(FakeObject& strategy) {
         for (int32_t bin = 0; bin < 45; ++bin) spectrum[static_cast<std::size_t>(bin)] = float(100 * column + bin);
         traffic->setSingles(13 + column, spectrum);
     }
+    // Construction at 8:00 on 10 March 2009; the early-age hours are 100 + i (temperature),
+    // 200 + i (wind), 300 + i (humidity) and 400 + i (overcast).
+    const auto env = strategy.child("clsEAEnvironment");
+    const double construction = platform::automation::DateSerial(2009, 3, 10);
+    env->set(15, Variant::fromDate(construction));
+    env->set(9, Variant::fromDate(construction + 60));
+    env->set(14, Variant::fromDate(construction + 400));
+    std::vector<std::string> temps, winds;
+    std::vector<float> humidity, overcast;
+    for (int32_t i = 0; i < 73; ++i) {
+        temps.push_back(std::to_string(100 + i));
+        winds.push_back(std::to_string(200 + i));
+        humidity.push_back(float(300 + i));
+        overcast.push_back(float(400 + i));
+    }
+    env->setTexts(1, temps, 33);
+    env->setTexts(2, winds, 27);
+    env->setSingles(3, humidity);
+    env->setSingles(4, overcast);
     const auto results = strategy.child("clsAnalysisEAJPCP");
     results->setSingles(6, {30, 31, 32, 33, 34, 35, 36, 37, 38, 39});
     results->setSingles(7, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+}
+
+std::shared_ptr<FakeWSCache> populateProject(FakeObject& project) {
+    const auto env = project.child("clsProjectEnv");
+    env->set(1, Variant(int16_t{45}));
+    env->setSingles(6, {1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2.0f, 2.1f, 2.2f}, 1);
+    auto stations = std::make_shared<FakeStations>();
+    stations->stations.push_back(std::make_shared<FakeStation>("WS1", true, 1.0f));
+    env->weatherStations = stations;
+    auto cache = std::make_shared<FakeWSCache>();
+    cache->entries["WS1"] = std::make_shared<FakeWSData>([](int32_t k, int32_t h) { return stationValue(k, h); });
+    return cache;
 }
 
 }  // namespace bridge::testing

@@ -343,6 +343,7 @@ TEST_F(FillStepsTest, LongTermLoadTransferByDevice) {
         SCOPED_TRACE(device);
         fakeEngine() = fake_engine::Engine{};
         project = bridge::testing::makeProject(calls);
+        weatherCache = bridge::testing::populateProject(*project);
         const FakePtr lt = longTerm();
         lt->child("clsLTDesign")->set(5, Variant(int16_t(device)));
         EXPECT_EQ(run(lt), 1);
@@ -562,7 +563,7 @@ TEST_F(FillStepsTest, TheRealEngineRefusesABondedOverlayFilledByTheSteps) {
     wrapper->EventLog(log);
     wrapper->bReleaseBuild(true);
     wrapper->setEngineLibrary(ORFKV3_PATH);
-    EXPECT_EQ(wrapper->RunAnalysis(project, earlyAge("BCO", 4), Variant()), 3);
+    EXPECT_EQ(wrapper->RunAnalysis(project, earlyAge("BCO", 4), Variant(DispatchPtr(weatherCache))), 3);
     const auto all = events();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1], (std::pair<std::string, std::string>{"WrapperInputs.RunEngine", "Analysis error is 3"}));
@@ -590,6 +591,9 @@ TEST_F(FillStepsTest, EveryStepLogsItsFailureUnderItsSourceAndNoEngineRuns) {
         {"InputMatSBSG", "clsDevInputs", "GetPropValue#31", false},
         {"ThermPropEAPCCInput", "clsDevInputs", "GetPropValue#41", false},
         {"ThermPropGranSBInput", "clsDevInputs", "GetPropValue#78", false},
+        {"InputEnvironment", "clsEAEnvironment", "GetPropValue#15", false},
+        {"InputConstruction", "clsEAConstruction", "GetPropValue#4", false},
+        {"InputConstruction", "LT.clsLTDesign", "GetPropValue#14", true},
         {"InputGeneralLT", "LT.clsStrategyInfo", "GetPropValue#3", true},
         {"InputAnalysisinfoLT", "LT.clsStrategyInfo", "GetPropValue#19", true},
         {"InputLTDistressThresholds", "LT.clsStrategyInfo", "GetPropUDT#11", true},
@@ -600,6 +604,7 @@ TEST_F(FillStepsTest, EveryStepLogsItsFailureUnderItsSourceAndNoEngineRuns) {
         fakeEngine() = fake_engine::Engine{};
         log = std::make_shared<ovevent::clsEventLog>();
         project = bridge::testing::makeProject(calls);
+        weatherCache = bridge::testing::populateProject(*project);
         FakePtr strategy = c.longTerm ? longTerm() : earlyAge("EA", 3);
         std::string object = c.object;
         FakePtr filled = strategy;

@@ -7,6 +7,7 @@
 namespace KV3WrapperZEHA::testing {
 
 using platform::automation::Variant;
+using DispatchPtr = std::shared_ptr<platform::automation::Dispatch>;
 namespace records = orfkv3::records;
 
 fake_engine::Engine& fakeEngine() {
@@ -47,6 +48,7 @@ void StrategyFixture::populate(const FakePtr& strategy) { bridge::testing::popul
 StrategyFixture::StrategyFixture() {
     fakeEngine() = fake_engine::Engine{};
     project->sPath = "/projects/pavement/";
+    weatherCache = bridge::testing::populateProject(*project);
 }
 
 StrategyFixture::~StrategyFixture() = default;
@@ -72,7 +74,7 @@ int32_t StrategyFixture::run(const FakePtr& strategy, bool releaseBuild) {
     wrapper->EventLog(log);
     wrapper->bReleaseBuild(releaseBuild);
     wrapper->setEngineLibrary(FAKE_ORFKV3_PATH);
-    return wrapper->RunAnalysis(project, strategy, Variant());
+    return wrapper->RunAnalysis(project, strategy, weatherCache ? Variant(DispatchPtr(weatherCache)) : Variant());
 }
 
 RecordView StrategyFixture::record(Argument argument, std::string_view name, std::size_t run) const {

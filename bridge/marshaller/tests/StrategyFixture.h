@@ -53,8 +53,9 @@ private:
 // Argument numbers (0-based) of the records in the engine call.
 enum Argument : std::size_t {
     ArgEA = 0, ArgLT = 1, ArgGeneral = 2, ArgHorizontal = 3, ArgGeolayer = 4, ArgSupport = 5,
-    ArgMatGeneral = 6, ArgEsal = 14, ArgTraffic = 15, ArgMaster = 16, ArgLayers = 17, ArgAggregate = 18,
-    ArgCement = 19, ArgPCC = 20, ArgSBSG = 21, ArgThresholds = 24,
+    ArgMatGeneral = 6, ArgEnvironment = 7, ArgMonthly = 8, ArgBond = 9, ArgConstruction = 10,
+    ArgTrafficParameters = 11, ArgEsal = 14, ArgTraffic = 15, ArgMaster = 16, ArgLayers = 17, ArgAggregate = 18,
+    ArgCement = 19, ArgPCC = 20, ArgSBSG = 21, ArgHourly = 22, ArgHourlyUnits = 23, ArgThresholds = 24,
 };
 
 class StrategyFixture : public ::testing::Test {
@@ -79,6 +80,7 @@ protected:
     FakePtr project = bridge::testing::makeProject(calls);
     std::shared_ptr<ovevent::clsEventLog> log = std::make_shared<ovevent::clsEventLog>();
     std::shared_ptr<Wrapper> wrapper;
+    std::shared_ptr<bridge::testing::FakeWSCache> weatherCache;
 };
 
 }  // namespace KV3WrapperZEHA::testing
