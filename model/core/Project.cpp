@@ -9,7 +9,11 @@
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_XML.h"
 #include "model/inputs/clsEAEnvironment.h"
+#include "model/inputs/clsStrategyInfo.h"
+#include "model/inputs/colWSData.h"
 #include "platform/automation/ComError.h"
+#include "platform/automation/ObjectFactory.h"
+#include "platform/automation/OleDate.h"
 
 namespace kv3dom {
 
@@ -255,6 +259,66 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
     return result;
 }
 
+namespace {
+
+constexpr const char* kMarshallerProgId = "KV3WrapperZEHA.Wrapper";
+// Run statuses of the marshaller.
+constexpr int32_t kRunFinished = 1, kRunCancelled = 2, kRunEngineError = 3, kRunFinishedWithWarning = 5;
+
+}  // namespace
+
+void Project::markAnalysed(clsStrategy& strategy) {
+    const auto info = strategy.strategyInfo();
+    if (!info) throw ComError(91, "", "Object variable or With block variable not set");
+    info->SetPropValue(dAnalysisDate, Variant::fromDate(Now()));
+    strategy.SetPropValue(iStatus, Variant(static_cast<int32_t>(StatusAnalyzed)));
+    setBChanged(true);
+}
+
+int32_t Project::RunAnalysis(const std::string& sStrategyKey, std::optional<bool> ab_MockData) {
+    int32_t status = -1, result = 0;
+    bRunning_ = true;
+    std::shared_ptr<Dispatch> marshaller;
+    try {
+        RaiseDataChange("RunAnalysisStart", Variant(sStrategyKey), nothing());
+        bCanceled_ = false;
+        const std::shared_ptr<clsStrategy> strategy = strategies_->Item(Variant(sStrategyKey));
+        if (ab_MockData.value_or(false)) {
+            status = kRunFinished;
+        } else {
+            SharedState& state = sharedState();
+            marshaller = createObject(kMarshallerProgId);
+            marshaller->invoke("bReleaseBuild", CallKind::PropertyLet, {Arg(state.bReleaseBuild)});
+            marshaller->invoke("EventLog", CallKind::PropertySet,
+                               {Arg(Variant(std::static_pointer_cast<Dispatch>(state.eventLog)))});
+            // The weather-data cache goes by reference; what the call leaves there is the cache.
+            Variant wsData(std::static_pointer_cast<Dispatch>(state.wsData));
+            const Variant returned = marshaller->invoke(
+                "RunAnalysis", CallKind::Method,
+                {Arg(Variant(std::static_pointer_cast<Dispatch>(shared_from_this()))),
+                 Arg(Variant(std::static_pointer_cast<Dispatch>(strategy))), byRef(wsData)});
+            state.wsData = std::dynamic_pointer_cast<colWSData>(wsData.toObject());
+            status = returned.toLong();
+        }
+        result = status;
+        switch (status) {
+        case kRunFinished:
+        case kRunFinishedWithWarning: markAnalysed(*strategy); break;
+        case kRunCancelled:
+        case kRunEngineError: break;
+        default:
+            logEvent(std::nullopt, "RunAnalysis",
+                     "Analysis could not be completed. Return value = " + std::to_string(status), 48);
+        }
+    } catch (...) {
+        logEvent(currentError(), "Project.RunAnalysis", {}, 48);
+    }
+    marshaller.reset();
+    bRunning_ = false;
+    RaiseDataChange("RunAnalysisEnd", Variant(sStrategyKey), nothing());
+    return result;
+}
+
 bool Project::SetUnitSystem(bool ab_Metric) {
     SetObjectUnitSystem(env_, ab_Metric);
     for (int32_t i = 1; i <= strategies_->Count(); ++i) strategies_->Item(Variant(i))->SetUnitSystem(ab_Metric);
@@ -273,6 +337,7 @@ const MemberTable& Project::memberTable() const {
         getter<&C::bCanceled>("bCanceled"),
         letter<&C::setBCanceled>("bCanceled"),
         method<&C::OpenFile>("OpenFile"),
+        method<&C::RunAnalysis>("RunAnalysis"),
         getter<&C::bChanged>("bChanged"),
         letter<&C::setBChanged>("bChanged"),
         getter<&C::sFile>("sFile"),

@@ -44,6 +44,12 @@ public:
     // does not load or fails on the way (event "Project.OpenFile"). Events are on again and
     // bChanged false afterwards.
     bool OpenFile(const std::string& as_File = {}, std::optional<Variant> bSetFile = std::nullopt);
+    // Runs the engine for the strategy under sStrategyKey through the engine input marshaller
+    // (created by ProgID for this one call) and gives its run status; with ab_MockData the
+    // strategy is marked analysed without a run (1). Finished runs (1, 5) mark the strategy
+    // analysed and the project changed. Raises "RunAnalysisStart" and "RunAnalysisEnd" around
+    // the run; a failure is one "Project.RunAnalysis" event and 0 when no status was known.
+    int32_t RunAnalysis(const std::string& sStrategyKey, std::optional<bool> ab_MockData = std::nullopt);
     bool bChanged() const noexcept { return bChanged_; }
     void setBChanged(bool value);
     std::string sFile() const { return sFile_; }
@@ -70,6 +76,7 @@ public:
 private:
     Project() = default;
     void onStrategiesChange(const Variant& vData);
+    void markAnalysed(clsStrategy& strategy);
 
     bool bAllowEvents_ = false, bCanceled_ = false, bChanged_ = false, bRunning_ = false;
     std::string sFile_, sPath_, sKey_;
