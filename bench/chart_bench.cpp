@@ -40,7 +40,8 @@ std::shared_ptr<Chart> fourSeriesChart() {
     for (int s = 1; s <= 4; ++s) {
         d.SetNumPoints(s, Points);
         std::vector<float> y(Points);
-        for (int i = 0; i < Points; ++i) y[i] = i % 97 == 0 ? -9999.0f : float(s * 0.05 + 0.04 * std::sin(i * 0.02 * s));
+        for (int i = 0; i < Points; ++i)
+            y[i] = i % 97 == 0 ? -9999.0f : float(s * 0.05 + 0.04 * std::sin(i * 0.02 * s));
         d.CopyYVectorIn(s, vector(y));
         chart->group(1).styles().style(s).Line()->SetWidth(2);
         chart->group(1).styles().style(s).Symbol()->SetShape(static_cast<int32_t>(SymbolShape::None));
@@ -67,7 +68,8 @@ void BM_ExportPng(benchmark::State& state) {
     ensureGuiApplication();
     auto chart = fourSeriesChart();
     const auto file = std::filesystem::temp_directory_path() / "ov_chart_bench.png";
-    for (auto _ : state) benchmark::DoNotOptimize(exportImage(*chart, file.string(), ImageFormat::Png, chart->pixelSize()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exportImage(*chart, file.string(), ImageFormat::Png, chart->pixelSize()));
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond);
@@ -76,7 +78,8 @@ void BM_ExportJpeg(benchmark::State& state) {
     ensureGuiApplication();
     auto chart = fourSeriesChart();
     const auto file = std::filesystem::temp_directory_path() / "ov_chart_bench.jpg";
-    for (auto _ : state) benchmark::DoNotOptimize(exportImage(*chart, file.string(), ImageFormat::Jpeg, chart->pixelSize()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exportImage(*chart, file.string(), ImageFormat::Jpeg, chart->pixelSize()));
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond);

@@ -18,10 +18,12 @@ std::string fullLogFile() {
             "<?xml version=\"1.0\"?>\n<Application><clsEventLog><colEvents><clsEvent><dDate/><iHelpContext/>"
             "<iLastDLLError/><iNumber/><iType/><sDescription/><sHelpFile/><sSource/></clsEvent>";
         for (int i = 1; i <= 32767; ++i)
-            text += "<clsEvent><dDate>12/19/2026 4:05:00 PM</dDate><iHelpContext>0</iHelpContext>"
-                    "<iLastDLLError>0</iLastDLLError><iNumber>" + std::to_string(i) +
-                    "</iNumber><iType>48</iType><sDescription>Something went wrong</sDescription><sHelpFile/>"
-                    "<sSource>Project.Save</sSource></clsEvent>";
+            text +=
+                "<clsEvent><dDate>12/19/2026 4:05:00 PM</dDate><iHelpContext>0</iHelpContext>"
+                "<iLastDLLError>0</iLastDLLError><iNumber>" +
+                std::to_string(i) +
+                "</iNumber><iType>48</iType><sDescription>Something went wrong</sDescription><sHelpFile/>"
+                "<sSource>Project.Save</sSource></clsEvent>";
         text += "</colEvents></clsEventLog></Application>\n";
         std::ofstream(file, std::ios::binary) << text;
         return file;

@@ -19,9 +19,9 @@ class clsBench : public kv3dom::PropertyTableObject {
 public:
     const platform::automation::MemberTable& memberTable() const override {
         using namespace kv3dom;
-        static const platform::automation::MemberTable table("clsBench", {
-            propertyMembers::iNumProperties, propertyMembers::GetPropValue, propertyMembers::GetPropUDT,
-            propertyMembers::GetArrayUDT});
+        static const platform::automation::MemberTable table(
+            "clsBench", {propertyMembers::iNumProperties, propertyMembers::GetPropValue, propertyMembers::GetPropUDT,
+                         propertyMembers::GetArrayUDT});
         return table;
     }
 };

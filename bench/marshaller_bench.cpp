@@ -47,7 +47,8 @@ void BM_LongTermAnalysisInputs(benchmark::State& state) {
         KV3WrapperZEHA::Wrapper marshaller;
         marshaller.bReleaseBuild(true);
         marshaller.setEngineLibrary(FAKE_ORFKV3_PATH);
-        const int32_t status = marshaller.RunAnalysis(project, lt, Variant(std::shared_ptr<platform::automation::Dispatch>(cache)));
+        const int32_t status =
+            marshaller.RunAnalysis(project, lt, Variant(std::shared_ptr<platform::automation::Dispatch>(cache)));
         if (status != 1) state.SkipWithError("the analysis did not finish");
         log->clear();
         engine->runs.clear();

@@ -77,7 +77,8 @@ static void BM_MaturityFit(benchmark::State& state) {
     };
     const std::vector<double> start = {1200, 20, 0.6}, lower = {50, 1, 0.01}, upper = {5000, 500, 10};
     for (auto _ : state)
-        benchmark::DoNotOptimize(boundedLeastSquares(residuals, jacobian, static_cast<int>(t.size()), start, lower, upper));
+        benchmark::DoNotOptimize(
+            boundedLeastSquares(residuals, jacobian, static_cast<int>(t.size()), start, lower, upper));
 }
 BENCHMARK(BM_MaturityFit);
 

@@ -12,8 +12,7 @@ namespace {
 using namespace orfkv3;
 
 void BM_KavelDriverRun(benchmark::State& state) {
-    const double thick[2] = {4.0, 10.0}, emod[2] = {3.0e6, 4.5e6}, poisson[2] = {0.18, 0.2},
-                 cte[2] = {5.5e-6, 5.0e-6};
+    const double thick[2] = {4.0, 10.0}, emod[2] = {3.0e6, 4.5e6}, poisson[2] = {0.18, 0.2}, cte[2] = {5.5e-6, 5.0e-6};
     std::vector<double> tmp_top(11), set_top(11, 35.0), tmp_bot(11), set_bot(11, 25.0), strn_top(11, 150e-6),
         strn_bot(11, 0.0);
     for (int p = 0; p < 11; ++p) {

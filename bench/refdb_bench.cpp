@@ -33,8 +33,8 @@ std::string generatedDatabase() {
     }
     xml += "</tbl_References><tbl_Authors>";
     for (int a = 1; a <= Authors; ++a)
-        xml += "<Record><ID>" + std::to_string(a) + "</ID><FirstName>F</FirstName><LastName>Name" +
-               std::to_string(a) + (a % 10 == 0 ? "smith" : "") + "</LastName></Record>";
+        xml += "<Record><ID>" + std::to_string(a) + "</ID><FirstName>F</FirstName><LastName>Name" + std::to_string(a) +
+               (a % 10 == 0 ? "smith" : "") + "</LastName></Record>";
     xml += "</tbl_Authors><tbl_Projects/><tbl_SuperCategory/><tbl_PubType/></ovrefdb>";
     return xml;
 }

@@ -8,8 +8,9 @@ using platform::xml::Document;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const std::shared_ptr<Document> doc = [] {
         auto d = Document::create();
-        d->loadXML("<Project a='1'><Class sName='clsProjectEnv'><Property sName='sSiteName'><vValue>Austin</vValue>"
-                   "</Property></Class><Class sName='x'><Property/><Property b='2'>t</Property></Class></Project>");
+        d->loadXML(
+            "<Project a='1'><Class sName='clsProjectEnv'><Property sName='sSiteName'><vValue>Austin</vValue>"
+            "</Property></Class><Class sName='x'><Property/><Property b='2'>t</Property></Class></Project>");
         return d;
     }();
     try {

@@ -96,10 +96,8 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 ScopedEnv::~ScopedEnv() {
     for (const auto& [name, old] : saved_) {
-        if (old)
-            ::setenv(name.c_str(), old->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
+        if (old) ::setenv(name.c_str(), old->c_str(), 1);
+        else ::unsetenv(name.c_str());
     }
 }
 

@@ -134,8 +134,8 @@ bool Wrapper::AddEventTech(int32_t ai_EventLogPtr) {
                            "The engine's event record " + std::to_string(ai_EventLogPtr) + " is not valid");
         const orfkv3::event_log_record event = *record;
         if (!eventLog_) return;
-        const auto added = eventLog_->AddEvent(std::nullopt, fieldText(event.source), fieldText(event.message),
-                                               event.type);
+        const auto added =
+            eventLog_->AddEvent(std::nullopt, fieldText(event.source), fieldText(event.message), event.type);
         if (!added) return;
         added->iNumber(event.number);
         logged = true;
@@ -187,8 +187,8 @@ void Wrapper::AddPointsLTJPCP(int32_t iCurData) {
 void Wrapper::SetSummaryEACRCP(int32_t iDayIndex, float axMeanCrackSpace, float axMeanCrackSpaceStd,
                                float axMeanCrackWidth, float axSteelStressAtCrack, float axBondDevLength) {
     trapped("SetSummaryEACRCP", kEventTypeWarning, [&] {
-        const DispatchPtr day = getObject(getObject(strategy_, "clsAnalysisEACRCP"), "clsAnalysisEACRCPData",
-                                          {Arg(iDayIndex)});
+        const DispatchPtr day =
+            getObject(getObject(strategy_, "clsAnalysisEACRCP"), "clsAnalysisEACRCPData", {Arg(iDayIndex)});
         callMethod(day, "SetPropValue", {Arg(kBondDevelopmentLength), Arg(axBondDevLength)});
         callMethod(day, "SetPropValue", {Arg(kCrackSpacingAverage), Arg(axMeanCrackSpace)});
         callMethod(day, "SetPropValue", {Arg(kCrackSpacingSD), Arg(axMeanCrackSpaceStd)});
@@ -210,8 +210,8 @@ void Wrapper::SetDataArrayEACRCP(int32_t iDayIndex, int32_t aiSizeArray) {
             incremental.data<float>()[i] = eacrcp_->at(1, point).xY;
             cumulative.data<float>()[i] = eacrcp_->at(2, point).xY;
         }
-        const DispatchPtr day = getObject(getObject(strategy_, "clsAnalysisEACRCP"), "clsAnalysisEACRCPData",
-                                          {Arg(iDayIndex)});
+        const DispatchPtr day =
+            getObject(getObject(strategy_, "clsAnalysisEACRCP"), "clsAnalysisEACRCPData", {Arg(iDayIndex)});
         callMethod(day, "SetDataArray", {Arg(kXData), Arg(std::move(x))});
         callMethod(day, "SetDataArray", {Arg(kIncrementalCrackSpacing), Arg(std::move(incremental))});
         callMethod(day, "SetDataArray", {Arg(kCumulativeCrackSpacing), Arg(std::move(cumulative))});
@@ -237,9 +237,9 @@ void Wrapper::AddPointsEAEvapor(int32_t iNumWindsComp, int32_t iMaxPoints, int32
         if (iCurPoint != iMaxPoints) return;
 
         if (iNumWindsComp < 0 || iNumWindsComp > kWindComponents)
-            throw ComError(errors::InvalidProcedureCall, "KV3CalcWrapper.Wrapper",
-                           "The evaporation table has " + std::to_string(iNumWindsComp) +
-                               " wind components; at most 7 are known");
+            throw ComError(
+                errors::InvalidProcedureCall, "KV3CalcWrapper.Wrapper",
+                "The evaporation table has " + std::to_string(iNumWindsComp) + " wind components; at most 7 are known");
         SafeArray winds = singles(iNumWindsComp);
         for (int32_t j = 0; j < iNumWindsComp; ++j) winds.data<float>()[j] = kWindSpeedStep * static_cast<float>(j);
         SafeArray hours = singles(iMaxPoints);
@@ -283,27 +283,29 @@ void Wrapper::AddPointCompressiveStrength(int32_t, float) {}
 const platform::automation::MemberTable& Wrapper::memberTable() const {
     using namespace platform::automation;
     using C = Wrapper;
-    static const MemberTable table("Wrapper", {
-        setter<&C::Project>("Project", host::SetProject.id),
-        setter<&C::Strategy>("Strategy", host::SetStrategy.id),
-        method<&C::AddEventTech>("AddEventTech", host::AddEventTech.id),
-        setter<&C::clsEventLog>("clsEventLog", host::SetclsEventLog.id),
-        getter<&C::GetbCanceledValue>("bCanceled", host::GetbCanceled.id),
-        letter<&C::LetbCanceledValue>("bCanceled", host::LetbCanceled.id),
-        method<&C::AddPointsEAJPCP>("AddPointsEAJPCP", host::AddPointsEAJPCP.id),
-        method<&C::AddPointsEABCOJPCP>("AddPointsEABCOJPCP", host::AddPointsEABCOJPCP.id),
-        method<&C::AddPointsEABCOCRCP>("AddPointsEABCOCRCP", host::AddPointsEABCOCRCP.id),
-        method<&C::AddPointsEAEvapor>("AddPointsEAEvapor", host::AddPointsEAEvapor.id),
-        method<&C::AddPointsLTJPCP>("AddPointsLTJPCP", host::AddPointsLTJPCP.id),
-        method<&C::SetSummaryEACRCP>("SetSummaryEACRCP", host::SetSummaryEACRCP.id),
-        method<&C::SetDataArrayEACRCP>("SetDataArrayEACRCP", host::SetDataArrayEACRCP.id),
-        method<&C::UpdateProgress>("UpdateProgress", host::UpdateProgress.id),
-        letter<&C::LTJCPBaseCase>("LTJCPBaseCase", host::LetLTJCPBaseCase.id),
-        method<&C::ArrayPointers>("ArrayPointers", host::ArrayPointers.id),
-        method<&C::AddPointCompressiveStrength>("AddPointCompressiveStrength", host::AddPointCompressiveStrength.id),
-        getter<&C::GetVersionValue>("Version", host::GetVersion.id),
-        letter<&C::LetVersionValue>("Version", host::LetVersion.id),
-    });
+    static const MemberTable table(
+        "Wrapper", {
+                       setter<&C::Project>("Project", host::SetProject.id),
+                       setter<&C::Strategy>("Strategy", host::SetStrategy.id),
+                       method<&C::AddEventTech>("AddEventTech", host::AddEventTech.id),
+                       setter<&C::clsEventLog>("clsEventLog", host::SetclsEventLog.id),
+                       getter<&C::GetbCanceledValue>("bCanceled", host::GetbCanceled.id),
+                       letter<&C::LetbCanceledValue>("bCanceled", host::LetbCanceled.id),
+                       method<&C::AddPointsEAJPCP>("AddPointsEAJPCP", host::AddPointsEAJPCP.id),
+                       method<&C::AddPointsEABCOJPCP>("AddPointsEABCOJPCP", host::AddPointsEABCOJPCP.id),
+                       method<&C::AddPointsEABCOCRCP>("AddPointsEABCOCRCP", host::AddPointsEABCOCRCP.id),
+                       method<&C::AddPointsEAEvapor>("AddPointsEAEvapor", host::AddPointsEAEvapor.id),
+                       method<&C::AddPointsLTJPCP>("AddPointsLTJPCP", host::AddPointsLTJPCP.id),
+                       method<&C::SetSummaryEACRCP>("SetSummaryEACRCP", host::SetSummaryEACRCP.id),
+                       method<&C::SetDataArrayEACRCP>("SetDataArrayEACRCP", host::SetDataArrayEACRCP.id),
+                       method<&C::UpdateProgress>("UpdateProgress", host::UpdateProgress.id),
+                       letter<&C::LTJCPBaseCase>("LTJCPBaseCase", host::LetLTJCPBaseCase.id),
+                       method<&C::ArrayPointers>("ArrayPointers", host::ArrayPointers.id),
+                       method<&C::AddPointCompressiveStrength>("AddPointCompressiveStrength",
+                                                               host::AddPointCompressiveStrength.id),
+                       getter<&C::GetVersionValue>("Version", host::GetVersion.id),
+                       letter<&C::LetVersionValue>("Version", host::LetVersion.id),
+                   });
     return table;
 }
 

@@ -56,8 +56,8 @@ public:
                            float xEvaporComp1, float xEvaporComp2, float xEvaporComp3, float xEvaporComp4,
                            float xEvaporComp5, float xEvaporComp6, float xEvaporComp7, float xEvaporActual);
     void AddPointsLTJPCP(int32_t iCurData);
-    void SetSummaryEACRCP(int32_t iDayIndex, float axMeanCrackSpace, float axMeanCrackSpaceStd,
-                          float axMeanCrackWidth, float axSteelStressAtCrack, float axBondDevLength);
+    void SetSummaryEACRCP(int32_t iDayIndex, float axMeanCrackSpace, float axMeanCrackSpaceStd, float axMeanCrackWidth,
+                          float axSteelStressAtCrack, float axBondDevLength);
     void SetDataArrayEACRCP(int32_t iDayIndex, int32_t aiSizeArray);
     void UpdateProgress(int32_t aiProgress);
     // The early-age analysis' compressive strength points have no series to go to in the result

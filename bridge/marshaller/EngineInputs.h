@@ -68,7 +68,7 @@ struct EngineInputs {
     orfkv3::construction construction;
     orfkv3::traffic_parameters traffic_parameters;
     orfkv3::vehicle_spectra vehicle_spectra;
-    orfkv3::traffic_volume traffic_volume; // with its growth record: argument 14
+    orfkv3::traffic_volume traffic_volume;  // with its growth record: argument 14
     orfkv3::esal_conversion esal_conversion;
     orfkv3::traffic_loading traffic_loading;
     orfkv3::master_layertable master_layertable[10];

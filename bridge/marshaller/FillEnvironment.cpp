@@ -43,14 +43,15 @@ constexpr int32_t kMonthlyAvgRainfall = 6;
 
 constexpr int32_t kLeapFlag = 1;
 constexpr int32_t kCommonFlag = 2;
-constexpr int32_t kRainColumn = 6; // column 7
+constexpr int32_t kRainColumn = 6;  // column 7
 constexpr int32_t kStationIndexes = 7;
 constexpr std::size_t kRadiationColumn = 1;
 constexpr std::size_t kRadiationSDColumn = 7;
 constexpr int32_t kLongestMinTempDays = 365;
 
 // The unit ids of the hourly columns.
-constexpr int32_t kHourlyUnits[8] = {UnitDegreesC, UnitWattPerSqM, 0, UnitMeterPerSecond, 0, UnitMillibar, 0, UnitWattPerSqM};
+constexpr int32_t kHourlyUnits[8] = {UnitDegreesC,  UnitWattPerSqM, 0, UnitMeterPerSecond, 0, UnitMillibar, 0,
+                                     UnitWattPerSqM};
 // The hourly column a station index (eEnvIndexes) adds to: 0-5 the same, the radiation's
 // standard deviation into the last.
 constexpr std::size_t kColumnOfIndex[kStationIndexes] = {0, 1, 2, 3, 4, 5, 7};
@@ -81,7 +82,8 @@ std::vector<Station> selectedStations(const DispatchPtr& projectEnv, const Varia
         if (!cache || !bridge::callMethod(cache, "Exists", {Arg(key)}).toBoolean())
             badInput("The weather station \"" + key +
                      "\" selected for the project has no weather data loaded: the analysis would run without it");
-        out.push_back({key, bridge::getProperty(station, "xWeight").toSingle(), bridge::getObject(cache, "Item", {Arg(key)})});
+        out.push_back(
+            {key, bridge::getProperty(station, "xWeight").toSingle(), bridge::getObject(cache, "Item", {Arg(key)})});
     }
     if (out.empty()) badInput("No weather station is selected for the project: the analysis has no hourly weather");
     return out;
@@ -130,9 +132,7 @@ void overlayEarlyAgeHours(MarshalContext& c, const DispatchPtr& env, int32_t h0,
 }
 
 // Whole days from one date to another (midnights passed).
-float wholeDays(double from, double to) {
-    return static_cast<float>(std::floor(to) - std::floor(from));
-}
+float wholeDays(double from, double to) { return static_cast<float>(std::floor(to) - std::floor(from)); }
 
 }  // namespace
 

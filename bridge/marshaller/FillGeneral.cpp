@@ -39,7 +39,7 @@ constexpr int32_t kGrowthFunction = 7;
 constexpr int32_t kGrowthRate = 9;
 constexpr int32_t kADTFinal = 10;
 constexpr int32_t kCrossOverYear = 11;
-constexpr int32_t kFirstAxleSpectrum = 13; // 13 to 18, in the engine's column order
+constexpr int32_t kFirstAxleSpectrum = 13;  // 13 to 18, in the engine's column order
 // clsDevInputs
 constexpr int32_t kDebugPrinting = 1;
 constexpr int32_t kRespondMethod = 3;
@@ -193,14 +193,14 @@ void InputAnalysisinfoLT(MarshalContext& c) {
 
 void InputLTDistressThresholds(MarshalContext& c) {
     struct Threshold {
-        std::size_t element; // 1-based, as the plot array's column
+        std::size_t element;  // 1-based, as the plot array's column
         int32_t property;
-        int32_t unit;        // 0: taken as stored
+        int32_t unit;  // 0: taken as stored
     };
     static constexpr Threshold kThresholds[] = {
-        {1, kMaxJointFaulting, UnitInches},     {3, kMaxCornerCracking, UnitPercent},
+        {1, kMaxJointFaulting, UnitInches},       {3, kMaxCornerCracking, UnitPercent},
         {4, kMaxTransverseCracking, UnitPercent}, {5, kMaxLongCracking, UnitPercent},
-        {6, kMaxIRI, UnitInchesPerMile},        {7, kMinPSI, 0},
+        {6, kMaxIRI, UnitInchesPerMile},          {7, kMinPSI, 0},
     };
     const DispatchPtr info = inputObject(c.longTermStrategy, "clsStrategyInfo");
     for (const Threshold& t : kThresholds) {

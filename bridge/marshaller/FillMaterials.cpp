@@ -109,7 +109,7 @@ struct Conversion {
     double a, b;
 };
 struct EnteredType {
-    Conversion toType[3]; // into types 1, 2 and 3
+    Conversion toType[3];  // into types 1, 2 and 3
 };
 constexpr EnteredType kConversions[4] = {
     {{{1.0, 1.0}, {1.157, 1.0}, {0.287, 1.5}}},
@@ -385,10 +385,8 @@ void InputMatPCCEA(MarshalContext& c) {
     m.x_mod28d = valueIn(c, pcc, k28DayModulus, UnitPSI);
     m.i_mod28dunit = UnitPSI;
 
-    if (boolValue(pcc, kMaturity))
-        maturityPoints(c, pcc, m, t);
-    else
-        m.i_maturityflg = 1;
+    if (boolValue(pcc, kMaturity)) maturityPoints(c, pcc, m, t);
+    else m.i_maturityflg = 1;
 
     mixProportions(c, pcc, m);
     if (c.longTerm) m.x_strngloss = singleValue(inputObject(c.strategy, "clsAnalysisEAJPCP"), kStrngLossFct);

@@ -34,13 +34,10 @@ constexpr FillStep kConstruction{"InputConstruction", LogWith::AddEvent, &InputC
 // of the construction record, and the traffic reads the slab thickness.
 std::vector<FillStep> analysisFillSteps(const MarshalContext& context) {
     std::vector<FillStep> steps;
-    if (context.longTerm)
-        steps = {kGeneralEA, kGeneralLT, kAnalysisInfoLT, kAnalysisInfoEA};
-    else
-        steps = {kGeneralEA, kAnalysisInfoEA};
-    steps.insert(steps.end(),
-                 {kSlabSupport, kGeometryAndLayers, kMatGeneral, kMatAggregate, kMatCement, kMatPCCEA, kMatSBSG,
-                  kEnvironment, kConstruction});
+    if (context.longTerm) steps = {kGeneralEA, kGeneralLT, kAnalysisInfoLT, kAnalysisInfoEA};
+    else steps = {kGeneralEA, kAnalysisInfoEA};
+    steps.insert(steps.end(), {kSlabSupport, kGeometryAndLayers, kMatGeneral, kMatAggregate, kMatCement, kMatPCCEA,
+                               kMatSBSG, kEnvironment, kConstruction});
     if (context.longTerm) steps.insert(steps.end(), {kLTDistressThresholds, kTraffic});
     return steps;
 }

@@ -12,7 +12,7 @@
 namespace KV3WrapperZEHA {
 
 struct FillStep {
-    std::string_view source; // the step's name in its events
+    std::string_view source;  // the step's name in its events
     LogWith with;
     void (*run)(MarshalContext&);
 };

@@ -59,10 +59,8 @@ void MarshalContext::logEvent(const std::optional<ovevent::ErrObject>& error, st
                               std::string_view description, int32_t type, LogWith with) {
     if (!eventLog) return;
     try {
-        if (with == LogWith::AddEvent2)
-            eventLog->AddEvent2(error, std::string(source), std::string(description), type);
-        else
-            eventLog->AddEvent(error, std::string(source), std::string(description), type);
+        if (with == LogWith::AddEvent2) eventLog->AddEvent2(error, std::string(source), std::string(description), type);
+        else eventLog->AddEvent(error, std::string(source), std::string(description), type);
     } catch (...) {
         // A log that cannot take the event changes nothing of the run.
     }
@@ -110,9 +108,7 @@ int32_t MarshalContext::ConvertArray2(const tArray& values, SafeArray& out, cons
                                       int32_t targetUnit) {
     int32_t result = 0;
     try {
-        const auto bounds = [&] {
-            return std::vector<SafeArray::Bound>{{values.iLowerBound, values.iUpperBound}};
-        };
+        const auto bounds = [&] { return std::vector<SafeArray::Bound>{{values.iLowerBound, values.iUpperBound}}; };
         const auto count = [&] {
             return values.iUpperBound < values.iLowerBound ? 0 : values.iUpperBound - values.iLowerBound + 1;
         };
@@ -143,9 +139,10 @@ int32_t MarshalContext::ConvertArray2(const tArray& values, SafeArray& out, cons
                              &descriptor, &descriptor);
             if (result != kLibraryOk) {
                 inputFailed = true;
-                logEvent(std::nullopt, "ConvertArray2",
-                         "Org Unit : " + std::to_string(property.iUnit) + " Target Unit : " + std::to_string(targetUnit),
-                         kEventTypeDefault);
+                logEvent(
+                    std::nullopt, "ConvertArray2",
+                    "Org Unit : " + std::to_string(property.iUnit) + " Target Unit : " + std::to_string(targetUnit),
+                    kEventTypeDefault);
             }
         }
     } catch (...) {

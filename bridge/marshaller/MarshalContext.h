@@ -44,11 +44,11 @@ public:
     std::shared_ptr<ovevent::clsEventLog> eventLog;
     bool releaseBuild = false;
     DispatchPtr project;
-    DispatchPtr strategy;         // the strategy whose inputs fill the records
-    DispatchPtr longTermStrategy; // the long-term strategy of a long-term run
+    DispatchPtr strategy;          // the strategy whose inputs fill the records
+    DispatchPtr longTermStrategy;  // the long-term strategy of a long-term run
     Variant weatherCache;
     std::shared_ptr<KV3CalcWrapper::Wrapper> callback;
-    platform::automation::ScopedHandle callbackHandle; // what the general record's host field holds
+    platform::automation::ScopedHandle callbackHandle;  // what the general record's host field holds
     std::array<int32_t, 4> plotAddresses{};
     bool longTerm = false;
     bool crcp = false;
@@ -72,8 +72,8 @@ public:
     void* bindExport(platform::system::SharedLibrary& library, std::string_view name);
 
     // Logs one event when an event log is set. The source names the failing operation.
-    void logEvent(const std::optional<ovevent::ErrObject>& error, std::string_view source,
-                  std::string_view description, int32_t type, LogWith with = LogWith::AddEvent);
+    void logEvent(const std::optional<ovevent::ErrObject>& error, std::string_view source, std::string_view description,
+                  int32_t type, LogWith with = LogWith::AddEvent);
     // Logs the error being handled (call inside a catch block) with an empty description, so
     // the log takes the error's own.
     void logCurrentError(std::string_view source, int32_t type, LogWith with = LogWith::AddEvent);

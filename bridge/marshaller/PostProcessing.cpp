@@ -24,7 +24,7 @@ constexpr int32_t kStrngLossFct = 10;
 struct ThresholdColumn {
     std::size_t column;
     int32_t yearProperty;
-    bool falling; // reached when the value falls to the limit (PSI), else when it rises to it
+    bool falling;  // reached when the value falls to the limit (PSI), else when it rises to it
 };
 constexpr ThresholdColumn kThresholdColumns[] = {
     {1, 10, false}, {3, 11, false}, {4, 12, false}, {5, 13, false}, {6, 14, false}, {7, 15, true},

@@ -24,11 +24,11 @@ enum class PlotArray : int32_t { None = -1, EarlyAgeJPCP = 0, BondedOverlay = 1,
 // How a strategy type is run.
 struct StrategyRun {
     eStrategyTypes strategy;
-    AnalysisType analysis; // what the general record asks for (None: the engine refuses the run)
-    PlotArray plot;        // the plot array the engine writes
-    bool crcp;             // the early-life CRCP inputs are filled
-    bool longTerm;         // two early-age runs of the strategy's base case and comparison
-    bool persistResults;   // the early-age results the engine wrote back are stored
+    AnalysisType analysis;  // what the general record asks for (None: the engine refuses the run)
+    PlotArray plot;         // the plot array the engine writes
+    bool crcp;              // the early-life CRCP inputs are filled
+    bool longTerm;          // two early-age runs of the strategy's base case and comparison
+    bool persistResults;    // the early-age results the engine wrote back are stored
 };
 
 inline constexpr StrategyRun kStrategyRuns[] = {

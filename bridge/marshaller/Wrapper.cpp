@@ -16,9 +16,9 @@ using platform::automation::ComError;
 namespace {
 
 constexpr int32_t kPropStrategyType = 3;
-constexpr int32_t kPropEAStrategyKeyBase = 9;       // clsStrategyInfo
-constexpr int32_t kPropEAStrategyKeyComparison = 10; // clsStrategyInfo
-constexpr int32_t kProp28DayModulus = 9;             // clsPCC
+constexpr int32_t kPropEAStrategyKeyBase = 9;         // clsStrategyInfo
+constexpr int32_t kPropEAStrategyKeyComparison = 10;  // clsStrategyInfo
+constexpr int32_t kProp28DayModulus = 9;              // clsPCC
 
 constexpr int32_t kStatusNone = 0;
 constexpr int32_t kStatusError = 3;
@@ -30,8 +30,8 @@ constexpr int32_t kComparisonRun = 2;
 
 Wrapper::Wrapper() {
     context_.callback = std::make_shared<KV3CalcWrapper::Wrapper>();
-    context_.callbackHandle = platform::automation::ScopedHandle(
-        std::static_pointer_cast<platform::automation::Dispatch>(context_.callback));
+    context_.callbackHandle =
+        platform::automation::ScopedHandle(std::static_pointer_cast<platform::automation::Dispatch>(context_.callback));
     const SafeArray pointers = context_.callback->ArrayPointers();
     for (int32_t i = 0; i < 4; ++i)
         context_.plotAddresses[static_cast<std::size_t>(i)] = pointers.get({pointers.lowerBound() + i}).toLong();
@@ -133,13 +133,12 @@ int32_t Wrapper::RunEngine() {
             const auto engine = reinterpret_cast<orfkv3_wrapper_fn>(c.bindExport(c.engineLibrary, "orfkv3_wrapper"));
             EngineInputs& in = c.inputs();
             orfkv3::general general = toEngineForm(in.general);
-            status = engine(&in.ea_analysis_info, &in.lt_analysis_info, &general, &in.horizontal_geometry,
-                            &in.geolayer_general, &in.slab_support, &in.material_general, &in.enviroment_info,
-                            &in.monthly_weatherdata, &in.bco_bond, &in.construction, &in.traffic_parameters,
-                            &in.vehicle_spectra, &in.traffic_volume, &in.esal_conversion, &in.traffic_loading,
-                            in.master_layertable, in.layer_group, in.aggregate, in.cement, in.pcc_material,
-                            in.subbase_subgrade, &in.hourly_weatherdata[0][0], in.hourly_units,
-                            in.ltdistress_threshold);
+            status = engine(
+                &in.ea_analysis_info, &in.lt_analysis_info, &general, &in.horizontal_geometry, &in.geolayer_general,
+                &in.slab_support, &in.material_general, &in.enviroment_info, &in.monthly_weatherdata, &in.bco_bond,
+                &in.construction, &in.traffic_parameters, &in.vehicle_spectra, &in.traffic_volume, &in.esal_conversion,
+                &in.traffic_loading, in.master_layertable, in.layer_group, in.aggregate, in.cement, in.pcc_material,
+                in.subbase_subgrade, &in.hourly_weatherdata[0][0], in.hourly_units, in.ltdistress_threshold);
             in.general = fromEngineForm(general);
             if (status == kStatusError)
                 c.logEvent(std::nullopt, "WrapperInputs.RunEngine", "Analysis error is " + std::to_string(status),
@@ -217,11 +216,11 @@ const platform::automation::MemberTable& Wrapper::memberTable() const {
     using namespace platform::automation;
     using C = Wrapper;
     static const MemberTable table("Wrapper", {
-        setter<&C::EventLog>("EventLog"),
-        method<&C::RunAnalysis>("RunAnalysis"),
-        method<&C::PredictPCCMod>("PredictPCCMod"),
-        letter<&C::bReleaseBuild>("bReleaseBuild"),
-    });
+                                                  setter<&C::EventLog>("EventLog"),
+                                                  method<&C::RunAnalysis>("RunAnalysis"),
+                                                  method<&C::PredictPCCMod>("PredictPCCMod"),
+                                                  letter<&C::bReleaseBuild>("bReleaseBuild"),
+                                              });
     return table;
 }
 

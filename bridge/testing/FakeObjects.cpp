@@ -19,7 +19,8 @@ std::shared_ptr<FakeObject> FakeObject::child(const std::string& member) {
 }
 
 DispatchPtr FakeObject::childOf(const char* member) {
-    if (failing_.count(member)) throw ComError(errors::MemberNotFound, name_, std::string(member) + " is not available");
+    if (failing_.count(member))
+        throw ComError(errors::MemberNotFound, name_, std::string(member) + " is not available");
     return child(member);
 }
 
@@ -106,7 +107,9 @@ tProperty FakeObject::GetPropUDT(int32_t id) {
 tArray FakeObject::GetArrayUDT(int32_t id) { return arrays_[id]; }
 
 void FakeObject::AddPoint(Variant id, Variant index, Variant value) { record("AddPoint", {id, index, value}); }
-void FakeObject::InitializeProperties(Variant winds, Variant points) { record("InitializeProperties", {winds, points}); }
+void FakeObject::InitializeProperties(Variant winds, Variant points) {
+    record("InitializeProperties", {winds, points});
+}
 void FakeObject::SetPropArray(Variant id, Variant values) { record("SetPropArray", {id, values}); }
 void FakeObject::SetDataArray(Variant id, Variant values) { record("SetDataArray", {id, values}); }
 void FakeObject::UpdateProgress(Variant progress) { record("UpdateProgress", {progress}); }
@@ -131,40 +134,40 @@ DispatchPtr FakeObject::Item(Variant key) {
 const MemberTable& FakeObject::memberTable() const {
     using C = FakeObject;
     static const MemberTable table("FakeObject", {
-        method<&C::GetPropValue>("GetPropValue"),
-        method<&C::SetPropValue>("SetPropValue"),
-        method<&C::GetPropUDT>("GetPropUDT"),
-        method<&C::GetArrayUDT>("GetArrayUDT"),
-        method<&C::AddPoint>("AddPoint"),
-        method<&C::InitializeProperties>("InitializeProperties"),
-        method<&C::SetPropArray>("SetPropArray"),
-        method<&C::SetDataArray>("SetDataArray"),
-        method<&C::UpdateProgress>("UpdateProgress"),
-        getter<&C::clsAnalysisEACRCPData>("clsAnalysisEACRCPData"),
-        method<&C::EstimateESALs>("EstimateESALs"),
-        getter<&C::GetbCanceled>("bCanceled"),
-        letter<&C::LetbCanceled>("bCanceled"),
-        getter<&C::GetsPath>("sPath"),
-        method<&C::Item>("Item"),
-        getter<&C::clsStrategyInfo>("clsStrategyInfo"),
-        getter<&C::clsSlabSupport>("clsSlabSupport"),
-        getter<&C::clsGeometry>("clsGeometry"),
-        getter<&C::clsEAConstruction>("clsEAConstruction"),
-        getter<&C::clsLTDesign>("clsLTDesign"),
-        getter<&C::clsCement>("clsCement"),
-        getter<&C::clsPCC>("clsPCC"),
-        getter<&C::clsEAEnvironment>("clsEAEnvironment"),
-        getter<&C::clsTrafficLoading>("clsTrafficLoading"),
-        getter<&C::clsSteel>("clsSteel"),
-        getter<&C::clsDevInputs>("clsDevInputs"),
-        getter<&C::clsAnalysisEAJPCP>("clsAnalysisEAJPCP"),
-        getter<&C::clsAnalysisEACRCP>("clsAnalysisEACRCP"),
-        getter<&C::clsAnalysisLTJPCP>("clsAnalysisLTJPCP"),
-        getter<&C::clsAnalysisEvap>("clsAnalysisEvap"),
-        getter<&C::colStrategies>("colStrategies"),
-        getter<&C::clsProjectEnv>("clsProjectEnv"),
-        getter<&C::GetcolWeatherStations>("colWeatherStations"),
-    });
+                                                     method<&C::GetPropValue>("GetPropValue"),
+                                                     method<&C::SetPropValue>("SetPropValue"),
+                                                     method<&C::GetPropUDT>("GetPropUDT"),
+                                                     method<&C::GetArrayUDT>("GetArrayUDT"),
+                                                     method<&C::AddPoint>("AddPoint"),
+                                                     method<&C::InitializeProperties>("InitializeProperties"),
+                                                     method<&C::SetPropArray>("SetPropArray"),
+                                                     method<&C::SetDataArray>("SetDataArray"),
+                                                     method<&C::UpdateProgress>("UpdateProgress"),
+                                                     getter<&C::clsAnalysisEACRCPData>("clsAnalysisEACRCPData"),
+                                                     method<&C::EstimateESALs>("EstimateESALs"),
+                                                     getter<&C::GetbCanceled>("bCanceled"),
+                                                     letter<&C::LetbCanceled>("bCanceled"),
+                                                     getter<&C::GetsPath>("sPath"),
+                                                     method<&C::Item>("Item"),
+                                                     getter<&C::clsStrategyInfo>("clsStrategyInfo"),
+                                                     getter<&C::clsSlabSupport>("clsSlabSupport"),
+                                                     getter<&C::clsGeometry>("clsGeometry"),
+                                                     getter<&C::clsEAConstruction>("clsEAConstruction"),
+                                                     getter<&C::clsLTDesign>("clsLTDesign"),
+                                                     getter<&C::clsCement>("clsCement"),
+                                                     getter<&C::clsPCC>("clsPCC"),
+                                                     getter<&C::clsEAEnvironment>("clsEAEnvironment"),
+                                                     getter<&C::clsTrafficLoading>("clsTrafficLoading"),
+                                                     getter<&C::clsSteel>("clsSteel"),
+                                                     getter<&C::clsDevInputs>("clsDevInputs"),
+                                                     getter<&C::clsAnalysisEAJPCP>("clsAnalysisEAJPCP"),
+                                                     getter<&C::clsAnalysisEACRCP>("clsAnalysisEACRCP"),
+                                                     getter<&C::clsAnalysisLTJPCP>("clsAnalysisLTJPCP"),
+                                                     getter<&C::clsAnalysisEvap>("clsAnalysisEvap"),
+                                                     getter<&C::colStrategies>("colStrategies"),
+                                                     getter<&C::clsProjectEnv>("clsProjectEnv"),
+                                                     getter<&C::GetcolWeatherStations>("colWeatherStations"),
+                                                 });
     return table;
 }
 

@@ -40,7 +40,9 @@ public:
     // A child reached by a property get of that name (clsPCC, clsAnalysisEvap ...); created
     // on first use, sharing the log.
     std::shared_ptr<FakeObject> child(const std::string& member);
-    void setChild(const std::string& member, std::shared_ptr<FakeObject> object) { children_[member] = std::move(object); }
+    void setChild(const std::string& member, std::shared_ptr<FakeObject> object) {
+        children_[member] = std::move(object);
+    }
 
     // Properties by id. A scalar: its value (and unit when given). An array: its elements as
     // Singles, or as texts.
@@ -72,8 +74,14 @@ public:
     // Traffic loading.
     bool EstimateESALs(float& esals);
     // Project members.
-    bool GetbCanceled() { record("bCanceled", {}); return canceled; }
-    void LetbCanceled(bool value) { record("bCanceled=", {Variant(value)}); canceled = value; }
+    bool GetbCanceled() {
+        record("bCanceled", {});
+        return canceled;
+    }
+    void LetbCanceled(bool value) {
+        record("bCanceled=", {Variant(value)});
+        canceled = value;
+    }
     std::string sPath = "/projects/";
     bool canceled = false;
     std::string GetsPath() { return sPath; }

@@ -9,24 +9,25 @@ using namespace platform::automation;
 const MemberTable& FakeStation::memberTable() const {
     using C = FakeStation;
     static const MemberTable table("FakeStation", {
-        getter<&C::bSelected>("bSelected"),
-        getter<&C::sWSDataKey>("sWSDataKey"),
-        getter<&C::xWeight>("xWeight"),
-    });
+                                                      getter<&C::bSelected>("bSelected"),
+                                                      getter<&C::sWSDataKey>("sWSDataKey"),
+                                                      getter<&C::xWeight>("xWeight"),
+                                                  });
     return table;
 }
 
 std::shared_ptr<Dispatch> FakeStations::Item(int32_t index) {
-    if (index < 1 || index > Count()) throw ComError(errors::SubscriptOutOfRange, "colWeatherStations", "Subscript out of range");
+    if (index < 1 || index > Count())
+        throw ComError(errors::SubscriptOutOfRange, "colWeatherStations", "Subscript out of range");
     return stations[static_cast<std::size_t>(index - 1)];
 }
 
 const MemberTable& FakeStations::memberTable() const {
     using C = FakeStations;
     static const MemberTable table("FakeStations", {
-        getter<&C::Count>("Count"),
-        getter<&C::Item>("Item"),
-    });
+                                                       getter<&C::Count>("Count"),
+                                                       getter<&C::Item>("Item"),
+                                                   });
     return table;
 }
 
@@ -43,16 +44,17 @@ const MemberTable& FakeWSData::memberTable() const {
 
 std::shared_ptr<Dispatch> FakeWSCache::Item(std::string key) {
     const auto e = entries.find(key);
-    if (e == entries.end()) throw ComError(errors::InvalidProcedureCall, "colWSData", "Invalid procedure call or argument");
+    if (e == entries.end())
+        throw ComError(errors::InvalidProcedureCall, "colWSData", "Invalid procedure call or argument");
     return e->second;
 }
 
 const MemberTable& FakeWSCache::memberTable() const {
     using C = FakeWSCache;
     static const MemberTable table("FakeWSCache", {
-        method<&C::Exists>("Exists"),
-        getter<&C::Item>("Item"),
-    });
+                                                      method<&C::Exists>("Exists"),
+                                                      getter<&C::Item>("Item"),
+                                                  });
     return table;
 }
 

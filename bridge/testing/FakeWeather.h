@@ -15,7 +15,8 @@ namespace bridge::testing {
 
 class FakeStation : public platform::automation::Dispatch {
 public:
-    FakeStation(std::string key, bool selected, float weight) : key_(std::move(key)), selected_(selected), weight_(weight) {}
+    FakeStation(std::string key, bool selected, float weight)
+        : key_(std::move(key)), selected_(selected), weight_(weight) {}
     bool bSelected() { return selected_; }
     std::string sWSDataKey() { return key_; }
     float xWeight() { return weight_; }

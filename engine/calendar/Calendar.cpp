@@ -6,16 +6,16 @@ namespace {
 // ((hour - 1) mod n) + 1 with a modulo that is never negative, in 64 bits so that no hour
 // near the ends of the 32-bit range overflows.
 std::int32_t wrapInto(std::int32_t hour, std::int32_t n) {
-  std::int64_t r = (static_cast<std::int64_t>(hour) - 1) % n;
-  if (r < 0) r += n;
-  return static_cast<std::int32_t>(r + 1);
+    std::int64_t r = (static_cast<std::int64_t>(hour) - 1) % n;
+    if (r < 0) r += n;
+    return static_cast<std::int32_t>(r + 1);
 }
 
 }  // namespace
 
 std::int32_t CORRECT_HOUROFYEAR(const std::int32_t& leapFlag, const std::int32_t& hour) {
-  const std::int32_t n = (leapFlag == 1 && hour > 0) ? kHoursLeapYear : kHoursCommonYear;
-  return wrapInto(hour, n);
+    const std::int32_t n = (leapFlag == 1 && hour > 0) ? kHoursLeapYear : kHoursCommonYear;
+    return wrapInto(hour, n);
 }
 
 std::int32_t CorrectHourOfYear(const std::int32_t& hour) { return wrapInto(hour, kHoursLeapYear); }

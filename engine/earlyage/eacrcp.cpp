@@ -171,14 +171,9 @@ void CRCPMC_INPUT(const eacrcp_records& r, const tmp_history& history, const tmp
         SBFRICFLT(r.t_suprt.i_layertype, force, move);
         if (models::failed_in(kInput)) return;
         break;
-    case 2:
-        break;
-    case 3:
-        curv = r.t_suprt.x_axrstrnslope;
-        break;
-    default:
-        models::fail("undefined i_axrstrnflg", kInput);
-        return;
+    case 2: break;
+    case 3: curv = r.t_suprt.x_axrstrnslope; break;
+    default: models::fail("undefined i_axrstrnflg", kInput); return;
     }
     f.x_fmax = static_cast<float>(force);
     f.x_move = static_cast<float>(-move);
@@ -299,24 +294,37 @@ void EATMP_POSTPROC(const eacrcp_records& r, const eacrcp_files& files, const tm
     const int32_t units3[3] = {files.top, files.mid, files.bot};
     for (int k = 0; k < 3; ++k) {
         std::FILE* f = files.file(units3[k]);
-        std::fprintf(f, "hour     tmptr  deghydr    hthydr    spcwt    spcheat  thrmcndt   acteng    eqage   maturtmpti "
-                        "airtmptr   solarrad windspeed relhum settemp convcoef irradflux evapflux acteng4trng "
-                        "equage4strng\n");
+        std::fprintf(f,
+                     "hour     tmptr  deghydr    hthydr    spcwt    spcheat  thrmcndt   acteng    eqage   maturtmpti "
+                     "airtmptr   solarrad windspeed relhum settemp convcoef irradflux evapflux acteng4trng "
+                     "equage4strng\n");
         const double settemp = history.t_recnode[kTmpRecords - 1][n[k] - 1].d_settemp;
         for (int32_t rec = 0; rec < kTmpRecords; ++rec) {
             const nodal_properties& v = history.t_recnode[rec][n[k] - 1];
-            const int32_t hour = CORRECT_HOUROFYEAR(
-                r.t_env.i_leapyrflg,
-                static_cast<int32_t>(std::lround(history.d_rechour[rec])) + r.t_constr.i_cnstrhouryr);
+            const int32_t hour =
+                CORRECT_HOUROFYEAR(r.t_env.i_leapyrflg, static_cast<int32_t>(std::lround(history.d_rechour[rec])) +
+                                                            r.t_constr.i_cnstrhouryr);
             const float* w = r.t_hrlyenvdata.x_data[std::clamp(hour, 1, hourly_weather_rows) - 1];
-            const float row[20] = {
-                static_cast<float>(0.1 * rec), static_cast<float>(v.d_temptr), static_cast<float>(v.d_deghydr),
-                static_cast<float>(v.d_hthydr), static_cast<float>(v.d_spcwt), static_cast<float>(v.d_spcheat),
-                static_cast<float>(v.d_thrmcndt), static_cast<float>(v.d_acteng[0]),
-                static_cast<float>(v.d_eqage / 3600.0), static_cast<float>(v.d_maturtmpti / 3600.0), w[0], w[1], w[3],
-                w[2], static_cast<float>(settemp), static_cast<float>(v.d_convcoef), static_cast<float>(v.d_irradflux),
-                static_cast<float>(v.d_evapflux), static_cast<float>(v.d_acteng4trng),
-                static_cast<float>(v.d_equage4strng / 3600.0)};
+            const float row[20] = {static_cast<float>(0.1 * rec),
+                                   static_cast<float>(v.d_temptr),
+                                   static_cast<float>(v.d_deghydr),
+                                   static_cast<float>(v.d_hthydr),
+                                   static_cast<float>(v.d_spcwt),
+                                   static_cast<float>(v.d_spcheat),
+                                   static_cast<float>(v.d_thrmcndt),
+                                   static_cast<float>(v.d_acteng[0]),
+                                   static_cast<float>(v.d_eqage / 3600.0),
+                                   static_cast<float>(v.d_maturtmpti / 3600.0),
+                                   w[0],
+                                   w[1],
+                                   w[3],
+                                   w[2],
+                                   static_cast<float>(settemp),
+                                   static_cast<float>(v.d_convcoef),
+                                   static_cast<float>(v.d_irradflux),
+                                   static_cast<float>(v.d_evapflux),
+                                   static_cast<float>(v.d_acteng4trng),
+                                   static_cast<float>(v.d_equage4strng / 3600.0)};
             for (float x : row) std::fprintf(f, " %13.5e", static_cast<double>(x));
             std::fprintf(f, "\n");
         }
@@ -358,8 +366,8 @@ int32_t EACRCP_DRV(ea_analysis_info& t_eainfo, general& t_gen, horizontal_geomet
                    slab_support& t_suprt, aggregate* t_agg, cement* t_cmnt, pcc_material* t_pcc,
                    subbase_subgrade* t_sbsg, enviroment_info& t_env, monthly_weatherdata& t_mnthenvdata,
                    hourly_weatherdata& t_hrlyenvdata, construction& t_constr, traffic_parameters& t_trfparam) {
-    const eacrcp_records r{t_eainfo, t_gen,   t_hzgeo, t_geolyrgen, t_mstrlyrtbl,  t_lyrgrp,      t_suprt, t_agg,
-                           t_cmnt,   t_pcc,   t_sbsg,  t_env,       t_mnthenvdata, t_hrlyenvdata, t_constr, t_trfparam};
+    const eacrcp_records r{t_eainfo, t_gen, t_hzgeo, t_geolyrgen, t_mstrlyrtbl,  t_lyrgrp,      t_suprt,  t_agg,
+                           t_cmnt,   t_pcc, t_sbsg,  t_env,       t_mnthenvdata, t_hrlyenvdata, t_constr, t_trfparam};
     int32_t host = t_gen.iptr_hostwrapper;
     eacrcp_files files;
     const auto error_exit = [&]() {
@@ -376,7 +384,8 @@ int32_t EACRCP_DRV(ea_analysis_info& t_eainfo, general& t_gen, horizontal_geomet
     };
 
     // 1. The plot array: the host's array of 600 rows of two points, cleared.
-    const std::shared_ptr<eacrcp_plot_array> plot = platform::automation::resolveHandle<eacrcp_plot_array>(t_gen.iptr_plotdata);
+    const std::shared_ptr<eacrcp_plot_array> plot =
+        platform::automation::resolveHandle<eacrcp_plot_array>(t_gen.iptr_plotdata);
     if (!plot) {
         LOG_ORFERR("t_gen%iptr_plotdata is not the CRCP plot array", kRoutine, kRoutineError, SeveritySomeFailure);
         return error_exit();
@@ -402,11 +411,10 @@ int32_t EACRCP_DRV(ea_analysis_info& t_eainfo, general& t_gen, horizontal_geomet
     // 4 to 7. Moisture and temperatures.
     DOEVENT_CHECKCANCEL(&host);
     if (ORF_ERR()) return error_exit();
-    MOISTSBSG_DRV(t_gen, t_hzgeo.i_shouldertype, std::span<const subbase_subgrade>(t_sbsg, 5), t_suprt, t_env,
-                  t_mnthenvdata, hourly_series(st->sbmois.data(), hourly_weather_rows),
-                  hourly_series(st->sgmois.data(), hourly_weather_rows),
-                  hourly_series(st->sbsuct.data(), hourly_weather_rows),
-                  hourly_series(st->sgsuct.data(), hourly_weather_rows));
+    MOISTSBSG_DRV(
+        t_gen, t_hzgeo.i_shouldertype, std::span<const subbase_subgrade>(t_sbsg, 5), t_suprt, t_env, t_mnthenvdata,
+        hourly_series(st->sbmois.data(), hourly_weather_rows), hourly_series(st->sgmois.data(), hourly_weather_rows),
+        hourly_series(st->sbsuct.data(), hourly_weather_rows), hourly_series(st->sgsuct.data(), hourly_weather_rows));
     if (ORF_ERR()) return error_exit();
     DOEVENT_CHECKCANCEL(&host);
     if (ORF_ERR()) return error_exit();
@@ -416,8 +424,8 @@ int32_t EACRCP_DRV(ea_analysis_info& t_eainfo, general& t_gen, horizontal_geomet
             tmp_hourly_input(st->sgmois.data(), kTmpHourlyRows), t_gen, std::span<cement, 5>(t_cmnt, 5),
             std::span<pcc_material, 5>(t_pcc, 5), std::span<const subbase_subgrade, 5>(t_sbsg, 5), t_geolyrgen,
             std::span<const master_layertable, 10>(t_mstrlyrtbl, 10), std::span<const layer_group, 3>(t_lyrgrp, 3),
-            std::span<const aggregate, 5>(t_agg, 5), t_env, t_constr, t_hrlyenvdata, st->i_totalnodes,
-            st->d_avgsettemp, *st->history, *st->snapshots, st->lyrinfo);
+            std::span<const aggregate, 5>(t_agg, 5), t_env, t_constr, t_hrlyenvdata, st->i_totalnodes, st->d_avgsettemp,
+            *st->history, *st->snapshots, st->lyrinfo);
     if (ORF_ERR()) return error_exit();
 
     // 8. Temperature tables.

@@ -10,10 +10,8 @@ namespace orfkv3::eadebug {
 void open(const general& t_gen, std::string_view stem, int32_t& unit, bool banner) {
     int32_t opened = -1;
     const std::string_view folder(t_gen.c_path, sizeof t_gen.c_path);
-    if (banner)
-        debug::FILE_OPEN(folder, stem, opened);
-    else
-        debug::FILE_OPEN(folder, stem, opened, 1, 1, 2);
+    if (banner) debug::FILE_OPEN(folder, stem, opened);
+    else debug::FILE_OPEN(folder, stem, opened, 1, 1, 2);
     unit = ORF_ERR() ? -1 : opened;
 }
 

@@ -90,8 +90,7 @@ void EapccRun::DELAMINATE() {
     auto slip_model = [&](int32_t restrained, double length, double result[2]) {
         call.restrained = restrained;
         call.length = length;
-        if (s.installed.slip_model)
-            s.installed.slip_model(call, result);
+        if (s.installed.slip_model) s.installed.slip_model(call, result);
         else
             KAVEL_DRV(restrained, length, call.thick, call.emod, call.poisson, call.cte, call.tmp_new, call.set_new,
                       call.tmp_old, call.set_old, call.shrink_new, call.shrink_old, call.kvalue, result);

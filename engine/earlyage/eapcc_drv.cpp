@@ -22,7 +22,8 @@ namespace {
 
 constexpr const char* kDriver = "eapcc_drv";
 constexpr const char* kInitialize = "initialize";
-constexpr const char* kPositionStems[3][2] = {{"eatmptop", "easttop"}, {"eatmpmid", "eastmid"}, {"eatmpbot", "eastbot"}};
+constexpr const char* kPositionStems[3][2] = {
+    {"eatmptop", "easttop"}, {"eatmpmid", "eastmid"}, {"eatmpbot", "eastbot"}};
 constexpr const char* kOldStems[3] = {"eatmpoldtop", "eatmpoldmid", "eatmpoldbot"};
 
 template <class Array>
@@ -76,15 +77,9 @@ void EapccRun::INITIALIZE() {
         }
         clear_plot(*s.bco_plot);
         break;
-    case 2:
-        models::fail("analysis early-age crcp is not implemented yet", kInitialize);
-        return;
-    case 5:
-        models::fail("t_gen%i_analysistype should not idx_longtermjcp for ea analysis", kInitialize);
-        return;
-    default:
-        models::fail("undefined t_gen%i_analysistype", kInitialize);
-        return;
+    case 2: models::fail("analysis early-age crcp is not implemented yet", kInitialize); return;
+    case 5: models::fail("t_gen%i_analysistype should not idx_longtermjcp for ea analysis", kInitialize); return;
+    default: models::fail("undefined t_gen%i_analysistype", kInitialize); return;
     }
     s.gl_dumphdr = true;
     s.i_plotindex = 0;
@@ -99,9 +94,9 @@ int32_t EapccRun::run_temperature_model() {
     double increment = 120.0;
     const int32_t day = (a.cnstr.i_cnstrhouryr - a.cnstr.i_cnstrhour) / 24 + 1;
     return TMP_DRV(kTmpEarlyAge, day, increment, tmp_hourly_input(sbmois.data(), kTmpHourlyRows),
-                   tmp_hourly_input(sgmois.data(), kTmpHourlyRows), a.gen, a.cmnt, a.pcc, a.sbsg, a.geolyrgen,
-                   a.mlyr, a.lyrgrp, a.agg, a.env, a.cnstr, a.hourly, s.i_totalnodes, s.d_avgsettemp, *s.history,
-                   *s.snapshots, s.t_lyrinfo);
+                   tmp_hourly_input(sgmois.data(), kTmpHourlyRows), a.gen, a.cmnt, a.pcc, a.sbsg, a.geolyrgen, a.mlyr,
+                   a.lyrgrp, a.agg, a.env, a.cnstr, a.hourly, s.i_totalnodes, s.d_avgsettemp, *s.history, *s.snapshots,
+                   s.t_lyrinfo);
 }
 
 int32_t EapccRun::run() {
@@ -163,9 +158,8 @@ int32_t EapccRun::run() {
             close_tables();
             eadebug::line(s.i_dbugunit, "");
             version_line();
-            eadebug::line(s.i_dbugunit, debug::ListRecord()
-                                            .text(cancelled ? "*** cancelled by user" : "*** exit with error")
-                                            .str());
+            eadebug::line(s.i_dbugunit,
+                          debug::ListRecord().text(cancelled ? "*** cancelled by user" : "*** exit with error").str());
             if (s.i_dbugunit >= 0) PRNT_ERR_MSG(debug::unit_file(s.i_dbugunit));
             eadebug::close(s.i_dbugunit);
         }
@@ -218,15 +212,11 @@ int32_t EapccRun::run() {
     RESP_PREPROCESS();
     if (ORF_ERR()) return error_exit();
     if (a.eainfo.i_cmplncflg == 1) {
-        if (s.installed.compliance_loop)
-            s.installed.compliance_loop(*this);
-        else
-            CMPLNCTYPE_ANALYSIS();
+        if (s.installed.compliance_loop) s.installed.compliance_loop(*this);
+        else CMPLNCTYPE_ANALYSIS();
     } else {
-        if (s.installed.noncompliance_loop)
-            s.installed.noncompliance_loop(*this);
-        else
-            NONCMPLNCTYPE_ANALYSIS();
+        if (s.installed.noncompliance_loop) s.installed.noncompliance_loop(*this);
+        else NONCMPLNCTYPE_ANALYSIS();
     }
     if (ORF_ERR()) return error_exit();
 
@@ -248,12 +238,12 @@ int32_t EapccRun::run() {
     return 1;
 }
 
-int32_t EAPCC_DRV(int32_t& host_version, int32_t& bco_switch, int32_t& crcp_underlay_switch,
-                  ea_analysis_info& t_eainfo, general& t_gen, horizontal_geometry& t_hzgeo,
-                  geolayer_general& t_geolyrgen, master_layertable* t_mstrlyrtbl, layer_group* t_lyrgrp,
-                  slab_support& t_suprt, aggregate* t_agg, cement* t_cmnt, pcc_material* t_pcc,
-                  subbase_subgrade* t_sbsg, enviroment_info& t_env, monthly_weatherdata& t_mnthenvdata,
-                  hourly_weatherdata& t_hrlyenvdata, bco_bond& t_bcobond, construction& t_constr) {
+int32_t EAPCC_DRV(int32_t& host_version, int32_t& bco_switch, int32_t& crcp_underlay_switch, ea_analysis_info& t_eainfo,
+                  general& t_gen, horizontal_geometry& t_hzgeo, geolayer_general& t_geolyrgen,
+                  master_layertable* t_mstrlyrtbl, layer_group* t_lyrgrp, slab_support& t_suprt, aggregate* t_agg,
+                  cement* t_cmnt, pcc_material* t_pcc, subbase_subgrade* t_sbsg, enviroment_info& t_env,
+                  monthly_weatherdata& t_mnthenvdata, hourly_weatherdata& t_hrlyenvdata, bco_bond& t_bcobond,
+                  construction& t_constr) {
     EapccState& state = eapcc_state();
     state.begin_run();
     const eapcc_arguments args{host_version,

@@ -22,7 +22,9 @@ struct evapor_table {
     std::array<double, kEvaporRecords> hours{};
     std::array<double, kEvaporRecords> actual{};
     std::array<double, kEvaporRecords * kEvaporWindSpeeds> rates{};
-    double rate(int row, int wind) const { return rates[static_cast<std::size_t>((wind - 1) * kEvaporRecords + row - 1)]; }
+    double rate(int row, int wind) const {
+        return rates[static_cast<std::size_t>((wind - 1) * kEvaporRecords + row - 1)];
+    }
 };
 
 }  // namespace
@@ -40,8 +42,8 @@ void EVAPORATION_RATE(int32_t i_leapflag, const general& t_gen, const hourly_wea
         if (models::failed_in(kRoutine)) return;
     }
     auto table = std::make_unique<evapor_table>();
-    EVAPOR_RATE_DRV(i_leapflag, t_hrlyenvdata, t_cnstr, history, table->n, table->winds, table->hours,
-                    table->actual, table->rates);
+    EVAPOR_RATE_DRV(i_leapflag, t_hrlyenvdata, t_cnstr, history, table->n, table->winds, table->hours, table->actual,
+                    table->rates);
     if (models::failed_in(kRoutine)) {
         eadebug::close(unit);
         return;

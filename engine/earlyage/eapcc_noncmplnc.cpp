@@ -96,10 +96,8 @@ void EapccRun::NONCMPLNCTYPE_ANALYSIS() {
             if (ORF_ERR()) return error_exit();
             NONCMPLNCETYPE_MODCAL();
             if (ORF_ERR()) return error_exit();
-            if (a.overlay)
-                DELAMINATE();
-            else
-                NONCMPLNCETYPE_STRESSCAL();
+            if (a.overlay) DELAMINATE();
+            else NONCMPLNCETYPE_STRESSCAL();
             if (ORF_ERR()) return error_exit();
             if (dowels()) {
                 DOWELBAR_CURLING();

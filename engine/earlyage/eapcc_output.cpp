@@ -61,8 +61,7 @@ void EapccRun::UPDATE_PLOTS() {
         for (int c = 1; c <= 7; ++c) point(s.jpcp_plot->at(c, r), y[c - 1], c <= 4 || dowels());
         for (int c = 5; c <= 7; ++c) y[c - 1] = s.jpcp_plot->at(c, r).xY;
         if (a.host_version == 3)
-            s.d_comprstrng[r - 1] =
-                (static_cast<double>(top.x_strng[2]) + mid.x_strng[2] + bot.x_strng[2]) / 3.0;
+            s.d_comprstrng[r - 1] = (static_cast<double>(top.x_strng[2]) + mid.x_strng[2] + bot.x_strng[2]) / 3.0;
     } else if (type == 3 || type == 4) {
         const ea_bondstate& b = current_bond();
         y[0] = b.x_bndshrstrsadj;
@@ -118,7 +117,8 @@ void EapccRun::DUMP_EASTATES() {
             ea_posstate& p = s.t_eancstate(l, s.gi_ststep);
             for (int k = 0; k < 2; ++k)
                 if (p.x_modulus[k] > kEpsilonSingle)
-                    p.x_crpstrn[k] = static_cast<float>(static_cast<double>(p.x_stress[k]) / p.x_modulus[k] * 1000000.0);
+                    p.x_crpstrn[k] =
+                        static_cast<float>(static_cast<double>(p.x_stress[k]) / p.x_modulus[k] * 1000000.0);
         }
     }
     for (int l = 1; l <= 3; ++l) {
@@ -127,13 +127,14 @@ void EapccRun::DUMP_EASTATES() {
         if (s.gl_dumphdr) eadebug::line(unit, cmpl ? kComplianceHeader : kNonComplianceHeader);
         eadebug::row row;
         row.i(s.i_eahour);
-        for (float v : {p.x_poisson, p.x_cte, p.x_strng[3], p.x_modulus[0], p.x_modulus[1], p.x_restrn[0],
-                        p.x_restrn[1], p.x_shrnkstrn, p.x_astrain[0], p.x_astrain[1], p.x_tmpdif, p.x_curstrn[0],
-                        p.x_curstrn[1], p.x_ttstrain[0], p.x_ttstrain[1], p.x_stress[0], p.x_stress[1],
-                        p.x_crpstrn[0], p.x_crpstrn[1], p.x_strngadj, p.x_strsadj[0], p.x_strsadj[1],
-                        p.x_jntspcadj[0], p.x_jntspcadj[1], p.x_tmpdif_inc, p.x_crpstress[0], p.x_crpstress[1],
-                        p.x_modnocrp[0], p.x_modnocrp[1], p.x_brgstng, p.x_brgstrs[0], p.x_brgstrs[1],
-                        p.x_brgstngadj, p.x_brgstrsadj[0], p.x_brgstrsadj[1], p.x_jntopen[0], p.x_jntopen[1]})
+        for (float v : {p.x_poisson,      p.x_cte,          p.x_strng[3],     p.x_modulus[0],    p.x_modulus[1],
+                        p.x_restrn[0],    p.x_restrn[1],    p.x_shrnkstrn,    p.x_astrain[0],    p.x_astrain[1],
+                        p.x_tmpdif,       p.x_curstrn[0],   p.x_curstrn[1],   p.x_ttstrain[0],   p.x_ttstrain[1],
+                        p.x_stress[0],    p.x_stress[1],    p.x_crpstrn[0],   p.x_crpstrn[1],    p.x_strngadj,
+                        p.x_strsadj[0],   p.x_strsadj[1],   p.x_jntspcadj[0], p.x_jntspcadj[1],  p.x_tmpdif_inc,
+                        p.x_crpstress[0], p.x_crpstress[1], p.x_modnocrp[0],  p.x_modnocrp[1],   p.x_brgstng,
+                        p.x_brgstrs[0],   p.x_brgstrs[1],   p.x_brgstngadj,   p.x_brgstrsadj[0], p.x_brgstrsadj[1],
+                        p.x_jntopen[0],   p.x_jntopen[1]})
             row.f(v);
         eadebug::line(unit, row.str());
     }

@@ -36,8 +36,8 @@ void EapccRun::MECH_MAT_PROPS() {
         s.d_posdeghydr = r.d_deghydr;
         std::array<double, 4> strength{};
         const auto strength_of = [&](int32_t option, double s28, double& out) {
-            EA_PCCSTRNG(option, crit, s.d_deghydr28, s.d_posdeghydr, s.d_mattau, s.d_matbeta, s.d_matsu,
-                        s.d_poseqage, s28, out);
+            EA_PCCSTRNG(option, crit, s.d_deghydr28, s.d_posdeghydr, s.d_mattau, s.d_matbeta, s.d_matsu, s.d_poseqage,
+                        s28, out);
             return !models::failed_in(kMatProps);
         };
         if (s.i_maturityflg == 1) {
@@ -90,9 +90,7 @@ void EapccRun::DOWELBAR_CURLING() {
     cte /= 3.0;
     const ea_posstate& top = current(1);
     const double thick = s.x_pccthick;
-    const double sawdepth = top.x_hour > a.cnstr.x_sawage[0]
-                                ? a.cnstr.x_sawdepth[0] * widened(0.01f) * thick
-                                : 0.0;
+    const double sawdepth = top.x_hour > a.cnstr.x_sawage[0] ? a.cnstr.x_sawdepth[0] * widened(0.01f) * thick : 0.0;
     s.d_dwlpoisson = widened(0.3f);
     std::array<double, 2> bearing{};
     DOWELBEAR_DRV(mod, nu, thick, sawdepth, s.d_jntspc[1], cte * 1e-6, s.d_kcomposite, s.d_dwldiam, s.d_dwlmod,
@@ -166,15 +164,9 @@ void EapccRun::RELIABILITY() {
         b.x_bndtenstrsadj = static_cast<float>(adjstress);
         break;
     }
-    case 2:
-        models::fail("analysis early-age crcp is not implemented yet", kReliability);
-        break;
-    case 5:
-        models::fail("t_gen%i_analysistype should not idx_longtermjcp for ea analysis", kReliability);
-        break;
-    default:
-        models::fail("undefined t_gen%i_analysistypet", kReliability);
-        break;
+    case 2: models::fail("analysis early-age crcp is not implemented yet", kReliability); break;
+    case 5: models::fail("t_gen%i_analysistype should not idx_longtermjcp for ea analysis", kReliability); break;
+    default: models::fail("undefined t_gen%i_analysistypet", kReliability); break;
     }
 }
 

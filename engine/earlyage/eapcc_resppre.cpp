@@ -229,18 +229,10 @@ void EapccRun::RESP_PREPROCESS() {
     };
     int window = 0;
     switch (a.gen.i_analysis_level) {
-    case 1:
-        std::fill(flag, flag + i_max_eadatapnts, 2);
-        return;
-    case 2:
-        window = 4;
-        break;
-    case 3:
-        window = 1;
-        break;
-    default:
-        models::fail("undefined t_gen%i_analysis_level", kRoutine);
-        return;
+    case 1: std::fill(flag, flag + i_max_eadatapnts, 2); return;
+    case 2: window = 4; break;
+    case 3: window = 1; break;
+    default: models::fail("undefined t_gen%i_analysis_level", kRoutine); return;
     }
     std::vector<int> peaks, troughs;
     for (int h = 2; h <= 71; ++h) {

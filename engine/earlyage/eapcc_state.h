@@ -17,9 +17,9 @@
 
 namespace orfkv3 {
 
-inline constexpr int32_t i_max_eadatapnts = 73; // early-age points, hours 0 to 72
-inline constexpr int32_t i_eacreepfreq = 10;    // temperature steps per early-age point
-inline constexpr int32_t i_max_eatmpsteps = 721; // temperature steps of 0.1 h, hours 0 to 72
+inline constexpr int32_t i_max_eadatapnts = 73;   // early-age points, hours 0 to 72
+inline constexpr int32_t i_eacreepfreq = 10;      // temperature steps per early-age point
+inline constexpr int32_t i_max_eatmpsteps = 721;  // temperature steps of 0.1 h, hours 0 to 72
 
 // The state of one position (1 top, 2 middle, 3 bottom) at one point or step; 49 singles.
 struct ea_posstate {
@@ -72,7 +72,9 @@ static_assert(sizeof(ea_bondstate) == 8 * 4);
 class ea_state_table {
 public:
     explicit ea_state_table(int32_t points) : rows_(static_cast<std::size_t>(points)) {}
-    ea_posstate& operator()(int l, int p) { return rows_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(l - 1)]; }
+    ea_posstate& operator()(int l, int p) {
+        return rows_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(l - 1)];
+    }
     const ea_posstate& operator()(int l, int p) const {
         return rows_[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(l - 1)];
     }
@@ -144,8 +146,8 @@ struct EapccState {
     // Results of the temperature model.
     int32_t i_totalnodes = 0;
     double d_avgsettemp = 0.0;
-    std::unique_ptr<tmp_history> history;        // 721 records, about 16 MB
-    std::unique_ptr<tmp_snapshots> snapshots;    // not read by this analysis
+    std::unique_ptr<tmp_history> history;      // 721 records, about 16 MB
+    std::unique_ptr<tmp_snapshots> snapshots;  // not read by this analysis
     tmp_layer_info t_lyrinfo{};
 
     // Material, geometry and support values.
@@ -198,7 +200,7 @@ struct EapccState {
     double d_kcomposite = 0.0;
     double d_postmp[3] = {}, d_postmpprev[3] = {}, d_possettmp[3] = {}, d_posshrnk[3] = {}, d_oldpostmp[3] = {};
     double d_rstrnfct[2] = {};
-    double d_zstemp[2][3] = {}; // [layer][position]
+    double d_zstemp[2][3] = {};  // [layer][position]
     double d_zstime[2][3] = {};
     double d_zsfactor = 0.0;
     creep_input t_crpinput{};

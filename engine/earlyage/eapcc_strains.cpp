@@ -46,10 +46,8 @@ bool EapccRun::restraint(ea_posstate* const cur[3], double t, const double eamax
         s.d_rstrnfct[k - 1] = R;
         for (int l = 0; l < 3; ++l) {
             cur[l]->x_restrn[k - 1] = static_cast<float>(R);
-            if (k == 1)
-                cur[l]->x_jntopen[1] = 0.02f;
-            else
-                cur[l]->x_jntopen[0] = static_cast<float>(w);
+            if (k == 1) cur[l]->x_jntopen[1] = 0.02f;
+            else cur[l]->x_jntopen[0] = static_cast<float>(w);
         }
     }
     if (s.i_rstrneffsw == 2) s.d_rstrnfct[0] = s.d_rstrnfct[1] = 0.0;

@@ -95,10 +95,26 @@ void EapccRun::EATMP_POSTPROC() {
         const int32_t h = calendar::CORRECT_HOUROFYEAR(leap, hour);
         const float* w = a.hourly.x_data[h - 1];
         eadebug::row row;
-        for (double v : {rechour(k), r.d_temptr, r.d_deghydr, r.d_hthydr, r.d_spcwt, r.d_spcheat, r.d_thrmcndt,
-                         r.d_acteng[0], r.d_eqage / 3600.0, r.d_maturtmpti / 3600.0, static_cast<double>(w[0]),
-                         static_cast<double>(w[1]), static_cast<double>(w[3]), static_cast<double>(w[2]), settemp,
-                         r.d_convcoef, r.d_irradflux, r.d_evapflux, r.d_acteng4trng, r.d_equage4strng / 3600.0})
+        for (double v : {rechour(k),
+                         r.d_temptr,
+                         r.d_deghydr,
+                         r.d_hthydr,
+                         r.d_spcwt,
+                         r.d_spcheat,
+                         r.d_thrmcndt,
+                         r.d_acteng[0],
+                         r.d_eqage / 3600.0,
+                         r.d_maturtmpti / 3600.0,
+                         static_cast<double>(w[0]),
+                         static_cast<double>(w[1]),
+                         static_cast<double>(w[3]),
+                         static_cast<double>(w[2]),
+                         settemp,
+                         r.d_convcoef,
+                         r.d_irradflux,
+                         r.d_evapflux,
+                         r.d_acteng4trng,
+                         r.d_equage4strng / 3600.0})
             row.f(static_cast<float>(v));
         return row.str();
     };

@@ -32,7 +32,9 @@ int64_t extent(int64_t e) { return e < 0 ? 0 : e; }
 bool outside(int64_t index, int64_t e) { return index < 1 || index > extent(e); }
 }  // namespace
 
-bool OUTOFBND1D(std::span<const double> array, int64_t index) { return outside(index, static_cast<int64_t>(array.size())); }
+bool OUTOFBND1D(std::span<const double> array, int64_t index) {
+    return outside(index, static_cast<int64_t>(array.size()));
+}
 bool OUTOFBND1D_I(std::span<const int32_t> array, int64_t index) {
     return outside(index, static_cast<int64_t>(array.size()));
 }
@@ -103,8 +105,8 @@ int32_t CRACK(double loadDay, double wheelStress, double age, crack_state& crack
 void SPACING(double cov, crack_state& cracks) {
     if (static_cast<int32_t>(cracks.z.size()) < cracks.numcrk) cracks.z.resize(cracks.numcrk);
     for (int32_t k = 0; k < cracks.numcrk; ++k)
-        cracks.z[k] = cov <= 0.0 ? kSlabLength / cracks.numcrk
-                                 : static_cast<double>(cracks.crkpos[k + 1] - cracks.crkpos[k]);
+        cracks.z[k] =
+            cov <= 0.0 ? kSlabLength / cracks.numcrk : static_cast<double>(cracks.crkpos[k + 1] - cracks.crkpos[k]);
 }
 
 namespace {
@@ -117,8 +119,24 @@ constexpr std::array<const char*, kPeriods> kResponseFiles{"crcp_dayrsp01", "crc
 constexpr const char* kDayVarsHeader =
     " dayidx min_tmp tmp_drop tnslstrng shrink cte mod pccstrmid stlstrscrk stlstrsmid stlstrsslp bndstrsslp "
     "fricstrsslp fricstrscrk bndlngth eamcrkspac crackwidth";
-enum DayVar { kMinTmp, kTmpDrop, kTnslStrng, kShrink, kCte, kMod, kPccStrMid, kStlStrsCrk, kStlStrsMid, kStlStrsSlp,
-              kBndStrsSlp, kFricStrsSlp, kFricStrsCrk, kBndLngth, kEaMcrkSpac, kCrackWidth };
+enum DayVar {
+    kMinTmp,
+    kTmpDrop,
+    kTnslStrng,
+    kShrink,
+    kCte,
+    kMod,
+    kPccStrMid,
+    kStlStrsCrk,
+    kStlStrsMid,
+    kStlStrsSlp,
+    kBndStrsSlp,
+    kFricStrsSlp,
+    kFricStrsCrk,
+    kBndLngth,
+    kEaMcrkSpac,
+    kCrackWidth
+};
 
 // One run of the model: CRCPMCCAL's arguments and the storage its nested procedures share.
 class Run {
@@ -128,9 +146,22 @@ public:
         const horizontal_geometry& hzgeo, std::span<const cement, 5> cmnt, std::span<const aggregate, 5> agg,
         std::span<const pcc_material, 5> pcc, const enviroment_info& env, const hourly_weatherdata& weather,
         const construction& cnstr, const toplayer_properties& index, const tmp_history& history)
-        : control_(control), concrete_(concrete), friction_(friction), temperature_(temperature), fatigue_(fatigue),
-          results_(results), hzgeo_(hzgeo), cmnt_(cmnt), agg_(agg), pcc_(pcc), env_(env), weather_(weather),
-          cnstr_(cnstr), index_(index), history_(history), s_(engine_context().crcpmc) {}
+        : control_(control),
+          concrete_(concrete),
+          friction_(friction),
+          temperature_(temperature),
+          fatigue_(fatigue),
+          results_(results),
+          hzgeo_(hzgeo),
+          cmnt_(cmnt),
+          agg_(agg),
+          pcc_(pcc),
+          env_(env),
+          weather_(weather),
+          cnstr_(cnstr),
+          index_(index),
+          history_(history),
+          s_(engine_context().crcpmc) {}
 
     ~Run() { close_files(); }
 
@@ -154,7 +185,9 @@ private:
     double& spac(int32_t run, int32_t day, int32_t k) {
         return s_.spac[(static_cast<size_t>(run - 1) * kMaxDaySlots + (day - 1)) * kMaxSegments + (k - 1)];
     }
-    int32_t& crkarray(int32_t run, int32_t day) { return s_.crkarray[static_cast<size_t>(run - 1) * kMaxDaySlots + (day - 1)]; }
+    int32_t& crkarray(int32_t run, int32_t day) {
+        return s_.crkarray[static_cast<size_t>(run - 1) * kMaxDaySlots + (day - 1)];
+    }
 
     const crcpmc_control& control_;
     const crcpmc_concrete_steel& concrete_;
@@ -300,10 +333,12 @@ void Run::echo_inputs() {
     for (int32_t d = 1; d <= ndays_; ++d)
         std::fprintf(f, "%5d%12.4f\n", d, static_cast<double>(temperature_.x_tmin[d - 1]));
     std::fprintf(f, " days before concrete gains\n full strength                      = %d\n", ndays_);
-    std::fprintf(f, " minimum temperature expected after\n concrete gains full strength       = %10.4f degrees fahrenheit\n",
-                 tmincold_);
+    std::fprintf(
+        f, " minimum temperature expected after\n concrete gains full strength       = %10.4f degrees fahrenheit\n",
+        tmincold_);
     std::fprintf(f, "days before\n reaching min. temp.    = %10.4f\n", daycold_);
-    std::fprintf(f, "\n iteration and tolerance control \n maximum allowable number of iterations= %d\n", control_.i_maxiter);
+    std::fprintf(f, "\n iteration and tolerance control \n maximum allowable number of iterations= %d\n",
+                 control_.i_maxiter);
     if (fatigue_.i_punchout == 1) {
         std::fprintf(f, "\n concrete fatigue characteristics\nflexural strength of concrete = %10.4f\n",
                      static_cast<double>(fatigue_.x_flex));
@@ -468,7 +503,8 @@ void Run::day_step(int32_t run, int32_t slot, double age, double ft, double sigm
     std::fill(resp, resp + static_cast<size_t>(kStations) * kStationValues, 0.0);
     std::copy(profile_.begin(), profile_.begin() + static_cast<size_t>(last_.profile_stations) * kStationValues, resp);
     if (loaded)
-        for (int32_t j = 0; j < last_.profile_stations; ++j) resp[static_cast<size_t>(j) * kStationValues + 3] += wheelstress_;
+        for (int32_t j = 0; j < last_.profile_stations; ++j)
+            resp[static_cast<size_t>(j) * kStationValues + 3] += wheelstress_;
 }
 
 // Linear interpolation of the strength table at age t, extrapolated along the last interval.
@@ -543,15 +579,18 @@ void Run::MAIN_PROCESSOR() {
         const double* resp = s_.stnresp.data() + static_cast<size_t>(d - 1) * kStations * kStationValues;
         for (int32_t j = 0; j < kStations; ++j) {
             std::fprintf(r, "%6d", j);
-            for (int32_t k = 0; k < kStationValues; ++k) std::fprintf(r, " %14.6e", resp[static_cast<size_t>(j) * kStationValues + k]);
+            for (int32_t k = 0; k < kStationValues; ++k)
+                std::fprintf(r, " %14.6e", resp[static_cast<size_t>(j) * kStationValues + k]);
             std::fprintf(r, "\n");
         }
     }
     std::FILE* rn = file(rndm_);
-    std::fprintf(rn, "** CRCP Random numbers **\nseed  = %d\nrandom numbers (first 10 runs X 3001 numbers) \n", s_.seed);
+    std::fprintf(rn, "** CRCP Random numbers **\nseed  = %d\nrandom numbers (first 10 runs X 3001 numbers) \n",
+                 s_.seed);
     for (int32_t run = 1; run <= std::min(runs_, 10); ++run) {
         for (int32_t j = 0; j < kStations; ++j)
-            std::fprintf(rn, "%12.6f%s", s_.rndnum[static_cast<size_t>(run - 1) * kStations + j], (j + 1) % 10 ? "" : "\n");
+            std::fprintf(rn, "%12.6f%s", s_.rndnum[static_cast<size_t>(run - 1) * kStations + j],
+                         (j + 1) % 10 ? "" : "\n");
         std::fprintf(rn, "\n");
     }
 }
@@ -694,12 +733,11 @@ void Run::STATS_ANALYSIS() {
 }  // namespace
 }  // namespace crcpmc
 
-void CRCPMCCAL(const crcpmc_control& control, const crcpmc_concrete_steel& concrete,
-               const crcpmc_friction& friction, const crcpmc_temperature& temperature,
-               const crcpmc_fatigue& fatigue, crcpmc_results& results, const horizontal_geometry& t_hzgeo,
-               std::span<const cement, 5> t_cmnt, std::span<const aggregate, 5> t_agg,
-               std::span<const pcc_material, 5> t_pcc, const enviroment_info& t_env,
-               const hourly_weatherdata& t_hrlyenvdata, const construction& t_cnstr,
+void CRCPMCCAL(const crcpmc_control& control, const crcpmc_concrete_steel& concrete, const crcpmc_friction& friction,
+               const crcpmc_temperature& temperature, const crcpmc_fatigue& fatigue, crcpmc_results& results,
+               const horizontal_geometry& t_hzgeo, std::span<const cement, 5> t_cmnt,
+               std::span<const aggregate, 5> t_agg, std::span<const pcc_material, 5> t_pcc,
+               const enviroment_info& t_env, const hourly_weatherdata& t_hrlyenvdata, const construction& t_cnstr,
                const toplayer_properties& t_index, const tmp_history& t_history) {
     auto run = std::make_unique<crcpmc::Run>(control, concrete, friction, temperature, fatigue, results, t_hzgeo,
                                              t_cmnt, t_agg, t_pcc, t_env, t_hrlyenvdata, t_cnstr, t_index, t_history);

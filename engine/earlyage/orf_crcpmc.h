@@ -18,36 +18,36 @@ namespace orfkv3 {
 
 // Argument 1: control record.
 struct crcpmc_control {
-    char c_path[80];      // output folder, prefix of the debug file names
-    int32_t i_mcruns;     // Monte Carlo runs, 1 to 100
-    int32_t i_maxiter;    // iterations of the friction solution
-    int32_t i_seed;       // echoed only
-    float x_closuretol;   // percent; <= 0 becomes 5
-    int32_t l_debug;      // debug print
-    int32_t i_crkwdthmthd; // 1: cold-day crack width at the crack-width temperature
-    float x_crkwdthtmp;   // degF
+    char c_path[80];        // output folder, prefix of the debug file names
+    int32_t i_mcruns;       // Monte Carlo runs, 1 to 100
+    int32_t i_maxiter;      // iterations of the friction solution
+    int32_t i_seed;         // echoed only
+    float x_closuretol;     // percent; <= 0 becomes 5
+    int32_t l_debug;        // debug print
+    int32_t i_crkwdthmthd;  // 1: cold-day crack width at the crack-width temperature
+    float x_crkwdthtmp;     // degF
 };
 
 // Argument 2: concrete and steel record.
 struct crcpmc_concrete_steel {
-    int32_t nstrn;            // user tensile-strength points; 0: predicted
-    float x_thick;            // in
-    float x_cte;              // microstrain/degF (the model computes it per day)
-    float x_cov;              // coefficient of variation of the tensile strength, percent
-    float x_mod;              // psi
-    float x_fc;               // compressive strength, psi
-    float x_totshrink;        // microstrain, echoed only
-    float x_strnmult;         // multiplier of the predicted strength; <= 0 becomes 1
-    float x_tenson[8];        // user tensile strengths, psi
-    float x_ageu[8];          // their ages, days
-    float x_pstl;             // percent of longitudinal steel
-    float x_bardia;           // in
-    float x_yield;            // ksi
-    float x_stlmod;           // ksi
-    float x_stlcte;           // microstrain/degF
-    float x_kvalue;           // psi/in
-    float x_k1;               // bond-slip stiffness, psi/in
-    float x_k2;               // second bond parameter, psi
+    int32_t nstrn;      // user tensile-strength points; 0: predicted
+    float x_thick;      // in
+    float x_cte;        // microstrain/degF (the model computes it per day)
+    float x_cov;        // coefficient of variation of the tensile strength, percent
+    float x_mod;        // psi
+    float x_fc;         // compressive strength, psi
+    float x_totshrink;  // microstrain, echoed only
+    float x_strnmult;   // multiplier of the predicted strength; <= 0 becomes 1
+    float x_tenson[8];  // user tensile strengths, psi
+    float x_ageu[8];    // their ages, days
+    float x_pstl;       // percent of longitudinal steel
+    float x_bardia;     // in
+    float x_yield;      // ksi
+    float x_stlmod;     // ksi
+    float x_stlcte;     // microstrain/degF
+    float x_kvalue;     // psi/in
+    float x_k1;         // bond-slip stiffness, psi/in
+    float x_k2;         // second bond parameter, psi
 };
 
 // Argument 3: friction, curing and load record.
@@ -66,10 +66,10 @@ struct crcpmc_friction {
 // Argument 4: temperature record.
 inline constexpr int32_t kCrcpTempDays = 28;
 struct crcpmc_temperature {
-    int32_t ndays;               // days before full strength, at most 28 here
-    float x_tmincold;            // minimum temperature after full strength, degF
-    float x_daycold;             // its day after placement
-    float x_tmin[kCrcpTempDays]; // daily minima of days 1 to ndays, degF
+    int32_t ndays;                // days before full strength, at most 28 here
+    float x_tmincold;             // minimum temperature after full strength, degF
+    float x_daycold;              // its day after placement
+    float x_tmin[kCrcpTempDays];  // daily minima of days 1 to ndays, degF
 };
 
 // Argument 5: fatigue record (echoed; no punchout computation).
@@ -111,12 +111,11 @@ struct crcpmc_results {
 
 // Runs the model once (18 arguments; the three result arguments 6 to 8 are the fields of
 // `results`, argument 9 its reserved record). Failures through the error state.
-void CRCPMCCAL(const crcpmc_control& control, const crcpmc_concrete_steel& concrete,
-               const crcpmc_friction& friction, const crcpmc_temperature& temperature,
-               const crcpmc_fatigue& fatigue, crcpmc_results& results, const horizontal_geometry& t_hzgeo,
-               std::span<const cement, 5> t_cmnt, std::span<const aggregate, 5> t_agg,
-               std::span<const pcc_material, 5> t_pcc, const enviroment_info& t_env,
-               const hourly_weatherdata& t_hrlyenvdata, const construction& t_cnstr,
+void CRCPMCCAL(const crcpmc_control& control, const crcpmc_concrete_steel& concrete, const crcpmc_friction& friction,
+               const crcpmc_temperature& temperature, const crcpmc_fatigue& fatigue, crcpmc_results& results,
+               const horizontal_geometry& t_hzgeo, std::span<const cement, 5> t_cmnt,
+               std::span<const aggregate, 5> t_agg, std::span<const pcc_material, 5> t_pcc,
+               const enviroment_info& t_env, const hourly_weatherdata& t_hrlyenvdata, const construction& t_cnstr,
                const toplayer_properties& t_index, const tmp_history& t_history);
 
 // Bound checks: true when the index lies below 1 or above the extent (a negative extent counts
@@ -131,7 +130,7 @@ namespace crcpmc {
 
 // The crack state of the slab: crack stations (ends included, ascending) and segment lengths.
 struct crack_state {
-    int32_t numcrk = 1;                 // segments
+    int32_t numcrk = 1;  // segments
     std::vector<int32_t> crkpos{1, kStations};
     std::vector<double> z = std::vector<double>(kStations, 0.0);
     void restart() {
@@ -146,27 +145,27 @@ struct crack_state {
 struct stress_inputs {
     int32_t maxiter = 100;
     int32_t run = 1;
-    double age = 1.0;        // days
-    double ec = 0.0;         // concrete modulus, psi
-    double tol = 0.05;       // relative closure tolerance, fraction
+    double age = 1.0;   // days
+    double ec = 0.0;    // concrete modulus, psi
+    double tol = 0.05;  // relative closure tolerance, fraction
     double k1 = 0.0, k2 = 0.0;
-    std::span<const double> dt;  // daily temperature drops, day 1 first
-    double db = 0.0;         // bar diameter, in
-    double p = 0.0;          // steel ratio
+    std::span<const double> dt;           // daily temperature drops, day 1 first
+    double db = 0.0;                      // bar diameter, in
+    double p = 0.0;                       // steel ratio
     double alpha_c = 0.0, alpha_s = 0.0;  // per degF
-    double eps_sh = 0.0;     // shrinkage strain of the day
+    double eps_sh = 0.0;                  // shrinkage strain of the day
     double fmax = 0.0, delta = 0.0, curv = 1.0;
-    double h = 0.0;          // slab thickness, in
-    double es = 0.0;         // steel modulus, psi
+    double h = 0.0;   // slab thickness, in
+    double es = 0.0;  // steel modulus, psi
 };
 
 // Results of the stress solution; the station and profile tables are the caller's.
 struct stress_results {
-    double sigma_sc = 0.0;   // steel stress at the crack, psi
-    double x_k = 0.0;        // bond development length, in
-    double width = 0.0;      // crack width, in
-    double mod = 0.0;        // concrete modulus of the day, psi
-    int32_t passes = 0;      // passes of the friction iteration
+    double sigma_sc = 0.0;  // steel stress at the crack, psi
+    double x_k = 0.0;       // bond development length, in
+    double width = 0.0;     // crack width, in
+    double mod = 0.0;       // concrete modulus of the day, psi
+    int32_t passes = 0;     // passes of the friction iteration
     // Run 1: the daily table's values.
     double pccstrmid = 0, stlstrscrk = 0, stlstrsmid = 0, stlstrsslp = 0, bndstrsslp = 0, fricstrsslp = 0,
            fricstrscrk = 0, bndlngth = 0;

@@ -18,28 +18,29 @@ struct tmp_history;
 
 // The evaporation-rate table step of the early-life run: the early-age analysis' table unless a
 // test installs a stand-in.
-using evaporation_rate_step = void (*)(int32_t i_leapyrflg, const general& t_gen, const hourly_weatherdata& t_hrlyenvdata,
-                                       const construction& t_constr, const tmp_history& t_history);
+using evaporation_rate_step = void (*)(int32_t i_leapyrflg, const general& t_gen,
+                                       const hourly_weatherdata& t_hrlyenvdata, const construction& t_constr,
+                                       const tmp_history& t_history);
 
 namespace crcpmc {
 inline constexpr int32_t kStations = 3001;     // stations 1 inch apart over 3000 inches
 inline constexpr double kSlabLength = 3000.0;  // inches
 inline constexpr int32_t kMaxRuns = 100;
 inline constexpr int32_t kMaxDaySlots = 50;
-inline constexpr int32_t kMaxSegments = 600;   // segments stored per run and day
-inline constexpr int32_t kMaxZ = 1000;         // entries of the segment lengths
+inline constexpr int32_t kMaxSegments = 600;  // segments stored per run and day
+inline constexpr int32_t kMaxZ = 1000;        // entries of the segment lengths
 inline constexpr int32_t kDropDays = 365;
 inline constexpr int32_t kStrengthPoints = 8;
 inline constexpr int32_t kDayVars = 16;
-inline constexpr int32_t kStationValues = 7;   // strength, movements, stresses, friction
+inline constexpr int32_t kStationValues = 7;  // strength, movements, stresses, friction
 inline constexpr int32_t kPeriods = 5;
 inline constexpr int32_t kClasses = 600;
 }  // namespace crcpmc
 
 struct CrcpmcState {
     platform::numerics::RandomGenerator generator;  // carries on across runs and analyses
-    int32_t seed = 0;                                // the seed in use of the last draw
-    evaporation_rate_step evaporation = nullptr;     // a test's stand-in for the table step
+    int32_t seed = 0;                               // the seed in use of the last draw
+    evaporation_rate_step evaporation = nullptr;    // a test's stand-in for the table step
 
     // The bond length and steel stress at the crack of the last bond-length scan that found a
     // trial; a scan that stops at its first trial takes them. Set back at the start of every run.
@@ -47,11 +48,11 @@ struct CrcpmcState {
     double last_steel_stress = 0.0;
 
     // Sized on first use (see size_tables), then reused.
-    std::vector<double> rndnum;    // station x run deviates
-    std::vector<int32_t> crkarray; // run x day slot: segments
-    std::vector<double> spac;      // run x day slot x segment: length, inches
-    std::vector<double> stnresp;   // run 1: day slot x station x value
-    std::vector<double> dayvars;   // run 1: day slot x value
+    std::vector<double> rndnum;     // station x run deviates
+    std::vector<int32_t> crkarray;  // run x day slot: segments
+    std::vector<double> spac;       // run x day slot x segment: length, inches
+    std::vector<double> stnresp;    // run 1: day slot x station x value
+    std::vector<double> dayvars;    // run 1: day slot x value
     // Working storage of the stress solution: the half-segment profile of one pass.
     std::vector<double> work_conc, work_steel, work_bond, work_mvcon, work_mvstl, work_fric;
 

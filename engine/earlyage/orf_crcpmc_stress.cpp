@@ -27,14 +27,16 @@ struct bond_zone {
         ch1 = ch - 1.0;
         Gk = bk * (std::sinh(bk) - bk * ch + (2.0 * bk / kPi) * ch1);
         const double eb = std::exp(-bk);
-        Q = k1 * (sigma_sc * xk / (Gk * es) + eps0 * xk / Gk - (bk + 1.0 - 2.0 * bk / kPi) * cf * xk * eb / (K * k1 * Gk) -
-                  (L2 * xk + 2.0 * bk / (k1 * K * kPi) - 2.0 * L2 * xk / kPi - 1.0 / (K * k1)) * cf * xk / Gk);
+        Q = k1 *
+            (sigma_sc * xk / (Gk * es) + eps0 * xk / Gk - (bk + 1.0 - 2.0 * bk / kPi) * cf * xk * eb / (K * k1 * Gk) -
+             (L2 * xk + 2.0 * bk / (k1 * K * kPi) - 2.0 * L2 * xk / kPi - 1.0 / (K * k1)) * cf * xk / Gk);
         J = 2.0 * cf * xk * (bk / (K * k1 * xk) - xk * eb / bk - L2);
         Tk = (bk * cf / (K * k1 * xk) - cf * xk * eb / bk - (yk + xk) * cf) / K;
         P = R(xk);
     }
     double R(double xi) const {
-        const double S = std::sinh(lambda * xi) / lambda + (2.0 * xk / kPi) * ch1 * std::sin(kPi * xi / (2.0 * xk)) - ch * xi;
+        const double S =
+            std::sinh(lambda * xi) / lambda + (2.0 * xk / kPi) * ch1 * std::sin(kPi * xi / (2.0 * xk)) - ch * xi;
         return xi * L2 * cf / K + (std::exp(-lambda * xi) - 1.0) * cf * xk * xk / (K * bk * bk) + S * Q +
                std::sin(kPi * xi / (2.0 * xk)) * J / (K * kPi) - cf * (yk * xi + xi * xi / 2.0) / K +
                xi * cf * xk * std::exp(-bk) / (K * bk);
@@ -45,8 +47,9 @@ struct bond_zone {
     }
     double bond(double xi) const {
         const double c = std::cos(kPi * xi / (2.0 * xk));
-        return (yk + xk) * cf / K + (std::cosh(lambda * xi) - ch + c * ch1) * Q - cf * xk * std::exp(-lambda * xi) / (K * bk) +
-               c * Tk - cf * (xi + yk) / K + cf * xk * std::exp(-bk) / (bk * K);
+        return (yk + xk) * cf / K + (std::cosh(lambda * xi) - ch + c * ch1) * Q -
+               cf * xk * std::exp(-lambda * xi) / (K * bk) + c * Tk - cf * (xi + yk) / K +
+               cf * xk * std::exp(-bk) / (bk * K);
     }
 };
 
@@ -92,7 +95,7 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
     const double hn = h * (1.0 / n + p);
 
     std::vector<double>&S = state.work_conc, &W = state.work_steel, &tau = state.work_bond, &uc = state.work_mvcon,
-                       &us = state.work_mvstl, &fr = state.work_fric;
+    &us = state.work_mvstl, &fr = state.work_fric;
     for (auto* v : {&S, &W, &tau, &uc, &us, &fr}) v->assign(static_cast<size_t>(m) + 1, 0.0);
 
     double F = 0.0, a_hat = 0.0, a_rel = 0.0, cf = 0.0, rel = 0.0;
@@ -116,11 +119,14 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
             const double ep = std::exp(beta), eb = 1.0 / ep;
             const double chb = 0.5 * (ep + eb), shb = 0.5 * (ep - eb);
             const double G = beta * (shb - beta * chb + (2.0 * beta / kPi) * (chb - 1.0));
-            const double T1 = eps0 * x / G + s1 * x / (es * G) - (beta + 1.0 - 2.0 * beta / kPi) * cf * x * eb / (K * k1 * G) -
+            const double T1 = eps0 * x / G + s1 * x / (es * G) -
+                              (beta + 1.0 - 2.0 * beta / kPi) * cf * x * eb / (K * k1 * G) -
                               (2.0 * beta / (K * kPi * k1) + L2 * x - 2.0 * x * L2 / kPi - 1.0 / (K * k1)) * cf * x / G;
-            const double H = (x / beta) * (x / beta) * (chb - 1.0) - x * x * chb / 2.0 + 4.0 * x * x * (chb - 1.0) / (kPi * kPi);
+            const double H =
+                (x / beta) * (x / beta) * (chb - 1.0) - x * x * chb / 2.0 + 4.0 * x * x * (chb - 1.0) / (kPi * kPi);
             const double N = L2 * cf * x * x / (2.0 * K) + cf * x * x * x * eb / (2.0 * K * beta) + k1 * T1 * H -
-                             (eb - 1.0) * cf * x * x * x / (beta * beta * beta * K) - cf * x * x * x / (K * beta * beta) +
+                             (eb - 1.0) * cf * x * x * x / (beta * beta * beta * K) -
+                             cf * x * x * x / (K * beta * beta) +
                              (beta / (K * k1 * x) - x * eb / beta - L2) * 4.0 * cf * x * x / (K * kPi * kPi) -
                              cf * (y * x * x / 2.0 + x * x * x / 6.0) / K;
             const double M = D + (F * y * y * y / 4.0 + F * y * y * x / 2.0) / C;
@@ -154,8 +160,19 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
             tau[j] = -j * F * db * dx / (4.0 * hn);
         }
         bz = bond_zone{};
-        bz.lambda = lambda; bz.K = K; bz.k1 = k1; bz.db = db; bz.p = p; bz.h = h; bz.F = F; bz.cf = cf;
-        bz.es = es; bz.eps0 = eps0; bz.sigma_sc = sigma_sc; bz.L2 = L2; bz.xk = xk;
+        bz.lambda = lambda;
+        bz.K = K;
+        bz.k1 = k1;
+        bz.db = db;
+        bz.p = p;
+        bz.h = h;
+        bz.F = F;
+        bz.cf = cf;
+        bz.es = es;
+        bz.eps0 = eps0;
+        bz.sigma_sc = sigma_sc;
+        bz.L2 = L2;
+        bz.xk = xk;
         bz.setup();
         for (int32_t j = std::max(ndev + 1, 0); j <= m; ++j) {
             const double xi = xk - (m - j) * dx;
@@ -185,15 +202,15 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         F = a_hat;
         cf = a_hat / (E * h);
         rel = (a_hat - a_rel) / a_rel;
-        if (std::abs(rel) < in.tol || passes > in.maxiter ||
-            (std::abs(a_hat - a_rel) <= 1e-10 && passes == in.maxiter))
+        if (std::abs(rel) < in.tol || passes > in.maxiter || (std::abs(a_hat - a_rel) <= 1e-10 && passes == in.maxiter))
             break;
         a_hat = a_rel;
         F = a_rel;
     }
 
     if (ndev < 0) {
-        if (debug != nullptr) std::fprintf(debug, " ***warning*** no solution for bond length and steel stress at crack\n");
+        if (debug != nullptr)
+            std::fprintf(debug, " ***warning*** no solution for bond length and steel stress at crack\n");
         LOG_ORFERR("solution for bond length and steel stress at crack is not converging to a desired value", "stress1",
                    kRoutineError, SeverityWarning);
     }

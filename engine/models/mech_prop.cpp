@@ -19,11 +19,11 @@ struct AggregateProperty {
 // Default aggregate properties by property index 1 to 5. Properties 3 and 4 have no value of
 // their own for type 7, which is treated as type 1 throughout.
 constexpr AggregateProperty kAggregateDefaults[5] = {
-    {0, {2.6, 2.8, 2.85, 2.9, 2.7, 2.37, 2.6}},         // specific gravity
-    {78, {910, 770, 780, 770, 900, 775, 910}},           // specific heat, J/(kg degC)
-    {76, {4.7, 6.2, 4.2, 6.5, 3.7, 9.44, 4.7}},          // property 3
-    {51, {10.9, 13.7, 12.2, 13.9, 11.8, 13.0, 10.9}},    // concrete CTE, 1e-6/degC
-    {76, {2.7, 2.9, 2.6, 3.6, 1.95, 1.65, 2.7}},         // thermal conductivity, W/(m degC)
+    {0, {2.6, 2.8, 2.85, 2.9, 2.7, 2.37, 2.6}},        // specific gravity
+    {78, {910, 770, 780, 770, 900, 775, 910}},         // specific heat, J/(kg degC)
+    {76, {4.7, 6.2, 4.2, 6.5, 3.7, 9.44, 4.7}},        // property 3
+    {51, {10.9, 13.7, 12.2, 13.9, 11.8, 13.0, 10.9}},  // concrete CTE, 1e-6/degC
+    {76, {2.7, 2.9, 2.6, 3.6, 1.95, 1.65, 2.7}},       // thermal conductivity, W/(m degC)
 };
 
 }  // namespace

@@ -59,10 +59,10 @@ int32_t PCCMOD_UMHARABYFOR(double t, double tl, double T, double eps, double rf,
 // ---- Strength and modulus conversions, bond strength, long-term properties ------------------
 
 // Strength types, numbered alike throughout the engine.
-inline constexpr int32_t idx_strng_flex3pt = 1;   // flexural, third-point loading
-inline constexpr int32_t idx_strng_flexcpt = 2;   // flexural, centre-point loading
-inline constexpr int32_t idx_strng_comp = 3;      // compressive
-inline constexpr int32_t idx_strng_indtens = 4;   // indirect tensile (splitting)
+inline constexpr int32_t idx_strng_flex3pt = 1;  // flexural, third-point loading
+inline constexpr int32_t idx_strng_flexcpt = 2;  // flexural, centre-point loading
+inline constexpr int32_t idx_strng_comp = 3;     // compressive
+inline constexpr int32_t idx_strng_indtens = 4;  // indirect tensile (splitting)
 
 // Converts a 28-day strength (psi) of type org into type tgt (1 to 4); equal types copy it.
 // out is not written on a failure.

@@ -36,10 +36,8 @@ struct BondStrength {
 
 // [surface preparation - 1][bonding agent - 1], psi.
 constexpr BondStrength kBondStrengths[5][4] = {
-    {{510, 275}, {643, 257}, {432, 270}, {665, 269}},
-    {{667, 380}, {611, 252}, {477, 295}, {869, 298}},
-    {{516, 254}, {560, 171}, {583, 337}, {652, 329}},
-    {{548, 293}, {550, 200}, {200, 200}, {498, 208}},
+    {{510, 275}, {643, 257}, {432, 270}, {665, 269}}, {{667, 380}, {611, 252}, {477, 295}, {869, 298}},
+    {{516, 254}, {560, 171}, {583, 337}, {652, 329}}, {{548, 293}, {550, 200}, {200, 200}, {498, 208}},
     {{290, 155}, {350, 150}, {150, 100}, {186, 77}},
 };
 
@@ -51,8 +49,7 @@ constexpr double kReferenceCuringTemp = 22.8;
 // Stage "eqpcccuretemp": mean plus the 0.75 quantile times the standard deviation.
 int32_t equivalent_curing_temperature(std::span<const double> temps, double& teq) {
     constexpr const char* kStage = "eqpcccuretemp";
-    if (temps.size() < 2)
-        return fail("the equivalent curing temperature needs at least two temperatures", kStage);
+    if (temps.size() < 2) return fail("the equivalent curing temperature needs at least two temperatures", kStage);
     const double n = static_cast<double>(temps.size());
     double sum = 0.0;
     for (double t : temps) sum += t;
@@ -78,18 +75,42 @@ int32_t strength_loss_bounds(int32_t i_cmnttype_lc, const pcc_material& pcc, dou
     default: return fail("t_pcc%i_strnglossbndflg is not correct", kStage);
     }
     switch (i_cmnttype_lc) {
-    case 1: case 2: case 3: case 5: cl = 1.0; ch = 0.5; break;
-    case 4: case 6: case 7: cl = 1.0; ch = 0.65; break;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+        cl = 1.0;
+        ch = 0.5;
+        break;
+    case 4:
+    case 6:
+    case 7:
+        cl = 1.0;
+        ch = 0.65;
+        break;
     default: return fail("i_cmnttype_lc is not correct", kStage);
     }
     // Mineral admixtures, each later rule overriding the earlier.
     const pcc_mixproportion& mix = pcc.t_mixprprtn;
-    if (mix.x_silicafume > 0.0f) { cl = 1.0; ch = 0.65; }
-    if (mix.x_slag > 0.0f) { cl = 1.0; ch = 0.75; }
+    if (mix.x_silicafume > 0.0f) {
+        cl = 1.0;
+        ch = 0.65;
+    }
+    if (mix.x_slag > 0.0f) {
+        cl = 1.0;
+        ch = 0.75;
+    }
     if (mix.x_flyash > 0.0f) {
         switch (mix.i_flyashtype) {
-        case 2: cl = 1.0; ch = 0.8; break;
-        case 3: case 4: cl = 1.0; ch = 0.9; break;
+        case 2:
+            cl = 1.0;
+            ch = 0.8;
+            break;
+        case 3:
+        case 4:
+            cl = 1.0;
+            ch = 0.9;
+            break;
         case 1: return fail("i_flyashtype shouldnot be idx_faclass_no if x_flyash>0.d0", kStage);
         default: return fail("t_mixprprtn%i_flyashtype is not correct", kStage);
         }
@@ -141,7 +162,11 @@ int32_t LT_PCCPROPS(int32_t i_cmntype, int32_t age, double e28, double vare28, s
     switch (i_cmntype) {
     case 1: sg = 0.25; break;
     case 5: sg = 0.2; break;
-    case 2: case 3: case 4: case 6: case 7: sg = 0.38; break;
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7: sg = 0.38; break;
     default: return fail("incorrect i_cmntype", kRoutine);
     }
     if (age < 1) return fail("the age of the long-term properties must be at least one day", kRoutine);

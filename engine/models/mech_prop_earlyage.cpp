@@ -63,7 +63,8 @@ int32_t PCC_CTE_SI(int32_t cteflg, int32_t aggcteflg, int32_t aggtype, double co
 int32_t PCC_CTE_DRV(int32_t pccidx, double age, std::span<const aggregate> agg, std::span<const pcc_material> pcc,
                     double& cte) {
     constexpr const char* kRoutine = "pcc_cte_drv";
-    if (pccidx < 1 || static_cast<std::size_t>(pccidx) > pcc.size()) return fail("i_pccidx is not within range", kRoutine);
+    if (pccidx < 1 || static_cast<std::size_t>(pccidx) > pcc.size())
+        return fail("i_pccidx is not within range", kRoutine);
     const pcc_material& concrete = pcc[static_cast<std::size_t>(pccidx - 1)];
     if (concrete.i_aggidx < 1 || static_cast<std::size_t>(concrete.i_aggidx) > agg.size())
         return fail("t_pcc%i_aggidx is not within range", kRoutine);
@@ -75,7 +76,8 @@ int32_t PCC_CTE_DRV(int32_t pccidx, double age, std::span<const aggregate> agg, 
         !convert(concrete.t_mixprprtn.i_mixunit, units::kLbPerYd3, coarse, kRoutine))
         return kFail;
     double user = concrete.x_pcccte;
-    if (concrete.i_pcccteflg == 1 && !convert(concrete.i_pcccteunit, units::kMicroPerDegC, user, kRoutine)) return kFail;
+    if (concrete.i_pcccteflg == 1 && !convert(concrete.i_pcccteunit, units::kMicroPerDegC, user, kRoutine))
+        return kFail;
     double given = coarseAgg.x_aggcte;
     if (coarseAgg.i_aggcteflg == 2 && !convert(coarseAgg.i_aggcteunit, units::kMicroPerDegC, given, kRoutine))
         return kFail;
@@ -135,9 +137,9 @@ int32_t PCCMOD_UMHARABYFOR(double t, double tl, double T, double eps, double rf,
     double effective = 0.0;
     const double duration = tdays - tldays;
     if (duration > 0.0) {
-        const double compliance = (4.468 * tdays + 28.74 * (1.0 - std::exp(-0.801 * tdays)) +
-                                   8.13 * (1.0 - std::exp(-45.38 * tdays))) *
-                                  1e-6 * 0.00689475729318;
+        const double compliance =
+            (4.468 * tdays + 28.74 * (1.0 - std::exp(-0.801 * tdays)) + 8.13 * (1.0 - std::exp(-45.38 * tdays))) *
+            1e-6 * 0.00689475729318;
         double fd = 1.538 - 1.017 * std::log10(duration);
         if (fd <= 0.0) fd = 1.0;
         const double j = (0.701 + 0.017 * sigma) * (0.487 + 0.0257 * T) * fd * compliance;

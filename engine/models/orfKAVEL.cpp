@@ -171,8 +171,10 @@ mesh ENTER(const t_kavelin& in) {
     }
     std::vector<double> xpos(static_cast<std::size_t>(2 * nc + 1));
     for (int c = 0; c < nc; ++c) {
-        xpos[static_cast<std::size_t>(2 * c + 1)] = xpos[static_cast<std::size_t>(2 * c)] + w[static_cast<std::size_t>(c)] / 2;
-        xpos[static_cast<std::size_t>(2 * c + 2)] = xpos[static_cast<std::size_t>(2 * c)] + w[static_cast<std::size_t>(c)];
+        xpos[static_cast<std::size_t>(2 * c + 1)] =
+            xpos[static_cast<std::size_t>(2 * c)] + w[static_cast<std::size_t>(c)] / 2;
+        xpos[static_cast<std::size_t>(2 * c + 2)] =
+            xpos[static_cast<std::size_t>(2 * c)] + w[static_cast<std::size_t>(c)];
     }
     xpos.back() = length;
 
@@ -215,10 +217,12 @@ mesh ENTER(const t_kavelin& in) {
     for (int c = 1; c <= nc; ++c) {
         const int ql = 2 * c - 2, qm = 2 * c - 1, qr = 2 * c;
         for (int i = 1; i <= nr; ++i) {
-            const int lb = boundary_level[static_cast<std::size_t>(i)], lt = boundary_level[static_cast<std::size_t>(i + 1)];
+            const int lb = boundary_level[static_cast<std::size_t>(i)],
+                      lt = boundary_level[static_cast<std::size_t>(i + 1)];
             if (height(i) > kTiny) {
                 m.elements.push_back({edge_node(ql, lb), mid_node(qm, i), edge_node(qr, lb), edge_node(qr, lb + 1),
-                                      edge_node(qr, lt), mid_node(qm, i + 1), edge_node(ql, lt), edge_node(ql, lb + 1)});
+                                      edge_node(qr, lt), mid_node(qm, i + 1), edge_node(ql, lt),
+                                      edge_node(ql, lb + 1)});
                 m.element_material.push_back(in.i_rowmat[i - 1]);
             } else {
                 m.slip_elements.push_back({edge_node(ql, lb), mid_node(qm, i), mid_node(qm, i + 1), edge_node(ql, lt)});
@@ -402,7 +406,8 @@ bool THERML(const mesh& m, const std::vector<material>& mat, std::vector<double>
         std::array<double, 16> fe{};
         for (int i = 0; i < 3; ++i)
             for (int jj = 0; jj < 3; ++jj) {
-                const shape sf = SFR2(kGaussPoint[static_cast<std::size_t>(i)], kGaussPoint[static_cast<std::size_t>(jj)]);
+                const shape sf =
+                    SFR2(kGaussPoint[static_cast<std::size_t>(i)], kGaussPoint[static_cast<std::size_t>(jj)]);
                 jacobian j;
                 if (!JACOB2(xe, ye, sf, j)) return false;
                 double dt = 0.0;
@@ -562,9 +567,9 @@ int32_t KAVEL_DRV(int32_t i_endrestrnt_flg, double d_length, const double d_laye
                   strided_array<const double> d_settmp_bot, strided_array<const double> d_strn_top,
                   strided_array<const double> d_strn_bot, double d_kvalue, double d_slipforc[2]) {
     static constexpr const char* kRoutine = "kavel_drvsi";
-    const t_kavelin in = kavel::driver_input(i_endrestrnt_flg, d_length, d_layerthick, d_emod, d_poisson, d_cte,
-                                             d_tmp_top, d_settmp_top, d_tmp_bot, d_settmp_bot, d_strn_top,
-                                             d_strn_bot, d_kvalue);
+    const t_kavelin in =
+        kavel::driver_input(i_endrestrnt_flg, d_length, d_layerthick, d_emod, d_poisson, d_cte, d_tmp_top, d_settmp_top,
+                            d_tmp_bot, d_settmp_bot, d_strn_top, d_strn_bot, d_kvalue);
     t_kavelout out;
     if (KAVEL(in, out) != models::kOk) {
         models::fail("err calling KAVEL", "KAVEL");

@@ -28,13 +28,13 @@ struct t_kavelin {
     float x_length = 0.0f;
     int32_t i_rowmat[kKavelMaxRows] = {};
     float x_rowdtmp[kKavelMaxRows + 1] = {};  // temperature change of each row boundary, bottom first
-    float x_prop[4][2] = {};                   // [property][material]: modulus, Poisson, thickness, cte
-    float x_slipprop[2] = {};                  // interface shear and normal stiffness
+    float x_prop[4][2] = {};                  // [property][material]: modulus, Poisson, thickness, cte
+    float x_slipprop[2] = {};                 // interface shear and normal stiffness
     float x_gradexp = 0.0f;
     float x_debondlen = 0.0f;
-    int32_t i_endrestrnt = 0;                  // 0 none, 1 horizontal, 2 vertical, 3 both
+    int32_t i_endrestrnt = 0;  // 0 none, 1 horizontal, 2 vertical, 3 both
     int32_t i_endrestrntrow = 0;
-    float x_endrestrntx = 0.0f;                // <= 0 fixed, > 0 spring stiffness
+    float x_endrestrntx = 0.0f;  // <= 0 fixed, > 0 spring stiffness
     float x_endrestrnty = 0.0f;
     int32_t i_prnt = 0;
 };
@@ -50,9 +50,8 @@ struct t_kavelout {
 
 // Capacities of the model (DIMEN). Nothing checks them; the driver's mesh lies far inside.
 struct kavel_dimensions {
-    int32_t nodes, equations, elements, slip_elements, boundary_nodes, band, columns, rows, materials,
-        properties, dof_per_node, nodes_per_element, nodes_per_slip_element, dof_per_element, gauss_points,
-        fourth_size;
+    int32_t nodes, equations, elements, slip_elements, boundary_nodes, band, columns, rows, materials, properties,
+        dof_per_node, nodes_per_element, nodes_per_slip_element, dof_per_element, gauss_points, fourth_size;
 };
 kavel_dimensions DIMEN();
 
@@ -87,10 +86,10 @@ struct boundary_node {
 // The mesh and loads of a run (ENTER). Arrays are 0-based; node numbers in the element lists
 // are 1-based, as equations 2n - 1 (horizontal) and 2n (vertical) of node n.
 struct mesh {
-    std::vector<double> x, y, dtmp, width;               // per node
-    std::vector<std::array<int32_t, 8>> elements;        // eight-node elements
+    std::vector<double> x, y, dtmp, width;         // per node
+    std::vector<std::array<int32_t, 8>> elements;  // eight-node elements
     std::vector<int32_t> element_material;
-    std::vector<std::array<int32_t, 4>> slip_elements;   // interface elements
+    std::vector<std::array<int32_t, 4>> slip_elements;  // interface elements
     std::vector<int32_t> slip_material;
     std::vector<boundary_node> boundary;
     int32_t analysis_type = kPlaneStrain;

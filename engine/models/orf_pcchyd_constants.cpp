@@ -43,10 +43,13 @@ bool default_compounds(int32_t type, float (&out)[8]) {
                                           {56, 21, 4, 11, 2.1f, 3.91f, 1.4f, 0}};
     int row = -1;
     switch (type) {
-    case 1: case 2: case 3: row = 0; break;
+    case 1:
+    case 2:
+    case 3: row = 0; break;
     case 4: row = 1; break;
     case 5: row = 2; break;
-    case 6: case 7: row = 3; break;
+    case 6:
+    case 7: row = 3; break;
     default: return false;
     }
     std::copy(std::begin(kRows[row]), std::end(kRows[row]), std::begin(out));
@@ -82,8 +85,8 @@ struct CompoundLimit {
     double lower, upper;
 };
 constexpr CompoundLimit kCompoundLimits[8] = {
-    {"boguec3s", 20.0, 64.5},  {"boguec2s", 9.3, 55.0},  {"boguec3a", 3.5, 13.2},     {"boguec4af", 5.5, 16.6},
-    {"boguemgo", 0.6, 4.0},    {"bogueso4", 2.04, 7.48}, {"boguefreelime", 0.1, 2.9}, {"bogueothers", 0.0, 100.0},
+    {"boguec3s", 20.0, 64.5}, {"boguec2s", 9.3, 55.0},  {"boguec3a", 3.5, 13.2},     {"boguec4af", 5.5, 16.6},
+    {"boguemgo", 0.6, 4.0},   {"bogueso4", 2.04, 7.48}, {"boguefreelime", 0.1, 2.9}, {"bogueothers", 0.0, 100.0},
 };
 
 // CaO fraction of the fly ash by its type; false for an unknown type.
@@ -168,8 +171,8 @@ bool params_hyd1700(cement& t_cmnt, const pcc_mixproportion& mix, hydration_para
                         std::pow(blaine, widened(-0.535f)) * std::pow(pSO3, widened(0.558f)) *
                         std::exp(widened(-0.647f) * pS);
     set_constant(p, idx_hydrbeta_hyd1700, beta, units::kNone);
-    const double alphaU = std::min(
-        1.0, widened(1.031f) * wcm / (widened(0.194f) + wcm) + widened(0.5f) * pFA + widened(0.3f) * pS);
+    const double alphaU =
+        std::min(1.0, widened(1.031f) * wcm / (widened(0.194f) + wcm) + widened(0.5f) * pFA + widened(0.3f) * pS);
     set_constant(p, idx_hydralphau_hyd1700, alphaU, units::kNone);
 
     // A chemical admixture shifts the curve in time through the shifted set point.
@@ -215,10 +218,13 @@ bool hoh_kv2x(cement& t_cmnt, hydration_parameters& p) {
     switch (t_cmnt.i_chemflg) {
     case 1:
         switch (t_cmnt.i_cmnttype) {
-        case 1: case 2: case 3: hcem = 435000.0; break;
+        case 1:
+        case 2:
+        case 3: hcem = 435000.0; break;
         case 4: hcem = 424000.0; break;
         case 5: hcem = 439000.0; break;
-        case 6: case 7: hcem = 414000.0; break;
+        case 6:
+        case 7: hcem = 414000.0; break;
         default: fail("t_cmnt%i_cmnttype is not correct", kHohKv2x); return false;
         }
         break;
@@ -245,10 +251,12 @@ bool params_kv2x(const cement& t_cmnt, hydration_parameters& p) {
     Row row{};
     switch (t_cmnt.i_cmnttype) {
     case 1: row = {53300, 28800, 1.0f, 1.3f}; break;
-    case 2: case 3: row = {32300, 33840, 1.0f, 1.09f}; break;
+    case 2:
+    case 3: row = {32300, 33840, 1.0f, 1.09f}; break;
     case 4: row = {47800, 43200, 1.0f, 1.0f}; break;
     case 5: row = {42300, 21600, 1.0f, 1.7f}; break;
-    case 6: case 7: row = {30000, 64800, 1.0f, 0.9f}; break;
+    case 6:
+    case 7: row = {30000, 64800, 1.0f, 0.9f}; break;
     default: fail("t_pccmix%itype is not within range", kParamKv2x); return false;
     }
     set_constant(p, idx_hydracteng, row.e, units::kJoulePerMole);
@@ -275,7 +283,8 @@ bool admix_kv2x(const pcc_mixproportion& mix, hydration_parameters& p) {
     switch (mix.i_flyashtype) {
     case 1: break;
     case 2: f1 = 1.0, f2 = widened(0.8f), f3 = widened(0.8f), f4 = widened(0.75f); break;
-    case 3: case 4: f1 = widened(0.25f), f2 = 1.0, f3 = 1.0, f4 = 1.0; break;
+    case 3:
+    case 4: f1 = widened(0.25f), f2 = 1.0, f3 = 1.0, f4 = 1.0; break;
     default: fail("t_mixprprtn%i_flyashtype is not within range", kAdmixKv2x); return false;
     }
 
@@ -283,8 +292,8 @@ bool admix_kv2x(const pcc_mixproportion& mix, hydration_parameters& p) {
                        widened(780000.0f) * sf) /
                       (c + widened(1.25f) * fa + s + sf);
     set_constant(p, idx_hydrhoh, hu, units::kJoulePerKg);
-    double e = std::max(widened(3000.0f), constant(p, idx_hydracteng) + widened(8600.0f) * pS -
-                                               widened(105000.0f) * f2 * pFA);
+    double e =
+        std::max(widened(3000.0f), constant(p, idx_hydracteng) + widened(8600.0f) * pS - widened(105000.0f) * f2 * pFA);
     double kappa = std::max(widened(0.4f), constant(p, idx_hydrkappa_kv2x) - widened(1.43f) * f3 * pFA);
     double tau = constant(p, idx_hydrtime) + 3600.0 * widened(350.0f) * std::pow(f4 * pFA, widened(2.917f));
     if (sf > 0.0) {
@@ -306,8 +315,11 @@ bool admix_kv2x(const pcc_mixproportion& mix, hydration_parameters& p) {
 
     switch (mix.i_chmadmx) {
     case 1: break;
-    case 2: case 4: case 6: e -= widened(14700.0f); break;
-    case 3: case 5:
+    case 2:
+    case 4:
+    case 6: e -= widened(14700.0f); break;
+    case 3:
+    case 5:
         e -= widened(3300.0f);
         kappa += widened(0.15763f);
         tau -= widened(4202.4243f);
@@ -392,10 +404,13 @@ double BLAINE_FINENESS(cement& t_cmnt) {
     switch (t_cmnt.i_defltfine_flg) {
     case 1:
         switch (t_cmnt.i_cmnttype) {
-        case 1: case 2: case 3: return 381.0;
+        case 1:
+        case 2:
+        case 3: return 381.0;
         case 4: return 378.0;
         case 5: return 547.0;
-        case 6: case 7: return 385.0;
+        case 6:
+        case 7: return 385.0;
         default: fail("t_cmnt%i_cmnttype is not within range", kRoutine); return 0.0;
         }
     case 2:

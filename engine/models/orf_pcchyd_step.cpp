@@ -34,8 +34,8 @@ double kv2x_degree(double te, double tau, double lambda, double kappa) {
 }
 
 // Rate of heat of form 2 for one peak (heat Hu, tau, lambda, kappa, activation energy E).
-double HEAT_HYDRATION_KV2X(double te, double alpha, double T, double E, double cc, double hu, double tau,
-                           double lambda, double kappa, const hydration_parameters& p) {
+double HEAT_HYDRATION_KV2X(double te, double alpha, double T, double E, double cc, double hu, double tau, double lambda,
+                           double kappa, const hydration_parameters& p) {
     const double u = 1.0 + te / tau;
     const double term = to_single(arrhenius_term(T, p.x_tmpref));
     return hu * cc * alpha * lambda * kappa / tau * std::pow(std::log(u), -1.0 - kappa) / u *

@@ -33,8 +33,12 @@ constexpr double kGranularBaseDensity = 150.0;
 bool curing_factor(int32_t curetype, double& f) {
     switch (curetype) {
     case 1: f = 1.0; return true;
-    case 2: case 3: case 4: f = 0.7; return true;
-    case 5: case 6: case 7: f = 0.4; return true;
+    case 2:
+    case 3:
+    case 4: f = 0.7; return true;
+    case 5:
+    case 6:
+    case 7: f = 0.4; return true;
     default: return false;
     }
 }
@@ -114,11 +118,11 @@ int32_t SPCHEAT_ADJ_PCC(int32_t i_spcheat_flg, int32_t i_aggtype, double rho, in
     return kOk;
 }
 
-int32_t SPCHEATADJ_PCC_DRVSI(int32_t i_spcheat_flg, int32_t i_aggtype, double rho, double T, double alpha,
-                             double c_in, const pcc_mixproportion& mix, double& c) {
+int32_t SPCHEATADJ_PCC_DRVSI(int32_t i_spcheat_flg, int32_t i_aggtype, double rho, double T, double alpha, double c_in,
+                             const pcc_mixproportion& mix, double& c) {
     int32_t unit = 0;
-    if (SPCHEAT_ADJ_PCC(i_spcheat_flg, i_aggtype, rho, units::kKgPerM3, T, units::kDegC, alpha, c_in, units::kJoulePerKgDegC,
-                        mix, c, unit) == kOk)
+    if (SPCHEAT_ADJ_PCC(i_spcheat_flg, i_aggtype, rho, units::kKgPerM3, T, units::kDegC, alpha, c_in,
+                        units::kJoulePerKgDegC, mix, c, unit) == kOk)
         return kOk;
     APPEND_TRAIL("spcheatadj_pcc_drvsi");
     return kFail;
@@ -126,8 +130,7 @@ int32_t SPCHEATADJ_PCC_DRVSI(int32_t i_spcheat_flg, int32_t i_aggtype, double rh
 
 int32_t THRMPROP_ADJ_SBSG(bool granularBase, int32_t i_class, double w, double& rho, int32_t& rho_unit, double& k,
                           int32_t& k_unit, double& c, int32_t& c_unit) {
-    if (!granularBase && (i_class < 1 || i_class > 12))
-        return fail("undefined soil type index ", "thrmprop_adj_sbsg");
+    if (!granularBase && (i_class < 1 || i_class > 12)) return fail("undefined soil type index ", "thrmprop_adj_sbsg");
     const SoilClass& soil = granularBase ? kGranularBase : kSoilClasses[i_class - 1];
     const double power = std::pow(10.0, widened(0.01f) * soil.dryUnitWeight);
     k = (soil.coarse ? 0.7 * std::log(w) + 0.4 : 0.9 * std::log(w) - 0.2) * power / 12.0;

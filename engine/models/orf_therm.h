@@ -24,8 +24,8 @@ int32_t THRMCNDTADJ_PCC_DRVSI(int32_t i_thrmcndut_flg, int32_t i_aggtype, double
 int32_t SPCHEAT_ADJ_PCC(int32_t i_spcheat_flg, int32_t i_aggtype, double rho, int32_t rho_unit, double T,
                         int32_t T_unit, double alpha, double c_in, int32_t c_in_unit,
                         const pcc_mixproportion& t_mixprprtn, double& c, int32_t& c_unit);
-int32_t SPCHEATADJ_PCC_DRVSI(int32_t i_spcheat_flg, int32_t i_aggtype, double rho, double T, double alpha,
-                             double c_in, const pcc_mixproportion& t_mixprprtn, double& c);
+int32_t SPCHEATADJ_PCC_DRVSI(int32_t i_spcheat_flg, int32_t i_aggtype, double rho, double T, double alpha, double c_in,
+                             const pcc_mixproportion& t_mixprprtn, double& c);
 
 // Density (lb/ft**3), conductivity (Btu/hr/ft/DegF) and specific heat (Btu/lb/DegF) of a soil
 // of AASHTO class 1..12 at moisture content w (percent); with the switch on, fixed values of a

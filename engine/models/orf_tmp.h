@@ -24,14 +24,13 @@ using tmp_hourly_input = std::span<const double, kTmpHourlyRows>;
 // are converted in place to degC and m/s, with their unit ids. On return d_timeincr_sec holds
 // the increment of the last run. The cement records and the hydration parameters and strength
 // activation energy of the first early-age concrete are written back.
-int32_t TMP_DRV(int32_t kind, int32_t day, double& d_timeincr_sec, tmp_hourly_input d_sbmois,
-                tmp_hourly_input d_sgmois, const general& t_gen, std::span<cement, 5> t_cmnt,
-                std::span<pcc_material, 5> t_pcc, std::span<const subbase_subgrade, 5> t_sbsg,
-                const geolayer_general& t_geolyrgen, std::span<const master_layertable, 10> t_mstrlyrtbl,
-                std::span<const layer_group, 3> t_lyrgrp, std::span<const aggregate, 5> t_agg,
-                const enviroment_info& t_env, const construction& t_cnstr, hourly_weatherdata& t_hrlyenvdata,
-                int32_t& i_totalnodes, double& d_avgsettemp, tmp_history& t_history, tmp_snapshots& t_snapshots,
-                tmp_layer_info& t_lyrinfo);
+int32_t TMP_DRV(int32_t kind, int32_t day, double& d_timeincr_sec, tmp_hourly_input d_sbmois, tmp_hourly_input d_sgmois,
+                const general& t_gen, std::span<cement, 5> t_cmnt, std::span<pcc_material, 5> t_pcc,
+                std::span<const subbase_subgrade, 5> t_sbsg, const geolayer_general& t_geolyrgen,
+                std::span<const master_layertable, 10> t_mstrlyrtbl, std::span<const layer_group, 3> t_lyrgrp,
+                std::span<const aggregate, 5> t_agg, const enviroment_info& t_env, const construction& t_cnstr,
+                hourly_weatherdata& t_hrlyenvdata, int32_t& i_totalnodes, double& d_avgsettemp, tmp_history& t_history,
+                tmp_snapshots& t_snapshots, tmp_layer_info& t_lyrinfo);
 
 // One run at the given increment, without repetition: what TMP_DRV calls. d_airtemp_degr and
 // d_windspd_mph are the air temperature in degrees Rankine and the wind speed in mph by hour.
@@ -39,10 +38,10 @@ void TMP_CAL(int32_t kind, int32_t i_leapyrflg, int32_t day, double& d_timeincr_
              tmp_hourly_input d_sgmois, const general& t_gen, std::span<cement, 5> t_cmnt,
              std::span<pcc_material, 5> t_pcc, std::span<const subbase_subgrade, 5> t_sbsg,
              const geolayer_general& t_geolyrgen, std::span<const master_layertable, 10> t_mstrlyrtbl,
-             std::span<const layer_group, 3> t_lyrgrp, std::span<const aggregate, 5> t_agg,
-             const construction& t_cnstr, const hourly_weatherdata& t_hrlyenvdata, tmp_hourly_input d_airtemp_degr,
-             tmp_hourly_input d_windspd_mph, int32_t& i_totalnodes, double& d_avgsettemp, tmp_history& t_history,
-             tmp_snapshots& t_snapshots, tmp_layer_info& t_lyrinfo);
+             std::span<const layer_group, 3> t_lyrgrp, std::span<const aggregate, 5> t_agg, const construction& t_cnstr,
+             const hourly_weatherdata& t_hrlyenvdata, tmp_hourly_input d_airtemp_degr, tmp_hourly_input d_windspd_mph,
+             int32_t& i_totalnodes, double& d_avgsettemp, tmp_history& t_history, tmp_snapshots& t_snapshots,
+             tmp_layer_info& t_lyrinfo);
 
 // Barber's 24-hour profile (degF) of n nodes for the day after hour `hour_before` of the year:
 // d_tempprfile24hr[node - 1][hour - 1]. i_tempflg 1 takes the daily extremes (degF) given, 2
@@ -54,8 +53,8 @@ int32_t BARBERS_DRV(int32_t i_leapyrflg, int32_t n, int32_t i_tempflg, int32_t h
 
 // Barber's closed form at hour t for n depths z (ft): rho lb/ft3, k Btu/hr/ft/degF,
 // c Btu/lb/degF, absorptivity b, extremes degF, wind mph, solar radiation Btu/hr/ft2.
-int32_t BARBERS(int32_t n, double t, std::span<const double> z, double rho, double k, double c, double b,
-                double d_tmax, double d_tmin, double d_windspd, double d_solarrad, std::span<double> d_temp);
+int32_t BARBERS(int32_t n, double t, std::span<const double> z, double rho, double k, double c, double b, double d_tmax,
+                double d_tmin, double d_windspd, double d_solarrad, std::span<double> d_temp);
 
 // Writes the first n nodes of the node table to the run's open debug file.
 void DUMP_NODAL_INFO(int32_t n);

@@ -23,16 +23,16 @@ constexpr double kTwoThirds = 0.6666666666666666;
 
 }  // namespace
 
-int32_t BARBERS(int32_t n, double t, std::span<const double> z, double rho, double k, double c, double b,
-                double d_tmax, double d_tmin, double d_windspd, double d_solarrad, std::span<double> d_temp) {
+int32_t BARBERS(int32_t n, double t, std::span<const double> z, double rho, double k, double c, double b, double d_tmax,
+                double d_tmin, double d_windspd, double d_solarrad, std::span<double> d_temp) {
     using models::fail;
     const auto count = static_cast<std::size_t>(std::max(n, 0));
     std::fill_n(d_temp.begin(), std::min(count, d_temp.size()), 0.0);
-    const double h = 1.3 + 0.62 * std::pow(d_windspd, 0.75); // surface coefficient, Btu/hr/ft2/degF
+    const double h = 1.3 + 0.62 * std::pow(d_windspd, 0.75);  // surface coefficient, Btu/hr/ft2/degF
     if (k < kEpsilonDouble) return fail("d_conduct < epsilon(1.d0)", kBarbers);
     const double H = h / k;
     if (h < kEpsilonDouble) return fail("dsurfcoeff < epsilon(1.d0)", kBarbers);
-    const double R = kTwoThirds * b * d_solarrad / h; // solar term
+    const double R = kTwoThirds * b * d_solarrad / h;  // solar term
     const double mean = (d_tmax + d_tmin) / 2.0, half = (d_tmax - d_tmin) / 2.0;
     const double Tm = t <= 12.0 ? mean + R : mean + R / 2.0;
     const double Tv = t <= 12.0 ? half + 3.0 * R : half;
@@ -79,7 +79,8 @@ int32_t BARBERS_DRV(int32_t i_leapyrflg, int32_t n, int32_t i_tempflg, int32_t h
     if (!models::convert(li.i_densityiniunit, units::kLbPerFt3, rho, kBarbersDrv)) return kFail;
     if (!models::convert(li.i_thrmcndtiniunit, units::kBtuPerHrFtDegF, k, kBarbersDrv)) return kFail;
     if (!models::convert(li.i_specheatiniunit, units::kBtuPerLbDegF, c, kBarbersDrv)) return kFail;
-    const double b = t_lyrgrp[static_cast<std::size_t>(top.i_lyrgpidx - 1)].t_geolyr[top.i_lyridx - 1].t_therm.x_absorpcnst;
+    const double b =
+        t_lyrgrp[static_cast<std::size_t>(top.i_lyrgpidx - 1)].t_geolyr[top.i_lyridx - 1].t_therm.x_absorpcnst;
 
     // The day's weather.
     std::array<int32_t, 24> hours{};

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kBoundary = "boundary_conditions";
 constexpr double kStefanBoltzmann = 5.67e-8;
 // Heights (m) of the integration of the sky's emissivity.
-constexpr double kSkyHeights[22] = {2,    10,   25,   50,   75,   100,  200,  300,  400,  500,  600,
-                                    700,  800,  900,  1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500};
+constexpr double kSkyHeights[22] = {2,   10,  25,  50,   75,   100,  200,  300,  400,  500,  600,
+                                    700, 800, 900, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500};
 
 double pow4(double x) { return x * x * x * x; }
 
@@ -42,9 +42,9 @@ double clear_sky_emissivity(double Ta, double TR, double RH, double P) {
         const double Pz = Pr * std::exp(-1.2e-4 * z);
         const double w = Pz * 1.8 * e / 4.5e-6 * (1.0 - std::exp(-4.5e-4 * z));
         const double r = pow4((Tz + 273.0) / (Ta + 273.0));
-        const double eps = 1.0 / (1.00937171802117 + 0.293912488098104 * std::pow(w, -0.5) +
-                                  3.73511440697764e-5 * std::pow(w, -1.5)) +
-                           0.185 * (std::exp(-1.7 * w) - std::exp(-6.7 * w));
+        const double eps =
+            1.0 / (1.00937171802117 + 0.293912488098104 * std::pow(w, -0.5) + 3.73511440697764e-5 * std::pow(w, -1.5)) +
+            0.185 * (std::exp(-1.7 * w) - std::exp(-6.7 * w));
         sum += (eps - previous) * r;
         previous = eps;
     }
@@ -102,10 +102,10 @@ void Run::EARLYAGE_PCC_CONVCOEF_BY_ASHRAEBASED(double& h) {
     case 2: h = 0.98 * h0; return;
     case 3: h = 0.96 * h0; return;
     case 4: h = 0.94 * h0; return;
-    case 5: case 6: case 7: break;
-    default:
-        failed("curing method index is not within range", kRoutine, 112);
-        return;
+    case 5:
+    case 6:
+    case 7: break;
+    default: failed("curing method index is not within range", kRoutine, 112); return;
     }
     if (!in_curing_window()) {
         h = 0.98 * h0;
@@ -127,7 +127,7 @@ void Run::EARLYAGE_PCC_CONVCOEF_BY_ASHRAEBASED(double& h) {
     if (method == 5 || method == 7) layers[count++] = first;
     if (method == 6 || method == 7) layers[count++] = second;
     if (h0 == 0.0) {
-        h = 0.0; // no convection at all: the series of resistances is open
+        h = 0.0;  // no convection at all: the series of resistances is open
         return;
     }
     double resistance = 1.0 / h0;
@@ -193,12 +193,9 @@ void Run::BOUNDARY_CONDITIONS() {
     case 4:
     case 5:
         if (a_.kind != kTmpLongTermDay) {
-            if (th.i_convcoef_flg == 1)
-                EARLYAGE_PCC_CONVCOEF_BY_KV24(top.d_convcoef);
-            else if (th.i_convcoef_flg == 2)
-                EARLYAGE_PCC_CONVCOEF_BY_ASHRAEBASED(top.d_convcoef);
-            else
-                return stop("convection flag is not defined properly", kConvection, 103);
+            if (th.i_convcoef_flg == 1) EARLYAGE_PCC_CONVCOEF_BY_KV24(top.d_convcoef);
+            else if (th.i_convcoef_flg == 2) EARLYAGE_PCC_CONVCOEF_BY_ASHRAEBASED(top.d_convcoef);
+            else return stop("convection flag is not defined properly", kConvection, 103);
             if (ORF_ERR()) {
                 APPEND_TRAIL(kBoundary);
                 return;
@@ -216,10 +213,13 @@ void Run::BOUNDARY_CONDITIONS() {
             return stop("convection flag is not defined properly", kConvection, 103);
         }
         return;
-    case 1: case 2: return stop("convection coefficients for hma layers is not implemeted yet", kConvection, 111);
-    case 3: case 6: case 7: return stop("convection coefficients for stb layers is not implemeted yet", kConvection, 111);
-    case 8: case 9:
-        return stop("convection coefficients for grnsb-sg layers is not implemeted yet", kConvection, 111);
+    case 1:
+    case 2: return stop("convection coefficients for hma layers is not implemeted yet", kConvection, 111);
+    case 3:
+    case 6:
+    case 7: return stop("convection coefficients for stb layers is not implemeted yet", kConvection, 111);
+    case 8:
+    case 9: return stop("convection coefficients for grnsb-sg layers is not implemeted yet", kConvection, 111);
     default: return stop("layer type t_nodlprp(i_node)%i_layertype is undefined", kConvection, 103);
     }
 }

@@ -22,8 +22,7 @@ namespace orfkv3::tmp {
 namespace {
 
 constexpr const char* kTmpCal = "tmp_cal";
-constexpr const char* kStars =
-    "******************************************************************************";
+constexpr const char* kStars = "******************************************************************************";
 
 // The processor time of the debug timing lines, seconds.
 double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
@@ -144,8 +143,8 @@ void Run::INI_TEMP_PROFILE() {
     const tmp_node_table nodes = s_.t_nodlprp;
     std::array<std::array<double, 24>, kTmpMaxNodes> profile{};
     double tmax = 0.0, tmin = 0.0;
-    BARBERS_DRV(a_.leapflag, a_.i_totalnodes, 2, s_.i_starthour_year, tmax, tmin, a_.hrly, a_.lyrgrp, a_.lyrinfo,
-                nodes, profile);
+    BARBERS_DRV(a_.leapflag, a_.i_totalnodes, 2, s_.i_starthour_year, tmax, tmin, a_.hrly, a_.lyrgrp, a_.lyrinfo, nodes,
+                profile);
     if (step_failed(kStep)) return;
     std::array<double, kTmpMaxNodes> first{};
     for (int32_t i = 0; i < kTmpMaxNodes; ++i) first[i] = profile[i][0];
@@ -247,13 +246,14 @@ void TMP_CAL(int32_t kind, int32_t i_leapyrflg, int32_t day, double& d_timeincr_
              tmp_hourly_input d_sgmois, const general& t_gen, std::span<cement, 5> t_cmnt,
              std::span<pcc_material, 5> t_pcc, std::span<const subbase_subgrade, 5> t_sbsg,
              const geolayer_general& t_geolyrgen, std::span<const master_layertable, 10> t_mstrlyrtbl,
-             std::span<const layer_group, 3> t_lyrgrp, std::span<const aggregate, 5> t_agg,
-             const construction& t_cnstr, const hourly_weatherdata& t_hrlyenvdata, tmp_hourly_input d_airtemp_degr,
-             tmp_hourly_input d_windspd_mph, int32_t& i_totalnodes, double& d_avgsettemp, tmp_history& t_history,
-             tmp_snapshots& t_snapshots, tmp_layer_info& t_lyrinfo) {
-    tmp::Run run({kind, i_leapyrflg, day, d_timeincr_sec, d_sbmois, d_sgmois, t_gen, t_cmnt, t_pcc, t_sbsg,
-                  t_geolyrgen, t_mstrlyrtbl, t_lyrgrp, t_agg, t_cnstr, t_hrlyenvdata, d_airtemp_degr, d_windspd_mph,
-                  i_totalnodes, d_avgsettemp, t_history, t_snapshots, t_lyrinfo});
+             std::span<const layer_group, 3> t_lyrgrp, std::span<const aggregate, 5> t_agg, const construction& t_cnstr,
+             const hourly_weatherdata& t_hrlyenvdata, tmp_hourly_input d_airtemp_degr, tmp_hourly_input d_windspd_mph,
+             int32_t& i_totalnodes, double& d_avgsettemp, tmp_history& t_history, tmp_snapshots& t_snapshots,
+             tmp_layer_info& t_lyrinfo) {
+    tmp::Run run({kind,         i_leapyrflg,  day,       d_timeincr_sec, d_sbmois,       d_sgmois,
+                  t_gen,        t_cmnt,       t_pcc,     t_sbsg,         t_geolyrgen,    t_mstrlyrtbl,
+                  t_lyrgrp,     t_agg,        t_cnstr,   t_hrlyenvdata,  d_airtemp_degr, d_windspd_mph,
+                  i_totalnodes, d_avgsettemp, t_history, t_snapshots,    t_lyrinfo});
     run.TMP_CAL();
 }
 

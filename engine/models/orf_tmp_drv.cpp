@@ -17,8 +17,7 @@ namespace orfkv3 {
 namespace {
 
 constexpr const char* kTmpDrv = "tmp_drv";
-constexpr const char* kStars =
-    "******************************************************************************";
+constexpr const char* kStars = "******************************************************************************";
 constexpr int32_t kMaxRepetitions = 100;
 constexpr int32_t kUnstableDiffusivity = 991;
 constexpr int32_t kUnstableBoundary = 992;
@@ -67,14 +66,13 @@ bool reduced_increment(double& dt) {
 
 }  // namespace
 
-int32_t TMP_DRV(int32_t kind, int32_t day, double& d_timeincr_sec, tmp_hourly_input d_sbmois,
-                tmp_hourly_input d_sgmois, const general& t_gen, std::span<cement, 5> t_cmnt,
-                std::span<pcc_material, 5> t_pcc, std::span<const subbase_subgrade, 5> t_sbsg,
-                const geolayer_general& t_geolyrgen, std::span<const master_layertable, 10> t_mstrlyrtbl,
-                std::span<const layer_group, 3> t_lyrgrp, std::span<const aggregate, 5> t_agg,
-                const enviroment_info& t_env, const construction& t_cnstr, hourly_weatherdata& t_hrlyenvdata,
-                int32_t& i_totalnodes, double& d_avgsettemp, tmp_history& t_history, tmp_snapshots& t_snapshots,
-                tmp_layer_info& t_lyrinfo) {
+int32_t TMP_DRV(int32_t kind, int32_t day, double& d_timeincr_sec, tmp_hourly_input d_sbmois, tmp_hourly_input d_sgmois,
+                const general& t_gen, std::span<cement, 5> t_cmnt, std::span<pcc_material, 5> t_pcc,
+                std::span<const subbase_subgrade, 5> t_sbsg, const geolayer_general& t_geolyrgen,
+                std::span<const master_layertable, 10> t_mstrlyrtbl, std::span<const layer_group, 3> t_lyrgrp,
+                std::span<const aggregate, 5> t_agg, const enviroment_info& t_env, const construction& t_cnstr,
+                hourly_weatherdata& t_hrlyenvdata, int32_t& i_totalnodes, double& d_avgsettemp, tmp_history& t_history,
+                tmp_snapshots& t_snapshots, tmp_layer_info& t_lyrinfo) {
     TmpState& s = engine_context().temperature;
     s.drv_debug = false;
     auto close = [&s] {

@@ -98,8 +98,7 @@ void Run::POST_PROCESS() {
             failed("layer type t_nodlprp(i_node)%i_layertype is undefined", kRoutine, 101);
             return;
         }
-        if (hydrating(p))
-            last[static_cast<std::size_t>(i)].d_settemp = mean + (p.d_settemp - mean) / s_.d_settempfctr;
+        if (hydrating(p)) last[static_cast<std::size_t>(i)].d_settemp = mean + (p.d_settemp - mean) / s_.d_settempfctr;
     }
 }
 
@@ -113,9 +112,10 @@ void DUMP_NODAL_INFO(int32_t n) {
     if (!s.debug || f == nullptr) return;
     using debug::format_e;
     std::fputs("*** nodal info ***\n", f);
-    std::fputs("Node   Coord    Equiage   Temptr    SetTemp   SetTime    DegHydr  HeatHydr  SpcHeat   ThrmCndt   "
-               "ActEng(2)   Diffus  \n",
-               f);
+    std::fputs(
+        "Node   Coord    Equiage   Temptr    SetTemp   SetTime    DegHydr  HeatHydr  SpcHeat   ThrmCndt   "
+        "ActEng(2)   Diffus  \n",
+        f);
     for (int32_t i = 0; i < n && i < kTmpMaxNodes; ++i) {
         const nodal_properties& p = s.t_nodlprp[static_cast<std::size_t>(i)];
         std::string line = debug::format_i(i + 1, 4);

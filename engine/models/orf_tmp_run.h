@@ -16,7 +16,7 @@ struct RunArgs {
     int32_t kind;
     int32_t leapflag;
     int32_t day;
-    double& dt; // d_timeincr_sec, s
+    double& dt;  // d_timeincr_sec, s
     tmp_hourly_input sbmois;
     tmp_hourly_input sgmois;
     const general& gen;

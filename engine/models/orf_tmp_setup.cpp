@@ -18,9 +18,9 @@ namespace orfkv3::tmp {
 namespace {
 
 constexpr const char* kSetup = "analysis_setup";
-constexpr double kNominalElement = 0.0254; // m: one inch, layer types 1 to 8
-constexpr int32_t kSubgradeElements = 7;   // layer type 9
-constexpr int32_t kLongTermSeconds = 169200; // 47 hours
+constexpr double kNominalElement = 0.0254;    // m: one inch, layer types 1 to 8
+constexpr int32_t kSubgradeElements = 7;      // layer type 9
+constexpr int32_t kLongTermSeconds = 169200;  // 47 hours
 
 bool in_range(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
@@ -69,9 +69,7 @@ void Run::ANALYSIS_SETUP() {
         // year (day 1 or 2) still reaches its snapshot hours.
         s_.i_firststorehour = s_.i_starthour_unwrapped + 24;
         break;
-    default:
-        models::fail("i_analysistype is undefined", kSetup);
-        return;
+    default: models::fail("i_analysistype is undefined", kSetup); return;
     }
     debug_text(">>> i_total_time_incs:" + debug::format_i(s_.i_total_time_incs, 8));
 
@@ -81,7 +79,7 @@ void Run::ANALYSIS_SETUP() {
         return;
     }
     bool hydrationDone = false;
-    float depth = 0.0f; // the running depth is accumulated in single precision
+    float depth = 0.0f;  // the running depth is accumulated in single precision
     int32_t node = 0;
     for (int32_t i = 1; i <= layers; ++i) {
         const master_layertable& row = a_.mlyr[static_cast<std::size_t>(i - 1)];
@@ -89,7 +87,8 @@ void Run::ANALYSIS_SETUP() {
             models::fail("t_mlyrtbl layer group or layer index is not within range", kSetup);
             return;
         }
-        const geometric_layers& geo = a_.lyrgrp[static_cast<std::size_t>(row.i_lyrgpidx - 1)].t_geolyr[row.i_lyridx - 1];
+        const geometric_layers& geo =
+            a_.lyrgrp[static_cast<std::size_t>(row.i_lyrgpidx - 1)].t_geolyr[row.i_lyridx - 1];
         layer_thermal_info& li = info[static_cast<std::size_t>(i - 1)];
 
         double thick = geo.x_thickness;
@@ -251,12 +250,16 @@ void Run::ASSIGN_INITEMP() {
     for (int32_t i = 0; i < a_.i_totalnodes; ++i) {
         nodal_properties& p = s_.t_nodlprp[static_cast<std::size_t>(i)];
         switch (p.i_layertype) {
-        case 4: case 5: p.d_tempprev = s_.x_mixtemp; break;
-        case 1: case 2: case 3: case 6: case 7: case 8: p.d_tempprev = s_.x_supporttemp; break;
+        case 4:
+        case 5: p.d_tempprev = s_.x_mixtemp; break;
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8: p.d_tempprev = s_.x_supporttemp; break;
         case 9: p.d_tempprev = p.d_tempini; break;
-        default:
-            failed("layer type i_mattype(i_node) is undefined", kRoutine, 103);
-            return;
+        default: failed("layer type i_mattype(i_node) is undefined", kRoutine, 103); return;
         }
     }
     s_.ib_initempdone = true;

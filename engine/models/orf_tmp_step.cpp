@@ -63,15 +63,18 @@ void Run::THERMAL_PROP_ADJUST() {
         const int32_t type = p.i_layertype;
         if (type >= 1 && type <= 3) {
             if (th.i_spcweightflg == 1) p.d_spcwt = li.d_densityini;
-            else if (th.i_spcweightflg == 2) return (void)stop("idx_specwt_default for hma layers is not implemented yet");
+            else if (th.i_spcweightflg == 2)
+                return (void)stop("idx_specwt_default for hma layers is not implemented yet");
             else return (void)stop("undefined i_spcweightflg for node: " + number);
             if (th.i_thrmcndut_flg == 1) p.d_thrmcndt = li.d_thrmcndtini;
             else if (th.i_thrmcndut_flg == 2)
                 return (void)stop("idx_thermcndt_adj_default for hma layers is not implemented yet");
             else return (void)stop("i_thrmcndut_flg is not applicable to hma layers");
             if (th.i_spcheat_flg == 1) p.d_spcheat = li.d_spcheatini;
-            else if (th.i_spcheat_flg == 2) return (void)stop("idx_specheat_default for hma layers is not implemented yet");
-            else if (th.i_spcheat_flg == 3) return (void)stop("idx_specheat_von_breugel is not applicable to hma layers");
+            else if (th.i_spcheat_flg == 2)
+                return (void)stop("idx_specheat_default for hma layers is not implemented yet");
+            else if (th.i_spcheat_flg == 3)
+                return (void)stop("idx_specheat_von_breugel is not applicable to hma layers");
             else return (void)stop("undefined i_spcheat_flg ");
         } else if (type >= 4 && type <= 7 && p.i_ifea != 1) {
             p.d_spcwt = li.d_densityini;
@@ -86,8 +89,8 @@ void Run::THERMAL_PROP_ADJUST() {
             const double factors[2] = {th.x_thrmcndtadj[0], th.x_thrmcndtadj[1]};
             THRMCNDTADJ_PCC_DRVSI(th.i_thrmcndut_flg, aggtype, p.d_deghydr, li.d_thrmcndtini, factors, p.d_thrmcndt);
             if (models::failed_in(kRoutine)) return;
-            SPCHEATADJ_PCC_DRVSI(th.i_spcheat_flg, aggtype, li.d_densityini, p.d_tempprev, p.d_deghydr,
-                                 li.d_spcheatini, pcc.t_mixprprtn, p.d_spcheat);
+            SPCHEATADJ_PCC_DRVSI(th.i_spcheat_flg, aggtype, li.d_densityini, p.d_tempprev, p.d_deghydr, li.d_spcheatini,
+                                 pcc.t_mixprprtn, p.d_spcheat);
             if (models::failed_in(kRoutine)) return;
         } else if (type == 8 || type == 9) {
             const int32_t aashto = a_.sbsg[static_cast<std::size_t>(p.i_matlidx - 1)].i_aashtoidx;
@@ -120,8 +123,7 @@ void Run::THERMAL_PROP_ADJUST() {
         if (p.d_spcheat < kPropertyFloor)
             return (void)stop("t_nodlprp(i_node)%d_spcheat is not correct for node :" + number);
         p.d_diffusivity = p.d_thrmcndt / (p.d_spcwt * p.d_spcheat);
-        if (p.d_diffusivity <= 0.0)
-            return (void)stop("t_nodlprp(i_node)%d_diffusivity <= 0.d0 for node :" + number);
+        if (p.d_diffusivity <= 0.0) return (void)stop("t_nodlprp(i_node)%d_diffusivity <= 0.d0 for node :" + number);
     }
 }
 
@@ -195,7 +197,8 @@ void Run::NEW_TEMPERATURES_CAL() {
     // Bottom node: no heat flows through the bottom.
     if (n >= 2) {
         nodal_properties& bottom = t[static_cast<std::size_t>(n - 1)];
-        bottom.d_temptr += 2.0 * bottom.d_thrmcndt * dt * (t[static_cast<std::size_t>(n - 2)].d_tempprev - bottom.d_tempprev) /
+        bottom.d_temptr += 2.0 * bottom.d_thrmcndt * dt *
+                           (t[static_cast<std::size_t>(n - 2)].d_tempprev - bottom.d_tempprev) /
                            (bottom.d_spcwt * bottom.d_spcheat * bottom.d_elemsize * bottom.d_elemsize);
     }
 }

@@ -34,9 +34,13 @@ int32_t creep_fail(const char* message) {
 // Cement factor a1 by cement type; 0 for a type outside 1 to 7.
 double cement_factor(int32_t type) {
     switch (type) {
-    case 1: case 2: case 3: case 4: return 1.0;
+    case 1:
+    case 2:
+    case 3:
+    case 4: return 1.0;
     case 5: return 0.93;
-    case 6: case 7: return 1.03;
+    case 6:
+    case 7: return 1.03;
     default: return 0.0;
     }
 }

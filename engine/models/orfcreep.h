@@ -19,11 +19,11 @@ inline constexpr int32_t kCreepError = 9901;
 
 // `creep_input`: the concrete. Contents in any one mass-per-volume unit (only ratios enter).
 struct creep_input {
-    int32_t i_cmntype = 0;         // cement type 1 to 7
-    double d_fc28 = 0.0;           // 28-day compressive strength, psi
-    double d_e28 = 0.0;            // 28-day modulus, psi
-    double d_cmntcnt = 0.0;        // cement
-    double d_mnrladmxcnt = 0.0;    // supplementary cementitious materials
+    int32_t i_cmntype = 0;       // cement type 1 to 7
+    double d_fc28 = 0.0;         // 28-day compressive strength, psi
+    double d_e28 = 0.0;          // 28-day modulus, psi
+    double d_cmntcnt = 0.0;      // cement
+    double d_mnrladmxcnt = 0.0;  // supplementary cementitious materials
     double d_watercnt = 0.0;
     double d_coarseaggrcnt = 0.0;
     double d_fineaggrcnt = 0.0;
@@ -31,22 +31,22 @@ struct creep_input {
 
 // `creep_state`: one position of the slab.
 struct creep_state {
-    int32_t l_crpstarted = 0;      // logical (true -1): the position carries stress
-    int32_t i_crpstartpnt = 0;     // point s at which it started
-    double d_crpsetage = 0.0;      // equivalent age at set, h (input)
-    double d_crpmod = 0.0;         // effective modulus 1/J of the latest increment, psi (output)
+    int32_t l_crpstarted = 0;   // logical (true -1): the position carries stress
+    int32_t i_crpstartpnt = 0;  // point s at which it started
+    double d_crpsetage = 0.0;   // equivalent age at set, h (input)
+    double d_crpmod = 0.0;      // effective modulus 1/J of the latest increment, psi (output)
 };
 
 // `creep_history`: one position at one point p or history step k = p - s + 1 (the fields marked k).
 struct creep_history {
-    double d_crpdtime = 0.0;       // k: equivalent-age increment, h (0.01 for k = 1)
-    double d_crpeqage = 0.0;       // p: equivalent age, h (input)
-    double d_crptemp = 0.0;        // p: temperature, degC (input)
-    double d_crptotstrn = 0.0;     // p: total restrained strain (the caller's, not read)
-    double d_crpdstrn = 0.0;       // p: restrained-strain increment (input)
-    double d_crpelstrn = 0.0;      // p: running sum of the strain increments less earlier creep (output)
-    double d_crpdstress = 0.0;     // k: stress increment, psi (output)
-    double d_crpstress = 0.0;      // p: accumulated stress, psi (output)
+    double d_crpdtime = 0.0;    // k: equivalent-age increment, h (0.01 for k = 1)
+    double d_crpeqage = 0.0;    // p: equivalent age, h (input)
+    double d_crptemp = 0.0;     // p: temperature, degC (input)
+    double d_crptotstrn = 0.0;  // p: total restrained strain (the caller's, not read)
+    double d_crpdstrn = 0.0;    // p: restrained-strain increment (input)
+    double d_crpelstrn = 0.0;   // p: running sum of the strain increments less earlier creep (output)
+    double d_crpdstress = 0.0;  // k: stress increment, psi (output)
+    double d_crpstress = 0.0;   // p: accumulated stress, psi (output)
 };
 
 // The history of one stress direction: positions x points, the position index running fastest

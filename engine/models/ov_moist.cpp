@@ -28,14 +28,10 @@ struct SoilGroup {
 };
 
 constexpr SoilGroup kSoilGroups[9] = {
-    {10.0f, 2.0f, 10.0f, 2.0f, 1.8f, 0.2f, 5.0f},
-    {10.0f, 3.0f, 10.0f, 3.0f, 2.5f, 1.0f, 10.0f},
-    {12.0f, 4.0f, 12.0f, 4.0f, 2.7f, 2.4f, 25.0f},
-    {12.0f, 4.0f, 12.0f, 4.0f, 2.9f, 4.4f, 30.0f},
-    {12.0f, 4.0f, 12.0f, 4.0f, 2.4f, 0.3f, 5.0f},
-    {40.0f, 7.0f, 40.0f, 7.0f, 2.8f, 2.2f, 20.0f},
-    {65.0f, 20.0f, 65.0f, 20.0f, 3.0f, 5.3f, 30.0f},
-    {40.0f, 20.0f, 40.0f, 20.0f, 3.2f, 8.4f, 40.0f},
+    {10.0f, 2.0f, 10.0f, 2.0f, 1.8f, 0.2f, 5.0f},     {10.0f, 3.0f, 10.0f, 3.0f, 2.5f, 1.0f, 10.0f},
+    {12.0f, 4.0f, 12.0f, 4.0f, 2.7f, 2.4f, 25.0f},    {12.0f, 4.0f, 12.0f, 4.0f, 2.9f, 4.4f, 30.0f},
+    {12.0f, 4.0f, 12.0f, 4.0f, 2.4f, 0.3f, 5.0f},     {40.0f, 7.0f, 40.0f, 7.0f, 2.8f, 2.2f, 20.0f},
+    {65.0f, 20.0f, 65.0f, 20.0f, 3.0f, 5.3f, 30.0f},  {40.0f, 20.0f, 40.0f, 20.0f, 3.2f, 8.4f, 40.0f},
     {65.0f, 40.0f, 65.0f, 40.0f, 3.5f, 26.2f, 70.0f},
 };
 
@@ -56,10 +52,7 @@ int32_t soil_group_of_usc(int32_t usc) {
 constexpr double kZeroMoistureSuction = widened(5.5f);
 
 // Days of the months of the hourly table's year: always 366 days, February 29.
-constexpr int32_t days_of_month(int month) {
-    return calendar::i_lengthmonths[month] + (month == 1 ? 1 : 0);
-}
-
+constexpr int32_t days_of_month(int month) { return calendar::i_lengthmonths[month] + (month == 1 ? 1 : 0); }
 
 // Reference suction h0 of a layer from the Thornthwaite index.
 double reference_suction(bool subgrade, int32_t usc, float F, double tmi) {
@@ -165,7 +158,9 @@ void MOISTSBSG_DRV(const general& t_gen, int32_t i_shouldertype, std::span<const
     int32_t paved = 0;
     switch (i_shouldertype) {
     case 1: paved = 2; break;
-    case 2: case 3: case 4: paved = 1; break;
+    case 2:
+    case 3:
+    case 4: paved = 1; break;
     default: return stop("undefined i_shouldertype");
     }
     // The USC class of a soil entry: false (the file closed) on a failure.

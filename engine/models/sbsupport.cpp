@@ -21,11 +21,11 @@ constexpr int32_t kSupportError = 102;
 enum class BasePoisson { Own, Subgrade, Subbase };
 
 struct BaseType {
-    int32_t model;        // 1 bound, 2 unbound
+    int32_t model;  // 1 bound, 2 unbound
     BasePoisson poissonFrom;
-    float poisson;        // when its own
-    double frictionForce; // psi
-    double movement;      // in
+    float poisson;         // when its own
+    double frictionForce;  // psi
+    double movement;       // in
 };
 
 // Base layer types 1 to 10.
@@ -38,8 +38,7 @@ constexpr BaseType kBaseTypes[10] = {
     {1, BasePoisson::Own, 0.2f, 1.5, 0.03},       // lime-treated clay
     {2, BasePoisson::Subgrade, 0.0f, 1.0, 0.04},  // untreated clay subgrade
     {2, BasePoisson::Subbase, 0.0f, 2.0, 0.02},   // unbound aggregate
-    {2, BasePoisson::Subbase, 0.0f, 2.0, 0.02},
-    {2, BasePoisson::Subbase, 0.0f, 1.8, 0.03},
+    {2, BasePoisson::Subbase, 0.0f, 2.0, 0.02},  {2, BasePoisson::Subbase, 0.0f, 1.8, 0.03},
 };
 
 bool is_base_type(int32_t type) { return type >= 1 && type <= 10; }
@@ -49,9 +48,9 @@ constexpr int32_t kAashtoToUsc[12] = {4, 7, 20, 20, 24, 24, 17, 27, 30, 31, 35, 
 
 // AASHTO class of the USC classes 1 to 41.
 constexpr int32_t kUscToAashto[41] = {
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,                               // 1 to 13
-    7, 4, 7, 7, 4, 7, 7, 7, 7, 4, 4, 4, 4, 8, 8, 9, 9, 10, 11, 10, 10,    // 14 to 34
-    11, 11, 11, 8, 9, 9, 8,                                              // 35 to 41
+    1,  1,  1,  1, 1, 1, 1, 1, 1, 1, 1, 1, 1,                              // 1 to 13
+    7,  4,  7,  7, 4, 7, 7, 7, 7, 4, 4, 4, 4, 8, 8, 9, 9, 10, 11, 10, 10,  // 14 to 34
+    11, 11, 11, 8, 9, 9, 8,                                                // 35 to 41
 };
 
 // Reference k-value (psi/in) by USC class: the first class of each range and its value.
@@ -60,7 +59,7 @@ struct ReferenceK {
     float kref;
 };
 constexpr ReferenceK kReferenceK[] = {
-    {1, 650.0f}, {4, 420.0f}, {7, 450.0f}, {11, 350.0f}, {17, 225.0f}, {20, 250.0f}, {24, 220.0f},
+    {1, 650.0f},  {4, 420.0f},  {7, 450.0f},  {11, 350.0f}, {17, 225.0f}, {20, 250.0f}, {24, 220.0f},
     {27, 180.0f}, {30, 150.0f}, {31, 180.0f}, {35, 125.0f}, {38, 150.0f}, {40, 125.0f},
 };
 
@@ -105,7 +104,9 @@ bool reference_k_by_soil(const e2k_input& in, float& kref) {
     switch (in.i_soiltypeclass) {
     case 1: usc = AASHTO_2_USC(in.i_soiltypeidx); break;
     case 2: usc = in.i_soiltypeidx; break;
-    case 3: fail_step("user-defined i_soiltypeidx is not supported for kref prediction", kStep, kSupportError); return false;
+    case 3:
+        fail_step("user-defined i_soiltypeidx is not supported for kref prediction", kStep, kSupportError);
+        return false;
     default: fail_step("undefined i_soiltypeclass", kStep, kSupportError); return false;
     }
     if (usc < 1 || usc > 41) {
@@ -155,8 +156,9 @@ int32_t KADJLOAD(float x_mod_stb, float x_thick_stb, float l, float& ratio) {
 int32_t KADJCURL(float x_mod_stb, float x_thick_stb, float l, float& ratio) {
     const float r = 10.39f - 0.52f * std::log(x_mod_stb) - 4.58f * std::sqrt(x_thick_stb / l);
     if (r <= kRatioFloor) {
-        fail_step("adjratiocurl is close to zero or negativemay be caused by the soft soil (eg. x_mod_soil < 3000 psi) ",
-                  "kadjcurl", kSupportError);
+        fail_step(
+            "adjratiocurl is close to zero or negativemay be caused by the soft soil (eg. x_mod_soil < 3000 psi) ",
+            "kadjcurl", kSupportError);
         return kFail;
     }
     ratio = std::max(1.25f, 1.0f / r);
@@ -183,7 +185,8 @@ void SUPPORT_E2K(const e2k_input& in, std::span<float, 2> out) {
                                  0.25f);
         float fL = 0.0f;
         float fC = 0.0f;
-        if (KADJLOAD(in.x_mod_stb, in.x_thick_stb, l, fL) != kOk || KADJCURL(in.x_mod_stb, in.x_thick_stb, l, fC) != kOk) {
+        if (KADJLOAD(in.x_mod_stb, in.x_thick_stb, l, fL) != kOk ||
+            KADJCURL(in.x_mod_stb, in.x_thick_stb, l, fC) != kOk) {
             APPEND_TRAIL(kRoutine);
             return;
         }
@@ -239,8 +242,7 @@ void E2K_DRV(double x_thick_pcc, double x_mod_pcc, double x_poisson_pcc, std::sp
         }
         in.x_mod_soil = subgrade.x_sbsgmod;
         // The modulus unit id is held as a real number; its integer part is the id.
-        if (!convert_single(static_cast<int32_t>(subgrade.x_sbsgmodunit), units::kPsi, in.x_mod_soil, kRoutine))
-            return;
+        if (!convert_single(static_cast<int32_t>(subgrade.x_sbsgmodunit), units::kPsi, in.x_mod_soil, kRoutine)) return;
         t_suprt.i_kvalueunit = units::kPsiPerInch;
         in.x_mod_ref = 10000.0f;
         in.x_poisson_soil = subgrade.x_sbsgpoisson;

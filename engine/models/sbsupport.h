@@ -17,22 +17,22 @@ inline constexpr float kMaxCompositeK = 1000.0f;
 
 // Input of SUPPORT_E2K, filled by E2K_DRV.
 struct e2k_input {
-    std::int32_t ib_kgiven = 0;       // logical: the k-value on top of the subgrade is given
-    std::int32_t i_soiltypeclass = 0; // 1 AASHTO, 2 USC, 3 user-defined
-    std::int32_t i_soiltypeidx = 0;   // class number in that classification
-    std::int32_t i_basemodel = 0;     // 1 bound base (adjusted), 2 unbound base
-    std::int32_t i_unused = 0;        // set to 2, not read
-    std::int32_t i_kref_method = 0;   // reference k: 1 by soil class, 2 by the plate equation
-    float x_mod_soil = 0.0f;          // subgrade modulus, psi
-    float x_mod_ref = 0.0f;           // reference modulus, psi
+    std::int32_t ib_kgiven = 0;        // logical: the k-value on top of the subgrade is given
+    std::int32_t i_soiltypeclass = 0;  // 1 AASHTO, 2 USC, 3 user-defined
+    std::int32_t i_soiltypeidx = 0;    // class number in that classification
+    std::int32_t i_basemodel = 0;      // 1 bound base (adjusted), 2 unbound base
+    std::int32_t i_unused = 0;         // set to 2, not read
+    std::int32_t i_kref_method = 0;    // reference k: 1 by soil class, 2 by the plate equation
+    float x_mod_soil = 0.0f;           // subgrade modulus, psi
+    float x_mod_ref = 0.0f;            // reference modulus, psi
     float x_poisson_soil = 0.0f;
-    float x_mod_stb = 0.0f;           // base modulus, psi
-    float x_thick_stb = 0.0f;         // base thickness, in
+    float x_mod_stb = 0.0f;    // base modulus, psi
+    float x_thick_stb = 0.0f;  // base thickness, in
     float x_poisson_stb = 0.0f;
-    float x_mod_pcc = 0.0f;           // concrete modulus, psi
-    float x_thick_pcc = 0.0f;         // slab thickness, in
+    float x_mod_pcc = 0.0f;    // concrete modulus, psi
+    float x_thick_pcc = 0.0f;  // slab thickness, in
     float x_poisson_pcc = 0.0f;
-    float x_kval_topsg = 0.0f;        // the given k on top of the subgrade, psi/in
+    float x_kval_topsg = 0.0f;  // the given k on top of the subgrade, psi/in
 };
 
 // Outputs of SUPPORT_E2K.

@@ -74,7 +74,7 @@ int32_t PCC_SHRNK_JHBP_DRV(int32_t i_houryear, double t, double settime, double 
 int32_t PCC_SHRNK_JHBP(int32_t i_shrnkfactflg, int32_t i_ultshrnkflg, int32_t i_cmntype, int32_t i_curetype, double t,
                        double settime, double cureend, double thick, double lanewidth, double water, double coarse,
                        double fine, double cementcnt, double silfum, double flyash, double slag, double settemp,
-                       double relhum, double fc28, double& ultshrnk, std::span<const double> factors,
-                       double thickcorr, double& shrinkage);
+                       double relhum, double fc28, double& ultshrnk, std::span<const double> factors, double thickcorr,
+                       double& shrinkage);
 
 }  // namespace orfkv3

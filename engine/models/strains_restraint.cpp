@@ -56,9 +56,9 @@ void integrate(double g, double dx, double EH, double F0, double d0, double c0, 
 
 }  // namespace
 
-int32_t RSTRN_FCTR(int32_t /*option*/, int32_t i_axrstrnflg, int32_t i_basetype, double d_axialstrn,
-                   double d_shrnkstrn, double E, double H, double L, double F, double d, double c, double& w, double& R,
-                   double* forceUsed, double* movementUsed, double* exponentUsed) {
+int32_t RSTRN_FCTR(int32_t /*option*/, int32_t i_axrstrnflg, int32_t i_basetype, double d_axialstrn, double d_shrnkstrn,
+                   double E, double H, double L, double F, double d, double c, double& w, double& R, double* forceUsed,
+                   double* movementUsed, double* exponentUsed) {
     constexpr const char* kRoutine = "rstrn_fctr";
     w = 0.0;
     R = 0.0;
@@ -80,8 +80,15 @@ int32_t RSTRN_FCTR(int32_t /*option*/, int32_t i_axrstrnflg, int32_t i_basetype,
         // A failure stays in the error state for the caller; the integration goes on.
         SBFRICFLT(i_basetype, F0, d0);
         break;
-    case 2: F0 = F; d0 = d; break;
-    case 3: F0 = F; d0 = d; c0 = c; break;
+    case 2:
+        F0 = F;
+        d0 = d;
+        break;
+    case 3:
+        F0 = F;
+        d0 = d;
+        c0 = c;
+        break;
     default: return fail("undefined i_axrstrnflg", kRoutine);
     }
     if (c0 < kEpsilonSingle) return fail("d_curvature is closed to zero", kRoutine);

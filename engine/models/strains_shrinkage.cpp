@@ -176,8 +176,8 @@ int32_t CURL_STRAIN(std::span<const double, 2> jointspace, double h, double cte,
 int32_t PCC_SHRNK_JHBP(int32_t i_shrnkfactflg, int32_t i_ultshrnkflg, int32_t i_cmntype, int32_t i_curetype, double t,
                        double settime, double cureend, double thick, double lanewidth, double water, double coarse,
                        double fine, double cementcnt, double silfum, double flyash, double slag, double settemp,
-                       double relhum, double fc28, double& ultshrnk, std::span<const double> factors,
-                       double thickcorr, double& shrinkage) {
+                       double relhum, double fc28, double& ultshrnk, std::span<const double> factors, double thickcorr,
+                       double& shrinkage) {
     (void)flyash;  // the binder of both models is the cement (and, for JH, silica fume)
     (void)slag;
     (void)settemp;
@@ -243,8 +243,8 @@ int32_t PCC_SHRNK_JHBP_DRV(int32_t i_houryear, double t, double settime, double 
     double laneWidth = t_hrzgeo.x_lanewidth;
     if (!convert(t_hrzgeo.i_lanewidthunit, units::kFeet, laneWidth, kRoutine)) return kFail;
     const pcc_mixproportion& mix = pcc.t_mixprprtn;
-    double contents[7] = {mix.x_water, mix.x_coarseagg, mix.x_fineagg, mix.x_cement,
-                          mix.x_silicafume, mix.x_flyash, mix.x_slag};
+    double contents[7] = {mix.x_water,      mix.x_coarseagg, mix.x_fineagg, mix.x_cement,
+                          mix.x_silicafume, mix.x_flyash,    mix.x_slag};
     for (double& c : contents)
         if (!convert(mix.i_mixunit, units::kLbPerFt3, c, kRoutine)) return kFail;
     const double relhum = t_hrlyenvdata.x_data[i_houryear - 1][2];
@@ -262,10 +262,21 @@ int32_t PCC_SHRNK_JHBP_DRV(int32_t i_houryear, double t, double settime, double 
     if (traceUnit) {
         if (std::FILE* file = debug::unit_file(*traceUnit)) {
             const int32_t flags[4] = {pcc.i_shrnkfactflg, pcc.i_ultshrnkflg, cmnt.i_cmnttype, t_cnstr.i_curetype};
-            const double values[15] = {t,           settime,     t_cnstr.x_cureoff, t_toplyrprop.x_topthick,
-                                       laneWidth,   contents[0], contents[1],       contents[2],
-                                       contents[3], contents[4], contents[5],       contents[6],
-                                       settemp,     relhum,      fc28};
+            const double values[15] = {t,
+                                       settime,
+                                       t_cnstr.x_cureoff,
+                                       t_toplyrprop.x_topthick,
+                                       laneWidth,
+                                       contents[0],
+                                       contents[1],
+                                       contents[2],
+                                       contents[3],
+                                       contents[4],
+                                       contents[5],
+                                       contents[6],
+                                       settemp,
+                                       relhum,
+                                       fc28};
             write_trace_row(file, flags, values, ultimate, factors, thickcorr, shrinkage);
         }
     }

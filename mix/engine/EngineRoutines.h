@@ -36,8 +36,8 @@ struct EngineRoutines {
     int32_t (*virtualmix)(const char* folder, int32_t i_debug, int32_t i_optmixsel, int32_t i_nlevels,
                           int32_t i_nvtlevels, int32_t i_noptmix, float x_tolerance,
                           const ConstituentView& constituents, const PropFactorView& factors,
-                          const model_coefficients& x_modelcoef, const DesirabilityView& curves,
-                          int32_t& i_nmixes, const MixView& optmixes) = nullptr;
+                          const model_coefficients& x_modelcoef, const DesirabilityView& curves, int32_t& i_nmixes,
+                          const MixView& optmixes) = nullptr;
 };
 
 // The routines built into this library.

@@ -10,8 +10,7 @@ namespace {
 // The event number of a recorded error whose severity is not 1 to 3.
 constexpr int32_t kInvalidSeverity = 102;
 
-void fill(event_log_record& event, std::string_view message, std::string_view source, int32_t number,
-          int32_t type) {
+void fill(event_log_record& event, std::string_view message, std::string_view source, int32_t number, int32_t type) {
     orfkv3::set_fixed(event.message, orfkv3::rtrim(message));
     orfkv3::set_fixed(event.source, orfkv3::rtrim(source));
     event.number = number;

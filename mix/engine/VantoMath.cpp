@@ -27,8 +27,7 @@ int32_t POLYCURVFIT(std::span<const double> x, std::span<const double> y, std::s
     });
 }
 
-int32_t MATURFIT(int32_t n, std::span<const double> x, std::span<const double> y, double& p1, double& p2,
-                 double& p3) {
+int32_t MATURFIT(int32_t n, std::span<const double> x, std::span<const double> y, double& p1, double& p2, double& p3) {
     return unless_error_recorded("maturfit", [&] { return orfkv3::MATURFIT(n, x, y, p1, p2, p3); });
 }
 

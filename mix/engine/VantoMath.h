@@ -26,8 +26,7 @@ int32_t POLYCURVFIT(std::span<const double> x, std::span<const double> y, std::s
                     std::optional<double> ymax = std::nullopt, std::optional<int32_t> ndeg = std::nullopt);
 
 // Strength against maturity, S(x) = p1 exp(-(p2 / x)^p3), by bounded least squares.
-int32_t MATURFIT(int32_t n, std::span<const double> x, std::span<const double> y, double& p1, double& p2,
-                 double& p3);
+int32_t MATURFIT(int32_t n, std::span<const double> x, std::span<const double> y, double& p1, double& p2, double& p3);
 
 // Simple linear regression with the 22 arguments of the engine's LINR_REGRS, passed through.
 template <class... Args>

@@ -20,7 +20,9 @@ struct field_type<T, 1> {
 #pragma pack(push, 4)
 #define VANTO_RECORD(record, bytes) struct record {
 #define VANTO_FIELD(record, field, ctype, count, offset) typename field_type<ctype, count>::type field;
-#define VANTO_END(record) };
+#define VANTO_END(record) \
+    }                     \
+    ;
 #include "mix/engine/VantoRecordFields.def"
 #undef VANTO_RECORD
 #undef VANTO_FIELD
@@ -28,7 +30,7 @@ struct field_type<T, 1> {
 #pragma pack(pop)
 
 #define VANTO_RECORD(record, bytes) static_assert(sizeof(record) == (bytes), #record " size");
-#define VANTO_FIELD(record, field, type, count, offset)                              \
+#define VANTO_FIELD(record, field, type, count, offset)                               \
     static_assert(offsetof(record, field) == (offset), #record "." #field " offset"); \
     static_assert(sizeof(record::field) == 4 * (count), #record "." #field " size");
 #define VANTO_END(record)

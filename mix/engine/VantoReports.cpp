@@ -21,8 +21,8 @@ using orfkv3::debug::format_i;
 using orfkv3::debug::ListRecord;
 
 // The writers' fixed texts, each blank-padded to its length.
-constexpr std::string_view kResponseNames[kResponses] = {
-    "Cost ($/cy)", "Early-Age Compressive Strength (psi)", "28-day Strength (psi)"};
+constexpr std::string_view kResponseNames[kResponses] = {"Cost ($/cy)", "Early-Age Compressive Strength (psi)",
+                                                         "28-day Strength (psi)"};
 constexpr std::size_t kResponseNameLength = 40;
 constexpr std::string_view kAovLabels[15] = {
     "Degrees of freedom for regression",
@@ -226,7 +226,12 @@ void prnt_fitting_results(int32_t unit, int32_t n, const DesirabilityView& curve
     for (int i = 1; i <= n; ++i) {
         const t_mix& m = mixes[i - 1];
         Row row;
-        row.i5(i).i5(m.mix_id).f(m.x_desirecost, 10, 3).f(m.x_desireea, 10, 3).f(m.x_desire28d, 10, 3).f(m.overall, 10, 3);
+        row.i5(i)
+            .i5(m.mix_id)
+            .f(m.x_desirecost, 10, 3)
+            .f(m.x_desireea, 10, 3)
+            .f(m.x_desire28d, 10, 3)
+            .f(m.overall, 10, 3);
         r.put(row.str());
     }
 }

@@ -39,8 +39,8 @@ const orfkv3::error_state* trialbatch_4c(int32_t ptr_proj, int32_t i_debug, t_co
 
 const orfkv3::error_state* pccmixopt_4c(int32_t ptr_proj, int32_t i_debug, int32_t i_optmixsel, int32_t i_noptmix,
                                         float x_tolerance, int32_t i_nbatches, t_constituent* t_constituents,
-                                        t_propfactor* t_propfactors, t_desirability* t_desirabilities,
-                                        t_mix* t_batches, t_mix* t_optmixes, int32_t* i_nmixes) {
+                                        t_propfactor* t_propfactors, t_desirability* t_desirabilities, t_mix* t_batches,
+                                        t_mix* t_optmixes, int32_t* i_nmixes) {
     constexpr std::string_view kRoutine = "pccmixopt_4c";
     VantoContext& context = vanto_context();
     orfkv3::ERRHNDLR_INI();
@@ -58,8 +58,7 @@ const orfkv3::error_state* pccmixopt_4c(int32_t ptr_proj, int32_t i_debug, int32
 
 int32_t pccmix_opt(const char* folder, int32_t i_debug, int32_t i_optmixsel, int32_t i_noptmix, float x_tolerance,
                    int32_t i_nbatches, const ConstituentView& constituents, const PropFactorView& factors,
-                   const DesirabilityView& curves, const MixView& batches, int32_t& i_nmixes,
-                   const MixView& optmixes) {
+                   const DesirabilityView& curves, const MixView& batches, int32_t& i_nmixes, const MixView& optmixes) {
     constexpr std::string_view kRoutine = "pccmix_opt";
     // The grid of virtual mixes: levels 1 to 3 of each factor record are filled (level 3 the high
     // limit), and each factor takes 8 levels (8^4 = 4096 virtual mixes).
@@ -83,4 +82,3 @@ void restore_built_in_routines() { vanto_context().installed.reset(); }
 }  // namespace test_hooks
 
 }  // namespace orf_vanto
-

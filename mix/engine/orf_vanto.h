@@ -18,8 +18,7 @@ ORF_VANTO_EXPORT int32_t trialbatch_wrap(int32_t ptr_proj, int32_t i_debug, orf_
 
 // Fits the response models to the batches and returns the best virtual mixes. Result as above.
 ORF_VANTO_EXPORT int32_t pccmixopt_wrap(int32_t ptr_proj, int32_t i_debug, int32_t i_optmixsel, int32_t i_noptmix,
-                                        float x_tolerance, int32_t i_nbatches,
-                                        orf_vanto::t_constituent* t_constituents,
+                                        float x_tolerance, int32_t i_nbatches, orf_vanto::t_constituent* t_constituents,
                                         orf_vanto::t_propfactor* t_propfactors,
                                         orf_vanto::t_desirability* t_desirabilities, orf_vanto::t_mix* t_batches,
                                         orf_vanto::t_mix* t_optmixes, int32_t* i_nmixes);
@@ -35,14 +34,13 @@ const orfkv3::error_state* trialbatch_4c(int32_t ptr_proj, int32_t i_debug, t_co
                                          t_propfactor* t_propfactors, t_mix* t_batches, int32_t* i_nmixes);
 const orfkv3::error_state* pccmixopt_4c(int32_t ptr_proj, int32_t i_debug, int32_t i_optmixsel, int32_t i_noptmix,
                                         float x_tolerance, int32_t i_nbatches, t_constituent* t_constituents,
-                                        t_propfactor* t_propfactors, t_desirability* t_desirabilities,
-                                        t_mix* t_batches, t_mix* t_optmixes, int32_t* i_nmixes);
+                                        t_propfactor* t_propfactors, t_desirability* t_desirabilities, t_mix* t_batches,
+                                        t_mix* t_optmixes, int32_t* i_nmixes);
 
 // The driver of an optimisation run: model fitting, then the virtual mixes. 1 or 3.
 int32_t pccmix_opt(const char* folder, int32_t i_debug, int32_t i_optmixsel, int32_t i_noptmix, float x_tolerance,
                    int32_t i_nbatches, const ConstituentView& constituents, const PropFactorView& factors,
-                   const DesirabilityView& curves, const MixView& batches, int32_t& i_nmixes,
-                   const MixView& optmixes);
+                   const DesirabilityView& curves, const MixView& batches, int32_t& i_nmixes, const MixView& optmixes);
 
 // Tests only (not exported from the library): the frame calls these routines instead.
 namespace test_hooks {

@@ -31,15 +31,14 @@ using namespace orf_vanto;
 
 ORF_VANTO_EXPORT int32_t trialbatch_wrap(int32_t ptr_proj, int32_t i_debug, t_constituent* t_constituents,
                                          t_propfactor* t_propfactors, t_mix* t_batches, int32_t* i_nmixes) {
-    return run_export(ptr_proj, [&] {
-        return trialbatch_4c(ptr_proj, i_debug, t_constituents, t_propfactors, t_batches, i_nmixes);
-    });
+    return run_export(
+        ptr_proj, [&] { return trialbatch_4c(ptr_proj, i_debug, t_constituents, t_propfactors, t_batches, i_nmixes); });
 }
 
 ORF_VANTO_EXPORT int32_t pccmixopt_wrap(int32_t ptr_proj, int32_t i_debug, int32_t i_optmixsel, int32_t i_noptmix,
                                         float x_tolerance, int32_t i_nbatches, t_constituent* t_constituents,
-                                        t_propfactor* t_propfactors, t_desirability* t_desirabilities,
-                                        t_mix* t_batches, t_mix* t_optmixes, int32_t* i_nmixes) {
+                                        t_propfactor* t_propfactors, t_desirability* t_desirabilities, t_mix* t_batches,
+                                        t_mix* t_optmixes, int32_t* i_nmixes) {
     return run_export(ptr_proj, [&] {
         return pccmixopt_4c(ptr_proj, i_debug, i_optmixsel, i_noptmix, x_tolerance, i_nbatches, t_constituents,
                             t_propfactors, t_desirabilities, t_batches, t_optmixes, i_nmixes);

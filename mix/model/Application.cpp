@@ -104,7 +104,8 @@ std::string Application::dataFolder(int32_t specialFolder, const std::string& as
     const ovutillib::clsOVFileLibrary files;
     const std::string special = files.GetSpecialFolder(specialFolder);
     if (special.empty() || !files.IsPath(special)) return fallback;
-    const std::string folder = files.AddDirSep(files.AddDirSep(files.AddDirSep(special) + "The Orvell Group") + as_AppName);
+    const std::string folder =
+        files.AddDirSep(files.AddDirSep(files.AddDirSep(special) + "The Orvell Group") + as_AppName);
     if (!files.CheckPathExistsEx(folder, true, true)) return fallback;
     return folder;
 }
@@ -200,7 +201,8 @@ bool readInstalledFile(const Application& app, const std::string& sFile, const c
         root = document->node();
         return use(*document);
     } catch (...) {
-        ovdatlib::clsOVXMLFunctions().OVLogXMLEvent2(app.AppManager(), nullptr, ovevent::currentErrObject(), root, source);
+        ovdatlib::clsOVXMLFunctions().OVLogXMLEvent2(app.AppManager(), nullptr, ovevent::currentErrObject(), root,
+                                                     source);
         return false;
     }
 }
@@ -218,7 +220,8 @@ bool Application::LoadDefinitions(const std::string& sFile) {
 bool Application::LoadLanguage(const std::string& sFile) {
     return readInstalledFile(*this, sFile, "Application.LoadLanguage", [&](const platform::xml::Document& document) {
         const auto elements = document.selectNodes("Language/sStringTable/ArrayElement").toVector();
-        if (elements.empty()) throw ComError(9, "Application", "Subscript out of range: the language file holds no strings");
+        if (elements.empty())
+            throw ComError(9, "Application", "Subscript out of range: the language file holds no strings");
         std::vector<std::string> table;
         table.reserve(elements.size());
         for (const Node& e : elements) table.push_back(e.text());
@@ -261,21 +264,22 @@ std::shared_ptr<Dispatch> Application::AppManagerValue() const { return log_; }
 
 const MemberTable& Application::memberTable() const {
     using C = Application;
-    static const MemberTable table("Application", {
-        method<&C::CreateNewProject>("CreateNewProject"),
-        method<&C::InitApp>("InitApp"),
-        method<&C::CloseApp>("CloseApp"),
-        getter<&C::sAppPath>("sAppPath"),
-        getter<&C::sLocalAppDataPath>("sLocalAppDataPath", kApplicationLocalAppDataPath),
-        getter<&C::sStringTable>("sStringTable"),
-        getter<&C::DefinitionsValue>("clsDefinitions"),
-        getter<&C::OptionsValue>("clsOptions"),
-        getter<&C::ProjectValue>("Project"),
-        method<&C::CloseProject>("CloseProject"),
-        getter<&C::AppManagerValue>("AppManager"),
-        method<&C::LoadLanguage>("LoadLanguage"),
-        letter<&C::SetbDebugPrint>("bDebugPrint"),
-    });
+    static const MemberTable table("Application",
+                                   {
+                                       method<&C::CreateNewProject>("CreateNewProject"),
+                                       method<&C::InitApp>("InitApp"),
+                                       method<&C::CloseApp>("CloseApp"),
+                                       getter<&C::sAppPath>("sAppPath"),
+                                       getter<&C::sLocalAppDataPath>("sLocalAppDataPath", kApplicationLocalAppDataPath),
+                                       getter<&C::sStringTable>("sStringTable"),
+                                       getter<&C::DefinitionsValue>("clsDefinitions"),
+                                       getter<&C::OptionsValue>("clsOptions"),
+                                       getter<&C::ProjectValue>("Project"),
+                                       method<&C::CloseProject>("CloseProject"),
+                                       getter<&C::AppManagerValue>("AppManager"),
+                                       method<&C::LoadLanguage>("LoadLanguage"),
+                                       letter<&C::SetbDebugPrint>("bDebugPrint"),
+                                   });
     return table;
 }
 

@@ -13,8 +13,9 @@ std::string ApplicationServices::logEvent(const std::optional<ovevent::ErrObject
 
 const MemberTable& ApplicationServices::memberTable() const {
     static const MemberTable table("Application", {
-        getter<&ApplicationServices::sLocalAppDataPath>("sLocalAppDataPath", kApplicationLocalAppDataPath),
-    });
+                                                      getter<&ApplicationServices::sLocalAppDataPath>(
+                                                          "sLocalAppDataPath", kApplicationLocalAppDataPath),
+                                                  });
     return table;
 }
 

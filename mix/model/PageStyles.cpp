@@ -34,7 +34,8 @@ std::string RecolourStyleText(const std::string& text, const std::string& colorH
         const bool body = lines[i] == "body.normal{";
         const bool button = lines[i] == "input.button{";
         if (!body && !button) continue;
-        if (i + 1 >= lines.size()) throw ComError(9, "mod_Utility", "Subscript out of range: " + lines[i] + " is the last line");
+        if (i + 1 >= lines.size())
+            throw ComError(9, "mod_Utility", "Subscript out of range: " + lines[i] + " is the last line");
         lines[++i] = background;
         if (button) break;
     }

@@ -66,12 +66,9 @@ Node Project::GetPropertyNode(int32_t id) const {
 Node Project::valueNode(int32_t ai_ID, int32_t ai_Index1, int32_t ai_Index2) const {
     const Node document = GetXMLDOM()->document()->node();
     std::string path = propertyPath(ai_ID) + "/";
-    if (ai_Index2 != kNotGiven)
-        path += elementStep(ai_Index1) + "/" + elementStep(ai_Index2);
-    else if (ai_Index1 == kNotGiven)
-        path += "vValue";
-    else
-        path += elementStep(ai_Index1);
+    if (ai_Index2 != kNotGiven) path += elementStep(ai_Index1) + "/" + elementStep(ai_Index2);
+    else if (ai_Index1 == kNotGiven) path += "vValue";
+    else path += elementStep(ai_Index1);
     Node node = document.selectSingleNode(path);
     if (!node) objectNotSet("no node " + path);
     return node;
@@ -93,10 +90,8 @@ void Project::SetPropValue(int32_t ai_ID, const std::string& as_Value, int32_t a
 
 void Project::convertProperty(const ApplicationServices& app, Node property, bool bMetric, bool bUSCS) {
     Node targetNode;
-    if (bMetric)
-        targetNode = property.selectSingleNode("iUnitDefaultMetric");
-    else if (bUSCS)
-        targetNode = property.selectSingleNode("iUnitDefaultUSCS");
+    if (bMetric) targetNode = property.selectSingleNode("iUnitDefaultMetric");
+    else if (bUSCS) targetNode = property.selectSingleNode("iUnitDefaultUSCS");
     if (!targetNode) return;
     const int32_t target = RoundHalfEvenToLong(Val(targetNode.text()));
     const int32_t current = GetChildValue(property, "iUnit", kTypeLong).isEmpty()
@@ -238,8 +233,8 @@ bool Project::AddEventTech(Variant& sDescription, Variant& sSource, Variant& iNu
         const auto application = app();
         const auto log = application->AppManager();
         if (!log) return false;
-        return !log->EventLogAdd(std::nullopt, trimmedSpaces(sSource.toString()), trimmedSpaces(sDescription.toString()),
-                                 iType.toLong(), iNumber.toLong())
+        return !log->EventLogAdd(std::nullopt, trimmedSpaces(sSource.toString()),
+                                 trimmedSpaces(sDescription.toString()), iType.toLong(), iNumber.toLong())
                     .empty();
     } catch (...) {
         return false;
@@ -270,29 +265,31 @@ void Project::SetPropValueLate(int32_t ai_ID, std::string as_Value, std::optiona
                                std::optional<int32_t> ai_Index2) {
     SetPropValue(ai_ID, as_Value, ai_Index1.value_or(kNotGiven), ai_Index2.value_or(kNotGiven));
 }
-bool Project::SetUnitsLate(std::optional<bool> ab_ForceConversion) { return SetUnits(ab_ForceConversion.value_or(false)); }
+bool Project::SetUnitsLate(std::optional<bool> ab_ForceConversion) {
+    return SetUnits(ab_ForceConversion.value_or(false));
+}
 
 const MemberTable& Project::memberTable() const {
     using C = Project;
     static const MemberTable table("Project", {
-        getter<&C::Parent>("Parent", kProjectParent),
-        method<&C::ClearXMLDOM>("ClearXMLDOM"),
-        method<&C::GetXMLDOM>("GetXMLDOM"),
-        method<&C::OpenFileLate>("OpenFile"),
-        method<&C::SaveFileLate>("SaveFile"),
-        getter<&C::bChanged>("bChanged"),
-        letter<&C::SetbChanged>("bChanged"),
-        getter<&C::sFile>("sFile"),
-        getter<&C::bAllowEvents>("bAllowEvents"),
-        letter<&C::SetbAllowEvents>("bAllowEvents"),
-        method<&C::ApplyStylesheet>("ApplyStylesheet"),
-        method<&C::ApplyAction>("ApplyAction"),
-        method<&C::SetStatus>("SetStatus"),
-        method<&C::GetPropValueLate>("GetPropValue"),
-        method<&C::SetPropValueLate>("SetPropValue"),
-        method<&C::SetUnitsLate>("SetUnits"),
-        method<&C::AddEventTech>("AddEventTech", kProjectAddEventTech),
-    });
+                                                  getter<&C::Parent>("Parent", kProjectParent),
+                                                  method<&C::ClearXMLDOM>("ClearXMLDOM"),
+                                                  method<&C::GetXMLDOM>("GetXMLDOM"),
+                                                  method<&C::OpenFileLate>("OpenFile"),
+                                                  method<&C::SaveFileLate>("SaveFile"),
+                                                  getter<&C::bChanged>("bChanged"),
+                                                  letter<&C::SetbChanged>("bChanged"),
+                                                  getter<&C::sFile>("sFile"),
+                                                  getter<&C::bAllowEvents>("bAllowEvents"),
+                                                  letter<&C::SetbAllowEvents>("bAllowEvents"),
+                                                  method<&C::ApplyStylesheet>("ApplyStylesheet"),
+                                                  method<&C::ApplyAction>("ApplyAction"),
+                                                  method<&C::SetStatus>("SetStatus"),
+                                                  method<&C::GetPropValueLate>("GetPropValue"),
+                                                  method<&C::SetPropValueLate>("SetPropValue"),
+                                                  method<&C::SetUnitsLate>("SetUnits"),
+                                                  method<&C::AddEventTech>("AddEventTech", kProjectAddEventTech),
+                                              });
     return table;
 }
 

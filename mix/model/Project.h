@@ -24,15 +24,42 @@ class ApplicationServices;
 
 // Property ids (19 is not used).
 enum eProperties : int32_t {
-    sConstSpecificGravity = 1, sConstCost, sProportionLimitCoarse, sProportionLimitCementitious,
-    sProportionLimitPozzolan, sProportionLimitWater, sVolumetric, sGravimetric, TrialPredictionCost,
-    TrialPredictionEAStrength, TrialPrediction28DayStrength, DesireRangeCostX, DesireRangeCostY,
-    DesireRangeEAStrengthX, DesireRangeEAStrengthY, DesireRange28DayStrengthX, DesireRange28DayStrengthY, MixIDs,
-    AnalysisProportionCoarse = 20, AnalysisProportionCementitious, AnalysisProportionPozzolan,
-    AnalysisProportionWater, sLevel2Volumetric, sLevel2Gravimetric, AnalysisPredictionCost,
-    AnalysisPredictionEAStrength, AnalysisPrediction28DayStrength, sLevel2DesireOverall, sLevel2DesireCost,
-    sLevel2DesireEAStrength, sLevel2Desire28DayStrength, sLabCost, sLabEAStrength, sLab28DayStrength,
-    bTrialBatchesCreated, bOptimized,
+    sConstSpecificGravity = 1,
+    sConstCost,
+    sProportionLimitCoarse,
+    sProportionLimitCementitious,
+    sProportionLimitPozzolan,
+    sProportionLimitWater,
+    sVolumetric,
+    sGravimetric,
+    TrialPredictionCost,
+    TrialPredictionEAStrength,
+    TrialPrediction28DayStrength,
+    DesireRangeCostX,
+    DesireRangeCostY,
+    DesireRangeEAStrengthX,
+    DesireRangeEAStrengthY,
+    DesireRange28DayStrengthX,
+    DesireRange28DayStrengthY,
+    MixIDs,
+    AnalysisProportionCoarse = 20,
+    AnalysisProportionCementitious,
+    AnalysisProportionPozzolan,
+    AnalysisProportionWater,
+    sLevel2Volumetric,
+    sLevel2Gravimetric,
+    AnalysisPredictionCost,
+    AnalysisPredictionEAStrength,
+    AnalysisPrediction28DayStrength,
+    sLevel2DesireOverall,
+    sLevel2DesireCost,
+    sLevel2DesireEAStrength,
+    sLevel2Desire28DayStrength,
+    sLabCost,
+    sLabEAStrength,
+    sLab28DayStrength,
+    bTrialBatchesCreated,
+    bOptimized,
 };
 
 enum eStatusTypes : int32_t { StatusNew = 1, StatusModified, StatusValidated, StatusAnalyzed, StatusInvalid };
@@ -82,7 +109,8 @@ public:
     // Converts a document (the project document when none is given) to the unit system of the
     // options, when the unit system changed or ab_ForceConversion; False when nothing was to do
     // or on a logged failure.
-    bool SetUnits(bool ab_ForceConversion = false, std::shared_ptr<platform::xml::DOMDocumentObject> ao_XMLDOM = nullptr);
+    bool SetUnits(bool ab_ForceConversion = false,
+                  std::shared_ptr<platform::xml::DOMDocumentObject> ao_XMLDOM = nullptr);
     // The mix engine's report: trimmed texts, number and type to the mix side's log. True only
     // when the log answers with a text.
     bool AddEventTech(Variant& sDescription, Variant& sSource, Variant& iNumber, Variant& iType);
@@ -134,7 +162,8 @@ private:
     // Late-bound faces.
     bool SaveFileLate(std::optional<std::string> as_File);
     bool OpenFileLate(std::string as_File, std::optional<bool> ab_SetFile);
-    std::string GetPropValueLate(int32_t ai_ID, std::optional<int32_t> ai_Index1, std::optional<int32_t> ai_Index2) const;
+    std::string GetPropValueLate(int32_t ai_ID, std::optional<int32_t> ai_Index1,
+                                 std::optional<int32_t> ai_Index2) const;
     void SetPropValueLate(int32_t ai_ID, std::string as_Value, std::optional<int32_t> ai_Index1,
                           std::optional<int32_t> ai_Index2);
     bool SetUnitsLate(std::optional<bool> ab_ForceConversion);

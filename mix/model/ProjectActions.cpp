@@ -41,13 +41,17 @@ std::string wholePercent(float fraction) { return fixed(fraction * 100.0f, "0");
 
 std::shared_ptr<Application> Project::application() const {
     auto parent = std::dynamic_pointer_cast<Application>(app());
-    if (!parent) throw ComError(91, "Project", "Object variable or With block variable not set: the project's application has no pages");
+    if (!parent)
+        throw ComError(91, "Project",
+                       "Object variable or With block variable not set: the project's application has no pages");
     return parent;
 }
 
 int32_t Project::elementCount(int32_t propertyId) const {
     const Node property = GetPropertyNode(propertyId);
-    if (!property) throw ComError(91, "Project", "Object variable or With block variable not set: no property " + std::to_string(propertyId));
+    if (!property)
+        throw ComError(91, "Project",
+                       "Object variable or With block variable not set: no property " + std::to_string(propertyId));
     return property.selectNodes("ArrayElement").length();
 }
 
@@ -67,14 +71,16 @@ bool Project::ApplyAction(const std::string& as_Action) {
         }
         return false;
     } catch (...) {
-        if (const auto parent = parent_.lock()) parent->logEvent(ovevent::currentErrObject(), "Project.ApplyAction", "");
+        if (const auto parent = parent_.lock())
+            parent->logEvent(ovevent::currentErrObject(), "Project.ApplyAction", "");
         return false;
     }
 }
 
 bool Project::engineAction(Application& application, bool optimise) {
     const auto options = application.Options();
-    if (!options) throw ComError(91, "Project", "Object variable or With block variable not set: the application has no options");
+    if (!options)
+        throw ComError(91, "Project", "Object variable or With block variable not set: the application has no options");
     bool switched = false;
     bool done = false;
     try {
@@ -103,9 +109,9 @@ bool Project::engineAction(Application& application, bool optimise) {
             FillEngineInputs();
             rebuildDesignedBatches(application, batches);
             FillBatchResponses(batches);
-            const int32_t status = CreateOptimizedMixes(application, handle.get(), kSelectionMode, kOptimisedMixes, 0.0f,
-                                                        batches, t_constituents.data(), t_propfactors.data(),
-                                                        t_desirabilities.data(), t_batches.data(), t_optmixes.data(), n);
+            const int32_t status = CreateOptimizedMixes(
+                application, handle.get(), kSelectionMode, kOptimisedMixes, 0.0f, batches, t_constituents.data(),
+                t_propfactors.data(), t_desirabilities.data(), t_batches.data(), t_optmixes.data(), n);
             if (status == 1) {
                 SetPropValue(bOptimized, "True");
                 WriteOptimizedMixes(n);
@@ -249,13 +255,14 @@ void Project::WriteOptimizedMixes(int32_t n) {
 }
 
 void Project::resetLabResponses() {
-    const std::pair<int32_t, int32_t> pairs[] = {
-        {TrialPredictionCost, sLabCost}, {TrialPredictionEAStrength, sLabEAStrength},
-        {TrialPrediction28DayStrength, sLab28DayStrength}};
+    const std::pair<int32_t, int32_t> pairs[] = {{TrialPredictionCost, sLabCost},
+                                                 {TrialPredictionEAStrength, sLabEAStrength},
+                                                 {TrialPrediction28DayStrength, sLab28DayStrength}};
     for (const auto& [source, target] : pairs) {
         Node from = GetPropertyNode(source);
         Node to = GetPropertyNode(target);
-        if (!from || !to) throw ComError(91, "Project", "Object variable or With block variable not set: no response property");
+        if (!from || !to)
+            throw ComError(91, "Project", "Object variable or With block variable not set: no response property");
         for (const Node& element : to.selectNodes("ArrayElement").toVector()) to.removeChild(element);
         for (const Node& element : from.selectNodes("ArrayElement").toVector()) to.appendChild(element.cloneNode(true));
     }

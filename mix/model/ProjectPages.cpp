@@ -65,7 +65,8 @@ bool Project::InitProject() {
         parent->addExtensionObjects(*pageProcessor_);
         return true;
     } catch (...) {
-        if (const auto parent = parent_.lock()) parent->logEvent(ovevent::currentErrObject(), "Project.InitProject", "");
+        if (const auto parent = parent_.lock())
+            parent->logEvent(ovevent::currentErrObject(), "Project.InitProject", "");
         return false;
     }
 }
@@ -125,7 +126,8 @@ bool Project::chartAction(Application& parent, const std::string& as_Action) {
     if (!x || !y) notSet("no chart property " + parts[1] + " or " + parts[2]);
     const std::vector<double> xs = elementValues(x);
     const std::vector<double> ys = elementValues(y);
-    if (ys.size() < xs.size()) throw ComError(9, "Project", "Subscript out of range: the desirabilities are fewer than the curve's points");
+    if (ys.size() < xs.size())
+        throw ComError(9, "Project", "Subscript out of range: the desirabilities are fewer than the curve's points");
     const auto definitions = parent.Definitions();
     const std::string title = parent.sStringTable(requiredLong(x, "iStringID")) + " (" +
                               definitions->sUnitText(requiredLong(x, "iUnit")) + ")";

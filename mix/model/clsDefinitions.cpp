@@ -59,12 +59,12 @@ void clsDefinitions::ReadUnitNodes(const Node& units) {
 
 const MemberTable& clsDefinitions::memberTable() const {
     static const MemberTable table("clsDefinitions", {
-        method<&clsDefinitions::GetNameByData>("GetNameByData"),
-        method<&clsDefinitions::GetDefinitionValue>("GetDefinition"),
-        getter<&clsDefinitions::iNumUnits>("iNumUnits"),
-        getter<&clsDefinitions::sUnitText>("sUnitText"),
-        getter<&clsDefinitions::iNumDefinitions>("iNumDefinitions"),
-    });
+                                                         method<&clsDefinitions::GetNameByData>("GetNameByData"),
+                                                         method<&clsDefinitions::GetDefinitionValue>("GetDefinition"),
+                                                         getter<&clsDefinitions::iNumUnits>("iNumUnits"),
+                                                         getter<&clsDefinitions::sUnitText>("sUnitText"),
+                                                         getter<&clsDefinitions::iNumDefinitions>("iNumDefinitions"),
+                                                     });
     return table;
 }
 

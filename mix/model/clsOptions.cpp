@@ -158,8 +158,7 @@ void clsOptions::GetRegFormPosition(QWidget& frm, const std::string& sFormKey) c
             if (width > 0 && height > 0)
                 forms::setGeometryTwips(frm, {RoundHalfEvenToLong(left), RoundHalfEvenToLong(top),
                                               RoundHalfEvenToLong(width), RoundHalfEvenToLong(height)});
-            else
-                forms::moveTwips(frm, 1000, 1000);
+            else forms::moveTwips(frm, 1000, 1000);
         } else {
             centre();
         }
@@ -188,24 +187,24 @@ void clsOptions::SaveRegFormPosition(const QWidget& frm, const std::string& sFor
 const MemberTable& clsOptions::memberTable() const {
     using C = clsOptions;
     static const MemberTable table("clsOptions", {
-        method<&C::LoadOptions>("LoadOptions"),
-        method<&C::SaveOptions>("SaveOptions"),
-        getter<&C::sDefaultDataPath>("sDefaultDataPath"),
-        letter<&C::SetsDefaultDataPath>("sDefaultDataPath"),
-        getter<&C::bMetric>("bMetric"),
-        letter<&C::SetbMetric>("bMetric"),
-        getter<&C::bUSCS>("bUSCS"),
-        letter<&C::SetbUSCS>("bUSCS"),
-        getter<&C::bHasPrintPreview>("bHasPrintPreview"),
-        letter<&C::SetbHasPrintPreview>("bHasPrintPreview"),
-        getter<&C::bCreateNewProject>("bCreateNewProject"),
-        letter<&C::SetbCreateNewProject>("bCreateNewProject"),
-        getter<&C::iNumMRUFiles>("iNumMRUFiles"),
-        letter<&C::SetiNumMRUFiles>("iNumMRUFiles"),
-        getter<&C::bHints>("bHints"),
-        letter<&C::SetbHints>("bHints"),
-        getter<&C::bDefaultPathChanged>("bDefaultPathChanged"),
-    });
+                                                     method<&C::LoadOptions>("LoadOptions"),
+                                                     method<&C::SaveOptions>("SaveOptions"),
+                                                     getter<&C::sDefaultDataPath>("sDefaultDataPath"),
+                                                     letter<&C::SetsDefaultDataPath>("sDefaultDataPath"),
+                                                     getter<&C::bMetric>("bMetric"),
+                                                     letter<&C::SetbMetric>("bMetric"),
+                                                     getter<&C::bUSCS>("bUSCS"),
+                                                     letter<&C::SetbUSCS>("bUSCS"),
+                                                     getter<&C::bHasPrintPreview>("bHasPrintPreview"),
+                                                     letter<&C::SetbHasPrintPreview>("bHasPrintPreview"),
+                                                     getter<&C::bCreateNewProject>("bCreateNewProject"),
+                                                     letter<&C::SetbCreateNewProject>("bCreateNewProject"),
+                                                     getter<&C::iNumMRUFiles>("iNumMRUFiles"),
+                                                     letter<&C::SetiNumMRUFiles>("iNumMRUFiles"),
+                                                     getter<&C::bHints>("bHints"),
+                                                     letter<&C::SetbHints>("bHints"),
+                                                     getter<&C::bDefaultPathChanged>("bDefaultPathChanged"),
+                                                 });
     return table;
 }
 

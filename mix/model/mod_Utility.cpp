@@ -59,22 +59,23 @@ Variant ConvertToType(const Variant& value, int32_t iType) {
     double number = 0.0;
     const bool numeric = numberOf(value, number);
     switch (iType) {
-        case 2: return Variant(numeric ? RoundHalfEvenToInteger(number) : int16_t{0});
-        case 3: return Variant(numeric ? RoundHalfEvenToLong(number) : int32_t{0});
-        case 4: return Variant(numeric ? static_cast<float>(number) : 0.0f);
-        case 5: return Variant(numeric ? number : 0.0);
-        case 7: return IsDate(value) ? Variant::fromDate(value.toDate()) : Variant();
-        case 8: return value;
-        case 11: return Variant(value.toBoolean());  // raises Type mismatch for other texts
-        case 17: return Variant(numeric ? RoundHalfEvenToByte(number) : uint8_t{0});
-        default: return Variant();
+    case 2: return Variant(numeric ? RoundHalfEvenToInteger(number) : int16_t{0});
+    case 3: return Variant(numeric ? RoundHalfEvenToLong(number) : int32_t{0});
+    case 4: return Variant(numeric ? static_cast<float>(number) : 0.0f);
+    case 5: return Variant(numeric ? number : 0.0);
+    case 7: return IsDate(value) ? Variant::fromDate(value.toDate()) : Variant();
+    case 8: return value;
+    case 11: return Variant(value.toBoolean());  // raises Type mismatch for other texts
+    case 17: return Variant(numeric ? RoundHalfEvenToByte(number) : uint8_t{0});
+    default: return Variant();
     }
 }
 
 Variant ConvertValueUnits(const ApplicationServices& app, const Variant& value, int32_t iType, int32_t iFromUnit,
                           int32_t iToUnit) {
     Variant converted = value;
-    if (iToUnit != 0 && iFromUnit != 0 && iFromUnit != iToUnit) converted = Variant(ConvertUnit(app, iFromUnit, iToUnit, value));
+    if (iToUnit != 0 && iFromUnit != 0 && iFromUnit != iToUnit)
+        converted = Variant(ConvertUnit(app, iFromUnit, iToUnit, value));
     return ConvertToType(converted, iType);
 }
 

@@ -23,8 +23,9 @@ std::string FormatSigDigits(float x, int32_t n);
 platform::automation::Variant ConvertToType(const platform::automation::Variant& value, int32_t iType);
 
 // The value converted between two unit ids (when both are given and differ), then typed.
-platform::automation::Variant ConvertValueUnits(const ApplicationServices& app, const platform::automation::Variant& value,
-                                                int32_t iType, int32_t iFromUnit, int32_t iToUnit);
+platform::automation::Variant ConvertValueUnits(const ApplicationServices& app,
+                                                const platform::automation::Variant& value, int32_t iType,
+                                                int32_t iFromUnit, int32_t iToUnit);
 
 // The value (its leading number, single precision) converted between unit ids by the unit
 // library's unit_conv_wrapper, bound on first use. When the library refuses the conversion or

@@ -46,8 +46,8 @@ void CreateXMLArrayElements(const ApplicationServices& app, const Node& node, in
         std::vector<Node> elements = target.selectNodes(kArrayElement).toVector();
         auto count = static_cast<int32_t>(elements.size());
         if (count < n) {
-            const auto document = node.nodeType() == platform::xml::NodeType::Document ? node.document()
-                                                                                        : node.ownerDocument();
+            const auto document =
+                node.nodeType() == platform::xml::NodeType::Document ? node.document() : node.ownerDocument();
             const Node first = target.appendChild(document->createElement(kArrayElement));
             for (int32_t i = count + 1; i < n; ++i) target.appendChild(first.cloneNode(true));
         }

@@ -26,12 +26,29 @@ namespace kv3dom {
 using namespace platform::automation;
 using platform::xml::Node;
 
-const char* const kModelPictureFiles[] = {
-    "slabsupport.png",    "monthlyrain.png",    "hourlytemp.png",     "hourlyhumidity.png", "hourlywind.png",
-    "hourlyovercast.png", "chemistry.png",      "strengthgain.png",   "analysiseajpcp.png", "analysisevap.png",
-    "dowelanalysis.png",  "TLGrowthAnnual.png", "TLGrowthCumulative.png", "singlesingle.png", "singledual.png",
-    "singletotal.png",    "tandemsingle.png",   "tandemdual.png",     "tandemtotal.png",    "triedemsingle.png",
-    "tridemdual.png",     "tridemtotal.png",    nullptr};
+const char* const kModelPictureFiles[] = {"slabsupport.png",
+                                          "monthlyrain.png",
+                                          "hourlytemp.png",
+                                          "hourlyhumidity.png",
+                                          "hourlywind.png",
+                                          "hourlyovercast.png",
+                                          "chemistry.png",
+                                          "strengthgain.png",
+                                          "analysiseajpcp.png",
+                                          "analysisevap.png",
+                                          "dowelanalysis.png",
+                                          "TLGrowthAnnual.png",
+                                          "TLGrowthCumulative.png",
+                                          "singlesingle.png",
+                                          "singledual.png",
+                                          "singletotal.png",
+                                          "tandemsingle.png",
+                                          "tandemdual.png",
+                                          "tandemtotal.png",
+                                          "triedemsingle.png",
+                                          "tridemdual.png",
+                                          "tridemtotal.png",
+                                          nullptr};
 
 namespace {
 
@@ -84,12 +101,12 @@ void step(F&& f) noexcept {
 
 std::string ConvertStatusText(int32_t iStatus) {
     switch (iStatus) {
-        case 1: return "New";
-        case 2: return "Modified";
-        case 3: return "Validated";
-        case 4: return "Analyzed";
-        case 5: return "Invalid";
-        default: return "";
+    case 1: return "New";
+    case 2: return "Modified";
+    case 3: return "Validated";
+    case 4: return "Analyzed";
+    case 5: return "Invalid";
+    default: return "";
     }
 }
 
@@ -100,7 +117,10 @@ std::string stationDatabasePassword() {
 
 Application::Application() {
     SharedState& s = sharedState();
-    step([&] { s.zlib = std::dynamic_pointer_cast<ovutillib::clsOVzlib>(ovutillib::OVUtilCreateObject("projOVUtilityLibrary.clsOVzlib")); });
+    step([&] {
+        s.zlib = std::dynamic_pointer_cast<ovutillib::clsOVzlib>(
+            ovutillib::OVUtilCreateObject("projOVUtilityLibrary.clsOVzlib"));
+    });
     step([&] { s.eventLog = createAs<ovevent::clsEventLog>("projOVEventLog.clsEventLog"); });
     step([&] {
         s.wsList = std::make_shared<kv3dom::clsWSList>();
@@ -129,7 +149,8 @@ Application::~Application() {
     step([&] {
         const std::string folder = s.sLocalAppDataPath();
         if (folder.empty()) return;
-        for (const char* const* name = kModelPictureFiles; *name; ++name) s.fileLibrary().OVDeleteFile(folder + *name, true);
+        for (const char* const* name = kModelPictureFiles; *name; ++name)
+            s.fileLibrary().OVDeleteFile(folder + *name, true);
         s.fileLibrary().OVDeleteFile(folder + "Report.html", false);
     });
     step([&] {
@@ -282,7 +303,8 @@ bool Application::CopyAppDeskFile(const std::string& sSource, const std::string&
         const bool userLoaded = user->OVLoadXMLData(dest, false, false, false, false, false, false);
         const bool installedLoaded = installed->OVLoadXMLData(source, false, false, false, false, false, false);
         if (!userLoaded || !installedLoaded) return false;
-        const auto userEvents = documentNode(*user).selectNodes("Application/clsEventLog/colEvents/clsEvent").toVector();
+        const auto userEvents =
+            documentNode(*user).selectNodes("Application/clsEventLog/colEvents/clsEvent").toVector();
         if (userEvents.size() <= 1) return false;
         Node target = documentNode(*installed).selectSingleNode("Application/clsEventLog/colEvents");
         if (!target) return false;
@@ -299,28 +321,28 @@ bool Application::CopyAppDeskFile(const std::string& sSource, const std::string&
 const MemberTable& Application::memberTable() const {
     using C = Application;
     static const MemberTable table("Application", {
-        letter<&C::setBReleaseBuild>("bReleaseBuild"),
-        getter<&C::clsLanguage>("clsLanguage"),
-        getter<&C::clsDefinitions>("clsDefinitions"),
-        getter<&C::clsWSList>("clsWSList"),
-        getter<&C::Projects>("Projects"),
-        getter<&C::clsEventLog>("clsEventLog"),
-        getter<&C::sEnvDatabasePath>("sEnvDatabasePath"),
-        letter<&C::setSEnvDatabasePath>("sEnvDatabasePath"),
-        getter<&C::sAppDataPath>("sAppDataPath"),
-        letter<&C::setSAppDataPath>("sAppDataPath"),
-        getter<&C::sLocalAppDataPath>("sLocalAppDataPath"),
-        letter<&C::setSLocalAppDataPath>("sLocalAppDataPath"),
-        letter<&C::setSPathApp>("sPathApp"),
-        letter<&C::setSPathAppDataAllUsers>("sPathAppDataAllUsers"),
-        getter<&C::sPathAppDataAllUsers>("sPathAppDataAllUsers"),
-        method<&C::LoadDefinitions>("LoadDefinitions"),
-        method<&C::LoadLanguage>("LoadLanguage"),
-        method<&C::LoadWeatherStations>("LoadWeatherStations"),
-        method<&C::LoadDefaultFile>("LoadDefaultFile"),
-        method<&C::CopyAppDeskFile>("CopyAppDeskFile"),
-        method<&C::ConvertStatus>("ConvertStatus"),
-    });
+                                                      letter<&C::setBReleaseBuild>("bReleaseBuild"),
+                                                      getter<&C::clsLanguage>("clsLanguage"),
+                                                      getter<&C::clsDefinitions>("clsDefinitions"),
+                                                      getter<&C::clsWSList>("clsWSList"),
+                                                      getter<&C::Projects>("Projects"),
+                                                      getter<&C::clsEventLog>("clsEventLog"),
+                                                      getter<&C::sEnvDatabasePath>("sEnvDatabasePath"),
+                                                      letter<&C::setSEnvDatabasePath>("sEnvDatabasePath"),
+                                                      getter<&C::sAppDataPath>("sAppDataPath"),
+                                                      letter<&C::setSAppDataPath>("sAppDataPath"),
+                                                      getter<&C::sLocalAppDataPath>("sLocalAppDataPath"),
+                                                      letter<&C::setSLocalAppDataPath>("sLocalAppDataPath"),
+                                                      letter<&C::setSPathApp>("sPathApp"),
+                                                      letter<&C::setSPathAppDataAllUsers>("sPathAppDataAllUsers"),
+                                                      getter<&C::sPathAppDataAllUsers>("sPathAppDataAllUsers"),
+                                                      method<&C::LoadDefinitions>("LoadDefinitions"),
+                                                      method<&C::LoadLanguage>("LoadLanguage"),
+                                                      method<&C::LoadWeatherStations>("LoadWeatherStations"),
+                                                      method<&C::LoadDefaultFile>("LoadDefaultFile"),
+                                                      method<&C::CopyAppDeskFile>("CopyAppDeskFile"),
+                                                      method<&C::ConvertStatus>("ConvertStatus"),
+                                                  });
     return table;
 }
 

@@ -48,7 +48,8 @@ std::shared_ptr<Dispatch> memberObject(const std::shared_ptr<Dispatch>& object, 
 std::string lowerExtension(const std::string& file) {
     std::string ext = std::filesystem::path(file).extension().string();
     if (!ext.empty()) ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     return ext;
 }
 
@@ -174,12 +175,18 @@ void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
         const char* name;
     };
     static constexpr Row kRows[] = {
-        {SC::StrategyInfo, "clsStrategyInfo"},   {SC::SlabSupport, "clsSlabSupport"},
-        {SC::Geometry, "clsGeometry"},           {SC::EAConstruction, "clsEAConstruction"},
-        {SC::LTDesign, "clsLTDesign"},           {SC::Cement, "clsCement"},
-        {SC::PCC, "clsPCC"},                     {SC::EAEnvironment, "clsEAEnvironment"},
-        {SC::TrafficLoading, "clsTrafficLoading"}, {SC::Steel, "clsSteel"},
-        {SC::AnalysisEAJPCP, "clsAnalysisEAJPCP"}, {SC::AnalysisEACRCP, "clsAnalysisEACRCP"},
+        {SC::StrategyInfo, "clsStrategyInfo"},
+        {SC::SlabSupport, "clsSlabSupport"},
+        {SC::Geometry, "clsGeometry"},
+        {SC::EAConstruction, "clsEAConstruction"},
+        {SC::LTDesign, "clsLTDesign"},
+        {SC::Cement, "clsCement"},
+        {SC::PCC, "clsPCC"},
+        {SC::EAEnvironment, "clsEAEnvironment"},
+        {SC::TrafficLoading, "clsTrafficLoading"},
+        {SC::Steel, "clsSteel"},
+        {SC::AnalysisEAJPCP, "clsAnalysisEAJPCP"},
+        {SC::AnalysisEACRCP, "clsAnalysisEACRCP"},
         {SC::AnalysisLTJPCP, "clsAnalysisLTJPCP"},
     };
     for (const Row& row : kRows)
@@ -199,7 +206,8 @@ void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
 
 void Project::LoadComparison(bool bLoadValues, ProjectComparison& c, const Node& e) {
     c.LoadProperties(e.selectNodes("Property"), bLoadValues);
-    const Variant type = c.iNumProperties() >= kComparisonStrategyType ? c.GetPropValue(kComparisonStrategyType) : Variant();
+    const Variant type =
+        c.iNumProperties() >= kComparisonStrategyType ? c.GetPropValue(kComparisonStrategyType) : Variant();
     const int32_t t = type.isEmpty() ? 0 : type.toLong();
     if (t != EA_CRCP && t != EA_JPCP) return;
     c.typeObject = std::make_shared<NamedPropertyTable>(t == EA_CRCP ? "clsComparisonEACRCP" : "clsComparisonEAJPCP");
@@ -241,7 +249,9 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
                         for (const Node& e : *list) {
                             const std::string key = e.getAttribute("Key").value_or("");
                             const auto s = strategies_->Add(key.empty() ? std::nullopt : std::optional(key));
-                            if (!s) throw ComError(457, "", "This key is already associated with an element of this collection");
+                            if (!s)
+                                throw ComError(457, "",
+                                               "This key is already associated with an element of this collection");
                             LoadStrategy(true, *s, e);
                         }
                     if (const auto list = x->SelectNodes("Project/colComparisons/clsComparison"))
@@ -293,10 +303,10 @@ int32_t Project::RunAnalysis(const std::string& sStrategyKey, std::optional<bool
                                {Arg(Variant(std::static_pointer_cast<Dispatch>(state.eventLog)))});
             // The weather-data cache goes by reference; what the call leaves there is the cache.
             Variant wsData(std::static_pointer_cast<Dispatch>(state.wsData));
-            const Variant returned = marshaller->invoke(
-                "RunAnalysis", CallKind::Method,
-                {Arg(Variant(std::static_pointer_cast<Dispatch>(shared_from_this()))),
-                 Arg(Variant(std::static_pointer_cast<Dispatch>(strategy))), byRef(wsData)});
+            const Variant returned =
+                marshaller->invoke("RunAnalysis", CallKind::Method,
+                                   {Arg(Variant(std::static_pointer_cast<Dispatch>(shared_from_this()))),
+                                    Arg(Variant(std::static_pointer_cast<Dispatch>(strategy))), byRef(wsData)});
             state.wsData = std::dynamic_pointer_cast<colWSData>(wsData.toObject());
             status = returned.toLong();
         }
@@ -328,28 +338,28 @@ bool Project::SetUnitSystem(bool ab_Metric) {
 const MemberTable& Project::memberTable() const {
     using C = Project;
     static const MemberTable table("Project", {
-        method<&C::LoadProjectData>("LoadProjectData"),
-        getter<&C::colStrategies>("colStrategies"),
-        getter<&C::sKey>("sKey"),
-        letter<&C::setSKey>("sKey"),
-        getter<&C::bRunning>("bRunning"),
-        letter<&C::setBRunning>("bRunning"),
-        getter<&C::bCanceled>("bCanceled"),
-        letter<&C::setBCanceled>("bCanceled"),
-        method<&C::OpenFile>("OpenFile"),
-        method<&C::RunAnalysis>("RunAnalysis"),
-        getter<&C::bChanged>("bChanged"),
-        letter<&C::setBChanged>("bChanged"),
-        getter<&C::sFile>("sFile"),
-        letter<&C::setSFile>("sFile"),
-        getter<&C::sPath>("sPath"),
-        letter<&C::setSPath>("sPath"),
-        getter<&C::bAllowEvents>("bAllowEvents"),
-        letter<&C::setBAllowEvents>("bAllowEvents"),
-        getter<&C::clsProjectInfo>("clsProjectInfo"),
-        getter<&C::clsProjectEnv>("clsProjectEnv"),
-        method<&C::SetUnitSystem>("SetUnitSystem"),
-    });
+                                                  method<&C::LoadProjectData>("LoadProjectData"),
+                                                  getter<&C::colStrategies>("colStrategies"),
+                                                  getter<&C::sKey>("sKey"),
+                                                  letter<&C::setSKey>("sKey"),
+                                                  getter<&C::bRunning>("bRunning"),
+                                                  letter<&C::setBRunning>("bRunning"),
+                                                  getter<&C::bCanceled>("bCanceled"),
+                                                  letter<&C::setBCanceled>("bCanceled"),
+                                                  method<&C::OpenFile>("OpenFile"),
+                                                  method<&C::RunAnalysis>("RunAnalysis"),
+                                                  getter<&C::bChanged>("bChanged"),
+                                                  letter<&C::setBChanged>("bChanged"),
+                                                  getter<&C::sFile>("sFile"),
+                                                  letter<&C::setSFile>("sFile"),
+                                                  getter<&C::sPath>("sPath"),
+                                                  letter<&C::setSPath>("sPath"),
+                                                  getter<&C::bAllowEvents>("bAllowEvents"),
+                                                  letter<&C::setBAllowEvents>("bAllowEvents"),
+                                                  getter<&C::clsProjectInfo>("clsProjectInfo"),
+                                                  getter<&C::clsProjectEnv>("clsProjectEnv"),
+                                                  method<&C::SetUnitSystem>("SetUnitSystem"),
+                                              });
     return table;
 }
 

@@ -7,10 +7,12 @@ namespace kv3dom {
 using namespace platform::automation;
 
 NamedPropertyTable::NamedPropertyTable(std::string name)
-    : table_(std::make_unique<MemberTable>(std::move(name), std::initializer_list<Member>{
-          propertyMembers::iNumProperties, propertyMembers::GetPropValue, propertyMembers::SetPropValue,
-          propertyMembers::GetPropUDT, propertyMembers::GetArrayUDT, propertyMembers::SetUnit,
-          propertyMembers::bAllowEventsGet, propertyMembers::bAllowEventsLet})) {}
+    : table_(std::make_unique<MemberTable>(
+          std::move(name),
+          std::initializer_list<Member>{propertyMembers::iNumProperties, propertyMembers::GetPropValue,
+                                        propertyMembers::SetPropValue, propertyMembers::GetPropUDT,
+                                        propertyMembers::GetArrayUDT, propertyMembers::SetUnit,
+                                        propertyMembers::bAllowEventsGet, propertyMembers::bAllowEventsLet})) {}
 
 const MemberTable& NamedPropertyTable::memberTable() const { return *table_; }
 
@@ -25,7 +27,9 @@ ProjectEnvironmentClass modelEnvironment() {
     c.setProject = [](PropertyTableObject& o, const ProjectEnvironmentClass::DispatchPtr& project) {
         env(o).SetProject(project);
     };
-    c.stations = [](PropertyTableObject& o) -> ProjectEnvironmentClass::DispatchPtr { return env(o).colWeatherStations(); };
+    c.stations = [](PropertyTableObject& o) -> ProjectEnvironmentClass::DispatchPtr {
+        return env(o).colWeatherStations();
+    };
     c.clearStations = [](PropertyTableObject& o) { env(o).colWeatherStations()->Clear(); };
     c.setJPCPProject = [](PropertyTableObject& o, bool value) { env(o).setBJPCPProject(value); };
     c.reselectStations = [](PropertyTableObject& o) { env(o).ReselectStations(); };

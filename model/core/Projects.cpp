@@ -40,15 +40,15 @@ void Projects::setBAllowEvents(bool value) {
 const MemberTable& Projects::memberTable() const {
     using C = Projects;
     static const MemberTable table("Projects", {
-        method<&C::Exists>("Exists"),
-        getter<&C::Item>("Item", dispids::Value),
-        method<&C::Remove>("Remove"),
-        method<&C::Add>("Add"),
-        getter<&C::Count>("Count"),
-        getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
-        getter<&C::bAllowEvents>("bAllowEvents"),
-        letter<&C::setBAllowEvents>("bAllowEvents"),
-    });
+                                                   method<&C::Exists>("Exists"),
+                                                   getter<&C::Item>("Item", dispids::Value),
+                                                   method<&C::Remove>("Remove"),
+                                                   method<&C::Add>("Add"),
+                                                   getter<&C::Count>("Count"),
+                                                   getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
+                                                   getter<&C::bAllowEvents>("bAllowEvents"),
+                                                   letter<&C::setBAllowEvents>("bAllowEvents"),
+                                               });
     return table;
 }
 

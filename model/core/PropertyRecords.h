@@ -42,12 +42,12 @@ private:
 struct tProperty {
     static constexpr std::string_view kRecordName = "tProperty";
 
-    Boolean16 bHasRange;   // iRangeUnit, vMin and vMax are defined
-    Boolean16 bHasUnits;   // iUnit, the default units and iUnitList are defined
-    Boolean16 bIsArray;    // the values live in the property's tArray; vValue stays Empty
-    int32_t iDataType = 0;        // eDataTypes of the value as held and exchanged
-    int32_t iStoredDataType = 0;  // type of vMin and vMax; 0: the same as iDataType
-    int32_t iLookupID = 0;        // lookup list of a choice property (0: none)
+    Boolean16 bHasRange;             // iRangeUnit, vMin and vMax are defined
+    Boolean16 bHasUnits;             // iUnit, the default units and iUnitList are defined
+    Boolean16 bIsArray;              // the values live in the property's tArray; vValue stays Empty
+    int32_t iDataType = 0;           // eDataTypes of the value as held and exchanged
+    int32_t iStoredDataType = 0;     // type of vMin and vMax; 0: the same as iDataType
+    int32_t iLookupID = 0;           // lookup list of a choice property (0: none)
     std::vector<int32_t> iUnitList;  // unit ids offered, from index 0; empty when absent
     int32_t iUnit = 0;               // unit id of the current value
     int32_t iDefaultUnitMetric = 0;

@@ -22,7 +22,9 @@ const Record& recordAt(const std::vector<Record>& records, int32_t id, const Dis
 }  // namespace
 
 const tProperty& PropertyTableObject::propertyAt(int32_t id) const { return recordAt(properties_, id, *this); }
-tProperty& PropertyTableObject::propertyAt(int32_t id) { return const_cast<tProperty&>(recordAt(properties_, id, *this)); }
+tProperty& PropertyTableObject::propertyAt(int32_t id) {
+    return const_cast<tProperty&>(recordAt(properties_, id, *this));
+}
 const tArray& PropertyTableObject::arrayAt(int32_t id) const { return recordAt(arrays_, id, *this); }
 tArray& PropertyTableObject::arrayAt(int32_t id) { return const_cast<tArray&>(recordAt(arrays_, id, *this)); }
 
@@ -49,8 +51,8 @@ bool PropertyTableObject::storeElement(int32_t id, int32_t iIndex, const Variant
     const int32_t type = propertyAt(id).iDataType;
     tArray& a = arrayAt(id);
     const Variant current = GetArrayElementValue(a, iIndex, type);
-    const bool differs = type == DataTypeString ? current.toString() != Value.toString()
-                                                : compare(current, Value) != Ordering::Equal;
+    const bool differs =
+        type == DataTypeString ? current.toString() != Value.toString() : compare(current, Value) != Ordering::Equal;
     if (!differs) return false;
     SetArrayElementValue(a, iIndex, type, Value);
     return true;

@@ -38,7 +38,9 @@ SharedState& sharedState() { return *instance(); }
 
 void resetSharedState() { instance() = std::make_unique<SharedState>(); }
 
-std::string modelLibraryFolder() { return platform::system::moduleFolder(reinterpret_cast<const void*>(&modelLibraryFolder)); }
+std::string modelLibraryFolder() {
+    return platform::system::moduleFolder(reinterpret_cast<const void*>(&modelLibraryFolder));
+}
 
 void* bindExport(platform::system::SharedLibrary& library, const char* name) {
     // The platform's "File not found" and "Can't find DLL entry point".

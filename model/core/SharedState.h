@@ -37,9 +37,9 @@ public:
     std::shared_ptr<ovutillib::clsOVzlib> zlib;
     std::shared_ptr<ovdatlib::clsXMLFunctions> xmlTemplate;  // the template project document
     // Slots for the services whose classes are added with their own parts of the model.
-    std::shared_ptr<clsWSList> wsList;  // the station list
-    std::shared_ptr<colWSData> wsData;  // the weather-data cache (at most 20 stations)
-    DispatchPtr projects;     // the open documents
+    std::shared_ptr<clsWSList> wsList;            // the station list
+    std::shared_ptr<colWSData> wsData;            // the weather-data cache (at most 20 stations)
+    DispatchPtr projects;                         // the open documents
     std::shared_ptr<clsDefinitions> definitions;  // lookup lists and unit texts
     std::shared_ptr<clsLanguage> language;        // captions by string id
     // The chart of the hidden chart form, never shown: report pictures are drawn on it.

@@ -41,7 +41,8 @@ void WriteProperties(const std::optional<platform::xml::NodeList>& nodes, const 
                 if (p.iLookupID > 0) requiredChild(node, "iLookupID").setText(std::to_string(p.iLookupID));
                 continue;
             }
-            const int32_t n = object->invoke("GetArrayUDT", CallKind::Method, {Arg(id)}).recordAs<tArray>().iNumElements;
+            const int32_t n =
+                object->invoke("GetArrayUDT", CallKind::Method, {Arg(id)}).recordAs<tArray>().iNumElements;
             // Brought to exactly n elements, so a reload gives the same array.
             if (node.selectNodes("ArrayElement").length() != n) CreateXMLArrayElements(node, n);
             const auto elements = node.selectNodes("ArrayElement");

@@ -7,7 +7,9 @@ using platform::xml::Node;
 
 namespace {
 
-[[noreturn]] void subscriptOutOfRange() { throw ComError(errors::SubscriptOutOfRange, "clsDefinitions", "Subscript out of range"); }
+[[noreturn]] void subscriptOutOfRange() {
+    throw ComError(errors::SubscriptOutOfRange, "clsDefinitions", "Subscript out of range");
+}
 
 }  // namespace
 
@@ -61,13 +63,13 @@ void clsDefinitions::DefineUnits(const Node& node) {
 const MemberTable& clsDefinitions::memberTable() const {
     using C = clsDefinitions;
     static const MemberTable table("clsDefinitions", {
-        method<&C::GetNameByData>("GetNameByData"),
-        method<&C::GetDefinition>("GetDefinition"),
-        getter<&C::iNumUnits>("iNumUnits"),
-        getter<&C::sUnitText>("sUnitText"),
-        getter<&C::iNumDefinitions>("iNumDefinitions"),
-        letter<&C::setINumDefinitions>("iNumDefinitions"),
-    });
+                                                         method<&C::GetNameByData>("GetNameByData"),
+                                                         method<&C::GetDefinition>("GetDefinition"),
+                                                         getter<&C::iNumUnits>("iNumUnits"),
+                                                         getter<&C::sUnitText>("sUnitText"),
+                                                         getter<&C::iNumDefinitions>("iNumDefinitions"),
+                                                         letter<&C::setINumDefinitions>("iNumDefinitions"),
+                                                     });
     return table;
 }
 

@@ -11,7 +11,9 @@ using platform::xml::Node;
 
 namespace {
 
-[[noreturn]] void subscriptOutOfRange() { throw ComError(errors::SubscriptOutOfRange, "clsLanguage", "Subscript out of range"); }
+[[noreturn]] void subscriptOutOfRange() {
+    throw ComError(errors::SubscriptOutOfRange, "clsLanguage", "Subscript out of range");
+}
 
 }  // namespace
 
@@ -47,19 +49,19 @@ void clsLanguage::DefineStringTable(const platform::xml::NodeList& nodes) {
 const MemberTable& clsLanguage::memberTable() const {
     using C = clsLanguage;
     static const MemberTable table("clsLanguage", {
-        getter<&C::sStringTable>("sStringTable"),
-        letter<&C::setSStringTable>("sStringTable"),
-        getter<&C::iNumStrings>("iNumStrings"),
-        letter<&C::setINumStrings>("iNumStrings"),
-        getter<&C::sName>("sName"),
-        letter<&C::setSName>("sName"),
-        getter<&C::sCharset>("sCharset"),
-        letter<&C::setSCharset>("sCharset"),
-        getter<&C::iCodePage>("iCodePage"),
-        letter<&C::setICodePage>("iCodePage"),
-        getter<&C::iLanguageID>("iLanguageID"),
-        letter<&C::setILanguageID>("iLanguageID"),
-    });
+                                                      getter<&C::sStringTable>("sStringTable"),
+                                                      letter<&C::setSStringTable>("sStringTable"),
+                                                      getter<&C::iNumStrings>("iNumStrings"),
+                                                      letter<&C::setINumStrings>("iNumStrings"),
+                                                      getter<&C::sName>("sName"),
+                                                      letter<&C::setSName>("sName"),
+                                                      getter<&C::sCharset>("sCharset"),
+                                                      letter<&C::setSCharset>("sCharset"),
+                                                      getter<&C::iCodePage>("iCodePage"),
+                                                      letter<&C::setICodePage>("iCodePage"),
+                                                      getter<&C::iLanguageID>("iLanguageID"),
+                                                      letter<&C::setILanguageID>("iLanguageID"),
+                                                  });
     return table;
 }
 

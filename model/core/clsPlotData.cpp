@@ -75,26 +75,26 @@ void clsPlotData::ResizePoints(int32_t n) {
 const MemberTable& clsPlotData::memberTable() const {
     using C = clsPlotData;
     static const MemberTable table("clsPlotData", {
-        method<&C::AddPoint>("AddPoint"),
-        getter<&C::xMinX>("xMinX"),
-        letter<&C::setXMinX>("xMinX"),
-        getter<&C::xMinY>("xMinY"),
-        letter<&C::setXMinY>("xMinY"),
-        getter<&C::xMaxX>("xMaxX"),
-        letter<&C::setXMaxX>("xMaxX"),
-        getter<&C::xMaxY>("xMaxY"),
-        letter<&C::setXMaxY>("xMaxY"),
-        getter<&C::xXData>("xXData"),
-        letter<&C::setXXData>("xXData"),
-        getter<&C::xYData>("xYData"),
-        letter<&C::setXYData>("xYData"),
-        getter<&C::iNumPoints>("iNumPoints"),
-        letter<&C::setINumPoints>("iNumPoints"),
-        getter<&C::bAllowEvents>("bAllowEvents"),
-        letter<&C::setBAllowEvents>("bAllowEvents"),
-        getter<&C::xHoleValue>("xHoleValue"),
-        letter<&C::setXHoleValue>("xHoleValue"),
-    });
+                                                      method<&C::AddPoint>("AddPoint"),
+                                                      getter<&C::xMinX>("xMinX"),
+                                                      letter<&C::setXMinX>("xMinX"),
+                                                      getter<&C::xMinY>("xMinY"),
+                                                      letter<&C::setXMinY>("xMinY"),
+                                                      getter<&C::xMaxX>("xMaxX"),
+                                                      letter<&C::setXMaxX>("xMaxX"),
+                                                      getter<&C::xMaxY>("xMaxY"),
+                                                      letter<&C::setXMaxY>("xMaxY"),
+                                                      getter<&C::xXData>("xXData"),
+                                                      letter<&C::setXXData>("xXData"),
+                                                      getter<&C::xYData>("xYData"),
+                                                      letter<&C::setXYData>("xYData"),
+                                                      getter<&C::iNumPoints>("iNumPoints"),
+                                                      letter<&C::setINumPoints>("iNumPoints"),
+                                                      getter<&C::bAllowEvents>("bAllowEvents"),
+                                                      letter<&C::setBAllowEvents>("bAllowEvents"),
+                                                      getter<&C::xHoleValue>("xHoleValue"),
+                                                      letter<&C::setXHoleValue>("xHoleValue"),
+                                                  });
     return table;
 }
 

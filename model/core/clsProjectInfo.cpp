@@ -12,13 +12,13 @@ void clsProjectInfo::SetPropValue(int32_t ai_ID, const Variant& Value, std::opti
 
 const MemberTable& clsProjectInfo::memberTable() const {
     static const MemberTable table("clsProjectInfo", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-    });
+                                                         propertyMembers::iNumProperties,
+                                                         propertyMembers::GetPropValue,
+                                                         propertyMembers::SetPropValue,
+                                                         propertyMembers::GetPropUDT,
+                                                         propertyMembers::bAllowEventsGet,
+                                                         propertyMembers::bAllowEventsLet,
+                                                     });
     return table;
 }
 

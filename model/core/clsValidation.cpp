@@ -26,13 +26,12 @@ Variant rangeValue(const tProperty& p, int32_t checkType, const Variant& value) 
 
 bool outOfRange(int32_t checkType, const Variant& value, const tProperty& p) {
     switch (checkType) {
-        case DataTypeLong:
-            return compare(value, p.vMin) == Ordering::Less || compare(value, p.vMax) == Ordering::Greater;
-        case DataTypeSingle: {
-            const double v = value.toSingle();
-            return v - p.vMin.toSingle() < -kSingleTolerance || v - p.vMax.toSingle() > kSingleTolerance;
-        }
-        default: return false;
+    case DataTypeLong: return compare(value, p.vMin) == Ordering::Less || compare(value, p.vMax) == Ordering::Greater;
+    case DataTypeSingle: {
+        const double v = value.toSingle();
+        return v - p.vMin.toSingle() < -kSingleTolerance || v - p.vMax.toSingle() > kSingleTolerance;
+    }
+    default: return false;
     }
 }
 
@@ -50,7 +49,8 @@ std::string caption(int32_t stringId) {
 }  // namespace
 
 tKV3Validation clsValidation::Item(int32_t iIndex) const {
-    if (iIndex < 0 || iIndex >= iNumItems()) throw ComError(errors::SubscriptOutOfRange, "clsValidation", "Subscript out of range");
+    if (iIndex < 0 || iIndex >= iNumItems())
+        throw ComError(errors::SubscriptOutOfRange, "clsValidation", "Subscript out of range");
     return items_[static_cast<std::size_t>(iIndex)];
 }
 
@@ -128,11 +128,11 @@ bool clsValidation::ValidateSections(const std::vector<std::pair<std::string, Di
 const MemberTable& clsValidation::memberTable() const {
     using C = clsValidation;
     static const MemberTable table("clsValidation", {
-        getter<&C::bValidated>("bValidated"),
-        getter<&C::dValidationDate>("dValidationDate"),
-        getter<&C::iNumItems>("iNumItems"),
-        getter<&C::Item>("Item"),
-    });
+                                                        getter<&C::bValidated>("bValidated"),
+                                                        getter<&C::dValidationDate>("dValidationDate"),
+                                                        getter<&C::iNumItems>("iNumItems"),
+                                                        getter<&C::Item>("Item"),
+                                                    });
     return table;
 }
 

@@ -33,7 +33,9 @@ public:
 
     bool bValidated() const noexcept { return bValidated_; }
     // The date and time of the last validation (a Date; 0 before the first).
-    platform::automation::Variant dValidationDate() const { return platform::automation::Variant::fromDate(dValidationDate_); }
+    platform::automation::Variant dValidationDate() const {
+        return platform::automation::Variant::fromDate(dValidationDate_);
+    }
     int32_t iNumItems() const noexcept { return static_cast<int32_t>(items_.size()); }
     // A copy of finding iIndex (from 0); outside the list Subscript out of range.
     tKV3Validation Item(int32_t iIndex) const;

@@ -85,7 +85,8 @@ bool ArraySubtract1D(const Variant& a, const Variant& b, Variant& result) {
     });
 }
 
-float ArrayFindMinSingle(const Variant& values, int32_t& iStart, const Variant& vCount, bool bWrap, int32_t& iMinIndex) {
+float ArrayFindMinSingle(const Variant& values, int32_t& iStart, const Variant& vCount, bool bWrap,
+                         int32_t& iMinIndex) {
     return trapped("ArrayFindMinSingle", 0.0f, [&] {
         const SafeArray& a = values.array();
         const int32_t low = a.lowerBound(), high = a.upperBound();
@@ -120,16 +121,21 @@ bool AllElementsEqual(const Variant& values, int32_t iDataType) {
     for (int32_t i = low + 1; i <= a.upperBound(); ++i) {
         const Variant v = a.get({i});
         switch (iDataType) {
-            case 2: case 3: case 7: case 11: case 17:
-                if (!(v == first)) return false;
-                break;
-            case 4: case 5:
-                if (std::fabs(v.toDouble() - first.toDouble()) >= 0.001) return false;
-                break;
-            case 8:
-                if (v.toString() != first.toString()) return false;
-                break;
-            default: break;
+        case 2:
+        case 3:
+        case 7:
+        case 11:
+        case 17:
+            if (!(v == first)) return false;
+            break;
+        case 4:
+        case 5:
+            if (std::fabs(v.toDouble() - first.toDouble()) >= 0.001) return false;
+            break;
+        case 8:
+            if (v.toString() != first.toString()) return false;
+            break;
+        default: break;
         }
     }
     return true;

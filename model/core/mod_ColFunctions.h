@@ -16,7 +16,8 @@ using ObjectCollection = platform::automation::KeyedCollection<std::shared_ptr<T
 // Sets the item's sKey by member name and adds it under sKey; the item, or none when either
 // step fails.
 template <class T>
-std::shared_ptr<T> AddWithKey(ObjectCollection<T>& collection, const std::shared_ptr<T>& item, const std::string& sKey) {
+std::shared_ptr<T> AddWithKey(ObjectCollection<T>& collection, const std::shared_ptr<T>& item,
+                              const std::string& sKey) {
     using namespace platform::automation;
     try {
         if (!item) return nullptr;

@@ -31,27 +31,27 @@ bool booleanChild(const Node& node, const char* name) {
 void setElement(tArray& a, std::size_t i, int32_t iDataType, const std::string& text) {
     const Variant v(text);
     switch (iDataType) {
-        case DataTypeInteger: a.iInteger[i] = v.toInteger(); break;
-        case DataTypeLong: a.iLong[i] = v.toLong(); break;
-        case DataTypeSingle: a.xSingle[i] = static_cast<float>(Val(text)); break;
-        case DataTypeDouble: a.xDouble[i] = v.toDouble(); break;
-        case DataTypeDate: a.dDate[i] = v.toDate(); break;
-        case DataTypeString: a.sString[i] = text; break;
-        case DataTypeByte: a.iByte[i] = v.toByte(); break;
-        default: break;
+    case DataTypeInteger: a.iInteger[i] = v.toInteger(); break;
+    case DataTypeLong: a.iLong[i] = v.toLong(); break;
+    case DataTypeSingle: a.xSingle[i] = static_cast<float>(Val(text)); break;
+    case DataTypeDouble: a.xDouble[i] = v.toDouble(); break;
+    case DataTypeDate: a.dDate[i] = v.toDate(); break;
+    case DataTypeString: a.sString[i] = text; break;
+    case DataTypeByte: a.iByte[i] = v.toByte(); break;
+    default: break;
     }
 }
 
 void sizeTypedArray(tArray& a, int32_t iDataType, std::size_t n) {
     switch (iDataType) {
-        case DataTypeInteger: a.iInteger.assign(n, 0); break;
-        case DataTypeLong: a.iLong.assign(n, 0); break;
-        case DataTypeSingle: a.xSingle.assign(n, 0.0f); break;
-        case DataTypeDouble: a.xDouble.assign(n, 0.0); break;
-        case DataTypeDate: a.dDate.assign(n, 0.0); break;
-        case DataTypeString: a.sString.assign(n, std::string()); break;
-        case DataTypeByte: a.iByte.assign(n, 0); break;
-        default: break;
+    case DataTypeInteger: a.iInteger.assign(n, 0); break;
+    case DataTypeLong: a.iLong.assign(n, 0); break;
+    case DataTypeSingle: a.xSingle.assign(n, 0.0f); break;
+    case DataTypeDouble: a.xDouble.assign(n, 0.0); break;
+    case DataTypeDate: a.dDate.assign(n, 0.0); break;
+    case DataTypeString: a.sString.assign(n, std::string()); break;
+    case DataTypeByte: a.iByte.assign(n, 0); break;
+    default: break;
     }
 }
 
@@ -77,9 +77,9 @@ void LoadProperties(const std::optional<NodeList>& nodes, bool bLoadValues, std:
         try {
             const int32_t id = idText.toLong();
             if (id < 0 || id > n)
-                throw ComError(errors::SubscriptOutOfRange, "",
-                               "Property id " + std::to_string(id) + " lies outside the table (0 to " +
-                                   std::to_string(n) + ")");
+                throw ComError(
+                    errors::SubscriptOutOfRange, "",
+                    "Property id " + std::to_string(id) + " lies outside the table (0 to " + std::to_string(n) + ")");
             DefinePropertyDetails(node, properties[static_cast<std::size_t>(id)], bLoadValues,
                                   arrays[static_cast<std::size_t>(id)]);
         } catch (...) {

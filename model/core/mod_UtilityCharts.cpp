@@ -43,8 +43,10 @@ void scaleAxis(const DispatchPtr& axes, const char* name, bool fixed, float mini
         axis->invoke("DataMin", CallKind::PropertyLet, {Arg(Variant(minimum))});
         axis->invoke("DataMax", CallKind::PropertyLet, {Arg(Variant(maximum))});
     } else {
-        objectOf(axis->invoke("DataMin", CallKind::PropertyGet))->invoke("IsDefault", CallKind::PropertyLet, {Arg(true)});
-        objectOf(axis->invoke("DataMax", CallKind::PropertyGet))->invoke("IsDefault", CallKind::PropertyLet, {Arg(true)});
+        objectOf(axis->invoke("DataMin", CallKind::PropertyGet))
+            ->invoke("IsDefault", CallKind::PropertyLet, {Arg(true)});
+        objectOf(axis->invoke("DataMax", CallKind::PropertyGet))
+            ->invoke("IsDefault", CallKind::PropertyLet, {Arg(true)});
     }
 }
 
@@ -71,11 +73,15 @@ void CopyPlotDataToChart(const DispatchPtr& chart, int32_t iSeries, const clsPlo
     });
     step([&] {
         if (series.iNumPoints() < 1) return;
-        objectOf(Variant(data))->invoke("CopyXVectorIn", CallKind::Method, {Arg(int32_t{1}), Arg(singles(series.GetXArray()))});
+        objectOf(Variant(data))
+            ->invoke("CopyXVectorIn", CallKind::Method, {Arg(int32_t{1}), Arg(singles(series.GetXArray()))});
         data->invoke("CopyYVectorIn", CallKind::Method, {Arg(iSeries), Arg(singles(series.GetYArray()))});
     });
     DispatchPtr axes;
-    step([&] { axes = objectOf(objectOf(chart->invoke("ChartArea", CallKind::PropertyGet))->invoke("Axes", CallKind::PropertyGet)); });
+    step([&] {
+        axes = objectOf(
+            objectOf(chart->invoke("ChartArea", CallKind::PropertyGet))->invoke("Axes", CallKind::PropertyGet));
+    });
     step([&] { scaleAxis(objectOf(Variant(axes)), "X", bScaleX, series.xMinX(), series.xMaxX()); });
     step([&] { scaleAxis(objectOf(Variant(axes)), "Y", bScaleY, series.xMinY(), series.xMaxY()); });
     step([&] {
@@ -88,9 +94,10 @@ bool SaveChartImage(const std::string& sFile, bool bJPEG) {
     SharedState& state = sharedState();
     state.fileLibrary().OVDeleteFile(sFile, true, false, 0);
     if (!state.hiddenChart) throw ComError(91, "", "Object variable or With block variable not set");
-    Variant result = bJPEG ? state.hiddenChart->invoke(kSaveImageAsJpeg, CallKind::Method,
-                                                       {Arg(sFile), Arg(int32_t{100}), Arg(false), Arg(true), Arg(false)})
-                           : state.hiddenChart->invoke(kSaveImageAsPng, CallKind::Method, {Arg(sFile), Arg(false)});
+    Variant result = bJPEG
+                         ? state.hiddenChart->invoke(kSaveImageAsJpeg, CallKind::Method,
+                                                     {Arg(sFile), Arg(int32_t{100}), Arg(false), Arg(true), Arg(false)})
+                         : state.hiddenChart->invoke(kSaveImageAsPng, CallKind::Method, {Arg(sFile), Arg(false)});
     return result.toBoolean();
 }
 

@@ -22,11 +22,11 @@ constexpr const char* kCrLf = "\r\n";
 
 CallKind callKindOf(int32_t iCallType) {
     switch (iCallType) {
-        case VbMethod: return CallKind::Method;
-        case VbGet: return CallKind::PropertyGet;
-        case VbLet: return CallKind::PropertyLet;
-        case VbSet: return CallKind::PropertySet;
-        default: throw ComError(errors::InvalidProcedureCall, "", "Invalid procedure call or argument");
+    case VbMethod: return CallKind::Method;
+    case VbGet: return CallKind::PropertyGet;
+    case VbLet: return CallKind::PropertyLet;
+    case VbSet: return CallKind::PropertySet;
+    default: throw ComError(errors::InvalidProcedureCall, "", "Invalid procedure call or argument");
     }
 }
 
@@ -76,7 +76,8 @@ DispatchPtr OVCallByNameObject(const DispatchPtr& object, const std::string& sNa
         return object->invoke(sName, CallKind::PropertyGet).toObject();
     } catch (...) {
         logEvent(currentError(), "OVCallByNameObject",
-                 std::string("OVCallByNameObject") + kCrLf + (object ? object->className() : "Nothing") + "." + sName, 48);
+                 std::string("OVCallByNameObject") + kCrLf + (object ? object->className() : "Nothing") + "." + sName,
+                 48);
         return nullptr;
     }
 }
@@ -97,7 +98,8 @@ bool OpenDBCompressed(ovdatlib::clsDBFunctions& dbFunctions, const std::string& 
         ContainerContent content = readContainer(sFile, *state.zlib);
         if (content.status == ContainerStatus::DecompressFailed) return false;
         if (content.status != ContainerStatus::Ok) throw ComError(errors::InvalidProcedureCall, "", content.reason);
-        if (const int e = platform::system::replaceFileContent(platform::system::toSystemPath(sTempFile), content.bytes))
+        if (const int e =
+                platform::system::replaceFileContent(platform::system::toSystemPath(sTempFile), content.bytes))
             throw ComError(75, "", "Path/File access error: " + std::string(std::strerror(e)));
         return dbFunctions.OVOpenConnectionADO(sTempFile, 2, 13, 2, std::string());
     } catch (...) {

@@ -43,7 +43,9 @@ ov_safearray singleDescriptor(std::vector<float>& values) {
 }
 
 std::size_t elementCount(const tArray& a) {
-    return a.iLowerBound < 0 || a.iUpperBound < a.iLowerBound ? 0 : static_cast<std::size_t>(a.iUpperBound - a.iLowerBound + 1);
+    return a.iLowerBound < 0 || a.iUpperBound < a.iLowerBound
+               ? 0
+               : static_cast<std::size_t>(a.iUpperBound - a.iLowerBound + 1);
 }
 
 template <class T>
@@ -97,15 +99,15 @@ Variant ConvertValue(int32_t iDataType, const Variant& vValue, int32_t iFromUnit
 Variant ConvertToDataType(int32_t iDataType, const Variant& vValue) {
     const auto numeric = [&] { return IsNumeric(vValue); };
     switch (iDataType) {
-        case DataTypeInteger: return numeric() ? Variant(vValue.toInteger()) : Variant(int16_t{0});
-        case DataTypeLong: return numeric() ? Variant(vValue.toLong()) : Variant(int16_t{0});
-        case DataTypeSingle: return numeric() ? Variant(vValue.toSingle()) : Variant(int16_t{0});
-        case DataTypeDouble: return numeric() ? Variant(vValue.toDouble()) : Variant(int16_t{0});
-        case DataTypeByte: return numeric() ? Variant(vValue.toByte()) : Variant(int16_t{0});
-        case DataTypeDate: return IsDate(vValue) ? Variant::fromDate(vValue.toDate()) : Variant();
-        case DataTypeString: return vValue;
-        case DataTypeBoolean: return Variant(vValue.toBoolean());
-        default: return Variant();
+    case DataTypeInteger: return numeric() ? Variant(vValue.toInteger()) : Variant(int16_t{0});
+    case DataTypeLong: return numeric() ? Variant(vValue.toLong()) : Variant(int16_t{0});
+    case DataTypeSingle: return numeric() ? Variant(vValue.toSingle()) : Variant(int16_t{0});
+    case DataTypeDouble: return numeric() ? Variant(vValue.toDouble()) : Variant(int16_t{0});
+    case DataTypeByte: return numeric() ? Variant(vValue.toByte()) : Variant(int16_t{0});
+    case DataTypeDate: return IsDate(vValue) ? Variant::fromDate(vValue.toDate()) : Variant();
+    case DataTypeString: return vValue;
+    case DataTypeBoolean: return Variant(vValue.toBoolean());
+    default: return Variant();
     }
 }
 
@@ -145,7 +147,8 @@ bool ConvertPropValueArray(tProperty& property, tArray& values, int32_t iNewUnit
             ov_safearray descriptor = singleDescriptor(converted);
             ov_safearray* reference = &descriptor;
             if (convert(2, property.iUnit, iNewUnit, static_cast<int32_t>(n), 0, &reference, &reference) != 1) {
-                logEvent(std::nullopt, "mod_Utility.ConvertPropValueArray", conversionText(property.iUnit, iNewUnit), 48);
+                logEvent(std::nullopt, "mod_Utility.ConvertPropValueArray", conversionText(property.iUnit, iNewUnit),
+                         48);
                 return false;
             }
         }
@@ -182,14 +185,14 @@ Variant GetArrayElementValue(const tArray& values, int32_t iIndex, int32_t iData
     try {
         if (iIndex >= values.iNumElements) return Variant();
         switch (iDataType) {
-            case DataTypeInteger: return Variant(elementOf(values.iInteger, iIndex));
-            case DataTypeLong: return Variant(elementOf(values.iLong, iIndex));
-            case DataTypeSingle: return Variant(elementOf(values.xSingle, iIndex));
-            case DataTypeDouble: return Variant(elementOf(values.xDouble, iIndex));
-            case DataTypeDate: return Variant::fromDate(elementOf(values.dDate, iIndex));
-            case DataTypeString: return Variant(elementOf(values.sString, iIndex));
-            case DataTypeByte: return Variant(elementOf(values.iByte, iIndex));
-            default: return Variant();
+        case DataTypeInteger: return Variant(elementOf(values.iInteger, iIndex));
+        case DataTypeLong: return Variant(elementOf(values.iLong, iIndex));
+        case DataTypeSingle: return Variant(elementOf(values.xSingle, iIndex));
+        case DataTypeDouble: return Variant(elementOf(values.xDouble, iIndex));
+        case DataTypeDate: return Variant::fromDate(elementOf(values.dDate, iIndex));
+        case DataTypeString: return Variant(elementOf(values.sString, iIndex));
+        case DataTypeByte: return Variant(elementOf(values.iByte, iIndex));
+        default: return Variant();
         }
     } catch (...) {
         logEvent(currentError(), "GetArrayElementValue");
@@ -200,14 +203,14 @@ Variant GetArrayElementValue(const tArray& values, int32_t iIndex, int32_t iData
 void SetArrayElementValue(tArray& values, int32_t iIndex, int32_t iDataType, const Variant& vValue) {
     try {
         switch (iDataType) {
-            case DataTypeInteger: elementOf(values.iInteger, iIndex) = vValue.toInteger(); break;
-            case DataTypeLong: elementOf(values.iLong, iIndex) = vValue.toLong(); break;
-            case DataTypeSingle: elementOf(values.xSingle, iIndex) = vValue.toSingle(); break;
-            case DataTypeDouble: elementOf(values.xDouble, iIndex) = vValue.toDouble(); break;
-            case DataTypeDate: elementOf(values.dDate, iIndex) = vValue.toDate(); break;
-            case DataTypeString: elementOf(values.sString, iIndex) = vValue.toString(); break;
-            case DataTypeByte: elementOf(values.iByte, iIndex) = vValue.toByte(); break;
-            default: break;
+        case DataTypeInteger: elementOf(values.iInteger, iIndex) = vValue.toInteger(); break;
+        case DataTypeLong: elementOf(values.iLong, iIndex) = vValue.toLong(); break;
+        case DataTypeSingle: elementOf(values.xSingle, iIndex) = vValue.toSingle(); break;
+        case DataTypeDouble: elementOf(values.xDouble, iIndex) = vValue.toDouble(); break;
+        case DataTypeDate: elementOf(values.dDate, iIndex) = vValue.toDate(); break;
+        case DataTypeString: elementOf(values.sString, iIndex) = vValue.toString(); break;
+        case DataTypeByte: elementOf(values.iByte, iIndex) = vValue.toByte(); break;
+        default: break;
         }
     } catch (...) {
         logEvent(currentError(), "SetArrayElementValue");
@@ -223,16 +226,16 @@ void ConvertArray(tArray& values, int32_t iFromType, int32_t iToType) {
                 target[i] = convert(GetArrayElementValue(values, static_cast<int32_t>(i), iFromType));
         };
         switch (iToType) {
-            case DataTypeInteger: each(values.iInteger, [](const Variant& v) { return v.toInteger(); }); break;
-            case DataTypeLong: each(values.iLong, [](const Variant& v) { return v.toLong(); }); break;
-            case DataTypeSingle:
-                each(values.xSingle, [](const Variant& v) { return ConvertToDataType(DataTypeSingle, v).toSingle(); });
-                break;
-            case DataTypeDouble: each(values.xDouble, [](const Variant& v) { return v.toDouble(); }); break;
-            case DataTypeDate: each(values.dDate, [](const Variant& v) { return v.toDate(); }); break;
-            case DataTypeString: each(values.sString, [](const Variant& v) { return v.toString(); }); break;
-            case DataTypeByte: each(values.iByte, [](const Variant& v) { return v.toByte(); }); break;
-            default: break;
+        case DataTypeInteger: each(values.iInteger, [](const Variant& v) { return v.toInteger(); }); break;
+        case DataTypeLong: each(values.iLong, [](const Variant& v) { return v.toLong(); }); break;
+        case DataTypeSingle:
+            each(values.xSingle, [](const Variant& v) { return ConvertToDataType(DataTypeSingle, v).toSingle(); });
+            break;
+        case DataTypeDouble: each(values.xDouble, [](const Variant& v) { return v.toDouble(); }); break;
+        case DataTypeDate: each(values.dDate, [](const Variant& v) { return v.toDate(); }); break;
+        case DataTypeString: each(values.sString, [](const Variant& v) { return v.toString(); }); break;
+        case DataTypeByte: each(values.iByte, [](const Variant& v) { return v.toByte(); }); break;
+        default: break;
         }
     } catch (...) {
         logEvent(currentError(), "ConvertArray");
@@ -264,11 +267,13 @@ CteDefaults cteDefaults(int32_t iAggType) {
 }  // namespace
 
 std::string GetDefaultAggCTE(int32_t iAggType, int32_t iUnit) {
-    return Format(Variant(ConvertUnit(UnitMicrostrainsPerF, iUnit, Variant(cteDefaults(iAggType).aggregatePerF))), "0.0");
+    return Format(Variant(ConvertUnit(UnitMicrostrainsPerF, iUnit, Variant(cteDefaults(iAggType).aggregatePerF))),
+                  "0.0");
 }
 
 std::string GetDefaultPCCCTE(int32_t iAggType, int32_t iUnit) {
-    return Format(Variant(ConvertUnit(UnitMicrostrainsPerC, iUnit, Variant(cteDefaults(iAggType).concretePerC))), "0.0");
+    return Format(Variant(ConvertUnit(UnitMicrostrainsPerC, iUnit, Variant(cteDefaults(iAggType).concretePerC))),
+                  "0.0");
 }
 
 }  // namespace kv3dom

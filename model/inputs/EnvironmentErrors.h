@@ -12,7 +12,8 @@ namespace kv3dom {
 // A needed object (the station list, a record set) that is not there.
 [[noreturn]] inline void raiseObjectNotSet() {
     constexpr int32_t kObjectVariableNotSet = 91;
-    throw platform::automation::ComError(kObjectVariableNotSet, "kv3dom", "Object variable or With block variable not set");
+    throw platform::automation::ComError(kObjectVariableNotSet, "kv3dom",
+                                         "Object variable or With block variable not set");
 }
 
 }  // namespace kv3dom

@@ -18,16 +18,15 @@ void InputObject::SetPropValue(int32_t ai_ID, const Variant& Value, std::optiona
     if (rules_.hasArrays && index >= 0) {
         checkElement(ai_ID, index);
         bool changed = true;
-        if (rules_.elementAlwaysRaises)
-            SetArrayElementValue(arrayAt(ai_ID), index, propertyAt(ai_ID).iDataType, Value);
-        else
-            changed = storeElement(ai_ID, index, Value);
+        if (rules_.elementAlwaysRaises) SetArrayElementValue(arrayAt(ai_ID), index, propertyAt(ai_ID).iDataType, Value);
+        else changed = storeElement(ai_ID, index, Value);
         if (changed) afterElementChange(ai_ID, index);
         if (changed || rules_.elementRaisesEveryCall) raiseDataChange(ai_ID, Value, Variant(index));
         return;
     }
     const bool changed = storeValue(ai_ID, Value);
-    if (changed || rules_.raiseOnEveryCall) raiseDataChange(ai_ID, Value, rules_.indexesNothing ? nothing() : Variant(index));
+    if (changed || rules_.raiseOnEveryCall)
+        raiseDataChange(ai_ID, Value, rules_.indexesNothing ? nothing() : Variant(index));
     if (changed) afterChange(ai_ID, Value, iIndex);
 }
 
@@ -69,14 +68,14 @@ void InputObject::checkElement(int32_t id, int32_t iIndex) const {
 void ResizeKeepingValues(tArray& values, int32_t iDataType, int32_t n) {
     const auto size = static_cast<std::size_t>(std::max(n, 0));
     switch (iDataType) {
-        case DataTypeInteger: values.iInteger.resize(size); break;
-        case DataTypeLong: values.iLong.resize(size); break;
-        case DataTypeSingle: values.xSingle.resize(size); break;
-        case DataTypeDouble: values.xDouble.resize(size); break;
-        case DataTypeDate: values.dDate.resize(size); break;
-        case DataTypeString: values.sString.resize(size); break;
-        case DataTypeByte: values.iByte.resize(size); break;
-        default: break;
+    case DataTypeInteger: values.iInteger.resize(size); break;
+    case DataTypeLong: values.iLong.resize(size); break;
+    case DataTypeSingle: values.xSingle.resize(size); break;
+    case DataTypeDouble: values.xDouble.resize(size); break;
+    case DataTypeDate: values.dDate.resize(size); break;
+    case DataTypeString: values.sString.resize(size); break;
+    case DataTypeByte: values.iByte.resize(size); break;
+    default: break;
     }
     values.iStringID.resize(size);
     values.iNumElements = static_cast<int32_t>(size);
@@ -86,8 +85,8 @@ void ResizeKeepingValues(tArray& values, int32_t iDataType, int32_t n) {
 
 MemberTable arrayInputMembers(std::string className, std::initializer_list<Member> own) {
     std::vector<Member> members = {
-        propertyMembers::iNumProperties, propertyMembers::GetPropValue,    propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,     propertyMembers::GetArrayUDT,     propertyMembers::bAllowEventsGet,
+        propertyMembers::iNumProperties,  propertyMembers::GetPropValue, propertyMembers::SetPropValue,
+        propertyMembers::GetPropUDT,      propertyMembers::GetArrayUDT,  propertyMembers::bAllowEventsGet,
         propertyMembers::bAllowEventsLet,
     };
     members.insert(members.end(), own.begin(), own.end());

@@ -24,9 +24,20 @@ using namespace platform::automation;
 namespace {
 
 constexpr std::array<std::string_view, kStrategyChildCount> kNames = {
-    "clsEAConstruction", "clsSlabSupport",    "clsStrategyInfo",   "clsGeometry",       "clsLTDesign",
-    "clsCement",         "clsPCC",            "clsEAEnvironment",  "clsTrafficLoading", "clsAnalysisEAJPCP",
-    "clsAnalysisLTJPCP", "clsAnalysisEACRCP", "clsSteel",          "clsDevInputs",
+    "clsEAConstruction",
+    "clsSlabSupport",
+    "clsStrategyInfo",
+    "clsGeometry",
+    "clsLTDesign",
+    "clsCement",
+    "clsPCC",
+    "clsEAEnvironment",
+    "clsTrafficLoading",
+    "clsAnalysisEAJPCP",
+    "clsAnalysisLTJPCP",
+    "clsAnalysisEACRCP",
+    "clsSteel",
+    "clsDevInputs",
 };
 
 // The object of a slot whose class is not part of the model yet: an input object with the
@@ -68,10 +79,8 @@ template <class C>
 StrategyChildClass resultClass() {
     StrategyChildClass c;
     c.create = [] {
-        if constexpr (requires { C::create(); })
-            return std::static_pointer_cast<Dispatch>(C::create());
-        else
-            return std::static_pointer_cast<Dispatch>(std::make_shared<C>());
+        if constexpr (requires { C::create(); }) return std::static_pointer_cast<Dispatch>(C::create());
+        else return std::static_pointer_cast<Dispatch>(std::make_shared<C>());
     };
     c.setParent = [](Dispatch& object, const std::shared_ptr<clsStrategy>& parent) {
         dynamic_cast<C&>(object).SetParent(std::static_pointer_cast<Dispatch>(parent));
@@ -82,20 +91,20 @@ StrategyChildClass resultClass() {
 // The model's own class of each slot, and whether it takes a back-reference.
 StrategyChildClass modelClass(StrategyChild which) {
     switch (which) {
-        case StrategyChild::SlabSupport: return inputClass<clsSlabSupport>(false);
-        case StrategyChild::StrategyInfo: return inputClass<clsStrategyInfo>(true);
-        case StrategyChild::Geometry: return inputClass<clsGeometry>(true);
-        case StrategyChild::Steel: return inputClass<clsSteel>(true);
-        case StrategyChild::EAConstruction: return inputClass<clsEAConstruction>(true);
-        case StrategyChild::LTDesign: return inputClass<clsLTDesign>(false);
-        case StrategyChild::Cement: return inputClass<clsCement>(false);
-        case StrategyChild::PCC: return inputClass<clsPCC>(true);
-        case StrategyChild::DevInputs: return inputClass<clsDevInputs>(false);
-        case StrategyChild::TrafficLoading: return inputClass<clsTrafficLoading>(true);
-        case StrategyChild::AnalysisEAJPCP: return resultClass<clsAnalysisEAJPCP>();
-        case StrategyChild::AnalysisLTJPCP: return resultClass<clsAnalysisLTJPCP>();
-        case StrategyChild::AnalysisEACRCP: return resultClass<clsAnalysisEACRCP>();
-        default: return pendingClass(which, true);
+    case StrategyChild::SlabSupport: return inputClass<clsSlabSupport>(false);
+    case StrategyChild::StrategyInfo: return inputClass<clsStrategyInfo>(true);
+    case StrategyChild::Geometry: return inputClass<clsGeometry>(true);
+    case StrategyChild::Steel: return inputClass<clsSteel>(true);
+    case StrategyChild::EAConstruction: return inputClass<clsEAConstruction>(true);
+    case StrategyChild::LTDesign: return inputClass<clsLTDesign>(false);
+    case StrategyChild::Cement: return inputClass<clsCement>(false);
+    case StrategyChild::PCC: return inputClass<clsPCC>(true);
+    case StrategyChild::DevInputs: return inputClass<clsDevInputs>(false);
+    case StrategyChild::TrafficLoading: return inputClass<clsTrafficLoading>(true);
+    case StrategyChild::AnalysisEAJPCP: return resultClass<clsAnalysisEAJPCP>();
+    case StrategyChild::AnalysisLTJPCP: return resultClass<clsAnalysisLTJPCP>();
+    case StrategyChild::AnalysisEACRCP: return resultClass<clsAnalysisEACRCP>();
+    default: return pendingClass(which, true);
     }
 }
 

@@ -27,21 +27,23 @@ constexpr std::array<OleColor, 8> kCompoundColors = {rgb(219, 219, 219), rgb(210
 
 float EstimatedFineness(int32_t cementType) {
     switch (cementType) {
-        case OVICementTypeI:
-        case OVICementTypeIP:
-        case OVICementTypeIS: return 381;
-        case OVICementTypeII: return 378;
-        case OVICementTypeIII: return 547;
-        case OVICementTypeV: return 385;
-        default: return 0;
+    case OVICementTypeI:
+    case OVICementTypeIP:
+    case OVICementTypeIS: return 381;
+    case OVICementTypeII: return 378;
+    case OVICementTypeIII: return 547;
+    case OVICementTypeV: return 385;
+    default: return 0;
     }
 }
 
 clsCement::clsCement()
-    : InputObject({.indexesNothing = true, .hasArrays = true, .elementRaisesEveryCall = true, .convertsArrays = false}) {}
+    : InputObject(
+          {.indexesNothing = true, .hasArrays = true, .elementRaisesEveryCall = true, .convertsArrays = false}) {}
 
 void clsCement::afterChange(int32_t id, const Variant&, std::optional<int32_t>) {
-    if ((id == iCementType || id == bEstimateFineness) && !isText(id) && propertyAt(bEstimateFineness).vValue.toBoolean())
+    if ((id == iCementType || id == bEstimateFineness) && !isText(id) &&
+        propertyAt(bEstimateFineness).vValue.toBoolean())
         EstimateFineness();
 }
 
@@ -69,10 +71,8 @@ void clsCement::InitChart(std::optional<ChartPtr> ao_Chart) {
 
 bool clsCement::UpdateChart(int32_t iData, std::optional<ChartPtr> ao_Chart) {
     platform::chart::Chart& chart = ChartOrHidden(ao_Chart);
-    if (propertyAt(bUserDefinedCompounds).vValue.toBoolean())
-        SetPieColors(chart, kCompoundColors, 8);
-    else if (propertyAt(bUserDefinedOxides).vValue.toBoolean())
-        SetPieColors(chart, kOxideColors, 7);
+    if (propertyAt(bUserDefinedCompounds).vValue.toBoolean()) SetPieColors(chart, kCompoundColors, 8);
+    else if (propertyAt(bUserDefinedOxides).vValue.toBoolean()) SetPieColors(chart, kOxideColors, 7);
     if (iData == sOxides || iData == sCompounds) PlotPieSlices(chart, *plot_, NumericElements(arrayAt(iData)));
     if (DrawsOnHiddenChart(ao_Chart)) SaveReportImage("chemistry.png", false);
     return true;
@@ -81,11 +81,11 @@ bool clsCement::UpdateChart(int32_t iData, std::optional<ChartPtr> ao_Chart) {
 const MemberTable& clsCement::memberTable() const {
     using C = clsCement;
     static const MemberTable table = arrayInputMembers("clsCement", {
-        method<&C::InitChart>("InitChart"),
-        method<&C::UpdateChart>("UpdateChart"),
-        getter<&C::clsMixPlotData>("clsMixPlotData"),
-        propertyMembers::SetUnit,
-    });
+                                                                        method<&C::InitChart>("InitChart"),
+                                                                        method<&C::UpdateChart>("UpdateChart"),
+                                                                        getter<&C::clsMixPlotData>("clsMixPlotData"),
+                                                                        propertyMembers::SetUnit,
+                                                                    });
     return table;
 }
 

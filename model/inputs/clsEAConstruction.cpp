@@ -19,10 +19,8 @@ void clsEAConstruction::afterChange(int32_t id, const Variant& value, std::optio
         setDaysBeforeFullStrength(value);  // whatever bEnableTraffic is
     } else if (id == sUserDefinedSawing && isText(id)) {
         double number = 0;
-        if (value.isNumberKind())
-            propertyAt(sTiming).vMin = Variant(value.toDouble());
-        else if (value.isString() && ParseNumericText(value.text(), number))
-            propertyAt(sTiming).vMin = Variant(number);
+        if (value.isNumberKind()) propertyAt(sTiming).vMin = Variant(value.toDouble());
+        else if (value.isString() && ParseNumericText(value.text(), number)) propertyAt(sTiming).vMin = Variant(number);
     } else if (id == bEnableTraffic && !isText(id)) {
         setDaysBeforeFullStrength(value.toBoolean() ? propertyAt(sDaysBeforeWheelLoad).vValue : Variant("28"));
     }
@@ -31,16 +29,16 @@ void clsEAConstruction::afterChange(int32_t id, const Variant& value, std::optio
 const MemberTable& clsEAConstruction::memberTable() const {
     using C = clsEAConstruction;
     static const MemberTable table("clsEAConstruction", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        propertyMembers::SetUnit,
-        inputMembers::Parent,
-        setter<&C::setParentObject>("Parent"),
-    });
+                                                            propertyMembers::iNumProperties,
+                                                            propertyMembers::GetPropValue,
+                                                            propertyMembers::SetPropValue,
+                                                            propertyMembers::GetPropUDT,
+                                                            propertyMembers::bAllowEventsGet,
+                                                            propertyMembers::bAllowEventsLet,
+                                                            propertyMembers::SetUnit,
+                                                            inputMembers::Parent,
+                                                            setter<&C::setParentObject>("Parent"),
+                                                        });
     return table;
 }
 

@@ -34,11 +34,11 @@ constexpr const char* kElapsedTitle = "Elapsed Time Since Construction Began (ho
 // The climate column of an hourly property.
 int32_t columnOf(int32_t iData) {
     switch (iData) {
-        case sHourlyAvgTemp: return AvgHourlyTemp;
-        case sHourlyAvgWindSpeed: return AvgHourlyWindSpeed;
-        case sHourlyAvgHumidity: return AvgHourlyHumidiy;
-        case sHourlyOvercast: return AvgHourlySkyCover;
-        default: throw ComError(errors::InvalidProcedureCall, "kv3dom", "Invalid procedure call or argument");
+    case sHourlyAvgTemp: return AvgHourlyTemp;
+    case sHourlyAvgWindSpeed: return AvgHourlyWindSpeed;
+    case sHourlyAvgHumidity: return AvgHourlyHumidiy;
+    case sHourlyOvercast: return AvgHourlySkyCover;
+    default: throw ComError(errors::InvalidProcedureCall, "kv3dom", "Invalid procedure call or argument");
     }
 }
 
@@ -98,12 +98,14 @@ void copyTexts(tArray& values, const SafeArray& texts) {
 }  // namespace
 
 // Arrays are read and written by element; the class's own SetPropValue and SetUnit give the rest.
-clsEAEnvironment::clsEAEnvironment() : InputObject(InputObjectRules{.hasArrays = true}), plot_(std::make_shared<clsPlotData>()) {}
+clsEAEnvironment::clsEAEnvironment()
+    : InputObject(InputObjectRules{.hasArrays = true}), plot_(std::make_shared<clsPlotData>()) {}
 
 void clsEAEnvironment::ProjectEnv(const DispatchPtr& project) {
     projectEnv_.reset();
     if (!project) return;
-    projectEnv_ = std::dynamic_pointer_cast<clsProjectEnv>(project->invoke("clsProjectEnv", CallKind::PropertyGet).toObject());
+    projectEnv_ =
+        std::dynamic_pointer_cast<clsProjectEnv>(project->invoke("clsProjectEnv", CallKind::PropertyGet).toObject());
 }
 
 bool clsEAEnvironment::isEarlyAgeCRCP() const {
@@ -190,7 +192,8 @@ void clsEAEnvironment::LoadHourlyData(int32_t iData) {
     if (remembered) {
         p.iDataType = DataTypeSingle;
         if (!ConvertPropValueArray(p, values, remembered))
-            throw ComError(errors::InvalidProcedureCall, "clsEAEnvironment.LoadHourlyData", "The hourly values could not be converted.");
+            throw ComError(errors::InvalidProcedureCall, "clsEAEnvironment.LoadHourlyData",
+                           "The hourly values could not be converted.");
         restore.unit = remembered;
     }
     ConvertArray(values, DataTypeSingle, DataTypeString);
@@ -287,23 +290,23 @@ void clsEAEnvironment::InitHourlyChart(int32_t iData, std::optional<ChartPtr> ao
     const std::string unit = envcharts::unitText(propertyAt(iData).iUnit);
     std::string title;
     switch (iData) {
-        case sHourlyAvgTemp:
-            imagePath_ = "hourlytemp.png";
-            title = "Temperature (" + unit + ")";
-            break;
-        case sHourlyAvgWindSpeed:
-            imagePath_ = "hourlywind.png";
-            title = "Wind Speed (" + unit + ")";
-            break;
-        case sHourlyAvgHumidity:
-            imagePath_ = "hourlyhumidity.png";
-            title = "Humidity (%)";
-            break;
-        case sHourlyOvercast:
-            imagePath_ = "hourlyovercast.png";
-            title = "Cloud Cover (%)";
-            break;
-        default: throw ComError(errors::InvalidProcedureCall, "kv3dom", "Invalid procedure call or argument");
+    case sHourlyAvgTemp:
+        imagePath_ = "hourlytemp.png";
+        title = "Temperature (" + unit + ")";
+        break;
+    case sHourlyAvgWindSpeed:
+        imagePath_ = "hourlywind.png";
+        title = "Wind Speed (" + unit + ")";
+        break;
+    case sHourlyAvgHumidity:
+        imagePath_ = "hourlyhumidity.png";
+        title = "Humidity (%)";
+        break;
+    case sHourlyOvercast:
+        imagePath_ = "hourlyovercast.png";
+        title = "Cloud Cover (%)";
+        break;
+    default: throw ComError(errors::InvalidProcedureCall, "kv3dom", "Invalid procedure call or argument");
     }
     imagePath_ = sharedState().sLocalAppDataPath() + imagePath_;
     plot_->setXHoleValue(kHole);
@@ -329,7 +332,8 @@ bool clsEAEnvironment::PlotHourlyData(int32_t iData, std::optional<ChartPtr> ao_
     const tArray& values = arrayAt(iData);
     if (plot_->iNumPoints() < kHours) plot_->setINumPoints(kHours);
     for (int16_t i = 0; i < kHours; ++i) {
-        const std::string text = static_cast<std::size_t>(i) < values.sString.size() ? values.sString[static_cast<std::size_t>(i)] : "";
+        const std::string text =
+            static_cast<std::size_t>(i) < values.sString.size() ? values.sString[static_cast<std::size_t>(i)] : "";
         plot_->setXXData(i, i);
         plot_->setXYData(i, text.empty() ? static_cast<float>(kHole)
                                          : (IsNumeric(Variant(text)) ? static_cast<float>(Val(text)) : 0.0f));
@@ -383,23 +387,23 @@ void clsEAEnvironment::UpdateXAxis(int32_t ab_ElapsedTime, std::optional<ChartPt
 const MemberTable& clsEAEnvironment::memberTable() const {
     using C = clsEAEnvironment;
     static const MemberTable table("clsEAEnvironment", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        method<&C::InitHourlyChart>("InitHourlyChart"),
-        method<&C::PlotHourlyData>("PlotHourlyData"),
-        method<&C::LoadHourlyData>("LoadHourlyData"),
-        propertyMembers::SetUnit,
-        method<&C::SetTemperatures>("SetTemperatures"),
-        method<&C::SetHourlyData>("SetHourlyData"),
-        getter<&InputObject::Parent>("Parent"),
-        method<&C::LoadDailyTemperatures>("LoadDailyTemperatures"),
-        method<&C::UpdateXAxis>("UpdateXAxis"),
-    });
+                                                           propertyMembers::iNumProperties,
+                                                           propertyMembers::GetPropValue,
+                                                           propertyMembers::SetPropValue,
+                                                           propertyMembers::GetPropUDT,
+                                                           propertyMembers::GetArrayUDT,
+                                                           propertyMembers::bAllowEventsGet,
+                                                           propertyMembers::bAllowEventsLet,
+                                                           method<&C::InitHourlyChart>("InitHourlyChart"),
+                                                           method<&C::PlotHourlyData>("PlotHourlyData"),
+                                                           method<&C::LoadHourlyData>("LoadHourlyData"),
+                                                           propertyMembers::SetUnit,
+                                                           method<&C::SetTemperatures>("SetTemperatures"),
+                                                           method<&C::SetHourlyData>("SetHourlyData"),
+                                                           getter<&InputObject::Parent>("Parent"),
+                                                           method<&C::LoadDailyTemperatures>("LoadDailyTemperatures"),
+                                                           method<&C::UpdateXAxis>("UpdateXAxis"),
+                                                       });
     return table;
 }
 

@@ -55,7 +55,8 @@ public:
     void SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) override;
     void InitHourlyChart(int32_t iData, std::optional<ChartPtr> ao_Chart = std::nullopt);
     // Always true; without a chart the hidden chart is saved to the image path of InitHourlyChart.
-    bool PlotHourlyData(int32_t iData, std::optional<ChartPtr> ao_Chart = std::nullopt, int32_t ab_Autoscale = kUseDefault);
+    bool PlotHourlyData(int32_t iData, std::optional<ChartPtr> ao_Chart = std::nullopt,
+                        int32_t ab_Autoscale = kUseDefault);
     // Sums the selected project stations' hourly values of the window by weight (temperatures
     // in degrees C and wind in m/s, converted once at the end). Traps nothing.
     void LoadHourlyData(int32_t iData);

@@ -26,10 +26,10 @@ clsGeometry::clsGeometry() : InputObject({}) {}
 
 int32_t mirroredCrackLimit(int32_t geometryId) {
     switch (geometryId) {
-        case sCrackSpacingMin: return crcpLimits::sLimitCrackSpacingMin;
-        case sCrackSpacingMax: return crcpLimits::sLimitCrackSpacingMax;
-        case sCrackWidthMax: return crcpLimits::sLimitCrackWidth;
-        default: return 0;
+    case sCrackSpacingMin: return crcpLimits::sLimitCrackSpacingMin;
+    case sCrackSpacingMax: return crcpLimits::sLimitCrackSpacingMax;
+    case sCrackWidthMax: return crcpLimits::sLimitCrackWidth;
+    default: return 0;
     }
 }
 
@@ -39,8 +39,7 @@ void WriteCRCPLimit(clsStrategy& strategy, int32_t limitId, const Variant& value
     // A limit held in another unit gets the number in its own unit, never the source's number.
     if (fromUnit != 0 && limitUnit != 0 && fromUnit != limitUnit)
         StoreCRCPLimit(results, limitId, Variant(ConvertUnit(fromUnit, limitUnit, value)));
-    else
-        StoreCRCPLimit(results, limitId, value);
+    else StoreCRCPLimit(results, limitId, value);
 }
 
 void clsGeometry::afterChange(int32_t id, const Variant& value, std::optional<int32_t>) {

@@ -50,7 +50,8 @@ int32_t mirroredCrackLimit(int32_t geometryId);
 // of their limits, and storing a limit through their SetPropValue.
 std::shared_ptr<platform::automation::Dispatch> CRCPResults(clsStrategy& strategy);
 int32_t CRCPLimitUnit(const std::shared_ptr<platform::automation::Dispatch>& results, int32_t limitId);
-void StoreCRCPLimit(const std::shared_ptr<platform::automation::Dispatch>& results, int32_t limitId, const Variant& value);
+void StoreCRCPLimit(const std::shared_ptr<platform::automation::Dispatch>& results, int32_t limitId,
+                    const Variant& value);
 
 // Writes a value into a limit of the strategy's CRCP results: as the text given when the
 // source's unit is the limit's, else converted into the limit's unit (a Single).

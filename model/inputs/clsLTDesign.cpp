@@ -17,14 +17,14 @@ void clsLTDesign::afterUnit(int32_t id, int32_t iNewUnit, bool) {
 
 const MemberTable& clsLTDesign::memberTable() const {
     static const MemberTable table("clsLTDesign", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        propertyMembers::SetUnit,
-    });
+                                                      propertyMembers::iNumProperties,
+                                                      propertyMembers::GetPropValue,
+                                                      propertyMembers::SetPropValue,
+                                                      propertyMembers::GetPropUDT,
+                                                      propertyMembers::bAllowEventsGet,
+                                                      propertyMembers::bAllowEventsLet,
+                                                      propertyMembers::SetUnit,
+                                                  });
     return table;
 }
 

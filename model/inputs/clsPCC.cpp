@@ -96,7 +96,8 @@ void clsPCC::afterChange(int32_t id, const Variant&, std::optional<int32_t>) {
 }
 
 void clsPCC::DefaultStrengthCoefficients() {
-    const auto* c = DefaultStrengthCoefficientsOf(ConvertToDataType(DataTypeLong, propertyAt(iPCCStrengthType).vValue).toLong());
+    const auto* c =
+        DefaultStrengthCoefficientsOf(ConvertToDataType(DataTypeLong, propertyAt(iPCCStrengthType).vValue).toLong());
     if (!c) return;
     SetPropValue(sTensileA, Variant(c->tensileA));
     SetPropValue(sTensileB, Variant(c->tensileB));
@@ -111,7 +112,8 @@ void clsPCC::CalcStrengths() {
     const double s = ConvertValue(DataTypeSingle, strength.vValue, strength.iUnit, UnitPSI).toSingle();
     auto derived = [&](int32_t target, int32_t a, int32_t b) {
         const double value = NumericValue(propertyAt(a).vValue) * std::pow(s, NumericValue(propertyAt(b).vValue));
-        if (!std::isfinite(value)) throw ComError(errors::InvalidProcedureCall, className(), "Invalid procedure call or argument");
+        if (!std::isfinite(value))
+            throw ComError(errors::InvalidProcedureCall, className(), "Invalid procedure call or argument");
         const Variant inUnit = ConvertValue(DataTypeDouble, Variant(value), UnitPSI, propertyAt(target).iUnit);
         SetPropValue(target, Variant(Format(inUnit, "0")));
     };
@@ -203,8 +205,9 @@ bool clsPCC::PlotStrengthGain(int32_t iData, std::optional<ChartPtr> ao_Chart) {
         const bool empty = x.isEmpty() || (x.isString() && x.text().empty());
         const float xv = NumericValue(x);
         strengthPlot_->setXXData(static_cast<int16_t>(i), xv);
-        strengthPlot_->setXYData(static_cast<int16_t>(i),
-                                 empty ? kHole : NumericValue(GetArrayElementValue(strengths, i, propertyAt(sMaturityStrengths).iDataType)));
+        strengthPlot_->setXYData(
+            static_cast<int16_t>(i),
+            empty ? kHole : NumericValue(GetArrayElementValue(strengths, i, propertyAt(sMaturityStrengths).iDataType)));
         minX = i == 0 ? xv : std::min(minX, xv);
         maxX = i == 0 ? xv : std::max(maxX, xv);
     }
@@ -228,15 +231,16 @@ bool clsPCC::PlotPCCMix(std::optional<ChartPtr> ao_Chart) {
 
 const MemberTable& clsPCC::memberTable() const {
     using C = clsPCC;
-    static const MemberTable table = arrayInputMembers("clsPCC", {
-        method<&C::InitStrengthGainChart>("InitStrengthGainChart"),
-        method<&C::PlotStrengthGain>("PlotStrengthGain"),
-        method<&C::InitPCCMixChart>("InitPCCMixChart"),
-        method<&C::PlotPCCMix>("PlotPCCMix"),
-        method<&C::PCCMixCalculations>("PCCMixCalculations"),
-        propertyMembers::SetUnit,
-        inputMembers::Parent,
-    });
+    static const MemberTable table =
+        arrayInputMembers("clsPCC", {
+                                        method<&C::InitStrengthGainChart>("InitStrengthGainChart"),
+                                        method<&C::PlotStrengthGain>("PlotStrengthGain"),
+                                        method<&C::InitPCCMixChart>("InitPCCMixChart"),
+                                        method<&C::PlotPCCMix>("PlotPCCMix"),
+                                        method<&C::PCCMixCalculations>("PCCMixCalculations"),
+                                        propertyMembers::SetUnit,
+                                        inputMembers::Parent,
+                                    });
     return table;
 }
 

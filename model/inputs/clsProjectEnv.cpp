@@ -94,7 +94,8 @@ clsProjectEnv::clsProjectEnv()
 int32_t clsProjectEnv::projectType() const {
     const auto project = project_.lock();
     if (!project) return 0;
-    const auto info = std::dynamic_pointer_cast<clsProjectInfo>(project->invoke("clsProjectInfo", CallKind::PropertyGet).toObject());
+    const auto info =
+        std::dynamic_pointer_cast<clsProjectInfo>(project->invoke("clsProjectInfo", CallKind::PropertyGet).toObject());
     if (!info) return 0;
     return info->GetPropValue(iProjectType).toLong();
 }
@@ -109,8 +110,7 @@ bool clsProjectEnv::FindWeatherStations() {
     const double metres = Val(list.sElevation());
     if (propertyAt(sElevation).iUnit == UnitFeet)
         SetPropValue(sElevation, Variant(Format(Variant(ConvertUnit(UnitMeters, UnitFeet, Variant(metres))), "0.00")));
-    else
-        SetPropValue(sElevation, Variant(Format(Variant(metres), "0.00")));
+    else SetPropValue(sElevation, Variant(Format(Variant(metres), "0.00")));
     AddStations();
     LoadEnvData();
     BuildStationList();
@@ -194,7 +194,8 @@ bool clsProjectEnv::LoadEnvData() {
             // The id becomes a file name: only a plain one is opened.
             if (!isPlainId(id)) {
                 logEvent(std::nullopt, "LoadEnvData",
-                         "The station id \"" + id + "\" is not a plain name; its climate data are not read.", kTypeWarning);
+                         "The station id \"" + id + "\" is not a plain name; its climate data are not read.",
+                         kTypeWarning);
                 continue;
             }
             entry->setSFile(sharedState().fileLibrary().AddDirSep(sharedState().sEnvDatabasePath()) + id + ".envdb");
@@ -246,7 +247,8 @@ void clsProjectEnv::CalcMonthlyData() {
         }
         if (values.sString.size() < static_cast<std::size_t>(values.iNumElements))
             values.sString.resize(static_cast<std::size_t>(values.iNumElements));
-        for (int32_t m = 0; m < kMonths; ++m) values.sString[static_cast<std::size_t>(m)] = SingleText(rain[static_cast<std::size_t>(m)]);
+        for (int32_t m = 0; m < kMonths; ++m)
+            values.sString[static_cast<std::size_t>(m)] = SingleText(rain[static_cast<std::size_t>(m)]);
     }
     raiseDataChange(MonthlyData, Variant(int32_t{0}), nothing());
 }
@@ -278,7 +280,8 @@ void clsProjectEnv::RecalcWeights() {
         thornthwaite += station->iThornwaite();
     }
     // Halves go to the even neighbour.
-    SetPropValue(iThornwaite, n == 0 ? Variant(int32_t{0}) : Variant(Variant(static_cast<double>(thornthwaite) / n).toLong()));
+    SetPropValue(iThornwaite,
+                 n == 0 ? Variant(int32_t{0}) : Variant(Variant(static_cast<double>(thornthwaite) / n).toLong()));
     if (std::fabs(sum) <= 0.00001f) return;
     float largest = 0.0f;
     for (const auto& station : selected) {
@@ -333,7 +336,8 @@ void clsProjectEnv::InitPlot(std::optional<ChartPtr> ao_Chart) {
     const tArray& months = arrayAt(sMonthlyAvgRainfall);
     const auto& language = sharedState().language;
     for (int32_t m = 0; m < kMonths; ++m) {
-        const int32_t id = static_cast<std::size_t>(m) < months.iStringID.size() ? months.iStringID[static_cast<std::size_t>(m)] : 0;
+        const int32_t id =
+            static_cast<std::size_t>(m) < months.iStringID.size() ? months.iStringID[static_cast<std::size_t>(m)] : 0;
         const std::string name = language ? language->sStringTable(id) : std::string();
         x.ValueLabels()->Add(m + 1, name.substr(0, 3));
     }
@@ -351,7 +355,8 @@ bool clsProjectEnv::PlotWeatherData(int32_t iEnvData, std::optional<ChartPtr> ao
     CopyPlotDataToChart(chart.shared_from_this(), 1, *plot_, false, true);
     {
         ChartBatch batch(chart);
-        chart.axis(AxisId::Y).Title()->SetText("Rainfall (" + envcharts::unitText(propertyAt(sMonthlyAvgRainfall).iUnit) + ")");
+        chart.axis(AxisId::Y).Title()->SetText("Rainfall (" +
+                                               envcharts::unitText(propertyAt(sMonthlyAvgRainfall).iUnit) + ")");
         chart.axis(AxisId::X).Title()->SetText("Month");
     }
     if (DrawsOnHiddenChart(ao_Chart)) SaveReportImage("monthlyrain.png", false);
@@ -361,27 +366,27 @@ bool clsProjectEnv::PlotWeatherData(int32_t iEnvData, std::optional<ChartPtr> ao
 const MemberTable& clsProjectEnv::memberTable() const {
     using C = clsProjectEnv;
     static const MemberTable table("clsProjectEnv", {
-        method<&C::InitPlot>("InitPlot"),
-        method<&C::PlotWeatherData>("PlotWeatherData"),
-        method<&C::FindWeatherStations>("FindWeatherStations"),
-        method<&C::AddStations>("AddStations"),
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        getter<&C::colWeatherStations>("colWeatherStations"),
-        method<&C::LoadEnvData>("LoadEnvData"),
-        getter<&C::bCalculating>("bCalculating"),
-        letter<&C::setBCalculating>("bCalculating"),
-        method<&C::CalcMonthlyData>("CalcMonthlyData"),
-        getter<&C::clsMonthlyDataPlot>("clsMonthlyDataPlot"),
-        method<&C::RecalcWeights>("RecalcWeights"),
-        propertyMembers::SetUnit,
-        method<&C::CalcDailyData>("CalcDailyData"),
-    });
+                                                        method<&C::InitPlot>("InitPlot"),
+                                                        method<&C::PlotWeatherData>("PlotWeatherData"),
+                                                        method<&C::FindWeatherStations>("FindWeatherStations"),
+                                                        method<&C::AddStations>("AddStations"),
+                                                        propertyMembers::iNumProperties,
+                                                        propertyMembers::GetPropValue,
+                                                        propertyMembers::SetPropValue,
+                                                        propertyMembers::GetPropUDT,
+                                                        propertyMembers::GetArrayUDT,
+                                                        propertyMembers::bAllowEventsGet,
+                                                        propertyMembers::bAllowEventsLet,
+                                                        getter<&C::colWeatherStations>("colWeatherStations"),
+                                                        method<&C::LoadEnvData>("LoadEnvData"),
+                                                        getter<&C::bCalculating>("bCalculating"),
+                                                        letter<&C::setBCalculating>("bCalculating"),
+                                                        method<&C::CalcMonthlyData>("CalcMonthlyData"),
+                                                        getter<&C::clsMonthlyDataPlot>("clsMonthlyDataPlot"),
+                                                        method<&C::RecalcWeights>("RecalcWeights"),
+                                                        propertyMembers::SetUnit,
+                                                        method<&C::CalcDailyData>("CalcDailyData"),
+                                                    });
     return table;
 }
 

@@ -76,7 +76,8 @@ void clsSlabSupport::afterChange(int32_t id, const Variant& value, std::optional
 }
 
 void clsSlabSupport::SetDefaultRestraint() {
-    const DefaultRestraint d = defaultRestraintOf(ConvertToDataType(DataTypeLong, propertyAt(iBaseType).vValue).toLong());
+    const DefaultRestraint d =
+        defaultRestraintOf(ConvertToDataType(DataTypeLong, propertyAt(iBaseType).vValue).toLong());
     const float force = ConvertUnit(UnitPSI, propertyAt(sForce).iUnit, Variant(d.forcePsi));
     const float movement = ConvertUnit(UnitInches, propertyAt(sMovement).iUnit, Variant(d.movementInches));
     SetPropValue(sForce, Variant(force));
@@ -139,18 +140,18 @@ void clsSlabSupport::PlotRestraint(int32_t iData, Chart& chart) {
 const MemberTable& clsSlabSupport::memberTable() const {
     using C = clsSlabSupport;
     static const MemberTable table("clsSlabSupport", {
-        method<&C::UpdatePlotUnits>("UpdatePlotUnits"),
-        method<&C::InitPlot>("InitPlot"),
-        method<&C::PlotMovement>("PlotMovement"),
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        getter<&C::clsSlabSupportPlot>("clsSlabSupportPlot"),
-        propertyMembers::SetUnit,
-    });
+                                                         method<&C::UpdatePlotUnits>("UpdatePlotUnits"),
+                                                         method<&C::InitPlot>("InitPlot"),
+                                                         method<&C::PlotMovement>("PlotMovement"),
+                                                         propertyMembers::iNumProperties,
+                                                         propertyMembers::GetPropValue,
+                                                         propertyMembers::SetPropValue,
+                                                         propertyMembers::GetPropUDT,
+                                                         propertyMembers::bAllowEventsGet,
+                                                         propertyMembers::bAllowEventsLet,
+                                                         getter<&C::clsSlabSupportPlot>("clsSlabSupportPlot"),
+                                                         propertyMembers::SetUnit,
+                                                     });
     return table;
 }
 

@@ -30,8 +30,8 @@ std::string PercentSteelText(float thicknessInches, float spacingInches, float m
     if (!(spacingInches > 0 && thicknessInches > 0 && mats > 0 && size > 0)) return "N/A";
     // Index 1 is a 1/2 in bar; each index adds 1/8 in.
     const float d = static_cast<float>(0.125 * size + 0.375);
-    const double percent = static_cast<double>(d) * d * mats * 3.1416 * 100 /
-                           (static_cast<double>(spacingInches) * 4 * thicknessInches);
+    const double percent =
+        static_cast<double>(d) * d * mats * 3.1416 * 100 / (static_cast<double>(spacingInches) * 4 * thicknessInches);
     return FormatNumber(percent, "0.000");
 }
 
@@ -43,9 +43,9 @@ void clsSteel::CalcPercentSteel() {
     if (!geometry) throw ComError(91, className(), "Object variable or With block variable not set");
     const tProperty thickness = geometry->GetPropUDT(sSlabThicknessNew);
     const tProperty& spacing = propertyAt(sLongBarSpacing);
-    const std::string text =
-        PercentSteelText(inInches(thickness.vValue, thickness.iUnit), inInches(spacing.vValue, spacing.iUnit),
-                         leadingNumber(propertyAt(sNumLongBarMats).vValue), leadingNumber(propertyAt(iLongBarSize).vValue));
+    const std::string text = PercentSteelText(
+        inInches(thickness.vValue, thickness.iUnit), inInches(spacing.vValue, spacing.iUnit),
+        leadingNumber(propertyAt(sNumLongBarMats).vValue), leadingNumber(propertyAt(iLongBarSize).vValue));
     SetPropValue(sPercentSteel, Variant(text));
 }
 
@@ -55,13 +55,15 @@ void clsSteel::afterChange(int32_t id, const Variant& value, std::optional<int32
     } else if (id == sSteelGrade && isText(id)) {
         const DispatchPtr results = CRCPResults(parent());
         const int32_t limitUnit = CRCPLimitUnit(results, crcpLimits::sLimitGrade);
-        StoreCRCPLimit(results, crcpLimits::sLimitGrade, ConvertValue(DataTypeString, value, propertyAt(id).iUnit, limitUnit));
+        StoreCRCPLimit(results, crcpLimits::sLimitGrade,
+                       ConvertValue(DataTypeString, value, propertyAt(id).iUnit, limitUnit));
     }
 }
 
 void clsSteel::mirrorGrade(int32_t iUnit) {
     const DispatchPtr results = CRCPResults(parent());
-    const float converted = ConvertUnit(iUnit, CRCPLimitUnit(results, crcpLimits::sLimitGrade), propertyAt(sSteelGrade).vValue);
+    const float converted =
+        ConvertUnit(iUnit, CRCPLimitUnit(results, crcpLimits::sLimitGrade), propertyAt(sSteelGrade).vValue);
     StoreCRCPLimit(results, crcpLimits::sLimitGrade, Variant(converted));
 }
 

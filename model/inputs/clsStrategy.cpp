@@ -20,10 +20,10 @@ using SC = StrategyChild;
 namespace {
 
 // The order in which the let of bAllowEvents passes the flag on.
-constexpr std::array kEventOrder = {SC::SlabSupport,    SC::StrategyInfo,   SC::Geometry,       SC::EAConstruction,
-                                    SC::LTDesign,       SC::Cement,         SC::PCC,            SC::EAEnvironment,
-                                    SC::TrafficLoading, SC::AnalysisEAJPCP, SC::AnalysisLTJPCP, SC::AnalysisEACRCP,
-                                    SC::Steel,          SC::DevInputs};
+constexpr std::array kEventOrder = {
+    SC::SlabSupport, SC::StrategyInfo,  SC::Geometry,       SC::EAConstruction, SC::LTDesign,       SC::Cement,
+    SC::PCC,         SC::EAEnvironment, SC::TrafficLoading, SC::AnalysisEAJPCP, SC::AnalysisLTJPCP, SC::AnalysisEACRCP,
+    SC::Steel,       SC::DevInputs};
 
 // The sections of Validate, in order.
 constexpr std::array<std::pair<const char*, SC>, 10> kSections = {{
@@ -40,15 +40,15 @@ constexpr std::array<std::pair<const char*, SC>, 10> kSections = {{
 }};
 
 // The objects SetUnitSystem switches, in order.
-constexpr std::array kUnitSystemOrder = {SC::Cement, SC::EAConstruction, SC::EAEnvironment, SC::Geometry,
-                                         SC::LTDesign, SC::PCC,          SC::SlabSupport,   SC::Steel,
-                                         SC::StrategyInfo, SC::TrafficLoading};
+constexpr std::array kUnitSystemOrder = {
+    SC::Cement, SC::EAConstruction, SC::EAEnvironment, SC::Geometry,     SC::LTDesign,
+    SC::PCC,    SC::SlabSupport,    SC::Steel,         SC::StrategyInfo, SC::TrafficLoading};
 
 // The order in which destruction releases the children (the validation result between the
 // developer inputs and the steel).
-constexpr std::array kReleaseOrder = {SC::DevInputs,     SC::Steel,          SC::AnalysisEACRCP, SC::AnalysisEAJPCP,
-                                      SC::AnalysisLTJPCP, SC::PCC,           SC::Cement,         SC::LTDesign,
-                                      SC::EAConstruction, SC::Geometry,      SC::SlabSupport,    SC::EAEnvironment,
+constexpr std::array kReleaseOrder = {SC::DevInputs,      SC::Steel,       SC::AnalysisEACRCP, SC::AnalysisEAJPCP,
+                                      SC::AnalysisLTJPCP, SC::PCC,         SC::Cement,         SC::LTDesign,
+                                      SC::EAConstruction, SC::Geometry,    SC::SlabSupport,    SC::EAEnvironment,
                                       SC::TrafficLoading, SC::StrategyInfo};
 
 }  // namespace
@@ -91,8 +91,12 @@ template <class C>
 static std::shared_ptr<C> typed(const std::shared_ptr<Dispatch>& object) {
     return std::dynamic_pointer_cast<C>(object);
 }
-std::shared_ptr<clsStrategyInfo> clsStrategy::strategyInfo() const { return typed<clsStrategyInfo>(child(SC::StrategyInfo)); }
-std::shared_ptr<clsSlabSupport> clsStrategy::slabSupport() const { return typed<clsSlabSupport>(child(SC::SlabSupport)); }
+std::shared_ptr<clsStrategyInfo> clsStrategy::strategyInfo() const {
+    return typed<clsStrategyInfo>(child(SC::StrategyInfo));
+}
+std::shared_ptr<clsSlabSupport> clsStrategy::slabSupport() const {
+    return typed<clsSlabSupport>(child(SC::SlabSupport));
+}
 std::shared_ptr<clsGeometry> clsStrategy::geometry() const { return typed<clsGeometry>(child(SC::Geometry)); }
 std::shared_ptr<clsSteel> clsStrategy::steel() const { return typed<clsSteel>(child(SC::Steel)); }
 
@@ -139,48 +143,49 @@ bool clsStrategy::SetUnitSystem(bool ab_Metric) {
 
 MemberTable commonInputMembers(std::string className) {
     return MemberTable(std::move(className), {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        propertyMembers::SetUnit,
-        inputMembers::Parent,
-    });
+                                                 propertyMembers::iNumProperties,
+                                                 propertyMembers::GetPropValue,
+                                                 propertyMembers::SetPropValue,
+                                                 propertyMembers::GetPropUDT,
+                                                 propertyMembers::bAllowEventsGet,
+                                                 propertyMembers::bAllowEventsLet,
+                                                 propertyMembers::SetUnit,
+                                                 inputMembers::Parent,
+                                             });
 }
 
 const MemberTable& clsStrategy::memberTable() const {
     using C = clsStrategy;
-    static const MemberTable table("clsStrategy", {
-        propertyMembers::GetPropUDT,
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        getter<&C::template slot<SC::StrategyInfo>>("clsStrategyInfo"),
-        getter<&C::template slot<SC::SlabSupport>>("clsSlabSupport"),
-        getter<&C::template slot<SC::Geometry>>("clsGeometry"),
-        getter<&C::template slot<SC::EAConstruction>>("clsEAConstruction"),
-        getter<&C::template slot<SC::LTDesign>>("clsLTDesign"),
-        getter<&C::template slot<SC::Cement>>("clsCement"),
-        getter<&C::template slot<SC::PCC>>("clsPCC"),
-        getter<&C::template slot<SC::EAEnvironment>>("clsEAEnvironment"),
-        getter<&C::template slot<SC::TrafficLoading>>("clsTrafficLoading"),
-        getter<&C::template slot<SC::AnalysisEAJPCP>>("clsAnalysisEAJPCP"),
-        getter<&C::template slot<SC::AnalysisLTJPCP>>("clsAnalysisLTJPCP"),
-        getter<&C::template slot<SC::AnalysisEACRCP>>("clsAnalysisEACRCP"),
-        getter<&C::template slot<SC::Steel>>("clsSteel"),
-        getter<&C::sKey>("sKey"),
-        letter<&C::setSKey>("sKey"),
-        getter<&C::bAllowEvents>("bAllowEvents"),
-        letter<&C::setBAllowEvents>("bAllowEvents"),
-        method<&C::Validate>("Validate"),
-        getter<&C::validation>("clsValidation"),
-        setter<&C::setValidation>("clsValidation"),
-        getter<&C::template slot<SC::DevInputs>>("clsDevInputs"),
-        setter<&C::setDevInputs>("clsDevInputs"),
-        method<&C::SetUnitSystem>("SetUnitSystem"),
-    });
+    static const MemberTable table("clsStrategy",
+                                   {
+                                       propertyMembers::GetPropUDT,
+                                       propertyMembers::iNumProperties,
+                                       propertyMembers::GetPropValue,
+                                       propertyMembers::SetPropValue,
+                                       getter<&C::template slot<SC::StrategyInfo>>("clsStrategyInfo"),
+                                       getter<&C::template slot<SC::SlabSupport>>("clsSlabSupport"),
+                                       getter<&C::template slot<SC::Geometry>>("clsGeometry"),
+                                       getter<&C::template slot<SC::EAConstruction>>("clsEAConstruction"),
+                                       getter<&C::template slot<SC::LTDesign>>("clsLTDesign"),
+                                       getter<&C::template slot<SC::Cement>>("clsCement"),
+                                       getter<&C::template slot<SC::PCC>>("clsPCC"),
+                                       getter<&C::template slot<SC::EAEnvironment>>("clsEAEnvironment"),
+                                       getter<&C::template slot<SC::TrafficLoading>>("clsTrafficLoading"),
+                                       getter<&C::template slot<SC::AnalysisEAJPCP>>("clsAnalysisEAJPCP"),
+                                       getter<&C::template slot<SC::AnalysisLTJPCP>>("clsAnalysisLTJPCP"),
+                                       getter<&C::template slot<SC::AnalysisEACRCP>>("clsAnalysisEACRCP"),
+                                       getter<&C::template slot<SC::Steel>>("clsSteel"),
+                                       getter<&C::sKey>("sKey"),
+                                       letter<&C::setSKey>("sKey"),
+                                       getter<&C::bAllowEvents>("bAllowEvents"),
+                                       letter<&C::setBAllowEvents>("bAllowEvents"),
+                                       method<&C::Validate>("Validate"),
+                                       getter<&C::validation>("clsValidation"),
+                                       setter<&C::setValidation>("clsValidation"),
+                                       getter<&C::template slot<SC::DevInputs>>("clsDevInputs"),
+                                       setter<&C::setDevInputs>("clsDevInputs"),
+                                       method<&C::SetUnitSystem>("SetUnitSystem"),
+                                   });
     return table;
 }
 

@@ -92,7 +92,9 @@ private:
     clsStrategy() = default;
     // The slot's object, whatever its class (the member table's getters).
     template <StrategyChild W>
-    DispatchPtr slot() const { return child(W); }
+    DispatchPtr slot() const {
+        return child(W);
+    }
     void setChild(StrategyChild which, DispatchPtr object);
     void onChildChange(StrategyChild which, int32_t iPropID);
     void raiseChange(int32_t id, const Variant& value, const Variant& indexes, bool markChanged);

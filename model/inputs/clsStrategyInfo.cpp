@@ -6,8 +6,7 @@ namespace kv3dom {
 
 using namespace platform::automation;
 
-clsStrategyInfo::clsStrategyInfo()
-    : InputObject({.unitEvent = InputObjectRules::UnitEvent::EveryCall}) {}
+clsStrategyInfo::clsStrategyInfo() : InputObject({.unitEvent = InputObjectRules::UnitEvent::EveryCall}) {}
 
 void clsStrategyInfo::afterChange(int32_t id, const Variant&, std::optional<int32_t>) {
     if ((id == sEAStrategyKeyBase || id == sEAStrategyKeyComparison || id == sMinPSI) && isText(id)) {

@@ -79,7 +79,9 @@ void styleAxes(Chart& chart, std::initializer_list<AxisId> axes) {
     }
 }
 
-std::shared_ptr<Dispatch> asObject(Chart& chart) { return std::static_pointer_cast<Dispatch>(chart.shared_from_this()); }
+std::shared_ptr<Dispatch> asObject(Chart& chart) {
+    return std::static_pointer_cast<Dispatch>(chart.shared_from_this());
+}
 
 }  // namespace
 
@@ -114,7 +116,8 @@ std::vector<std::pair<float, float>> GrowthSeries(int32_t growthFunction, int32_
 }
 
 clsTrafficLoading::clsTrafficLoading()
-    : InputObject({.indexesNothing = true, .hasArrays = true, .elementRaisesEveryCall = true, .convertsArrays = false}) {}
+    : InputObject(
+          {.indexesNothing = true, .hasArrays = true, .elementRaisesEveryCall = true, .convertsArrays = false}) {}
 
 float clsTrafficLoading::number(int32_t id) const { return NumericValue(propertyAt(id).vValue); }
 
@@ -201,7 +204,8 @@ void clsTrafficLoading::FillTrafficRecords() {
         for (int g = 1; g <= esalcv_axle_columns; ++g) {
             const bool sent = g > 2 || k <= kSingleAxleBins;
             const int32_t id = sSingleSingleAxleLoad + g - 1;
-            t.xLoadBins[k - 1][g - 1] = sent ? NumericValue(GetArrayElementValue(arrayAt(id), k - 1, DataTypeString)) : 0;
+            t.xLoadBins[k - 1][g - 1] =
+                sent ? NumericValue(GetArrayElementValue(arrayAt(id), k - 1, DataTypeString)) : 0;
             t.xLoadBinsCV[k - 1][g - 1] = sent ? 0.1f : 0;
         }
     }
@@ -233,7 +237,8 @@ bool clsTrafficLoading::EstimateTraffic() {
     // Without annual ESALs there is nothing to convert: the spectra stay.
     const Variant esals = propertyAt(sAnnualESALs).vValue;
     if (!IsNumeric(esals) || (esals.isString() && esals.text().empty()) || esals.isEmpty()) {
-        logEvent(std::nullopt, "clsTrafficLoading.EstimateTraffic", "The annual ESALs are not a number: \"" + esals.toString() + "\"");
+        logEvent(std::nullopt, "clsTrafficLoading.EstimateTraffic",
+                 "The annual ESALs are not a number: \"" + esals.toString() + "\"");
         return false;
     }
     SetTrafficDefaults();
@@ -257,11 +262,12 @@ void clsTrafficLoading::PlotGrowthFun(bool bAnnual) {
     try {
         const auto info = parent().strategyInfo();
         if (!info) throw ComError(91, className(), "Object variable or With block variable not set");
-        const int32_t n = ConvertToDataType(DataTypeLong, Variant(NumericValue(info->GetPropValue(sAnalysisPeriod)))).toLong();
+        const int32_t n =
+            ConvertToDataType(DataTypeLong, Variant(NumericValue(info->GetPropValue(sAnalysisPeriod)))).toLong();
         const float rate = number(sGrowthRate);
-        const auto points = GrowthSeries(ConvertToDataType(DataTypeLong, propertyAt(iGrowthFunction).vValue).toLong(),
-                                         std::max(n, 0), rate > 0 ? rate / 100 : 0, number(sADTFinal),
-                                         number(sCrossOverYear), bAnnual);
+        const auto points =
+            GrowthSeries(ConvertToDataType(DataTypeLong, propertyAt(iGrowthFunction).vValue).toLong(), std::max(n, 0),
+                         rate > 0 ? rate / 100 : 0, number(sADTFinal), number(sCrossOverYear), bAnnual);
         growth_->setINumPoints(static_cast<int32_t>(points.size()));
         float minX = 0, maxX = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
@@ -327,7 +333,8 @@ void clsTrafficLoading::InitTLSpectraChart(int32_t iData, std::optional<ChartPtr
     chart.Header()->SetText(row->title);
     chart.Header()->SetIsShowing(true);
     platform::chart::ChartGroup& group = chart.group(1);
-    group.SetChartType(static_cast<int32_t>(row->total ? platform::chart::ChartType::StackingBar : platform::chart::ChartType::Bar));
+    group.SetChartType(
+        static_cast<int32_t>(row->total ? platform::chart::ChartType::StackingBar : platform::chart::ChartType::Bar));
     group.Data()->SetNumSeries(row->total ? 2 : 1);
     const OleColor first = row->total || !isDualTire(iData) ? kBlue : kRed;
     group.styles().Item(1)->Fill()->SetColor(static_cast<int32_t>(first));
@@ -366,16 +373,17 @@ bool clsTrafficLoading::PlotTLSpectra(int32_t iData, std::optional<ChartPtr> ao_
 
 const MemberTable& clsTrafficLoading::memberTable() const {
     using C = clsTrafficLoading;
-    static const MemberTable table = arrayInputMembers("clsTrafficLoading", {
-        method<&C::InitTLGrowthChart>("InitTLGrowthChart"),
-        method<&C::PlotTLGrowth>("PlotTLGrowth"),
-        method<&C::InitTLSpectraChart>("InitTLSpectraChart"),
-        method<&C::PlotTLSpectra>("PlotTLSpectra"),
-        method<&C::CalcSpectraTotal>("CalcSpectraTotal"),
-        propertyMembers::SetUnit,
-        method<&C::EstimateTraffic>("EstimateTraffic"),
-        method<&C::EstimateESALs>("EstimateESALs"),
-    });
+    static const MemberTable table =
+        arrayInputMembers("clsTrafficLoading", {
+                                                   method<&C::InitTLGrowthChart>("InitTLGrowthChart"),
+                                                   method<&C::PlotTLGrowth>("PlotTLGrowth"),
+                                                   method<&C::InitTLSpectraChart>("InitTLSpectraChart"),
+                                                   method<&C::PlotTLSpectra>("PlotTLSpectra"),
+                                                   method<&C::CalcSpectraTotal>("CalcSpectraTotal"),
+                                                   propertyMembers::SetUnit,
+                                                   method<&C::EstimateTraffic>("EstimateTraffic"),
+                                                   method<&C::EstimateESALs>("EstimateESALs"),
+                                               });
     return table;
 }
 

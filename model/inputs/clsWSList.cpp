@@ -130,18 +130,18 @@ bool clsWSList::FindWeatherStations() {
 
 const MemberTable& clsWSList::memberTable() const {
     static const MemberTable table("clsWSList", {
-        getter<&clsWSList::sStationID>("sStationID"),
-        getter<&clsWSList::xLongitude>("xLongitude"),
-        getter<&clsWSList::xLatitude>("xLatitude"),
-        getter<&clsWSList::iNumStations>("iNumStations"),
-        method<&clsWSList::UpdateWSConstr>("UpdateWSConstr"),
-        getter<&clsWSList::sElevation>("sElevation"),
-        getter<&clsWSList::sDescription>("sDescription"),
-        method<&clsWSList::FindStationIndex>("FindStationIndex"),
-        getter<&clsWSList::xStationWeight>("xStationWeight"),
-        getter<&clsWSList::sState>("sState"),
-        getter<&clsWSList::iThornwaite>("iThornwaite"),
-    });
+                                                    getter<&clsWSList::sStationID>("sStationID"),
+                                                    getter<&clsWSList::xLongitude>("xLongitude"),
+                                                    getter<&clsWSList::xLatitude>("xLatitude"),
+                                                    getter<&clsWSList::iNumStations>("iNumStations"),
+                                                    method<&clsWSList::UpdateWSConstr>("UpdateWSConstr"),
+                                                    getter<&clsWSList::sElevation>("sElevation"),
+                                                    getter<&clsWSList::sDescription>("sDescription"),
+                                                    method<&clsWSList::FindStationIndex>("FindStationIndex"),
+                                                    getter<&clsWSList::xStationWeight>("xStationWeight"),
+                                                    getter<&clsWSList::sState>("sState"),
+                                                    getter<&clsWSList::iThornwaite>("iThornwaite"),
+                                                });
     return table;
 }
 

@@ -18,7 +18,9 @@ public:
 
     // Setters store only a value that differs from the stored one.
     float xWeight() const noexcept { return xWeight_; }
-    void setXWeight(float v) noexcept { if (v != xWeight_) xWeight_ = v; }
+    void setXWeight(float v) noexcept {
+        if (v != xWeight_) xWeight_ = v;
+    }
     std::string sWSDataKey() const { return sWSDataKey_; }
     void setSWSDataKey(std::string v) { store(sWSDataKey_, std::move(v)); }
     bool bSelected() const noexcept { return bSelected_; }

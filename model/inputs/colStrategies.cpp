@@ -69,7 +69,8 @@ void colStrategies::InvalidateLongTerm(const std::string& sKey, bool bEstimateTr
         if (strategy->iNumProperties() < iStrategyType) continue;
         if (compare(strategy->GetPropValue(iStrategyType), Variant(int32_t{LT_JPCP})) != Ordering::Equal) continue;
         const clsStrategy::DispatchPtr info = strategy->child(SC::StrategyInfo);
-        const std::string base = info->invoke("GetPropValue", CallKind::Method, {Arg(int32_t{sEAStrategyKeyBase})}).toString();
+        const std::string base =
+            info->invoke("GetPropValue", CallKind::Method, {Arg(int32_t{sEAStrategyKeyBase})}).toString();
         const std::string comparison =
             info->invoke("GetPropValue", CallKind::Method, {Arg(int32_t{sEAStrategyKeyComparison})}).toString();
         if (sKey != base && sKey != comparison) continue;
@@ -82,15 +83,15 @@ void colStrategies::InvalidateLongTerm(const std::string& sKey, bool bEstimateTr
 const MemberTable& colStrategies::memberTable() const {
     using C = colStrategies;
     static const MemberTable table("colStrategies", {
-        method<&C::Exists>("Exists"),
-        getter<&C::Item>("Item", dispids::Value),
-        method<&C::Remove>("Remove"),
-        method<&C::Add>("Add"),
-        getter<&C::Count>("Count"),
-        getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
-        getter<&C::bAllowEvents>("bAllowEvents"),
-        letter<&C::setBAllowEvents>("bAllowEvents"),
-    });
+                                                        method<&C::Exists>("Exists"),
+                                                        getter<&C::Item>("Item", dispids::Value),
+                                                        method<&C::Remove>("Remove"),
+                                                        method<&C::Add>("Add"),
+                                                        getter<&C::Count>("Count"),
+                                                        getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
+                                                        getter<&C::bAllowEvents>("bAllowEvents"),
+                                                        letter<&C::setBAllowEvents>("bAllowEvents"),
+                                                    });
     return table;
 }
 

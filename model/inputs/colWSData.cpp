@@ -73,15 +73,15 @@ std::shared_ptr<clsWSData> colWSData::Add(const std::string& sStationID, const s
 
 const MemberTable& colWSData::memberTable() const {
     static const MemberTable table("colWSData", {
-        method<&colWSData::ClearSelections>("ClearSelections"),
-        method<&colWSData::Exists>("Exists"),
-        getter<&colWSData::Item>("Item", dispids::Value),
-        method<&colWSData::Remove>("Remove"),
-        method<&colWSData::Add>("Add"),
-        getter<&colWSData::Count>("Count"),
-        getter<&colWSData::iCacheLimit>("iCacheLimit"),
-        letter<&colWSData::setICacheLimit>("iCacheLimit"),
-    });
+                                                    method<&colWSData::ClearSelections>("ClearSelections"),
+                                                    method<&colWSData::Exists>("Exists"),
+                                                    getter<&colWSData::Item>("Item", dispids::Value),
+                                                    method<&colWSData::Remove>("Remove"),
+                                                    method<&colWSData::Add>("Add"),
+                                                    getter<&colWSData::Count>("Count"),
+                                                    getter<&colWSData::iCacheLimit>("iCacheLimit"),
+                                                    letter<&colWSData::setICacheLimit>("iCacheLimit"),
+                                                });
     return table;
 }
 

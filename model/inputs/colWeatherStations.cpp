@@ -59,8 +59,9 @@ std::shared_ptr<clsWeatherStation> colWeatherStations::Add(const std::string& sK
     AddingFlag adding(adding_);
     auto self = std::static_pointer_cast<colWeatherStations>(shared_from_this());
     if (!sKey.empty()) {
-        if (items_.Exists(sKey)) throw ComError(errors::DuplicateKey, "kv3dom",
-                                                "This key is already associated with an element of this collection");
+        if (items_.Exists(sKey))
+            throw ComError(errors::DuplicateKey, "kv3dom",
+                           "This key is already associated with an element of this collection");
         auto station = std::make_shared<clsWeatherStation>();
         station->setCollection(self);
         station->setSKey(sKey);
@@ -101,7 +102,8 @@ std::string colWeatherStations::FindStationID(const std::string& sStationID) con
     try {
         std::string key;
         for (const auto& station : items_)
-            if (compare(Variant(station->sStationID()), Variant(sStationID), true) == Ordering::Equal) key = station->sKey();
+            if (compare(Variant(station->sStationID()), Variant(sStationID), true) == Ordering::Equal)
+                key = station->sKey();
         return key;
     } catch (...) {
         return {};
@@ -133,21 +135,22 @@ void colWeatherStations::OnStationChange(const std::string& PropertyName, const 
 }
 
 const MemberTable& colWeatherStations::memberTable() const {
-    static const MemberTable table("colWeatherStations", {
-        method<&colWeatherStations::ClearSelections>("ClearSelections"),
-        method<&colWeatherStations::Exists>("Exists"),
-        getter<&colWeatherStations::Item>("Item", dispids::Value),
-        method<&colWeatherStations::Remove>("Remove"),
-        method<&colWeatherStations::AddOptional>("Add"),
-        getter<&colWeatherStations::Count>("Count"),
-        method<&colWeatherStations::FindStationID>("FindStationID"),
-        getter<&colWeatherStations::iNumSelected>("iNumSelected"),
-        letter<&colWeatherStations::setINumSelected>("iNumSelected"),
-        getter<&colWeatherStations::iLimit>("iLimit"),
-        letter<&colWeatherStations::setILimit>("iLimit"),
-        getter<&colWeatherStations::bAllowEvents>("bAllowEvents"),
-        letter<&colWeatherStations::setBAllowEvents>("bAllowEvents"),
-    });
+    static const MemberTable table("colWeatherStations",
+                                   {
+                                       method<&colWeatherStations::ClearSelections>("ClearSelections"),
+                                       method<&colWeatherStations::Exists>("Exists"),
+                                       getter<&colWeatherStations::Item>("Item", dispids::Value),
+                                       method<&colWeatherStations::Remove>("Remove"),
+                                       method<&colWeatherStations::AddOptional>("Add"),
+                                       getter<&colWeatherStations::Count>("Count"),
+                                       method<&colWeatherStations::FindStationID>("FindStationID"),
+                                       getter<&colWeatherStations::iNumSelected>("iNumSelected"),
+                                       letter<&colWeatherStations::setINumSelected>("iNumSelected"),
+                                       getter<&colWeatherStations::iLimit>("iLimit"),
+                                       letter<&colWeatherStations::setILimit>("iLimit"),
+                                       getter<&colWeatherStations::bAllowEvents>("bAllowEvents"),
+                                       letter<&colWeatherStations::setBAllowEvents>("bAllowEvents"),
+                                   });
     return table;
 }
 

@@ -17,7 +17,8 @@ class colWeatherStations : public platform::automation::Dispatch {
 public:
     using Variant = platform::automation::Variant;
     // DataChange (PropertyName, vData, vIndexes, sKey).
-    using DataChangeEvent = platform::automation::Event<const std::string&, const Variant&, Variant&, const std::string&>;
+    using DataChangeEvent =
+        platform::automation::Event<const std::string&, const Variant&, Variant&, const std::string&>;
     DataChangeEvent DataChange;
 
     colWeatherStations() = default;
@@ -35,7 +36,8 @@ public:
     // when iLimit is reached, after one yield to the message loop).
     std::shared_ptr<clsWeatherStation> Add(const std::string& sKey = {}, const std::string& sStationID = {});
     // Add as late-bound callers (the project file reader) call it, both arguments optional.
-    std::shared_ptr<clsWeatherStation> AddOptional(std::optional<std::string> sKey, std::optional<std::string> sStationID) {
+    std::shared_ptr<clsWeatherStation> AddOptional(std::optional<std::string> sKey,
+                                                   std::optional<std::string> sStationID) {
         return Add(sKey.value_or(""), sStationID.value_or(""));
     }
     int32_t Count() const noexcept { return items_.Count(); }
@@ -53,7 +55,8 @@ public:
     // For the model: removes every station without events and sets iNumSelected to 0.
     void Clear();
     // Called by the stations.
-    void OnStationChange(const std::string& PropertyName, const Variant& vData, Variant& vIndexes, const std::string& sKey);
+    void OnStationChange(const std::string& PropertyName, const Variant& vData, Variant& vIndexes,
+                         const std::string& sKey);
     // The stations in collection order (For Each).
     const ObjectCollection<clsWeatherStation>& stations() const noexcept { return items_; }
 

@@ -66,8 +66,7 @@ bool CallTrafficFunctions2(bool bESALToSpectra) {
         if (bESALToSpectra)
             result = bind<Esal2Spectra>(records, "ESAL2SPECTRA2")(&records.distribution, records.vehicles.data(),
                                                                   &records.conversion);
-        else
-            result = bind<Spectra2Esal>(records, "SPECTRA2ESAL")(&records.distribution, &records.conversion);
+        else result = bind<Spectra2Esal>(records, "SPECTRA2ESAL")(&records.distribution, &records.conversion);
     } catch (...) {
         logEvent(currentError(), "CallTrafficFunctions2", "");
         return false;

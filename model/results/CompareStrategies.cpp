@@ -19,11 +19,16 @@ struct Section {
     const char* inputObject;
 };
 constexpr Section kSections[] = {
-    {"Strategy Information", "clsStrategyInfo"}, {"Geometry", "clsGeometry"},
-    {"Steel", "clsSteel"},                       {"Slab Support", "clsSlabSupport"},
-    {"Cement", "clsCement"},                     {"PCC", "clsPCC"},
-    {"Environment", "clsEAEnvironment"},         {"Early-Age Construction", "clsEAConstruction"},
-    {"Load-Transfer Design", "clsLTDesign"},     {"Traffic Loading", "clsTrafficLoading"},
+    {"Strategy Information", "clsStrategyInfo"},
+    {"Geometry", "clsGeometry"},
+    {"Steel", "clsSteel"},
+    {"Slab Support", "clsSlabSupport"},
+    {"Cement", "clsCement"},
+    {"PCC", "clsPCC"},
+    {"Environment", "clsEAEnvironment"},
+    {"Early-Age Construction", "clsEAConstruction"},
+    {"Load-Transfer Design", "clsLTDesign"},
+    {"Traffic Loading", "clsTrafficLoading"},
     {"Developer Inputs", "clsDevInputs"},
 };
 constexpr const char* kEnvironmentSection = "Environment";
@@ -46,7 +51,8 @@ std::string text(int32_t stringId) {
 
 }  // namespace
 
-bool clsComparison::compareClasses(const std::string& sSection, const DispatchPtr& strategies, const DispatchPtr& base) {
+bool clsComparison::compareClasses(const std::string& sSection, const DispatchPtr& strategies,
+                                   const DispatchPtr& base) {
     try {
         const std::string className = base->className();
         const tArray selected = arrayAt(compSelectedStrategies);
@@ -55,7 +61,9 @@ bool clsComparison::compareClasses(const std::string& sSection, const DispatchPt
         std::vector<DispatchPtr> objects;
         for (int32_t i = 0; i < n; ++i) {
             const DispatchPtr strategy =
-                strategies->invoke("Item", CallKind::PropertyGet, {Arg(selected.sString.at(static_cast<std::size_t>(i)))}).toObject();
+                strategies
+                    ->invoke("Item", CallKind::PropertyGet, {Arg(selected.sString.at(static_cast<std::size_t>(i)))})
+                    .toObject();
             if (!strategy) throw ComError(91, "", "Object variable or With block variable not set");
             objects.push_back(objectProperty(strategy, className));
         }

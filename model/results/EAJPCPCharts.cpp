@@ -128,7 +128,8 @@ void clsAnalysisEAJPCP::UpdateXAxisDowel(std::optional<Variant> ab_ElapsedTime,
     c.SetIsBatched(false);
 }
 
-void clsAnalysisEAJPCP::PlotAll(bool /*ab_Fill: the fill mode is InitAnalysisChart's*/, std::optional<Variant> ab_Autoscale) {
+void clsAnalysisEAJPCP::PlotAll(bool /*ab_Fill: the fill mode is InitAnalysisChart's*/,
+                                std::optional<Variant> ab_Autoscale) {
     givenBoolean(ab_Autoscale, bAutoscale_);
     if (arrayAt(eajpcpXData).iNumElements < 1) return;
     chart::Chart& c = boundChart(chart_);
@@ -158,10 +159,8 @@ void clsAnalysisEAJPCP::PlotAllDowel() {
 void clsAnalysisEAJPCP::ScaleStressAxes() {
     chart::Chart& c = boundChart(chart_);
     chart::Axis& y = c.axis(chart::AxisId::Y);
-    if (bAutoscale_)
-        y.Max()->SetIsDefault(true);
-    else
-        y.Max()->SetValue(propertyAt(eajpcpYDataPCCStrength).iUnit == UnitPSI ? kFixedMaxPsi : kFixedMaxOther);
+    if (bAutoscale_) y.Max()->SetIsDefault(true);
+    else y.Max()->SetValue(propertyAt(eajpcpYDataPCCStrength).iUnit == UnitPSI ? kFixedMaxPsi : kFixedMaxOther);
     c.axis(chart::AxisId::Y2).Max()->SetValue(y.Max()->Value());
 }
 
@@ -202,15 +201,15 @@ void clsAnalysisEAJPCP::SmoothChartAnalysis(int32_t a) {
         // The curves crossed between a - 1 and a.
         if (valueAt(eajpcpYDataCriticalStress, a) > valueAt(eajpcpYDataCriticalStress, a - 1))
             g2.SetY(dominating, a, topDominates ? b0 : t0);
-        else
-            g2.SetY(other, a + 1, topDominates ? t : b);
+        else g2.SetY(other, a + 1, topDominates ? t : b);
     } catch (...) {
         logEvent(currentError(), "SmoothChartAnalysis", "", 48);
     }
 }
 
 void clsAnalysisEAJPCP::SetYUnit(int32_t ai_NewUnit) {
-    for (int32_t id : {eajpcpYDataCriticalStress, eajpcpYDataPCCStrength, eajpcpYDataStressBottom, eajpcpYDataStressTop})
+    for (int32_t id :
+         {eajpcpYDataCriticalStress, eajpcpYDataPCCStrength, eajpcpYDataStressBottom, eajpcpYDataStressTop})
         ConvertSeriesKeepingHoles(propertyAt(id), arrayAt(id), ai_NewUnit);
     chart::Chart& c = boundChart(chart_);
     c.SetIsBatched(true);

@@ -162,10 +162,8 @@ void SetUnitWithoutEvent(tProperty& property, tArray& values, int32_t iNewUnit, 
             // its text would; it stays a number.
             if (!TryConvertUnit(property.iUnit, iNewUnit, property.vValue, converted)) return;
             property.vValue = Variant(converted);
-        } else if (!property.bIsArray)
-            ConvertPropValue(property, iNewUnit);
-        else if (arrays)
-            ConvertSeriesKeepingHoles(property, values, iNewUnit);
+        } else if (!property.bIsArray) ConvertPropValue(property, iNewUnit);
+        else if (arrays) ConvertSeriesKeepingHoles(property, values, iNewUnit);
     }
     property.iUnit = iNewUnit;
 }

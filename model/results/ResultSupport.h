@@ -88,8 +88,8 @@ void applyHourAxisMode(platform::chart::Axis& axis, bool bElapsedTime, int32_t i
 std::string clockText(int32_t hoursAfterMidnight);
 
 // A chart group set up: chart type, data layout, the hole value and the number of series.
-void setUpGroup(platform::chart::ChartGroup& group, platform::chart::ChartType type,
-                platform::chart::DataLayout layout, int32_t series);
+void setUpGroup(platform::chart::ChartGroup& group, platform::chart::ChartType type, platform::chart::DataLayout layout,
+                int32_t series);
 // The Y2 axis showing the Y axis's current range.
 void matchY2ToY(platform::chart::Chart& chart);
 
@@ -100,8 +100,7 @@ void automaticNumberAxis(platform::chart::Axis& axis);
 void gridLines(platform::chart::Axis& axis, int32_t color, platform::chart::LinePattern pattern);
 
 // Style of one line series: colour, width, pattern, no symbols.
-void styleLine(platform::chart::ChartGroup& group, int32_t series, int32_t color, int32_t width,
-               int32_t pattern = 1);
+void styleLine(platform::chart::ChartGroup& group, int32_t series, int32_t color, int32_t width, int32_t pattern = 1);
 
 // The strategy's input object of a class (a property get by name), and its values and records.
 DispatchPtr inputObject(const DispatchPtr& strategy, const std::string& className);

@@ -62,16 +62,16 @@ void clsAnalysisEACRCPData::ConvertXUnit(int32_t iNewUnit) {
 const MemberTable& clsAnalysisEACRCPData::memberTable() const {
     using C = clsAnalysisEACRCPData;
     static const MemberTable table("clsAnalysisEACRCPData", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        method<&C::InitData>("InitData"),
-        method<&C::SetDataArray>("SetDataArray"),
-        getter<&C::Parent>("Parent"),
-        propertyMembers::SetUnit,
-    });
+                                                                propertyMembers::iNumProperties,
+                                                                propertyMembers::GetPropValue,
+                                                                propertyMembers::SetPropValue,
+                                                                propertyMembers::GetPropUDT,
+                                                                propertyMembers::GetArrayUDT,
+                                                                method<&C::InitData>("InitData"),
+                                                                method<&C::SetDataArray>("SetDataArray"),
+                                                                getter<&C::Parent>("Parent"),
+                                                                propertyMembers::SetUnit,
+                                                            });
     return table;
 }
 
@@ -222,25 +222,26 @@ void clsAnalysisEACRCP::SetXUnit(int32_t ai_NewUnit) {
 
 const MemberTable& clsAnalysisEACRCP::memberTable() const {
     using C = clsAnalysisEACRCP;
-    static const MemberTable table("clsAnalysisEACRCP", {
-        getter<&C::clsAnalysisEACRCPDataAt>("clsAnalysisEACRCPData"),
-        method<&C::UpdateProgress>("UpdateProgress"),
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        method<&C::InitData>("InitData"),
-        method<&C::Plot>("Plot"),
-        method<&C::SetXUnit>("SetXUnit"),
-        method<&C::InitAnalysisChart>("InitAnalysisChart"),
-        setter<&C::Chart>("Chart"),
-        propertyMembers::SetUnit,
-        getter<&C::clsAnalysisEvapObject>("clsAnalysisEvap"),
-        getter<&C::Parent>("Parent"),
-    });
+    static const MemberTable table("clsAnalysisEACRCP",
+                                   {
+                                       getter<&C::clsAnalysisEACRCPDataAt>("clsAnalysisEACRCPData"),
+                                       method<&C::UpdateProgress>("UpdateProgress"),
+                                       propertyMembers::iNumProperties,
+                                       propertyMembers::GetPropValue,
+                                       propertyMembers::SetPropValue,
+                                       propertyMembers::GetPropUDT,
+                                       propertyMembers::GetArrayUDT,
+                                       propertyMembers::bAllowEventsGet,
+                                       propertyMembers::bAllowEventsLet,
+                                       method<&C::InitData>("InitData"),
+                                       method<&C::Plot>("Plot"),
+                                       method<&C::SetXUnit>("SetXUnit"),
+                                       method<&C::InitAnalysisChart>("InitAnalysisChart"),
+                                       setter<&C::Chart>("Chart"),
+                                       propertyMembers::SetUnit,
+                                       getter<&C::clsAnalysisEvapObject>("clsAnalysisEvap"),
+                                       getter<&C::Parent>("Parent"),
+                                   });
     return table;
 }
 

@@ -22,8 +22,8 @@ constexpr int32_t kStrengthType = 19;      // clsEAConstruction.iStrengthType
 constexpr int32_t kConstructionTime = 16;  // clsEAEnvironment.iConstructionTime
 
 // The hourly series InitData resets, in its order.
-constexpr int32_t kHourlySeries[] = {eajpcpYDataPCCStrength, eajpcpYDataCriticalStress, eajpcpYDataStressTop,
-                                     eajpcpYDataStressBottom, eajpcpYDataBearingStress, eajpcpYDataBearingStrength,
+constexpr int32_t kHourlySeries[] = {eajpcpYDataPCCStrength,   eajpcpYDataCriticalStress, eajpcpYDataStressTop,
+                                     eajpcpYDataStressBottom,  eajpcpYDataBearingStress,  eajpcpYDataBearingStrength,
                                      eajpcpYDataFlatCurlStress};
 
 struct OpeningConversion {
@@ -161,31 +161,32 @@ void clsAnalysisEAJPCP::SetLabels() {
 
 const MemberTable& clsAnalysisEAJPCP::memberTable() const {
     using C = clsAnalysisEAJPCP;
-    static const MemberTable table("clsAnalysisEAJPCP", {
-        method<&C::AddPoint>("AddPoint"),
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        method<&C::InitData>("InitData"),
-        method<&C::UpdateXAxis>("UpdateXAxis"),
-        method<&C::PlotAll>("PlotAll"),
-        method<&C::ShowWarnings>("ShowWarnings"),
-        method<&C::SetYUnit>("SetYUnit"),
-        method<&C::InitAnalysisChart>("InitAnalysisChart"),
-        setter<&C::Chart>("Chart"),
-        method<&C::UpdateXAxisDowel>("UpdateXAxisDowel"),
-        method<&C::PlotAllDowel>("PlotAllDowel"),
-        method<&C::SetYUnitDowel>("SetYUnitDowel"),
-        method<&C::InitAnalysisChartDowel>("InitAnalysisChartDowel"),
-        setter<&C::ChartDowel>("ChartDowel"),
-        getter<&C::clsAnalysisEvapObject>("clsAnalysisEvap"),
-        getter<&C::Parent>("Parent"),
-        method<&C::SetLabels>("SetLabels"),
-    });
+    static const MemberTable table("clsAnalysisEAJPCP",
+                                   {
+                                       method<&C::AddPoint>("AddPoint"),
+                                       propertyMembers::iNumProperties,
+                                       propertyMembers::GetPropValue,
+                                       propertyMembers::SetPropValue,
+                                       propertyMembers::GetPropUDT,
+                                       propertyMembers::GetArrayUDT,
+                                       propertyMembers::bAllowEventsGet,
+                                       propertyMembers::bAllowEventsLet,
+                                       method<&C::InitData>("InitData"),
+                                       method<&C::UpdateXAxis>("UpdateXAxis"),
+                                       method<&C::PlotAll>("PlotAll"),
+                                       method<&C::ShowWarnings>("ShowWarnings"),
+                                       method<&C::SetYUnit>("SetYUnit"),
+                                       method<&C::InitAnalysisChart>("InitAnalysisChart"),
+                                       setter<&C::Chart>("Chart"),
+                                       method<&C::UpdateXAxisDowel>("UpdateXAxisDowel"),
+                                       method<&C::PlotAllDowel>("PlotAllDowel"),
+                                       method<&C::SetYUnitDowel>("SetYUnitDowel"),
+                                       method<&C::InitAnalysisChartDowel>("InitAnalysisChartDowel"),
+                                       setter<&C::ChartDowel>("ChartDowel"),
+                                       getter<&C::clsAnalysisEvapObject>("clsAnalysisEvap"),
+                                       getter<&C::Parent>("Parent"),
+                                       method<&C::SetLabels>("SetLabels"),
+                                   });
     return table;
 }
 

@@ -199,22 +199,22 @@ bool clsAnalysisEvap::SaveProperties(const Node& node) {
 const MemberTable& clsAnalysisEvap::memberTable() const {
     using C = clsAnalysisEvap;
     static const MemberTable table("clsAnalysisEvap", {
-        method<&C::InitializeProperties>("InitializeProperties"),
-        method<&C::SetPropArray>("SetPropArray"),
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        method<&C::UpdateXAxis>("UpdateXAxis"),
-        method<&C::PlotAll>("PlotAll"),
-        method<&C::SetYUnit>("SetYUnit"),
-        method<&C::InitChart>("InitChart"),
-        setter<&C::Chart>("Chart"),
-        getter<&C::Parent>("Parent"),
-    });
+                                                          method<&C::InitializeProperties>("InitializeProperties"),
+                                                          method<&C::SetPropArray>("SetPropArray"),
+                                                          propertyMembers::iNumProperties,
+                                                          propertyMembers::GetPropValue,
+                                                          propertyMembers::SetPropValue,
+                                                          propertyMembers::GetPropUDT,
+                                                          propertyMembers::GetArrayUDT,
+                                                          propertyMembers::bAllowEventsGet,
+                                                          propertyMembers::bAllowEventsLet,
+                                                          method<&C::UpdateXAxis>("UpdateXAxis"),
+                                                          method<&C::PlotAll>("PlotAll"),
+                                                          method<&C::SetYUnit>("SetYUnit"),
+                                                          method<&C::InitChart>("InitChart"),
+                                                          setter<&C::Chart>("Chart"),
+                                                          getter<&C::Parent>("Parent"),
+                                                      });
     return table;
 }
 

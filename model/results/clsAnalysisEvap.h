@@ -53,5 +53,4 @@ private:
     int32_t iConstructionTime_ = 0;
 };
 
-
 }  // namespace kv3dom

@@ -27,9 +27,9 @@ struct Threshold {
     int32_t series;
     int32_t limit;
 };
-constexpr Threshold kThresholds[] = {{ltYDataFaulting1, 11}, {ltYDataCornerCracking1, 13},
+constexpr Threshold kThresholds[] = {{ltYDataFaulting1, 11},           {ltYDataCornerCracking1, 13},
                                      {ltYDataTransverseCracking1, 14}, {ltYDataLongCracking1, 15},
-                                     {ltYDataRideIndex1, 16}, {ltYDataServiceability1, 17}};
+                                     {ltYDataRideIndex1, 16},          {ltYDataServiceability1, 17}};
 
 constexpr int32_t kBaseGridGrey = platform::chart::rgb(190, 190, 190);
 constexpr int32_t kShow = static_cast<int32_t>(chart::SeriesDisplay::Show);
@@ -50,10 +50,8 @@ std::vector<float> LongTermChangePercent(const std::vector<float>& base, const s
     std::vector<float> percent = LongTermChange(base, comparison);
     for (std::size_t i = 0; i < percent.size(); ++i) {
         if (isHole(percent[i])) continue;
-        if (base[i] == 0)
-            percent[i] = percent[i] == 0 ? 0.0f : kHole;
-        else
-            percent[i] = percent[i] / base[i] * 100.0f;
+        if (base[i] == 0) percent[i] = percent[i] == 0 ? 0.0f : kHole;
+        else percent[i] = percent[i] / base[i] * 100.0f;
     }
     return percent;
 }
@@ -94,9 +92,11 @@ void clsAnalysisLTJPCP::AddPoint(int32_t ai_PropID, int32_t ai_Index, float xYDa
         float value = xYData;
         const int32_t base = ai_PropID > kComparisonOffset ? ai_PropID - kComparisonOffset : ai_PropID;
         if (base == ltYDataFaulting1)
-            value = ConvertUnit(UnitInches, inputRecord(Parent(), "clsStrategyInfo", kMaxJointFaulting).iUnit, Variant(xYData));
+            value = ConvertUnit(UnitInches, inputRecord(Parent(), "clsStrategyInfo", kMaxJointFaulting).iUnit,
+                                Variant(xYData));
         else if (base == ltYDataRideIndex1)
-            value = ConvertUnit(UnitInchesPerMile, inputRecord(Parent(), "clsStrategyInfo", kMaxIRI).iUnit, Variant(xYData));
+            value = ConvertUnit(UnitInchesPerMile, inputRecord(Parent(), "clsStrategyInfo", kMaxIRI).iUnit,
+                                Variant(xYData));
         a.xSingle[static_cast<std::size_t>(ai_Index)] = Variant(FormatNumber(value, "0.0000", 7)).toSingle();
         const int32_t shown = scalarLong(ltLTPlotType);
         if (ai_PropID == shown || ai_PropID == shown + kComparisonOffset)
@@ -129,7 +129,8 @@ void clsAnalysisLTJPCP::SetYAxisTitle() {
         } else if (mode == ltValues || mode == ltChange) {
             const std::string word = mode == ltValues ? " Values" : " Change";
             if (type == ltYDataFaulting1) title = name + word + " (" + faultingUnit + ")";
-            else if (type == ltYDataRideIndex1) title = name + (mode == ltValues ? "" : " Change") + " (" + iriUnit + ")";
+            else if (type == ltYDataRideIndex1)
+                title = name + (mode == ltValues ? "" : " Change") + " (" + iriUnit + ")";
             else if (type == ltYDataServiceability1) title = name + word + " (PSI)";
             else title = name + word;
         }
@@ -193,10 +194,8 @@ void clsAnalysisLTJPCP::PlotAll() {
         float smallest = 0;
         for (float v : shown)
             if (!isHole(v)) smallest = std::min(smallest, v);
-        if (smallest < 0)
-            y.Min()->SetIsDefault(true);
-        else
-            y.Min()->SetValue(0);
+        if (smallest < 0) y.Min()->SetIsDefault(true);
+        else y.Min()->SetValue(0);
         y.Precision()->SetValue(mode == ltChangePercent ? 0 : (type == ltYDataFaulting1 ? 3 : 2));
     }
 }
@@ -233,21 +232,21 @@ void clsAnalysisLTJPCP::InitAnalysisChart() {
 const MemberTable& clsAnalysisLTJPCP::memberTable() const {
     using C = clsAnalysisLTJPCP;
     static const MemberTable table("clsAnalysisLTJPCP", {
-        method<&C::AddPoint>("AddPoint"),
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        propertyMembers::bAllowEventsGet,
-        propertyMembers::bAllowEventsLet,
-        method<&C::InitData>("InitData"),
-        method<&C::PlotAll>("PlotAll"),
-        method<&C::InitAnalysisChart>("InitAnalysisChart"),
-        setter<&C::Chart>("Chart"),
-        getter<&C::Parent>("Parent"),
-        propertyMembers::SetUnit,
-    });
+                                                            method<&C::AddPoint>("AddPoint"),
+                                                            propertyMembers::iNumProperties,
+                                                            propertyMembers::GetPropValue,
+                                                            propertyMembers::SetPropValue,
+                                                            propertyMembers::GetPropUDT,
+                                                            propertyMembers::GetArrayUDT,
+                                                            propertyMembers::bAllowEventsGet,
+                                                            propertyMembers::bAllowEventsLet,
+                                                            method<&C::InitData>("InitData"),
+                                                            method<&C::PlotAll>("PlotAll"),
+                                                            method<&C::InitAnalysisChart>("InitAnalysisChart"),
+                                                            setter<&C::Chart>("Chart"),
+                                                            getter<&C::Parent>("Parent"),
+                                                            propertyMembers::SetUnit,
+                                                        });
     return table;
 }
 

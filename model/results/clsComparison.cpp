@@ -61,27 +61,27 @@ void clsComparisonEACRCP::Chart(const DispatchPtr& chart) {
 const MemberTable& clsComparisonEACRCP::memberTable() const {
     using C = clsComparisonEACRCP;
     static const MemberTable table("clsComparisonEACRCP", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-        method<&C::InitData>("InitData"),
-        method<&C::Plot>("Plot"),
-        method<&C::InitChart>("InitChart"),
-        setter<&C::Chart>("Chart"),
-        propertyMembers::SetUnit,
-    });
+                                                              propertyMembers::iNumProperties,
+                                                              propertyMembers::GetPropValue,
+                                                              propertyMembers::SetPropValue,
+                                                              propertyMembers::GetPropUDT,
+                                                              propertyMembers::GetArrayUDT,
+                                                              method<&C::InitData>("InitData"),
+                                                              method<&C::Plot>("Plot"),
+                                                              method<&C::InitChart>("InitChart"),
+                                                              setter<&C::Chart>("Chart"),
+                                                              propertyMembers::SetUnit,
+                                                          });
     return table;
 }
 
 const MemberTable& clsComparisonEAJPCP::memberTable() const {
     static const MemberTable table("clsComparisonEAJPCP", {
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::GetPropUDT,
-        propertyMembers::GetArrayUDT,
-    });
+                                                              propertyMembers::iNumProperties,
+                                                              propertyMembers::GetPropValue,
+                                                              propertyMembers::GetPropUDT,
+                                                              propertyMembers::GetArrayUDT,
+                                                          });
     return table;
 }
 
@@ -154,24 +154,24 @@ void clsComparison::LoadPropertyNodes(const std::optional<platform::xml::NodeLis
 const MemberTable& clsComparison::memberTable() const {
     using C = clsComparison;
     static const MemberTable table("clsComparison", {
-        getter<&C::tComparisonUDT>("tComparisonUDT"),
-        letter<&C::setSKey>("sKey"),
-        getter<&C::sKey>("sKey"),
-        propertyMembers::GetArrayUDT,
-        propertyMembers::GetPropUDT,
-        propertyMembers::iNumProperties,
-        propertyMembers::GetPropValue,
-        propertyMembers::SetPropValue,
-        method<&C::AddStrategy>("AddStrategy"),
-        method<&C::RemoveStrategy>("RemoveStrategy"),
-        getter<&C::iNumItems>("iNumItems"),
-        letter<&C::setINumItems>("iNumItems"),
-        method<&C::CompareStrategies>("CompareStrategies"),
-        getter<&C::clsComparisonEAJPCPObject>("clsComparisonEAJPCP"),
-        getter<&C::clsComparisonEACRCPObject>("clsComparisonEACRCP"),
-        getter<&C::clsComparisonCurrent>("clsComparisonCurrent"),
-        setter<&C::setClsComparisonCurrent>("clsComparisonCurrent"),
-    });
+                                                        getter<&C::tComparisonUDT>("tComparisonUDT"),
+                                                        letter<&C::setSKey>("sKey"),
+                                                        getter<&C::sKey>("sKey"),
+                                                        propertyMembers::GetArrayUDT,
+                                                        propertyMembers::GetPropUDT,
+                                                        propertyMembers::iNumProperties,
+                                                        propertyMembers::GetPropValue,
+                                                        propertyMembers::SetPropValue,
+                                                        method<&C::AddStrategy>("AddStrategy"),
+                                                        method<&C::RemoveStrategy>("RemoveStrategy"),
+                                                        getter<&C::iNumItems>("iNumItems"),
+                                                        letter<&C::setINumItems>("iNumItems"),
+                                                        method<&C::CompareStrategies>("CompareStrategies"),
+                                                        getter<&C::clsComparisonEAJPCPObject>("clsComparisonEAJPCP"),
+                                                        getter<&C::clsComparisonEACRCPObject>("clsComparisonEACRCP"),
+                                                        getter<&C::clsComparisonCurrent>("clsComparisonCurrent"),
+                                                        setter<&C::setClsComparisonCurrent>("clsComparisonCurrent"),
+                                                    });
     return table;
 }
 
@@ -206,15 +206,15 @@ Variant colComparisons::NewEnum() const {
 const MemberTable& colComparisons::memberTable() const {
     using C = colComparisons;
     static const MemberTable table("colComparisons", {
-        method<&C::Exists>("Exists"),
-        getter<&C::Item>("Item", dispids::Value),
-        method<&C::Remove>("Remove"),
-        method<&C::Add>("Add"),
-        getter<&C::Count>("Count"),
-        getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
-        getter<&C::bAllowEvents>("bAllowEvents"),
-        letter<&C::setBAllowEvents>("bAllowEvents"),
-    });
+                                                         method<&C::Exists>("Exists"),
+                                                         getter<&C::Item>("Item", dispids::Value),
+                                                         method<&C::Remove>("Remove"),
+                                                         method<&C::Add>("Add"),
+                                                         getter<&C::Count>("Count"),
+                                                         getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
+                                                         getter<&C::bAllowEvents>("bAllowEvents"),
+                                                         letter<&C::setBAllowEvents>("bAllowEvents"),
+                                                     });
     return table;
 }
 

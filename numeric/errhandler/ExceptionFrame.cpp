@@ -80,7 +80,7 @@ constexpr std::size_t kAltStackSize = 64 * 1024;
 struct Frame {
     sigjmp_buf jump;
     volatile sig_atomic_t code = 0;
-    void* trace[64];     // the faulting call stack, taken in the handler
+    void* trace[64];  // the faulting call stack, taken in the handler
     volatile int traceDepth = 0;
     Frame* outer = nullptr;
 };
@@ -111,16 +111,14 @@ public:
         ss.ss_size = stack_.size();
         ss.ss_flags = 0;
         sigaltstack(&ss, &oldStack_);
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_sigaction = on_fault;
         sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigemptyset(&sa.sa_mask);
-        for (std::size_t i = 0; i < std::size(kFaultSignals); ++i)
-            sigaction(kFaultSignals[i], &sa, &old_[i]);
+        for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &sa, &old_[i]);
     }
     ~FaultHandlers() {
-        for (std::size_t i = 0; i < std::size(kFaultSignals); ++i)
-            sigaction(kFaultSignals[i], &old_[i], nullptr);
+        for (std::size_t i = 0; i < std::size(kFaultSignals); ++i) sigaction(kFaultSignals[i], &old_[i], nullptr);
         sigaltstack(&oldStack_, nullptr);
     }
     FaultHandlers(const FaultHandlers&) = delete;
@@ -147,7 +145,6 @@ std::optional<uint32_t> call_catching(const std::function<void()>& body) {
 
 }  // namespace
 
-
 int exception_code_row(uint32_t code) {
     for (std::size_t i = 0; i < kExceptionCodeCount; ++i)
         if (kTable[i].code == code) return static_cast<int>(i) + 1;
@@ -160,8 +157,7 @@ void write_traceback(uint32_t code, void* const* frames, int depth, const std::s
     std::string heading = "unknown exception";
     if (const int row = exception_code_row(code); row > 0) {
         heading = " ";
-        for (char c : kTable[row - 1].name)
-            heading += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : kTable[row - 1].name) heading += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         heading += ' ';
     }
     heading += '\n';

@@ -29,14 +29,13 @@ void invalid_pointer_event(event_log_record& event) {
 
 }  // namespace
 
-void fill_event(event_log_record& event, std::string_view message, std::string_view source,
-                int32_t number, int32_t type) {
+void fill_event(event_log_record& event, std::string_view message, std::string_view source, int32_t number,
+                int32_t type) {
     set_fixed(event.message, rtrim(message));
     set_fixed(event.source, rtrim(source));
     event.number = number;
     event.type = type;
 }
-
 
 int32_t event_type_of_severity(int32_t severity) {
     switch (severity) {
@@ -58,9 +57,7 @@ void ERRHNDLR_INI() {
     g_state.severity = 0;
 }
 
-bool ORF_ERR() {
-    return g_state.severity == SeveritySomeFailure || g_state.severity == SeverityFatal;
-}
+bool ORF_ERR() { return g_state.severity == SeveritySomeFailure || g_state.severity == SeverityFatal; }
 
 void LOG_ORFERR(std::string_view message, std::string_view routine, int32_t code, int32_t severity) {
     set_fixed(g_state.message, rtrim(message));
@@ -69,8 +66,7 @@ void LOG_ORFERR(std::string_view message, std::string_view routine, int32_t code
     g_state.severity = severity;
 }
 
-bool BUG_ASSERT(bool condition, std::string_view message, std::string_view routine, int32_t code,
-                int32_t severity) {
+bool BUG_ASSERT(bool condition, std::string_view message, std::string_view routine, int32_t code, int32_t severity) {
     if (condition) return false;
     LOG_ORFERR(message, routine, code, severity);
     return true;
@@ -110,17 +106,10 @@ event_log_record& set_event_log(const error_state* record) {
     const std::string_view trail = trimmed(record->trail);
     switch (record->run_status) {
     case RunFinished:
-    case RunCancelled:
-        fill_event(g_event, message, trail, record->run_status, kEventTypeNone);
-        break;
-    case RunError:
-        fill_event(g_event, message, trail, RunError, event_type_of_severity(record->severity));
-        break;
-    case RunWarning:
-        fill_event(g_event, message, trail, RunWarning, kEventTypeWarning);
-        break;
-    default:
-        break;  // undecided: the record keeps its previous content
+    case RunCancelled: fill_event(g_event, message, trail, record->run_status, kEventTypeNone); break;
+    case RunError: fill_event(g_event, message, trail, RunError, event_type_of_severity(record->severity)); break;
+    case RunWarning: fill_event(g_event, message, trail, RunWarning, kEventTypeWarning); break;
+    default: break;  // undecided: the record keeps its previous content
     }
     return g_event;
 }

@@ -18,10 +18,10 @@ inline constexpr std::size_t kErrTextLength = 128;
 // Severities of the error state.
 enum eSeverity : int32_t {
     SeverityNone = 0,
-    SeverityRecoverable = 1,    // recoverable error not causing failure
-    SeveritySomeFailure = 2,    // recoverable error causing some failure
-    SeverityFatal = 3,          // fatal error
-    SeverityWarning = 4,        // harmless warning
+    SeverityRecoverable = 1,  // recoverable error not causing failure
+    SeveritySomeFailure = 2,  // recoverable error causing some failure
+    SeverityFatal = 3,        // fatal error
+    SeverityWarning = 4,      // harmless warning
 };
 
 // Run statuses.
@@ -35,18 +35,18 @@ enum eRunStatus : int32_t {
 
 #pragma pack(push, 1)
 struct error_state {
-    char message[kErrTextLength];   // blank-padded
-    char trail[kErrTextLength];     // routine trail, blank-padded
+    char message[kErrTextLength];  // blank-padded
+    char trail[kErrTextLength];    // routine trail, blank-padded
     int32_t code;
     int32_t severity;
     int32_t run_status;
 };
 
 struct event_log_record {
-    char message[kErrTextLength];   // +0 the event's description
-    char source[kErrTextLength];    // +128 the routine trail
-    int32_t number;                 // +256
-    int32_t type;                   // +260
+    char message[kErrTextLength];  // +0 the event's description
+    char source[kErrTextLength];   // +128 the routine trail
+    int32_t number;                // +256
+    int32_t type;                  // +260
 };
 #pragma pack(pop)
 static_assert(sizeof(error_state) == 268);
@@ -79,8 +79,7 @@ bool ORF_ERR();
 // Replaces message, trail (with the routine text), code and severity; texts cut at 128.
 void LOG_ORFERR(std::string_view message, std::string_view routine, int32_t code, int32_t severity);
 // A false condition logs as LOG_ORFERR and returns true; a true one returns false.
-bool BUG_ASSERT(bool condition, std::string_view message, std::string_view routine, int32_t code,
-                int32_t severity);
+bool BUG_ASSERT(bool condition, std::string_view message, std::string_view routine, int32_t code, int32_t severity);
 // The trail convention on the way out of a failing call: trail + "/" + routine, cut at 128.
 void APPEND_TRAIL(std::string_view routine);
 // Writes the error block to an open debug file; nothing for a null file.
@@ -93,7 +92,6 @@ void fill_event(event_log_record& event, std::string_view message, std::string_v
 // Builds the event record from an error record (the engine's rule, by run status).
 // A record address below 1000 gives the "possible invalid pointer: ptr_orf_err" event.
 event_log_record& set_event_log(const error_state* record);
-
 
 // The older variant carried by the station-picking library: an error is any non-zero code or
 // severity, and the event record is built from the error code rather than the run status.

@@ -31,8 +31,8 @@ bool access_stations(ov_safearray** ref, int32_t count, tStationLocation*& rows)
 int32_t run_pick(tStationPick& gen, ov_safearray** stations, int32_t count) {
     tStationLocation* rows = nullptr;
     if (!access_stations(stations, count, rows)) {
-        orfkv3::LOG_ORFERR("error calling SafeArrayAccessData for the station array", kNameWspickn, orfkv3::kRoutineError,
-                           orfkv3::SeveritySomeFailure);
+        orfkv3::LOG_ORFERR("error calling SafeArrayAccessData for the station array", kNameWspickn,
+                           orfkv3::kRoutineError, orfkv3::SeveritySomeFailure);
         return kFail;
     }
     return wspickn_cal(gen, std::span<tStationLocation>(rows, static_cast<std::size_t>(count)));

@@ -28,20 +28,20 @@ typedef struct tStationLocation {
 
 /* The picking record; little-endian, 144 bytes. */
 typedef struct tStationPick {
-    int32_t i_num_stations;      /* +0 not read: the count travels as the export's argument */
-    int32_t i_dist_unit;         /* +4 4 (mile) writes miles, anything else kilometres */
-    int32_t i_elev_unit;         /* +8 2 (feet) converts the elevations from metres */
-    int32_t i_usecv;             /* +12 spread measure: 1 deviation, 2 deviation / mean */
-    float x_tolerance;           /* +16 tolerance of the spread criterion */
-    int32_t i_max_stations;      /* +20 maximum count of the spread loop */
-    int32_t i_num_selected;      /* +24 out: picked count */
+    int32_t i_num_stations;                       /* +0 not read: the count travels as the export's argument */
+    int32_t i_dist_unit;                          /* +4 4 (mile) writes miles, anything else kilometres */
+    int32_t i_elev_unit;                          /* +8 2 (feet) converts the elevations from metres */
+    int32_t i_usecv;                              /* +12 spread measure: 1 deviation, 2 deviation / mean */
+    float x_tolerance;                            /* +16 tolerance of the spread criterion */
+    int32_t i_max_stations;                       /* +20 maximum count of the spread loop */
+    int32_t i_num_selected;                       /* +24 out: picked count */
     int32_t i_selected_indexes[WSP_MAX_SELECTED]; /* +28 out: 1-based station numbers, nearest first */
     float x_weights[WSP_MAX_SELECTED];            /* +68 out: weights of the picked stations */
-    float x_site_lat[3];         /* +108 site latitude: degrees, minutes, seconds */
-    float x_site_lon[3];         /* +120 site longitude: degrees, minutes, seconds */
-    float x_elevation;           /* +132 out: weighted elevation */
-    float x_elevation_range;     /* +136 out: highest minus lowest picked elevation */
-    int32_t ptr_error_record;    /* +140 out, on failure: handle of the library's event record */
+    float x_site_lat[3];                          /* +108 site latitude: degrees, minutes, seconds */
+    float x_site_lon[3];                          /* +120 site longitude: degrees, minutes, seconds */
+    float x_elevation;                            /* +132 out: weighted elevation */
+    float x_elevation_range;                      /* +136 out: highest minus lowest picked elevation */
+    int32_t ptr_error_record;                     /* +140 out, on failure: handle of the library's event record */
 } tStationPick;
 #pragma pack(pop)
 

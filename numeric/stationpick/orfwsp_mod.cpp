@@ -25,8 +25,8 @@ float relative_change(float s3, float sk) {
 // Working data of one call, kept by the module and cleared at the start of every call, so that
 // a fault inside a call (which skips destructors) leaves nothing behind.
 struct WorkingData {
-    std::vector<double> distance;     // km, by station number
-    std::vector<int32_t> order;       // station indexes by ascending distance
+    std::vector<double> distance;  // km, by station number
+    std::vector<int32_t> order;    // station indexes by ascending distance
     std::vector<double> orderedKm;
     std::vector<float> weights;
     std::vector<float> elevations;
@@ -66,8 +66,8 @@ float CAL_SD_CV(std::span<const double> orderedKm, int32_t k, int32_t i_usecv) {
     return static_cast<float>(spread);
 }
 
-int32_t WS_SELECTION(std::span<const double> orderedKm, int32_t i_usecv, float tolerance,
-                     int32_t maxCount, int32_t& picked) {
+int32_t WS_SELECTION(std::span<const double> orderedKm, int32_t i_usecv, float tolerance, int32_t maxCount,
+                     int32_t& picked) {
     if (i_usecv != 1 && i_usecv != 2) return fail("undefined i_usecv", orfkv3::kRoutineError);
     const auto n = static_cast<int32_t>(orderedKm.size());
     const float s3 = CAL_SD_CV(orderedKm, 3, i_usecv);
@@ -104,8 +104,8 @@ void CAL_INDEX_WT(std::span<const double> orderedKm, int32_t picked, std::vector
     for (float& w : weights) w /= sum;
 }
 
-void CAL_PK_ELEVATION(std::span<const float> weights, std::span<const float> elevations,
-                      float& weighted, float& range) {
+void CAL_PK_ELEVATION(std::span<const float> weights, std::span<const float> elevations, float& weighted,
+                      float& range) {
     weighted = 0.0f;
     for (std::size_t j = 0; j < weights.size(); ++j) weighted += weights[j] * elevations[j];
     const auto [lo, hi] = std::minmax_element(elevations.begin(), elevations.end());
@@ -137,7 +137,8 @@ int32_t wspickn_cal(tStationPick& gen, std::span<tStationLocation> stations) {
     });
     orderedKm.resize(stations.size());
     for (std::size_t i = 0; i < order.size(); ++i) orderedKm[i] = distance[static_cast<std::size_t>(order[i])];
-    if (std::isnan(orderedKm[0])) return fail("station distances cannot be computed for the site", orfkv3::kRoutineError);
+    if (std::isnan(orderedKm[0]))
+        return fail("station distances cannot be computed for the site", orfkv3::kRoutineError);
 
     int32_t picked = 0;
     if (WS_SELECTION(orderedKm, gen.i_usecv, gen.x_tolerance, gen.i_max_stations, picked) != kOk) return kFail;

@@ -37,16 +37,15 @@ double great_circle_km(double latSite, double lonSite, double lat, double lon);
 float CAL_SD_CV(std::span<const double> orderedKm, int32_t k, int32_t i_usecv);
 
 // The count of picked stations from the ordered distances, or kFail with the error logged.
-int32_t WS_SELECTION(std::span<const double> orderedKm, int32_t i_usecv, float tolerance,
-                     int32_t maxCount, int32_t& picked);
+int32_t WS_SELECTION(std::span<const double> orderedKm, int32_t i_usecv, float tolerance, int32_t maxCount,
+                     int32_t& picked);
 
 // Weights 1/d^2 of the first `picked` ordered distances, normalised to sum 1. A station at the
 // site (or so near that its weight overflows) takes the whole weight.
 void CAL_INDEX_WT(std::span<const double> orderedKm, int32_t picked, std::vector<float>& weights);
 
 // Weighted elevation and elevation range of the picked stations.
-void CAL_PK_ELEVATION(std::span<const float> weights, std::span<const float> elevations,
-                      float& weighted, float& range);
+void CAL_PK_ELEVATION(std::span<const float> weights, std::span<const float> elevations, float& weighted, float& range);
 
 // The whole pick on reachable station rows. Writes the record's results and the rows' distance
 // slots only when the pick succeeds.

@@ -34,14 +34,24 @@ int32_t fail(std::string_view message, std::string_view routine, int32_t code) {
 enum class Maturity { Done, AsTime, Wrong };
 Maturity maturity(int32_t& from, int32_t& to, float& value) {
     switch (from * 1000 + to) {
-    case 94095: case 96097: value = value * kFiveNinths; return Maturity::Done;
-    case 95094: case 97096: value = value * 1.8f; return Maturity::Done;
+    case 94095:
+    case 96097: value = value * kFiveNinths; return Maturity::Done;
+    case 95094:
+    case 97096: value = value * 1.8f; return Maturity::Done;
     case 95096: value = value / 24.0f * 1.8f; return Maturity::Done;
     case 97094: value = value * 24.0f * 1.8f; return Maturity::Done;
     case 94097: value = value / 24.0f * kFiveNinths; return Maturity::Done;
     case 96095: value = value * 24.0f * kFiveNinths; return Maturity::Done;
-    case 96094: case 97095: from = kDay; to = kHour; return Maturity::AsTime;
-    case 94096: case 95097: from = kHour; to = kDay; return Maturity::AsTime;
+    case 96094:
+    case 97095:
+        from = kDay;
+        to = kHour;
+        return Maturity::AsTime;
+    case 94096:
+    case 95097:
+        from = kHour;
+        to = kDay;
+        return Maturity::AsTime;
     default: return Maturity::Wrong;
     }
 }
@@ -116,8 +126,14 @@ int32_t UNIT_CONV_CAL(int32_t i_oldunit, int32_t i_newunit, float value, float& 
             return fail("pccmature unit conversion error - wrong combination", kNameUnitConvCal, kCodeBadInput);
         }
     } else if (UNITTYPE_INDEX(from) == kTypeThermalExpansion) {
-        if (from == kCteF && to == kCteC) { result = value * 1.8f; return kOk; }
-        if (from == kCteC && to == kCteF) { result = value * kFiveNinths; return kOk; }
+        if (from == kCteF && to == kCteC) {
+            result = value * 1.8f;
+            return kOk;
+        }
+        if (from == kCteC && to == kCteF) {
+            result = value * kFiveNinths;
+            return kOk;
+        }
         return fail("cte unit conversion error - wrong combination", kNameUnitConvCal, kCodeBadInput);
     }
 
@@ -127,8 +143,8 @@ int32_t UNIT_CONV_CAL(int32_t i_oldunit, int32_t i_newunit, float value, float& 
         return fail("unconvertible unit: " + stored_name(from) + " source unit : " + stored_name(from),
                     kNameUnitConvCal, kCodeUnconvertible);
     if (dst.cls == Unconvertible)
-        return fail("unconvertible unit: " + stored_name(to) + " target unit : " + stored_name(to),
-                    kNameUnitConvCal, kCodeUnconvertible);
+        return fail("unconvertible unit: " + stored_name(to) + " target unit : " + stored_name(to), kNameUnitConvCal,
+                    kCodeUnconvertible);
     if (src.type != dst.type)
         return fail("source unit " + quoted(from) + " and target unit " + quoted(to) + " are not convertible",
                     kNameUnitConvCal, kCodeBadInput);

@@ -31,19 +31,19 @@ inline constexpr float kNoFactor = 0.0f;
 
 struct UnitRow {
     int32_t id;
-    std::string_view name;        // as stored, trailing blanks removed, Windows-1252 bytes
-    int32_t type;                 // 1 to 39
-    float factor;                 // value of one unit in the type's base unit; kNoFactor if none
+    std::string_view name;  // as stored, trailing blanks removed, Windows-1252 bytes
+    int32_t type;           // 1 to 39
+    float factor;           // value of one unit in the type's base unit; kNoFactor if none
     eConvClass cls = Ordinary;
-    int32_t substitute = -1;      // substituted and transformed ids
-    float transformFactor = 0.0f; // transformed ids: value x factor is in the substitute id
-    bool weightDensity = false;   // type 10 rows whose base is N/m**3 rather than kg/m**3
+    int32_t substitute = -1;       // substituted and transformed ids
+    float transformFactor = 0.0f;  // transformed ids: value x factor is in the substitute id
+    bool weightDensity = false;    // type 10 rows whose base is N/m**3 rather than kg/m**3
 };
 
 struct UnitTypeRow {
     int32_t type;
     std::string_view quantity;
-    std::string_view base;        // base unit of the factors
+    std::string_view base;  // base unit of the factors
 };
 
 // All 177 rows, index = id.

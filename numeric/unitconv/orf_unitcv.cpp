@@ -40,8 +40,8 @@ bool access_floats(ov_safearray** ref, int32_t count, const char* argName, float
     const bool reachable = sa != nullptr && sa->elementSize == sizeof(float) &&
                            (sa->data != nullptr || ov_safearray_element_count(sa) == 0);
     if (!reachable) {
-        orfkv3::LOG_ORFERR(std::string("error calling SafeArrayAccessData for ") + argName, kNameArDrvc,
-                           kCodeBadInput, orfkv3::SeveritySomeFailure);
+        orfkv3::LOG_ORFERR(std::string("error calling SafeArrayAccessData for ") + argName, kNameArDrvc, kCodeBadInput,
+                           orfkv3::SeveritySomeFailure);
         return false;
     }
     // The count must not run past the array: checked here instead of reading beyond it.
@@ -54,8 +54,8 @@ bool access_floats(ov_safearray** ref, int32_t count, const char* argName, float
     return true;
 }
 
-int32_t uncv_ardrvc(int32_t iMode, int32_t iOldUnit, int32_t iNewUnit, int32_t iCount,
-                    ov_safearray** ptrOldValArr, ov_safearray** ptrNewValArr) {
+int32_t uncv_ardrvc(int32_t iMode, int32_t iOldUnit, int32_t iNewUnit, int32_t iCount, ov_safearray** ptrOldValArr,
+                    ov_safearray** ptrNewValArr) {
     float* source = nullptr;
     float* target = nullptr;
     if (!access_floats(ptrOldValArr, iCount, "ptrOldValArr", source)) return kFail;
@@ -106,9 +106,11 @@ extern "C" __attribute__((visibility("default"))) int32_t unit_conv_wrapper(tUni
     });
 }
 
-extern "C" __attribute__((visibility("default"))) int32_t unit_conv_arrwrapper(
-    int32_t iMode, int32_t iOldUnit, int32_t iNewUnit, int32_t iCount, int32_t /*iEventLog*/,
-    ov_safearray** ptrOldValArr, ov_safearray** ptrNewValArr) {
+extern "C" __attribute__((visibility("default"))) int32_t unit_conv_arrwrapper(int32_t iMode, int32_t iOldUnit,
+                                                                               int32_t iNewUnit, int32_t iCount,
+                                                                               int32_t /*iEventLog*/,
+                                                                               ov_safearray** ptrOldValArr,
+                                                                               ov_safearray** ptrNewValArr) {
     using namespace orf_unitcv;
     return run_export([&] { return uncv_ardrvc(iMode, iOldUnit, iNewUnit, iCount, ptrOldValArr, ptrNewValArr); });
 }

@@ -34,9 +34,8 @@ int32_t unit_conv_wrapper(tUnitConversion* record);
 /* Converts iCount single-precision elements from iOldUnit to iNewUnit: iMode 1 writes them into
  * the target array, any other mode converts the source array in place. iEventLog is accepted
  * and not used. */
-int32_t unit_conv_arrwrapper(int32_t iMode, int32_t iOldUnit, int32_t iNewUnit, int32_t iCount,
-                             int32_t iEventLog, ov_safearray** ptrOldValArr,
-                             ov_safearray** ptrNewValArr);
+int32_t unit_conv_arrwrapper(int32_t iMode, int32_t iOldUnit, int32_t iNewUnit, int32_t iCount, int32_t iEventLog,
+                             ov_safearray** ptrOldValArr, ov_safearray** ptrNewValArr);
 
 #ifdef __cplusplus
 }

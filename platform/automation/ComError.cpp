@@ -4,8 +4,8 @@
 
 namespace platform::automation {
 
-ComError::ComError(int32_t number, std::string source, std::string description,
-                   std::string helpFile, int32_t helpContext)
+ComError::ComError(int32_t number, std::string source, std::string description, std::string helpFile,
+                   int32_t helpContext)
     : std::runtime_error(description),
       number_(number),
       source_(std::move(source)),

@@ -8,8 +8,8 @@ namespace platform::automation {
 
 class ComError : public std::runtime_error {
 public:
-    ComError(int32_t number, std::string source, std::string description,
-             std::string helpFile = {}, int32_t helpContext = 0);
+    ComError(int32_t number, std::string source, std::string description, std::string helpFile = {},
+             int32_t helpContext = 0);
 
     int32_t number() const noexcept { return number_; }
     const std::string& source() const noexcept { return source_; }

@@ -41,10 +41,9 @@ struct OvComponentClass {
 
 #define OV_COMPONENT_ENTRY_NAME "ov_component_classes"
 
-#define OV_COMPONENT_CLASSES(...)                                                                \
-    extern "C" __attribute__((visibility("default"))) const OvComponentClass* ov_component_classes( \
-        int32_t* count) {                                                                        \
-        static const OvComponentClass classes[] = {__VA_ARGS__};                                 \
-        *count = static_cast<int32_t>(sizeof classes / sizeof classes[0]);                       \
-        return classes;                                                                          \
+#define OV_COMPONENT_CLASSES(...)                                                                                    \
+    extern "C" __attribute__((visibility("default"))) const OvComponentClass* ov_component_classes(int32_t* count) { \
+        static const OvComponentClass classes[] = {__VA_ARGS__};                                                     \
+        *count = static_cast<int32_t>(sizeof classes / sizeof classes[0]);                                           \
+        return classes;                                                                                              \
     }

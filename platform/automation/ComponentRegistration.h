@@ -31,14 +31,12 @@ std::string classIdFor(std::string_view progId);
 std::vector<ComponentClassInfo> componentClasses(const std::filesystem::path& library);
 
 // Registers every class of the library (all under one lock of the classes root); returns them.
-std::vector<ComponentClassInfo> registerComponent(const std::filesystem::path& library,
-                                                  registry::Store& store);
+std::vector<ComponentClassInfo> registerComponent(const std::filesystem::path& library, registry::Store& store);
 // Registers a class served by a program of its own (an out-of-process server): its
 // LocalServer32 sub-key holds the program's full path. Returns the class's entry.
 ComponentClassInfo registerLocalServer(const std::string& progId, const std::string& description,
                                        const std::filesystem::path& program, registry::Store& store);
 // Removes the registration of every class of the library that points at this library.
-std::vector<ComponentClassInfo> unregisterComponent(const std::filesystem::path& library,
-                                                    registry::Store& store);
+std::vector<ComponentClassInfo> unregisterComponent(const std::filesystem::path& library, registry::Store& store);
 
 }  // namespace platform::automation

@@ -42,8 +42,8 @@ enum class CallKind : uint16_t { Method = 1, PropertyGet = 2, PropertyLet = 4, P
 
 using DispId = int32_t;
 namespace dispids {
-inline constexpr DispId Value = 0;     // the default member
-inline constexpr DispId NewEnum = -4;  // the enumerator
+inline constexpr DispId Value = 0;              // the default member
+inline constexpr DispId NewEnum = -4;           // the enumerator
 inline constexpr DispId Automatic = INT32_MIN;  // a MemberTable entry whose id the table assigns
 }  // namespace dispids
 
@@ -53,8 +53,8 @@ class Arg {
 public:
     Arg(Variant value) : own_(std::move(value)) {}  // by value
     template <class T>
-        requires std::is_constructible_v<Variant, T&&> && (!std::is_same_v<std::decay_t<T>, Variant>)
-    Arg(T&& value) : own_(Variant(std::forward<T>(value))) {}
+    requires std::is_constructible_v<Variant, T&&> &&(!std::is_same_v<std::decay_t<T>, Variant>)Arg(T&& value)
+        : own_(Variant(std::forward<T>(value))) {}
     static Arg byRef(Variant& target) {
         Arg a{Variant{}};
         a.ref_ = &target;

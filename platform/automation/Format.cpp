@@ -10,8 +10,8 @@
 
 namespace platform::automation {
 
-using platform::system::RegionalSettings;
 using platform::system::equalsNoCase;
+using platform::system::RegionalSettings;
 
 namespace {
 
@@ -46,8 +46,7 @@ bool isDatePattern(std::string_view pattern) {
         else if (quoted) continue;
         else if (c == '\\') ++i;
         else if (std::string_view("dDmMyYhHnNsSwWqQ").find(c) != std::string_view::npos) return true;
-        else if (startsWithIgnoringCase(pattern, i, "AM/PM") || startsWithIgnoringCase(pattern, i, "A/P"))
-            return true;
+        else if (startsWithIgnoringCase(pattern, i, "AM/PM") || startsWithIgnoringCase(pattern, i, "A/P")) return true;
     }
     return false;
 }
@@ -182,31 +181,31 @@ std::string formatSection(double value, const std::vector<Token>& tokens, int si
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         switch (t.kind) {
-            case Token::Zero:
-            case Token::Hash:
-                if (i < intEnd) out += intSlots[intSlot++];
-                else if (i < expAt) {
-                    if (fracSlot < fracDigits.size()) out += fracDigits[fracSlot];
-                    ++fracSlot;
-                }
-                break;
-            case Token::Point: out += RegionalSettings::decimalSeparator(); break;
-            case Token::Comma:
-                if (i >= intEnd) out += RegionalSettings::groupSeparator();
-                break;
-            case Token::Percent: out += '%'; break;
-            case Token::Literal: out += t.text; break;
-            case Token::Exponent: {
-                std::string e = std::to_string(std::abs(exponent));
-                if (static_cast<int>(e.size()) < expMinDigits)
-                    e.insert(0, static_cast<size_t>(expMinDigits) - e.size(), '0');
-                out += t.text[0];
-                if (exponent < 0) out += '-';
-                else if (t.text[1] == '+') out += '+';
-                out += e;
-                i = tokens.size();  // the exponent digits end the pattern
-                break;
+        case Token::Zero:
+        case Token::Hash:
+            if (i < intEnd) out += intSlots[intSlot++];
+            else if (i < expAt) {
+                if (fracSlot < fracDigits.size()) out += fracDigits[fracSlot];
+                ++fracSlot;
             }
+            break;
+        case Token::Point: out += RegionalSettings::decimalSeparator(); break;
+        case Token::Comma:
+            if (i >= intEnd) out += RegionalSettings::groupSeparator();
+            break;
+        case Token::Percent: out += '%'; break;
+        case Token::Literal: out += t.text; break;
+        case Token::Exponent: {
+            std::string e = std::to_string(std::abs(exponent));
+            if (static_cast<int>(e.size()) < expMinDigits)
+                e.insert(0, static_cast<size_t>(expMinDigits) - e.size(), '0');
+            out += t.text[0];
+            if (exponent < 0) out += '-';
+            else if (t.text[1] == '+') out += '+';
+            out += e;
+            i = tokens.size();  // the exponent digits end the pattern
+            break;
+        }
         }
     }
     return out;
@@ -287,79 +286,79 @@ std::string formatDatePattern(double date, std::string_view p) {
             continue;
         }
         switch (c0) {
-            case '"': {
-                size_t end = p.find('"', i + 1);
-                if (end == std::string_view::npos) end = p.size();
-                out += p.substr(i + 1, end - i - 1);
-                i = end + 1;
-                continue;
+        case '"': {
+            size_t end = p.find('"', i + 1);
+            if (end == std::string_view::npos) end = p.size();
+            out += p.substr(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        case '\\':
+            if (i + 1 < p.size()) out += p[i + 1];
+            i += 2;
+            continue;
+        case 'd':
+            if (run == 1) out += std::to_string(c.day);
+            else if (run == 2) out += twoDigits(c.day);
+            else if (run == 3) out += RegionalSettings::dayShortName(RegionalSettings::weekday(c));
+            else if (run == 4) out += RegionalSettings::dayName(RegionalSettings::weekday(c));
+            else if (run == 5) out += RegionalSettings::shortDate(c);
+            else out += RegionalSettings::longDate(c);
+            afterHour = false;
+            break;
+        case 'm':
+            if (afterHour && run <= 2) out += run == 1 ? std::to_string(c.minute) : twoDigits(c.minute);
+            else if (run == 1) out += std::to_string(c.month);
+            else if (run == 2) out += twoDigits(c.month);
+            else if (run == 3) out += RegionalSettings::monthShortName(c.month);
+            else out += RegionalSettings::monthName(c.month);
+            afterHour = false;
+            break;
+        case 'y':
+            if (run == 1) out += std::to_string(DayOfYear(date));
+            else if (run <= 3) out += twoDigits(c.year % 100);
+            else out += std::to_string(c.year);
+            afterHour = false;
+            break;
+        case 'h':
+            out += run == 1 ? std::to_string(hour) : twoDigits(hour);
+            afterHour = true;
+            i += run;
+            continue;
+        case 'n':
+            out += run == 1 ? std::to_string(c.minute) : twoDigits(c.minute);
+            afterHour = false;
+            break;
+        case 's':
+            out += run == 1 ? std::to_string(c.second) : twoDigits(c.second);
+            afterHour = false;
+            break;
+        case 'w':
+            if (run == 1) {
+                out += std::to_string(RegionalSettings::weekday(c));
+            } else {
+                CivilDateTime jan1{c.year, 1, 1, 0, 0, 0};
+                int offset = RegionalSettings::weekday(jan1) - 1;
+                out += std::to_string((DayOfYear(date) - 1 + offset) / 7 + 1);
             }
-            case '\\':
-                if (i + 1 < p.size()) out += p[i + 1];
-                i += 2;
-                continue;
-            case 'd':
-                if (run == 1) out += std::to_string(c.day);
-                else if (run == 2) out += twoDigits(c.day);
-                else if (run == 3) out += RegionalSettings::dayShortName(RegionalSettings::weekday(c));
-                else if (run == 4) out += RegionalSettings::dayName(RegionalSettings::weekday(c));
-                else if (run == 5) out += RegionalSettings::shortDate(c);
-                else out += RegionalSettings::longDate(c);
-                afterHour = false;
+            afterHour = false;
+            break;
+        case 'q':
+            out += std::to_string((c.month - 1) / 3 + 1);
+            afterHour = false;
+            break;
+        case 't':
+            if (run == 5) {
+                out += RegionalSettings::longTime(c);
                 break;
-            case 'm':
-                if (afterHour && run <= 2) out += run == 1 ? std::to_string(c.minute) : twoDigits(c.minute);
-                else if (run == 1) out += std::to_string(c.month);
-                else if (run == 2) out += twoDigits(c.month);
-                else if (run == 3) out += RegionalSettings::monthShortName(c.month);
-                else out += RegionalSettings::monthName(c.month);
-                afterHour = false;
-                break;
-            case 'y':
-                if (run == 1) out += std::to_string(DayOfYear(date));
-                else if (run <= 3) out += twoDigits(c.year % 100);
-                else out += std::to_string(c.year);
-                afterHour = false;
-                break;
-            case 'h':
-                out += run == 1 ? std::to_string(hour) : twoDigits(hour);
-                afterHour = true;
-                i += run;
-                continue;
-            case 'n':
-                out += run == 1 ? std::to_string(c.minute) : twoDigits(c.minute);
-                afterHour = false;
-                break;
-            case 's':
-                out += run == 1 ? std::to_string(c.second) : twoDigits(c.second);
-                afterHour = false;
-                break;
-            case 'w':
-                if (run == 1) {
-                    out += std::to_string(RegionalSettings::weekday(c));
-                } else {
-                    CivilDateTime jan1{c.year, 1, 1, 0, 0, 0};
-                    int offset = RegionalSettings::weekday(jan1) - 1;
-                    out += std::to_string((DayOfYear(date) - 1 + offset) / 7 + 1);
-                }
-                afterHour = false;
-                break;
-            case 'q':
-                out += std::to_string((c.month - 1) / 3 + 1);
-                afterHour = false;
-                break;
-            case 't':
-                if (run == 5) {
-                    out += RegionalSettings::longTime(c);
-                    break;
-                }
-                out += p.substr(i, run);
-                break;
-            default:
-                // Separators and other literals keep an hour's "m" as minutes (h:m).
-                out += p.substr(i, run);
-                if (c0 != ':' && c0 != ' ') afterHour = false;
-                break;
+            }
+            out += p.substr(i, run);
+            break;
+        default:
+            // Separators and other literals keep an hour's "m" as minutes (h:m).
+            out += p.substr(i, run);
+            if (c0 != ':' && c0 != ' ') afterHour = false;
+            break;
         }
         i += run;
     }
@@ -368,8 +367,25 @@ std::string formatDatePattern(double date, std::string_view p) {
 
 // ---- named formats ---------------------------------------------------------------------------
 
-enum class Named { None, GeneralDate, LongDate, MediumDate, ShortDate, LongTime, MediumTime, ShortTime,
-                   GeneralNumber, Currency, Fixed, Standard, Percent, Scientific, YesNo, TrueFalse, OnOff };
+enum class Named {
+    None,
+    GeneralDate,
+    LongDate,
+    MediumDate,
+    ShortDate,
+    LongTime,
+    MediumTime,
+    ShortTime,
+    GeneralNumber,
+    Currency,
+    Fixed,
+    Standard,
+    Percent,
+    Scientific,
+    YesNo,
+    TrueFalse,
+    OnOff
+};
 
 Named namedFormat(std::string_view pattern) {
     static const std::pair<std::string_view, Named> kNames[] = {
@@ -388,38 +404,38 @@ Named namedFormat(std::string_view pattern) {
 }
 
 bool isNamedDate(Named n) {
-    return n == Named::GeneralDate || n == Named::LongDate || n == Named::MediumDate ||
-           n == Named::ShortDate || n == Named::LongTime || n == Named::MediumTime || n == Named::ShortTime;
+    return n == Named::GeneralDate || n == Named::LongDate || n == Named::MediumDate || n == Named::ShortDate ||
+           n == Named::LongTime || n == Named::MediumTime || n == Named::ShortTime;
 }
 
 std::string formatNamedDate(double date, Named n) {
     CivilDateTime c = ToCivil(date);
     switch (n) {
-        case Named::LongDate: return RegionalSettings::longDate(c);
-        case Named::MediumDate: return formatDatePattern(date, "dd-mmm-yy");
-        case Named::ShortDate: return RegionalSettings::shortDate(c);
-        case Named::LongTime: return RegionalSettings::longTime(c);
-        case Named::MediumTime: return formatDatePattern(date, "hh:nn AM/PM");
-        case Named::ShortTime: return RegionalSettings::shortTime(c);
-        default: return RegionalSettings::generalDate(c);
+    case Named::LongDate: return RegionalSettings::longDate(c);
+    case Named::MediumDate: return formatDatePattern(date, "dd-mmm-yy");
+    case Named::ShortDate: return RegionalSettings::shortDate(c);
+    case Named::LongTime: return RegionalSettings::longTime(c);
+    case Named::MediumTime: return formatDatePattern(date, "hh:nn AM/PM");
+    case Named::ShortTime: return RegionalSettings::shortTime(c);
+    default: return RegionalSettings::generalDate(c);
     }
 }
 
 std::string formatNamedNumber(double value, Named n, int significant) {
     switch (n) {
-        case Named::Currency:
-            return formatDigitPattern(value, std::string("\\") + std::string(RegionalSettings::currencySymbol()) +
-                                                 "#,##0.00;(\\" + std::string(RegionalSettings::currencySymbol()) +
-                                                 "#,##0.00)",
-                                      significant);
-        case Named::Fixed: return formatDigitPattern(value, "0.00", significant);
-        case Named::Standard: return formatDigitPattern(value, "#,##0.00", significant);
-        case Named::Percent: return formatDigitPattern(value, "0.00%", significant);
-        case Named::Scientific: return formatDigitPattern(value, "0.00E+00", significant);
-        case Named::YesNo: return value != 0 ? "Yes" : "No";
-        case Named::TrueFalse: return value != 0 ? "True" : "False";
-        case Named::OnOff: return value != 0 ? "On" : "Off";
-        default: return detail::generalNumberText(value, significant);
+    case Named::Currency:
+        return formatDigitPattern(value,
+                                  std::string("\\") + std::string(RegionalSettings::currencySymbol()) + "#,##0.00;(\\" +
+                                      std::string(RegionalSettings::currencySymbol()) + "#,##0.00)",
+                                  significant);
+    case Named::Fixed: return formatDigitPattern(value, "0.00", significant);
+    case Named::Standard: return formatDigitPattern(value, "#,##0.00", significant);
+    case Named::Percent: return formatDigitPattern(value, "0.00%", significant);
+    case Named::Scientific: return formatDigitPattern(value, "0.00E+00", significant);
+    case Named::YesNo: return value != 0 ? "Yes" : "No";
+    case Named::TrueFalse: return value != 0 ? "True" : "False";
+    case Named::OnOff: return value != 0 ? "On" : "Off";
+    default: return detail::generalNumberText(value, significant);
     }
 }
 
@@ -449,18 +465,18 @@ std::string Format(const Variant& value, std::string_view pattern) {
     }
     if (pattern.empty()) return value.toString();
     switch (value.type()) {
-        case VarType::Date: return FormatDate(value.toDate(), pattern);
-        case VarType::Single: return FormatNumber(value.toSingle(), pattern, 7);
-        case VarType::String: {
-            const std::string& text = value.text();
-            double number = 0;
-            if (ParseNumericText(text, number)) return FormatNumber(number, pattern, 15);
-            Named n = namedFormat(pattern);
-            bool wantsDate = isNamedDate(n) || (n == Named::None && isDatePattern(pattern));
-            if (wantsDate && IsDate(value)) return FormatDate(value.toDate(), pattern);
-            return text;  // text that is no number is shown as it is
-        }
-        default: return FormatNumber(value.toDouble(), pattern, 15);
+    case VarType::Date: return FormatDate(value.toDate(), pattern);
+    case VarType::Single: return FormatNumber(value.toSingle(), pattern, 7);
+    case VarType::String: {
+        const std::string& text = value.text();
+        double number = 0;
+        if (ParseNumericText(text, number)) return FormatNumber(number, pattern, 15);
+        Named n = namedFormat(pattern);
+        bool wantsDate = isNamedDate(n) || (n == Named::None && isDatePattern(pattern));
+        if (wantsDate && IsDate(value)) return FormatDate(value.toDate(), pattern);
+        return text;  // text that is no number is shown as it is
+    }
+    default: return FormatNumber(value.toDouble(), pattern, 15);
     }
 }
 

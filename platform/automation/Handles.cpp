@@ -56,4 +56,3 @@ int32_t invokeByHandle(Handle handle, DispId id, CallKind kind, std::span<Arg> a
 }
 
 }  // namespace platform::automation
-

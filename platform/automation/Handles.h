@@ -17,7 +17,6 @@
 
 namespace platform::automation {
 
-
 class HandleTable {
 public:
     static HandleTable& instance();
@@ -63,9 +62,13 @@ private:
 };
 
 template <class T>
-Handle addHandle(std::shared_ptr<T> object) { return HandleTable::instance().add(std::move(object)); }
+Handle addHandle(std::shared_ptr<T> object) {
+    return HandleTable::instance().add(std::move(object));
+}
 template <class T>
-std::shared_ptr<T> resolveHandle(Handle handle) { return HandleTable::instance().resolve<T>(handle); }
+std::shared_ptr<T> resolveHandle(Handle handle) {
+    return HandleTable::instance().resolve<T>(handle);
+}
 inline bool releaseHandle(Handle handle) { return HandleTable::instance().release(handle); }
 
 // A handle released when this goes out of scope (the lifetime of one engine call, say).

@@ -14,7 +14,9 @@ void raiseDuplicateKey() {
                    "This key is already associated with an element of this collection");
 }
 
-void raiseMissingKey() { throw ComError(errors::InvalidProcedureCall, "Collection", "Invalid procedure call or argument"); }
+void raiseMissingKey() {
+    throw ComError(errors::InvalidProcedureCall, "Collection", "Invalid procedure call or argument");
+}
 
 void raiseBadPosition() { throw ComError(errors::SubscriptOutOfRange, "Collection", "Subscript out of range"); }
 

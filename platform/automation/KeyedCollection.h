@@ -49,14 +49,20 @@ public:
     const T& Item(int32_t position) const { return entries_[checked(position)].item; }
     // A text index is a key; a number (or numeric kind) a position.
     template <std::same_as<Variant> V>
-    T& Item(const V& index) { return entries_[positionOf(index)].item; }
+    T& Item(const V& index) {
+        return entries_[positionOf(index)].item;
+    }
     template <std::same_as<Variant> V>
-    const T& Item(const V& index) const { return entries_[positionOf(index)].item; }
+    const T& Item(const V& index) const {
+        return entries_[positionOf(index)].item;
+    }
 
     void Remove(std::string_view key) { removeAt(positionOf(key)); }
     void Remove(int32_t position) { removeAt(checked(position)); }
     template <std::same_as<Variant> V>
-    void Remove(const V& index) { removeAt(positionOf(index)); }
+    void Remove(const V& index) {
+        removeAt(positionOf(index));
+    }
     void Clear() {
         entries_.clear();
         index_.clear();

@@ -142,8 +142,7 @@ DecimalDigits decimalDigits(double value, int significant) {
     d.negative = std::signbit(value) && value != 0;
     if (value == 0 || !std::isfinite(value)) return d;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                             significant - 1);
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
     std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
     size_t e = text.find('e');
     for (char c : text.substr(0, e)) {
@@ -258,35 +257,30 @@ bool ParseNumericText(std::string_view text, double& result) {
 
 bool IsNumeric(const Variant& value) {
     switch (value.type()) {
-        case VarType::Empty:
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Boolean:
-        case VarType::Byte:
-            return true;
-        case VarType::String: {
-            double ignored = 0;
-            return ParseNumericText(value.text(), ignored);
-        }
-        default:
-            return false;
+    case VarType::Empty:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Boolean:
+    case VarType::Byte: return true;
+    case VarType::String: {
+        double ignored = 0;
+        return ParseNumericText(value.text(), ignored);
+    }
+    default: return false;
     }
 }
 
 bool IsDate(const Variant& value) {
     if (value.type() == VarType::Date) return true;
     if (value.type() != VarType::String) return false;
-    return platform::system::RegionalSettings::parseDateTime(value.text())
-        .has_value();
+    return platform::system::RegionalSettings::parseDateTime(value.text()).has_value();
 }
 
 std::string SingleText(float value) { return detail::generalNumberText(value, 7); }
 std::string DoubleText(double value) { return detail::generalNumberText(value, 15); }
 
-std::string DateText(double date) {
-    return platform::system::RegionalSettings::generalDate(ToCivil(date));
-}
+std::string DateText(double date) { return platform::system::RegionalSettings::generalDate(ToCivil(date)); }
 
 }  // namespace platform::automation

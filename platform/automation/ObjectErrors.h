@@ -6,10 +6,10 @@
 namespace platform::automation {
 
 namespace errors {
-inline constexpr int32_t CannotCreateObject = 429;    // "ActiveX component can't create object"
-inline constexpr int32_t ArgumentNotOptional = 449;   // "Argument not optional"
-inline constexpr int32_t WrongArgumentCount = 450;    // "Wrong number of arguments or invalid property assignment"
-inline constexpr int32_t DuplicateKey = 457;          // "This key is already associated with an element of this collection"
+inline constexpr int32_t CannotCreateObject = 429;   // "ActiveX component can't create object"
+inline constexpr int32_t ArgumentNotOptional = 449;  // "Argument not optional"
+inline constexpr int32_t WrongArgumentCount = 450;   // "Wrong number of arguments or invalid property assignment"
+inline constexpr int32_t DuplicateKey = 457;  // "This key is already associated with an element of this collection"
 }  // namespace errors
 
 // Result codes of Dispatch::tryInvoke (negative: failed).

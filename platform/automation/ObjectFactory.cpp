@@ -64,7 +64,8 @@ std::shared_ptr<Dispatch> createRegistered(const std::string& progId) {
     for (const auto& c : componentClasses(*library)) {
         auto same = [](std::string_view a, std::string_view b) {
             return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                       return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+                       return std::toupper(static_cast<unsigned char>(x)) ==
+                              std::toupper(static_cast<unsigned char>(y));
                    });
         };
         if (same(c.classId, *classId)) return created(c.create(), progId);

@@ -216,7 +216,8 @@ void ObjectServer::handle(const ConnectionPtr& c, std::string message) {
             const auto callKind = static_cast<CallKind>(reader.u16());
             std::vector<Arg> args;
             for (Variant& v : reader.values()) args.emplace_back(std::move(v));
-            if (!connection.object_) throw ComError(91, "ObjectServer", "Object variable or With block variable not set");
+            if (!connection.object_)
+                throw ComError(91, "ObjectServer", "Object variable or With block variable not set");
             result = connection.object_->invoke(id, callKind, std::span<Arg>(args));
         } else {
             const std::string topic = reader.text();

@@ -68,8 +68,7 @@ double DateSerial(int year, int month, int day) {
     long long m0 = static_cast<long long>(month) - 1;
     long long y = year + (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12);
     int m = static_cast<int>(m0 - (y - year) * 12) + 1;
-    double serial =
-        static_cast<double>(daysFromCivil(y, m, 1) + kZeroDateOffset + static_cast<long long>(day) - 1);
+    double serial = static_cast<double>(daysFromCivil(y, m, 1) + kZeroDateOffset + static_cast<long long>(day) - 1);
     checkRange(serial);
     return serial;
 }
@@ -136,8 +135,8 @@ double Now() {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return FromCivil(CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                   local.tm_min, local.tm_sec});
+    return FromCivil(CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                   local.tm_sec});
 }
 
 }  // namespace platform::automation

@@ -104,9 +104,7 @@ std::optional<std::filesystem::path> serverSocketPath(std::string_view progId) {
     return *folder / (std::string(progId) + ".sock");
 }
 
-RemoteObject::~RemoteObject() {
-    disconnect();
-}
+RemoteObject::~RemoteObject() { disconnect(); }
 
 void RemoteObject::disconnect() noexcept {
     if (fd_ >= 0) ::close(fd_);
@@ -143,7 +141,8 @@ std::shared_ptr<RemoteObject> RemoteObject::create(std::string_view progId, cons
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(startTimeoutMs);
         std::optional<std::string> message;
         while (!(message = buffer.next())) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !receiveInto(fd, buffer, static_cast<int>(left.count())))
                 cannotCreate("the server of " + std::string(progId) + " did not answer");
         }

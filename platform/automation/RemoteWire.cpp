@@ -43,31 +43,31 @@ Writer& Writer::text(const std::string& v) {
 Writer& Writer::value(const Variant& v) {
     u16(static_cast<uint16_t>(v.type()));
     switch (v.type()) {
-        case VarType::Empty:
-        case VarType::Null: break;
-        case VarType::Integer: u16(static_cast<uint16_t>(v.toInteger())); break;
-        case VarType::Long: i32(v.toLong()); break;
-        case VarType::Error: i32(v.toError()); break;
-        case VarType::Single: {
-            const float f = v.toSingle();
-            uint32_t bits;
-            std::memcpy(&bits, &f, 4);
-            u32(bits);
-            break;
-        }
-        case VarType::Double:
-        case VarType::Date: {
-            const double d = v.type() == VarType::Date ? v.toDate() : v.toDouble();
-            uint64_t bits;
-            std::memcpy(&bits, &d, 8);
-            u32(static_cast<uint32_t>(bits));
-            u32(static_cast<uint32_t>(bits >> 32));
-            break;
-        }
-        case VarType::String: text(v.text()); break;
-        case VarType::Boolean: u8(v.toBoolean() ? 1 : 0); break;
-        case VarType::Byte: u8(v.toByte()); break;
-        default: notAValue();
+    case VarType::Empty:
+    case VarType::Null: break;
+    case VarType::Integer: u16(static_cast<uint16_t>(v.toInteger())); break;
+    case VarType::Long: i32(v.toLong()); break;
+    case VarType::Error: i32(v.toError()); break;
+    case VarType::Single: {
+        const float f = v.toSingle();
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        u32(bits);
+        break;
+    }
+    case VarType::Double:
+    case VarType::Date: {
+        const double d = v.type() == VarType::Date ? v.toDate() : v.toDouble();
+        uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        u32(static_cast<uint32_t>(bits));
+        u32(static_cast<uint32_t>(bits >> 32));
+        break;
+    }
+    case VarType::String: text(v.text()); break;
+    case VarType::Boolean: u8(v.toBoolean() ? 1 : 0); break;
+    case VarType::Byte: u8(v.toByte()); break;
+    default: notAValue();
     }
     return *this;
 }
@@ -114,29 +114,29 @@ std::string Reader::text() {
 Variant Reader::value() {
     const auto type = static_cast<VarType>(u16());
     switch (type) {
-        case VarType::Empty: return {};
-        case VarType::Null: return Variant::null();
-        case VarType::Integer: return Variant(static_cast<int16_t>(u16()));
-        case VarType::Long: return Variant(i32());
-        case VarType::Error: return Variant::error(i32());
-        case VarType::Single: {
-            const uint32_t bits = u32();
-            float f;
-            std::memcpy(&f, &bits, 4);
-            return Variant(f);
-        }
-        case VarType::Double:
-        case VarType::Date: {
-            uint64_t bits = u32();
-            bits |= static_cast<uint64_t>(u32()) << 32;
-            double d;
-            std::memcpy(&d, &bits, 8);
-            return type == VarType::Date ? Variant::fromDate(d) : Variant(d);
-        }
-        case VarType::String: return Variant(text());
-        case VarType::Boolean: return Variant(u8() != 0);
-        case VarType::Byte: return Variant(u8());
-        default: throw WireError("a value of an unknown kind");
+    case VarType::Empty: return {};
+    case VarType::Null: return Variant::null();
+    case VarType::Integer: return Variant(static_cast<int16_t>(u16()));
+    case VarType::Long: return Variant(i32());
+    case VarType::Error: return Variant::error(i32());
+    case VarType::Single: {
+        const uint32_t bits = u32();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return Variant(f);
+    }
+    case VarType::Double:
+    case VarType::Date: {
+        uint64_t bits = u32();
+        bits |= static_cast<uint64_t>(u32()) << 32;
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return type == VarType::Date ? Variant::fromDate(d) : Variant(d);
+    }
+    case VarType::String: return Variant(text());
+    case VarType::Boolean: return Variant(u8() != 0);
+    case VarType::Byte: return Variant(u8());
+    default: throw WireError("a value of an unknown kind");
     }
 }
 

@@ -39,17 +39,13 @@ double roundedInRange(double value, double low, double high) {
 
 }  // namespace
 
-int16_t RoundHalfEvenToInteger(double value) {
-    return static_cast<int16_t>(roundedInRange(value, -32768.0, 32767.0));
-}
+int16_t RoundHalfEvenToInteger(double value) { return static_cast<int16_t>(roundedInRange(value, -32768.0, 32767.0)); }
 
 int32_t RoundHalfEvenToLong(double value) {
     return static_cast<int32_t>(roundedInRange(value, -2147483648.0, 2147483647.0));
 }
 
-uint8_t RoundHalfEvenToByte(double value) {
-    return static_cast<uint8_t>(roundedInRange(value, 0.0, 255.0));
-}
+uint8_t RoundHalfEvenToByte(double value) { return static_cast<uint8_t>(roundedInRange(value, 0.0, 255.0)); }
 
 double RoundHalfEvenDecimals(double value, int decimals) {
     if (decimals < 0) throw ComError(errors::InvalidProcedureCall, "", "Invalid procedure call or argument");

@@ -7,42 +7,38 @@ namespace platform::automation {
 
 namespace {
 
-[[noreturn]] void subscriptOutOfRange() {
-    throw ComError(errors::SubscriptOutOfRange, "", "Subscript out of range");
-}
+[[noreturn]] void subscriptOutOfRange() { throw ComError(errors::SubscriptOutOfRange, "", "Subscript out of range"); }
 
 using ObjectRef = std::shared_ptr<Dispatch>;
 
 // Bytes per element of a kind; 0 for a kind that arrays cannot hold.
 uint32_t sizeOfElement(VarType t) {
     switch (t) {
-        case VarType::Integer:
-        case VarType::Boolean: return sizeof(int16_t);
-        case VarType::Long:
-        case VarType::Error: return sizeof(int32_t);
-        case VarType::Single: return sizeof(float);
-        case VarType::Double:
-        case VarType::Date: return sizeof(double);
-        case VarType::Byte: return sizeof(uint8_t);
-        case VarType::String: return sizeof(std::string);
-        case VarType::Variant: return sizeof(Variant);
-        case VarType::Object: return sizeof(ObjectRef);
-        default: return 0;
+    case VarType::Integer:
+    case VarType::Boolean: return sizeof(int16_t);
+    case VarType::Long:
+    case VarType::Error: return sizeof(int32_t);
+    case VarType::Single: return sizeof(float);
+    case VarType::Double:
+    case VarType::Date: return sizeof(double);
+    case VarType::Byte: return sizeof(uint8_t);
+    case VarType::String: return sizeof(std::string);
+    case VarType::Variant: return sizeof(Variant);
+    case VarType::Object: return sizeof(ObjectRef);
+    default: return 0;
     }
 }
 
 // Kinds whose elements are C++ objects, built and destroyed one by one.
-bool holdsObjects(VarType t) {
-    return t == VarType::String || t == VarType::Variant || t == VarType::Object;
-}
+bool holdsObjects(VarType t) { return t == VarType::String || t == VarType::Variant || t == VarType::Object; }
 
 template <class F>
 void forEachObjectKind(VarType t, F&& f) {
     switch (t) {
-        case VarType::String: f(static_cast<std::string*>(nullptr)); break;
-        case VarType::Variant: f(static_cast<Variant*>(nullptr)); break;
-        case VarType::Object: f(static_cast<ObjectRef*>(nullptr)); break;
-        default: break;
+    case VarType::String: f(static_cast<std::string*>(nullptr)); break;
+    case VarType::Variant: f(static_cast<Variant*>(nullptr)); break;
+    case VarType::Object: f(static_cast<ObjectRef*>(nullptr)); break;
+    default: break;
     }
 }
 
@@ -60,8 +56,7 @@ SafeArray::SafeArray(VarType elementType, std::vector<Bound> bounds) : SafeArray
 }
 
 SafeArray SafeArray::ofVariants(std::vector<Variant> values, int32_t lowerBound) {
-    SafeArray a(VarType::Variant,
-                {{lowerBound, lowerBound + static_cast<int32_t>(values.size()) - 1}});
+    SafeArray a(VarType::Variant, {{lowerBound, lowerBound + static_cast<int32_t>(values.size()) - 1}});
     Variant* data = a.data<Variant>();
     for (size_t i = 0; i < values.size(); ++i) data[i] = std::move(values[i]);
     return a;
@@ -223,36 +218,36 @@ void SafeArray::set(std::initializer_list<int32_t> indices, const Variant& value
 Variant SafeArray::get(const int32_t* indices) const {
     size_t i = offsetOf(indices);
     switch (elementType()) {
-        case VarType::Integer: return Variant(data<int16_t>()[i]);
-        case VarType::Boolean: return Variant(data<int16_t>()[i] != 0);
-        case VarType::Long: return Variant(data<int32_t>()[i]);
-        case VarType::Error: return Variant::error(data<int32_t>()[i]);
-        case VarType::Single: return Variant(data<float>()[i]);
-        case VarType::Double: return Variant(data<double>()[i]);
-        case VarType::Date: return Variant::fromDate(data<double>()[i]);
-        case VarType::Byte: return Variant(data<uint8_t>()[i]);
-        case VarType::String: return Variant(data<std::string>()[i]);
-        case VarType::Variant: return data<Variant>()[i];
-        case VarType::Object: return Variant(data<ObjectRef>()[i]);
-        default: return Variant();
+    case VarType::Integer: return Variant(data<int16_t>()[i]);
+    case VarType::Boolean: return Variant(data<int16_t>()[i] != 0);
+    case VarType::Long: return Variant(data<int32_t>()[i]);
+    case VarType::Error: return Variant::error(data<int32_t>()[i]);
+    case VarType::Single: return Variant(data<float>()[i]);
+    case VarType::Double: return Variant(data<double>()[i]);
+    case VarType::Date: return Variant::fromDate(data<double>()[i]);
+    case VarType::Byte: return Variant(data<uint8_t>()[i]);
+    case VarType::String: return Variant(data<std::string>()[i]);
+    case VarType::Variant: return data<Variant>()[i];
+    case VarType::Object: return Variant(data<ObjectRef>()[i]);
+    default: return Variant();
     }
 }
 
 void SafeArray::set(const int32_t* indices, const Variant& value) {
     size_t i = offsetOf(indices);
     switch (elementType()) {
-        case VarType::Integer: data<int16_t>()[i] = value.toInteger(); break;
-        case VarType::Boolean: data<int16_t>()[i] = value.toBoolean() ? -1 : 0; break;
-        case VarType::Long: data<int32_t>()[i] = value.toLong(); break;
-        case VarType::Error: data<int32_t>()[i] = value.toError(); break;
-        case VarType::Single: data<float>()[i] = value.toSingle(); break;
-        case VarType::Double: data<double>()[i] = value.toDouble(); break;
-        case VarType::Date: data<double>()[i] = value.toDate(); break;
-        case VarType::Byte: data<uint8_t>()[i] = value.toByte(); break;
-        case VarType::String: data<std::string>()[i] = value.toString(); break;
-        case VarType::Variant: data<Variant>()[i] = value; break;
-        case VarType::Object: data<ObjectRef>()[i] = value.toObject(); break;
-        default: break;
+    case VarType::Integer: data<int16_t>()[i] = value.toInteger(); break;
+    case VarType::Boolean: data<int16_t>()[i] = value.toBoolean() ? -1 : 0; break;
+    case VarType::Long: data<int32_t>()[i] = value.toLong(); break;
+    case VarType::Error: data<int32_t>()[i] = value.toError(); break;
+    case VarType::Single: data<float>()[i] = value.toSingle(); break;
+    case VarType::Double: data<double>()[i] = value.toDouble(); break;
+    case VarType::Date: data<double>()[i] = value.toDate(); break;
+    case VarType::Byte: data<uint8_t>()[i] = value.toByte(); break;
+    case VarType::String: data<std::string>()[i] = value.toString(); break;
+    case VarType::Variant: data<Variant>()[i] = value; break;
+    case VarType::Object: data<ObjectRef>()[i] = value.toObject(); break;
+    default: break;
     }
 }
 

@@ -18,16 +18,14 @@ constexpr int32_t kParamNotFound = static_cast<int32_t>(0x80020004u);
 
 [[noreturn]] void typeMismatch() { throw ComError(errors::TypeMismatch, "", "Type mismatch"); }
 [[noreturn]] void overflow() { throw ComError(errors::Overflow, "", "Overflow"); }
-[[noreturn]] void invalidUseOfNull() {
-    throw ComError(errors::InvalidUseOfNull, "", "Invalid use of Null");
-}
+[[noreturn]] void invalidUseOfNull() { throw ComError(errors::InvalidUseOfNull, "", "Invalid use of Null"); }
 
 double numberFromText(const std::string& text) {
     double v = 0;
     switch (detail::parseNumericText(text, v)) {
-        case detail::NumberParse::Ok: return v;
-        case detail::NumberParse::Overflow: overflow();
-        case detail::NumberParse::NotNumeric: break;
+    case detail::NumberParse::Ok: return v;
+    case detail::NumberParse::Overflow: overflow();
+    case detail::NumberParse::NotNumeric: break;
     }
     typeMismatch();
 }
@@ -37,21 +35,21 @@ double numberFromText(const std::string& text) {
 std::string varTypeName(VarType t) {
     std::string name;
     switch (elementType(t)) {
-        case VarType::Empty: name = "Empty"; break;
-        case VarType::Null: name = "Null"; break;
-        case VarType::Integer: name = "Integer"; break;
-        case VarType::Long: name = "Long"; break;
-        case VarType::Single: name = "Single"; break;
-        case VarType::Double: name = "Double"; break;
-        case VarType::Date: name = "Date"; break;
-        case VarType::String: name = "String"; break;
-        case VarType::Object: name = "Object"; break;
-        case VarType::Error: name = "Error"; break;
-        case VarType::Boolean: name = "Boolean"; break;
-        case VarType::Variant: name = "Variant"; break;
-        case VarType::Byte: name = "Byte"; break;
-        case VarType::Record: name = "Record"; break;
-        default: name = "Unknown"; break;
+    case VarType::Empty: name = "Empty"; break;
+    case VarType::Null: name = "Null"; break;
+    case VarType::Integer: name = "Integer"; break;
+    case VarType::Long: name = "Long"; break;
+    case VarType::Single: name = "Single"; break;
+    case VarType::Double: name = "Double"; break;
+    case VarType::Date: name = "Date"; break;
+    case VarType::String: name = "String"; break;
+    case VarType::Object: name = "Object"; break;
+    case VarType::Error: name = "Error"; break;
+    case VarType::Boolean: name = "Boolean"; break;
+    case VarType::Variant: name = "Variant"; break;
+    case VarType::Byte: name = "Byte"; break;
+    case VarType::Record: name = "Record"; break;
+    default: name = "Unknown"; break;
     }
     return isArrayType(t) ? name + "()" : name;
 }
@@ -84,31 +82,29 @@ bool Variant::isMissing() const noexcept {
 
 bool Variant::isNumberKind() const noexcept {
     switch (type_) {
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Byte:
-            return true;
-        default:
-            return false;
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Byte: return true;
+    default: return false;
     }
 }
 
 // The value as a Double, by the rules every numeric conversion shares.
 double Variant::toDouble() const {
     switch (type_) {
-        case VarType::Empty: return 0;
-        case VarType::Null: invalidUseOfNull();
-        case VarType::Integer: return std::get<int16_t>(value_);
-        case VarType::Long: return std::get<int32_t>(value_);
-        case VarType::Single: return std::get<float>(value_);
-        case VarType::Double:
-        case VarType::Date: return std::get<double>(value_);
-        case VarType::Boolean: return std::get<bool>(value_) ? -1 : 0;
-        case VarType::Byte: return std::get<uint8_t>(value_);
-        case VarType::String: return numberFromText(std::get<std::string>(value_));
-        default: typeMismatch();
+    case VarType::Empty: return 0;
+    case VarType::Null: invalidUseOfNull();
+    case VarType::Integer: return std::get<int16_t>(value_);
+    case VarType::Long: return std::get<int32_t>(value_);
+    case VarType::Single: return std::get<float>(value_);
+    case VarType::Double:
+    case VarType::Date: return std::get<double>(value_);
+    case VarType::Boolean: return std::get<bool>(value_) ? -1 : 0;
+    case VarType::Byte: return std::get<uint8_t>(value_);
+    case VarType::String: return numberFromText(std::get<std::string>(value_));
+    default: typeMismatch();
     }
 }
 
@@ -156,18 +152,18 @@ const std::string& Variant::text() const {
 
 std::string Variant::toString() const {
     switch (type_) {
-        case VarType::Empty: return {};
-        case VarType::Null: invalidUseOfNull();
-        case VarType::Integer: return std::to_string(std::get<int16_t>(value_));
-        case VarType::Long: return std::to_string(std::get<int32_t>(value_));
-        case VarType::Single: return SingleText(std::get<float>(value_));
-        case VarType::Double: return DoubleText(std::get<double>(value_));
-        case VarType::Date: return DateText(std::get<double>(value_));
-        case VarType::String: return std::get<std::string>(value_);
-        case VarType::Boolean: return std::get<bool>(value_) ? "True" : "False";
-        case VarType::Byte: return std::to_string(std::get<uint8_t>(value_));
-        case VarType::Error: return "Error " + std::to_string(std::get<int32_t>(value_));
-        default: typeMismatch();
+    case VarType::Empty: return {};
+    case VarType::Null: invalidUseOfNull();
+    case VarType::Integer: return std::to_string(std::get<int16_t>(value_));
+    case VarType::Long: return std::to_string(std::get<int32_t>(value_));
+    case VarType::Single: return SingleText(std::get<float>(value_));
+    case VarType::Double: return DoubleText(std::get<double>(value_));
+    case VarType::Date: return DateText(std::get<double>(value_));
+    case VarType::String: return std::get<std::string>(value_);
+    case VarType::Boolean: return std::get<bool>(value_) ? "True" : "False";
+    case VarType::Byte: return std::to_string(std::get<uint8_t>(value_));
+    case VarType::Error: return "Error " + std::to_string(std::get<int32_t>(value_));
+    default: typeMismatch();
     }
 }
 
@@ -198,19 +194,19 @@ void Variant::raiseRecordMismatch() { typeMismatch(); }
 Variant Variant::convertTo(VarType target) const {
     if (target == type_) return *this;
     switch (target) {
-        case VarType::Empty: return Variant();
-        case VarType::Null: return null();
-        case VarType::Integer: return Variant(toInteger());
-        case VarType::Long: return Variant(toLong());
-        case VarType::Single: return Variant(toSingle());
-        case VarType::Double: return Variant(toDouble());
-        case VarType::Date: return fromDate(toDate());
-        case VarType::String: return Variant(toString());
-        case VarType::Boolean: return Variant(toBoolean());
-        case VarType::Byte: return Variant(toByte());
-        case VarType::Variant: return *this;
-        case VarType::Error: return error(toError());
-        default: typeMismatch();  // Object, or an array of another kind
+    case VarType::Empty: return Variant();
+    case VarType::Null: return null();
+    case VarType::Integer: return Variant(toInteger());
+    case VarType::Long: return Variant(toLong());
+    case VarType::Single: return Variant(toSingle());
+    case VarType::Double: return Variant(toDouble());
+    case VarType::Date: return fromDate(toDate());
+    case VarType::String: return Variant(toString());
+    case VarType::Boolean: return Variant(toBoolean());
+    case VarType::Byte: return Variant(toByte());
+    case VarType::Variant: return *this;
+    case VarType::Error: return error(toError());
+    default: typeMismatch();  // Object, or an array of another kind
     }
 }
 
@@ -220,16 +216,16 @@ enum class CompareClass { Empty, Number, Text };
 
 CompareClass compareClassOf(const Variant& v) {
     switch (v.type()) {
-        case VarType::Empty: return CompareClass::Empty;
-        case VarType::String: return CompareClass::Text;
-        case VarType::Integer:
-        case VarType::Long:
-        case VarType::Single:
-        case VarType::Double:
-        case VarType::Date:
-        case VarType::Boolean:
-        case VarType::Byte: return CompareClass::Number;
-        default: typeMismatch();
+    case VarType::Empty: return CompareClass::Empty;
+    case VarType::String: return CompareClass::Text;
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Date:
+    case VarType::Boolean:
+    case VarType::Byte: return CompareClass::Number;
+    default: typeMismatch();
     }
 }
 
@@ -256,8 +252,7 @@ Ordering compare(const Variant& a, const Variant& b, bool textCompare) {
         if (ca == CompareClass::Number) return Ordering::Less;  // a number is less than a text
         if (cb == CompareClass::Number) return Ordering::Greater;
         return orderOf(compareText(ca == CompareClass::Text ? std::string_view(a.text()) : "",
-                                   cb == CompareClass::Text ? std::string_view(b.text()) : "",
-                                   textCompare));
+                                   cb == CompareClass::Text ? std::string_view(b.text()) : "", textCompare));
     }
     double x = a.toDouble(), y = b.toDouble();  // Empty counts as 0
     if (x < y) return Ordering::Less;

@@ -22,27 +22,25 @@ namespace platform::automation {
 enum class VarType : uint16_t {
     Empty = 0,
     Null = 1,
-    Integer = 2,   // 16-bit signed
-    Long = 3,      // 32-bit signed
+    Integer = 2,  // 16-bit signed
+    Long = 3,     // 32-bit signed
     Single = 4,
     Double = 5,
-    Date = 7,      // days from 30 December 1899 (OleDate.h)
-    String = 8,    // UTF-8 text
+    Date = 7,    // days from 30 December 1899 (OleDate.h)
+    String = 8,  // UTF-8 text
     Object = 9,
-    Error = 10,    // an error code; also marks a missing optional argument
-    Boolean = 11,  // True is -1
-    Variant = 12,  // array elements of any kind
-    Byte = 17,     // unsigned 8-bit
-    Record = 36,   // a record (user-defined type) carried by value
-    Array = 0x2000 // flag: an array of the kind in the low bits
+    Error = 10,     // an error code; also marks a missing optional argument
+    Boolean = 11,   // True is -1
+    Variant = 12,   // array elements of any kind
+    Byte = 17,      // unsigned 8-bit
+    Record = 36,    // a record (user-defined type) carried by value
+    Array = 0x2000  // flag: an array of the kind in the low bits
 };
 
 constexpr VarType operator|(VarType a, VarType b) {
     return static_cast<VarType>(static_cast<uint16_t>(a) | static_cast<uint16_t>(b));
 }
-constexpr VarType elementType(VarType t) {
-    return static_cast<VarType>(static_cast<uint16_t>(t) & 0x0FFF);
-}
+constexpr VarType elementType(VarType t) { return static_cast<VarType>(static_cast<uint16_t>(t) & 0x0FFF); }
 constexpr bool isArrayType(VarType t) { return (static_cast<uint16_t>(t) & 0x2000) != 0; }
 
 // The platform's name of a kind ("Integer", "String", "Long()" ...).
@@ -112,7 +110,7 @@ public:
     int dims() const noexcept { return desc_.dims; }
     int32_t lowerBound(int dim = 1) const;  // dimensions numbered from 1, as the platform does
     int32_t upperBound(int dim = 1) const;
-    std::size_t count() const noexcept;     // total number of elements
+    std::size_t count() const noexcept;  // total number of elements
 
     // Sizes the array anew. Without preserve the elements start as zero; with preserve, elements
     // whose indices lie inside both the old and the new bounds keep their values.
@@ -128,8 +126,14 @@ public:
     // Contiguous storage. T must match the element kind: int16_t (Integer, Boolean), int32_t
     // (Long, Error), float, double (Double, Date), uint8_t, std::string, Variant,
     // std::shared_ptr<Dispatch> (Object).
-    template <class T> T* data() noexcept { return static_cast<T*>(desc_.data); }
-    template <class T> const T* data() const noexcept { return static_cast<const T*>(desc_.data); }
+    template <class T>
+    T* data() noexcept {
+        return static_cast<T*>(desc_.data);
+    }
+    template <class T>
+    const T* data() const noexcept {
+        return static_cast<const T*>(desc_.data);
+    }
     void* rawData() noexcept { return desc_.data; }
     const void* rawData() const noexcept { return desc_.data; }
 
@@ -202,7 +206,7 @@ public:
     uint8_t toByte() const;
     std::string toString() const;  // the kind's general text form
     double toDate() const;
-    int32_t toError() const;       // the code of an Error value; else Type mismatch (13)
+    int32_t toError() const;  // the code of an Error value; else Type mismatch (13)
     // The text of a String value without a copy; other kinds raise Type mismatch (13).
     const std::string& text() const;
     Variant convertTo(VarType target) const;  // Empty and Null targets give Empty and Null
@@ -231,10 +235,9 @@ private:
 
     VarType type_ = VarType::Empty;
     // Date is held as double and Error as int32_t; type_ tells them apart from Double and Long.
-    std::variant<std::monostate, int16_t, int32_t, float, double, bool, uint8_t, std::string,
-                 std::shared_ptr<Dispatch>, SafeArray, std::shared_ptr<const RecordValue>>
+    std::variant<std::monostate, int16_t, int32_t, float, double, bool, uint8_t, std::string, std::shared_ptr<Dispatch>,
+                 SafeArray, std::shared_ptr<const RecordValue>>
         value_;
-
 };
 
 // Comparison by the platform's rules for two Variants:

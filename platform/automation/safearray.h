@@ -33,8 +33,7 @@ typedef struct ov_safearray {
 } ov_safearray;
 
 /* Total number of elements: the product of the dimensions' counts (0 without dimensions). */
-static inline size_t ov_safearray_element_count(const ov_safearray* sa)
-{
+static inline size_t ov_safearray_element_count(const ov_safearray* sa) {
     size_t n;
     uint16_t d;
     if (sa == NULL || sa->dims == 0) return 0;
@@ -44,15 +43,13 @@ static inline size_t ov_safearray_element_count(const ov_safearray* sa)
 }
 
 /* Upper bound of dimension d (0-based): lower bound + count - 1. */
-static inline int32_t ov_safearray_upper_bound(const ov_safearray* sa, uint16_t d)
-{
+static inline int32_t ov_safearray_upper_bound(const ov_safearray* sa, uint16_t d) {
     return (int32_t)((int64_t)sa->bounds[d].lowerBound + (int64_t)sa->bounds[d].count - 1);
 }
 
 /* Address of the element at the given indices (one per dimension), or NULL when an index is out
  * of its bounds. */
-static inline void* ov_safearray_element_ptr(const ov_safearray* sa, const int32_t* indices)
-{
+static inline void* ov_safearray_element_ptr(const ov_safearray* sa, const int32_t* indices) {
     size_t offset = 0, stride = 1;
     uint16_t d;
     if (sa == NULL || sa->data == NULL || sa->dims == 0) return NULL;

@@ -126,8 +126,7 @@ void BrowserPane::setScriptingEnabled(bool enabled) {
 
 bool BrowserPane::navigate(const std::string& address) {
     const QUrl url = addressToUrl(address);
-    if (!url.isValid() || !isAllowedNavigation(url.scheme().toStdString(), url.toString().toStdString()))
-        return false;
+    if (!url.isValid() || !isAllowedNavigation(url.scheme().toStdString(), url.toString().toStdString())) return false;
     busy_ = true;
     page_->load(url);
     return true;
@@ -148,26 +147,18 @@ void BrowserPane::print() {
     view_->print(printer_.get());
 }
 
-void BrowserPane::printToPdf(const std::string& path) {
-    page_->printToPdf(QString::fromStdString(path));
-}
+void BrowserPane::printToPdf(const std::string& path) { page_->printToPdf(QString::fromStdString(path)); }
 
-void BrowserPane::copy() {
-    page_->triggerAction(QWebEnginePage::Copy);
-}
+void BrowserPane::copy() { page_->triggerAction(QWebEnginePage::Copy); }
 
-bool BrowserPane::hasFocusInside() const {
-    return focused_;
-}
+bool BrowserPane::hasFocusInside() const { return focused_; }
 
 void BrowserPane::onFocusChanged(QWidget*, QWidget* now) {
     const bool inside = now && (now == this || isAncestorOf(now));
     if (inside == focused_) return;
     focused_ = inside;
-    if (inside)
-        emit focusGained();
-    else
-        emit focusLost();
+    if (inside) emit focusGained();
+    else emit focusLost();
 }
 
 }  // namespace platform::browser

@@ -55,8 +55,8 @@ std::optional<ResourceName> parseResourceAddress(std::string_view address) {
     }
     const std::string_view rest = address.substr(0, idSlash);
     const auto moduleSlash = rest.rfind('/');
-    const std::string_view module = moduleSlash == std::string_view::npos ? rest.substr(prefix.size())
-                                                                         : rest.substr(moduleSlash + 1);
+    const std::string_view module =
+        moduleSlash == std::string_view::npos ? rest.substr(prefix.size()) : rest.substr(moduleSlash + 1);
     if (module.empty() || module.find('\\') != std::string_view::npos) return std::nullopt;
     return ResourceName{std::string(module), id};
 }

@@ -56,11 +56,11 @@ void AxisValue::assignFrom(const Variant& value) {
 
 const MemberTable& AxisValue::memberTable() const {
     static const MemberTable table("ValueObject", {
-        getter<&AxisValue::Value>("Value", dispids::Value),
-        letter<&AxisValue::SetValue>("Value"),
-        getter<&AxisValue::IsDefault>("IsDefault"),
-        letter<&AxisValue::SetIsDefault>("IsDefault"),
-    });
+                                                      getter<&AxisValue::Value>("Value", dispids::Value),
+                                                      letter<&AxisValue::SetValue>("Value"),
+                                                      getter<&AxisValue::IsDefault>("IsDefault"),
+                                                      letter<&AxisValue::SetIsDefault>("IsDefault"),
+                                                  });
     return table;
 }
 
@@ -68,11 +68,11 @@ const MemberTable& AxisValue::memberTable() const {
 
 const MemberTable& ValueLabel::memberTable() const {
     static const MemberTable table("ValueLabel", {
-        getter<&ValueLabel::Value>("Value"),
-        letter<&ValueLabel::SetValue>("Value"),
-        getter<&ValueLabel::Text>("Text"),
-        letter<&ValueLabel::SetText>("Text"),
-    });
+                                                     getter<&ValueLabel::Value>("Value"),
+                                                     letter<&ValueLabel::SetValue>("Value"),
+                                                     getter<&ValueLabel::Text>("Text"),
+                                                     letter<&ValueLabel::SetText>("Text"),
+                                                 });
     return table;
 }
 
@@ -96,19 +96,21 @@ std::shared_ptr<ValueLabel> ValueLabelCollection::Item(int32_t index) const {
 }
 
 const MemberTable& ValueLabelCollection::memberTable() const {
-    static const MemberTable table("ValueLabelCollection", {
-        getter<&ValueLabelCollection::Item>("Item", dispids::Value),
-        method<&ValueLabelCollection::Add>("Add"),
-        method<&ValueLabelCollection::RemoveAll>("RemoveAll"),
-        getter<&ValueLabelCollection::Count>("Count"),
-    });
+    static const MemberTable table("ValueLabelCollection",
+                                   {
+                                       getter<&ValueLabelCollection::Item>("Item", dispids::Value),
+                                       method<&ValueLabelCollection::Add>("Add"),
+                                       method<&ValueLabelCollection::RemoveAll>("RemoveAll"),
+                                       getter<&ValueLabelCollection::Count>("Count"),
+                                   });
     return table;
 }
 
 // --- Grid ------------------------------------------------------------------------------------
 
 AxisGrid::AxisGrid(std::shared_ptr<ChartContext> context, AxisId axis, bool showing)
-    : ChartNode(context), showing_(showing),
+    : ChartNode(context),
+      showing_(showing),
       spacing_(std::make_shared<AxisValue>(context, axis, AxisValueKind::GridSpacing)) {}
 
 void AxisGrid::SetPattern(int32_t pattern) {
@@ -124,24 +126,26 @@ void AxisGrid::SetWidth(int32_t width) {
 
 const MemberTable& AxisGrid::memberTable() const {
     static const MemberTable table("Grid", {
-        getter<&AxisGrid::Color>("Color"),
-        letter<&AxisGrid::SetColor>("Color"),
-        getter<&AxisGrid::Pattern>("Pattern"),
-        letter<&AxisGrid::SetPattern>("Pattern"),
-        getter<&AxisGrid::Width>("Width"),
-        letter<&AxisGrid::SetWidth>("Width"),
-        getter<&AxisGrid::IsShowing>("IsShowing"),
-        letter<&AxisGrid::SetIsShowing>("IsShowing"),
-        getter<&AxisGrid::Spacing>("Spacing"),
-        letter<&AxisGrid::LetSpacing>("Spacing"),
-    });
+                                               getter<&AxisGrid::Color>("Color"),
+                                               letter<&AxisGrid::SetColor>("Color"),
+                                               getter<&AxisGrid::Pattern>("Pattern"),
+                                               letter<&AxisGrid::SetPattern>("Pattern"),
+                                               getter<&AxisGrid::Width>("Width"),
+                                               letter<&AxisGrid::SetWidth>("Width"),
+                                               getter<&AxisGrid::IsShowing>("IsShowing"),
+                                               letter<&AxisGrid::SetIsShowing>("IsShowing"),
+                                               getter<&AxisGrid::Spacing>("Spacing"),
+                                               letter<&AxisGrid::LetSpacing>("Spacing"),
+                                           });
     return table;
 }
 
 // --- Axis ------------------------------------------------------------------------------------
 
 Axis::Axis(std::shared_ptr<ChartContext> context, AxisId id)
-    : ChartNode(context), id_(id), title_(std::make_shared<ChartTitle>(context)),
+    : ChartNode(context),
+      id_(id),
+      title_(std::make_shared<ChartTitle>(context)),
       min_(std::make_shared<AxisValue>(context, id, AxisValueKind::Min)),
       max_(std::make_shared<AxisValue>(context, id, AxisValueKind::Max)),
       dataMin_(std::make_shared<AxisValue>(context, id, AxisValueKind::DataMin)),
@@ -150,13 +154,14 @@ Axis::Axis(std::shared_ptr<ChartContext> context, AxisId id)
       tickSpacing_(std::make_shared<AxisValue>(context, id, AxisValueKind::TickSpacing)),
       precision_(std::make_shared<AxisValue>(context, id, AxisValueKind::Precision)),
       grid_(std::make_shared<AxisGrid>(context, id, id != AxisId::Y2)),
-      valueLabels_(std::make_shared<ValueLabelCollection>(context)), showing_(id != AxisId::Y2) {}
+      valueLabels_(std::make_shared<ValueLabelCollection>(context)),
+      showing_(id != AxisId::Y2) {}
 
 std::string Axis::name() const {
     switch (id_) {
-        case AxisId::X: return "X";
-        case AxisId::Y: return "Y";
-        case AxisId::Y2: return "Y2";
+    case AxisId::X: return "X";
+    case AxisId::Y: return "Y";
+    case AxisId::Y2: return "Y2";
     }
     return {};
 }
@@ -219,7 +224,8 @@ void Axis::fitStepToLabels(const Chart& c, AxisSettings& s) const {
         const Axis& x = c.axis(AxisId::X);
         double room = margins + chartLinePixels(fontSize_) / 2;
         if (c.header().visible()) room += chartLinePixels(c.headerPoints()) + 4;
-        if (x.IsShowing()) room += chartLinePixels(x.FontSize()) + 6 + (x.Title()->visible() ? chartLinePixels(x.FontSize()) : 0);
+        if (x.IsShowing())
+            room += chartLinePixels(x.FontSize()) + 6 + (x.Title()->visible() ? chartLinePixels(x.FontSize()) : 0);
         s.lengthPixels = size.height() - room;
     }
     if (s.lengthPixels < 20) {
@@ -268,19 +274,19 @@ AxisScale Axis::scale() const {
 
 double Axis::currentValue(AxisValueKind kind) const {
     switch (kind) {
-        case AxisValueKind::DataMin: return dataRange().min;
-        case AxisValueKind::DataMax: return dataRange().max;
-        default: break;
+    case AxisValueKind::DataMin: return dataRange().min;
+    case AxisValueKind::DataMax: return dataRange().max;
+    default: break;
     }
     const AxisScale s = scale();
     switch (kind) {
-        case AxisValueKind::Min: return s.min;
-        case AxisValueKind::Max: return s.max;
-        case AxisValueKind::NumSpacing: return s.numSpacing;
-        case AxisValueKind::TickSpacing: return s.tickSpacing;
-        case AxisValueKind::GridSpacing: return s.gridSpacing;
-        case AxisValueKind::Precision: return s.decimals;
-        default: return 0;
+    case AxisValueKind::Min: return s.min;
+    case AxisValueKind::Max: return s.max;
+    case AxisValueKind::NumSpacing: return s.numSpacing;
+    case AxisValueKind::TickSpacing: return s.tickSpacing;
+    case AxisValueKind::GridSpacing: return s.gridSpacing;
+    case AxisValueKind::Precision: return s.decimals;
+    default: return 0;
     }
 }
 
@@ -288,56 +294,56 @@ std::vector<AxisAnnotation> Axis::annotations(const AxisScale& s) const {
     std::vector<AxisAnnotation> out;
     const double eps = (s.max - s.min) * 1e-9;
     switch (annotation_) {
-        case Annotation::ValueLabels:
-            for (const auto& label : valueLabels_->labels()) {
-                if (label->Value() >= s.min - eps && label->Value() <= s.max + eps)
-                    out.push_back({label->Value(), label->Text()});
-            }
-            break;
-        case Annotation::TimeLabels:
-            forEachStep(s.min, s.max, s.numSpacing, [&](double v) {
-                out.push_back({v, formatTime(addTime(timeBase_, v, timeUnit_), timeFormat_)});
-            });
-            break;
-        case Annotation::Values:
-            forEachStep(s.min, s.max, s.numSpacing, [&](double v) { out.push_back({v, formatNumber(v, s.decimals)}); });
-            break;
+    case Annotation::ValueLabels:
+        for (const auto& label : valueLabels_->labels()) {
+            if (label->Value() >= s.min - eps && label->Value() <= s.max + eps)
+                out.push_back({label->Value(), label->Text()});
+        }
+        break;
+    case Annotation::TimeLabels:
+        forEachStep(s.min, s.max, s.numSpacing, [&](double v) {
+            out.push_back({v, formatTime(addTime(timeBase_, v, timeUnit_), timeFormat_)});
+        });
+        break;
+    case Annotation::Values:
+        forEachStep(s.min, s.max, s.numSpacing, [&](double v) { out.push_back({v, formatNumber(v, s.decimals)}); });
+        break;
     }
     return out;
 }
 
 const MemberTable& Axis::memberTable() const {
     static const MemberTable table("Axis", {
-        getter<&Axis::Title>("Title"),
-        getter<&Axis::Min>("Min"),
-        letter<&Axis::LetMin>("Min"),
-        getter<&Axis::Max>("Max"),
-        letter<&Axis::LetMax>("Max"),
-        getter<&Axis::DataMin>("DataMin"),
-        letter<&Axis::LetDataMin>("DataMin"),
-        getter<&Axis::DataMax>("DataMax"),
-        letter<&Axis::LetDataMax>("DataMax"),
-        getter<&Axis::NumSpacing>("NumSpacing"),
-        letter<&Axis::LetNumSpacing>("NumSpacing"),
-        getter<&Axis::TickSpacing>("TickSpacing"),
-        letter<&Axis::LetTickSpacing>("TickSpacing"),
-        getter<&Axis::Precision>("Precision"),
-        letter<&Axis::LetPrecision>("Precision"),
-        getter<&Axis::MajorGrid>("MajorGrid"),
-        getter<&Axis::AnnotationMethod>("AnnotationMethod"),
-        letter<&Axis::SetAnnotationMethod>("AnnotationMethod"),
-        getter<&Axis::ValueLabels>("ValueLabels"),
-        getter<&Axis::TimeBase>("TimeBase"),
-        letter<&Axis::SetTimeBase>("TimeBase"),
-        getter<&Axis::TimeUnit>("TimeUnit"),
-        letter<&Axis::SetTimeUnit>("TimeUnit"),
-        getter<&Axis::TimeFormat>("TimeFormat"),
-        letter<&Axis::SetTimeFormat>("TimeFormat"),
-        getter<&Axis::FontSize>("FontSize"),
-        letter<&Axis::SetFontSize>("FontSize"),
-        getter<&Axis::IsShowing>("IsShowing"),
-        letter<&Axis::SetIsShowing>("IsShowing"),
-    });
+                                               getter<&Axis::Title>("Title"),
+                                               getter<&Axis::Min>("Min"),
+                                               letter<&Axis::LetMin>("Min"),
+                                               getter<&Axis::Max>("Max"),
+                                               letter<&Axis::LetMax>("Max"),
+                                               getter<&Axis::DataMin>("DataMin"),
+                                               letter<&Axis::LetDataMin>("DataMin"),
+                                               getter<&Axis::DataMax>("DataMax"),
+                                               letter<&Axis::LetDataMax>("DataMax"),
+                                               getter<&Axis::NumSpacing>("NumSpacing"),
+                                               letter<&Axis::LetNumSpacing>("NumSpacing"),
+                                               getter<&Axis::TickSpacing>("TickSpacing"),
+                                               letter<&Axis::LetTickSpacing>("TickSpacing"),
+                                               getter<&Axis::Precision>("Precision"),
+                                               letter<&Axis::LetPrecision>("Precision"),
+                                               getter<&Axis::MajorGrid>("MajorGrid"),
+                                               getter<&Axis::AnnotationMethod>("AnnotationMethod"),
+                                               letter<&Axis::SetAnnotationMethod>("AnnotationMethod"),
+                                               getter<&Axis::ValueLabels>("ValueLabels"),
+                                               getter<&Axis::TimeBase>("TimeBase"),
+                                               letter<&Axis::SetTimeBase>("TimeBase"),
+                                               getter<&Axis::TimeUnit>("TimeUnit"),
+                                               letter<&Axis::SetTimeUnit>("TimeUnit"),
+                                               getter<&Axis::TimeFormat>("TimeFormat"),
+                                               letter<&Axis::SetTimeFormat>("TimeFormat"),
+                                               getter<&Axis::FontSize>("FontSize"),
+                                               letter<&Axis::SetFontSize>("FontSize"),
+                                               getter<&Axis::IsShowing>("IsShowing"),
+                                               letter<&Axis::SetIsShowing>("IsShowing"),
+                                           });
     return table;
 }
 
@@ -359,9 +365,9 @@ std::shared_ptr<Axis> AxisCollection::Item(const Variant& index) const {
 
 const MemberTable& AxisCollection::memberTable() const {
     static const MemberTable table("AxisCollection", {
-        getter<&AxisCollection::Item>("Item", dispids::Value),
-        getter<&AxisCollection::Count>("Count"),
-    });
+                                                         getter<&AxisCollection::Item>("Item", dispids::Value),
+                                                         getter<&AxisCollection::Count>("Count"),
+                                                     });
     return table;
 }
 
@@ -377,8 +383,8 @@ Variant ChartArea::Axes(std::optional<Variant> index) const {
 
 const MemberTable& ChartArea::memberTable() const {
     static const MemberTable table("ChartArea", {
-        getter<&ChartArea::Axes>("Axes"),
-    });
+                                                    getter<&ChartArea::Axes>("Axes"),
+                                                });
     return table;
 }
 

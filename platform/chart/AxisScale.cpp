@@ -48,11 +48,11 @@ double niceTimeStep(double range, TimeUnit unit, int divisions) {
     };
     double step = 0;
     switch (unit) {
-        case TimeUnit::Hours: step = pick({1, 2, 3, 6, 12, 24}); break;
-        case TimeUnit::Minutes:
-        case TimeUnit::Seconds: step = pick({1, 2, 5, 10, 15, 30, 60}); break;
-        case TimeUnit::Days: step = pick({1, 2, 7, 14}); break;
-        default: break;
+    case TimeUnit::Hours: step = pick({1, 2, 3, 6, 12, 24}); break;
+    case TimeUnit::Minutes:
+    case TimeUnit::Seconds: step = pick({1, 2, 5, 10, 15, 30, 60}); break;
+    case TimeUnit::Days: step = pick({1, 2, 7, 14}); break;
+    default: break;
     }
     if (step > 0) return step;
     if (raw < 1) return niceStep(range, divisions);
@@ -89,11 +89,11 @@ double fittingStep(double range, const AxisSettings& settings, double lo, double
     std::vector<double> table;
     if (settings.timeLabels) {
         switch (settings.timeUnit) {
-            case TimeUnit::Hours: table = {1, 2, 3, 6, 12, 24}; break;
-            case TimeUnit::Minutes:
-            case TimeUnit::Seconds: table = {1, 2, 5, 10, 15, 30, 60}; break;
-            case TimeUnit::Days: table = {1, 2, 7, 14}; break;
-            default: break;
+        case TimeUnit::Hours: table = {1, 2, 3, 6, 12, 24}; break;
+        case TimeUnit::Minutes:
+        case TimeUnit::Seconds: table = {1, 2, 5, 10, 15, 30, 60}; break;
+        case TimeUnit::Days: table = {1, 2, 7, 14}; break;
+        default: break;
         }
     }
     if (table.empty()) {

@@ -9,13 +9,13 @@ namespace platform::chart {
 
 using namespace automation;
 
-int twipsToPixels(double twips) {
-    return static_cast<int>(RoundHalfEven(twips / TwipsPerPixel));
-}
+int twipsToPixels(double twips) { return static_cast<int>(RoundHalfEven(twips / TwipsPerPixel)); }
 
 Chart::Chart(std::shared_ptr<ChartContext> context)
-    : ChartNode(context), interior_(std::make_shared<chart::Interior>(context, rgb(255, 255, 255), rgb(0, 0, 0))),
-      header_(std::make_shared<ChartTitle>(context)), area_(std::make_shared<chart::ChartArea>(context)),
+    : ChartNode(context),
+      interior_(std::make_shared<chart::Interior>(context, rgb(255, 255, 255), rgb(0, 0, 0))),
+      header_(std::make_shared<ChartTitle>(context)),
+      area_(std::make_shared<chart::ChartArea>(context)),
       labels_(std::make_shared<ChartLabelCollection>(context)) {
     groups_ = {std::make_shared<ChartGroup>(context, 1), std::make_shared<ChartGroup>(context, 2)};
     groupCollection_ = std::make_shared<ChartGroupCollection>(context, groups_);
@@ -53,7 +53,8 @@ Variant Chart::ChartGroups(std::optional<int32_t> index) const {
 }
 
 void Chart::setScaleUnit(double twipsPerUnit) {
-    if (!(twipsPerUnit > 0) || !std::isfinite(twipsPerUnit)) raiseInvalidArgument("ScaleUnit", "twips per unit above 0");
+    if (!(twipsPerUnit > 0) || !std::isfinite(twipsPerUnit))
+        raiseInvalidArgument("ScaleUnit", "twips per unit above 0");
     twipsPerUnit_ = twipsPerUnit;
 }
 
@@ -86,11 +87,11 @@ DataExtent Chart::extentOf(AxisId axis) const {
     DataExtent e;
     if (isPie()) return e;
     switch (axis) {
-        case AxisId::X:
-            for (const auto& g : groups_) e.include(g->xExtent());
-            break;
-        case AxisId::Y: e = groups_[0]->yExtent(); break;
-        case AxisId::Y2: e = groups_[1]->yExtent(); break;
+    case AxisId::X:
+        for (const auto& g : groups_) e.include(g->xExtent());
+        break;
+    case AxisId::Y: e = groups_[0]->yExtent(); break;
+    case AxisId::Y2: e = groups_[1]->yExtent(); break;
     }
     return e;
 }
@@ -127,21 +128,22 @@ bool Chart::SaveImageAsPng(std::string fileName, std::optional<bool> transparent
 }
 
 const MemberTable& Chart::memberTable() const {
-    static const MemberTable table("Chart", {
-        getter<&Chart::IsBatched>("IsBatched"),
-        letter<&Chart::SetIsBatched>("IsBatched"),
-        getter<&Chart::Interior>("Interior", chartDispids::Interior),
-        getter<&Chart::Header>("Header"),
-        getter<&Chart::ChartArea>("ChartArea"),
-        getter<&Chart::ChartGroups>("ChartGroups"),
-        getter<&Chart::ChartLabels>("ChartLabels"),
-        getter<&Chart::Width>("Width"),
-        letter<&Chart::SetWidth>("Width"),
-        getter<&Chart::Height>("Height"),
-        letter<&Chart::SetHeight>("Height"),
-        method<&Chart::SaveImageAsJpeg>("SaveImageAsJpeg", chartDispids::SaveImageAsJpeg),
-        method<&Chart::SaveImageAsPng>("SaveImageAsPng", chartDispids::SaveImageAsPng),
-    });
+    static const MemberTable table(
+        "Chart", {
+                     getter<&Chart::IsBatched>("IsBatched"),
+                     letter<&Chart::SetIsBatched>("IsBatched"),
+                     getter<&Chart::Interior>("Interior", chartDispids::Interior),
+                     getter<&Chart::Header>("Header"),
+                     getter<&Chart::ChartArea>("ChartArea"),
+                     getter<&Chart::ChartGroups>("ChartGroups"),
+                     getter<&Chart::ChartLabels>("ChartLabels"),
+                     getter<&Chart::Width>("Width"),
+                     letter<&Chart::SetWidth>("Width"),
+                     getter<&Chart::Height>("Height"),
+                     letter<&Chart::SetHeight>("Height"),
+                     method<&Chart::SaveImageAsJpeg>("SaveImageAsJpeg", chartDispids::SaveImageAsJpeg),
+                     method<&Chart::SaveImageAsPng>("SaveImageAsPng", chartDispids::SaveImageAsPng),
+                 });
     return table;
 }
 

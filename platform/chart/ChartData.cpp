@@ -202,27 +202,27 @@ double ChartData::y(int series, int point) const {
 
 const MemberTable& ChartData::memberTable() const {
     static const MemberTable table("ChartData", {
-        getter<&ChartData::Layout>("Layout"),
-        letter<&ChartData::SetLayout>("Layout"),
-        getter<&ChartData::NumSeries>("NumSeries"),
-        letter<&ChartData::SetNumSeries>("NumSeries"),
-        getter<&ChartData::NumPoints>("NumPoints"),
-        letter<&ChartData::SetNumPoints>("NumPoints"),
-        getter<&ChartData::HoleValue>("HoleValue"),
-        letter<&ChartData::SetHoleValue>("HoleValue"),
-        getter<&ChartData::X>("X"),
-        letter<&ChartData::SetX>("X"),
-        getter<&ChartData::Y>("Y"),
-        letter<&ChartData::SetY>("Y"),
-        method<&ChartData::CopyXVectorIn>("CopyXVectorIn"),
-        method<&ChartData::CopyYVectorIn>("CopyYVectorIn"),
-        method<&ChartData::CopyXVectorOut>("CopyXVectorOut"),
-        method<&ChartData::CopyYVectorOut>("CopyYVectorOut"),
-        getter<&ChartData::SeriesDisplay>("SeriesDisplay"),
-        letter<&ChartData::SetSeriesDisplay>("SeriesDisplay"),
-        getter<&ChartData::IsBatched>("IsBatched"),
-        letter<&ChartData::SetIsBatched>("IsBatched"),
-    });
+                                                    getter<&ChartData::Layout>("Layout"),
+                                                    letter<&ChartData::SetLayout>("Layout"),
+                                                    getter<&ChartData::NumSeries>("NumSeries"),
+                                                    letter<&ChartData::SetNumSeries>("NumSeries"),
+                                                    getter<&ChartData::NumPoints>("NumPoints"),
+                                                    letter<&ChartData::SetNumPoints>("NumPoints"),
+                                                    getter<&ChartData::HoleValue>("HoleValue"),
+                                                    letter<&ChartData::SetHoleValue>("HoleValue"),
+                                                    getter<&ChartData::X>("X"),
+                                                    letter<&ChartData::SetX>("X"),
+                                                    getter<&ChartData::Y>("Y"),
+                                                    letter<&ChartData::SetY>("Y"),
+                                                    method<&ChartData::CopyXVectorIn>("CopyXVectorIn"),
+                                                    method<&ChartData::CopyYVectorIn>("CopyYVectorIn"),
+                                                    method<&ChartData::CopyXVectorOut>("CopyXVectorOut"),
+                                                    method<&ChartData::CopyYVectorOut>("CopyYVectorOut"),
+                                                    getter<&ChartData::SeriesDisplay>("SeriesDisplay"),
+                                                    letter<&ChartData::SetSeriesDisplay>("SeriesDisplay"),
+                                                    getter<&ChartData::IsBatched>("IsBatched"),
+                                                    letter<&ChartData::SetIsBatched>("IsBatched"),
+                                                });
     return table;
 }
 

@@ -13,7 +13,9 @@ namespace platform::chart {
 using namespace automation;
 
 ChartGroup::ChartGroup(std::shared_ptr<ChartContext> context, int number)
-    : ChartNode(context), number_(number), data_(std::make_shared<ChartData>(context)),
+    : ChartNode(context),
+      number_(number),
+      data_(std::make_shared<ChartData>(context)),
       styles_(std::make_shared<StyleCollection>(context)) {
     styles_->setData(data_);
     // A new chart has one empty series in its first group, so that callers that fill series 1
@@ -22,8 +24,7 @@ ChartGroup::ChartGroup(std::shared_ptr<ChartContext> context, int number)
 }
 
 void ChartGroup::SetChartType(int32_t type) {
-    if (type < 1 || type > 5)
-        raiseInvalidArgument("ChartType", "1 lines, 2 bars, 3 stacked bars, 4 pie or 5 areas");
+    if (type < 1 || type > 5) raiseInvalidArgument("ChartType", "1 lines, 2 bars, 3 stacked bars, 4 pie or 5 areas");
     assign(type_, static_cast<chart::ChartType>(type));
 }
 
@@ -158,14 +159,14 @@ int32_t ChartGroup::DataToPixel(double dataX, double dataY, Variant& x, Variant&
 
 const MemberTable& ChartGroup::memberTable() const {
     static const MemberTable table("ChartGroup", {
-        getter<&ChartGroup::ChartType>("ChartType"),
-        letter<&ChartGroup::SetChartType>("ChartType"),
-        getter<&ChartGroup::Data>("Data"),
-        getter<&ChartGroup::Styles>("Styles"),
-        method<&ChartGroup::HitTest>("HitTest"),
-        method<&ChartGroup::PixelToData>("PixelToData"),
-        method<&ChartGroup::DataToPixel>("DataToPixel"),
-    });
+                                                     getter<&ChartGroup::ChartType>("ChartType"),
+                                                     letter<&ChartGroup::SetChartType>("ChartType"),
+                                                     getter<&ChartGroup::Data>("Data"),
+                                                     getter<&ChartGroup::Styles>("Styles"),
+                                                     method<&ChartGroup::HitTest>("HitTest"),
+                                                     method<&ChartGroup::PixelToData>("PixelToData"),
+                                                     method<&ChartGroup::DataToPixel>("DataToPixel"),
+                                                 });
     return table;
 }
 
@@ -175,10 +176,11 @@ std::shared_ptr<ChartGroup> ChartGroupCollection::Item(int32_t index) const {
 }
 
 const MemberTable& ChartGroupCollection::memberTable() const {
-    static const MemberTable table("ChartGroupCollection", {
-        getter<&ChartGroupCollection::Item>("Item", dispids::Value),
-        getter<&ChartGroupCollection::Count>("Count"),
-    });
+    static const MemberTable table("ChartGroupCollection",
+                                   {
+                                       getter<&ChartGroupCollection::Item>("Item", dispids::Value),
+                                       getter<&ChartGroupCollection::Count>("Count"),
+                                   });
     return table;
 }
 

@@ -135,9 +135,9 @@ QStringList annotationTexts(const Axis& axis, const AxisScale& scale) {
 
 const AxisScale& ChartLayout::scaleOf(AxisId axis) const {
     switch (axis) {
-        case AxisId::X: return x;
-        case AxisId::Y: return y;
-        case AxisId::Y2: return y2;
+    case AxisId::X: return x;
+    case AxisId::Y: return y;
+    case AxisId::Y2: return y2;
     }
     return y;
 }
@@ -172,7 +172,8 @@ ChartLayout layoutChart(const Chart& chart, QSizeF size) {
         const QFont font = chartFont(chart.headerPoints(), header.IsBold());
         const double width = std::max(0.0, w - 2 * Margin);
         layout.headerLines = wrapped(QString::fromStdString(header.Text()), font, width, HeaderLines);
-        const double height = QFontMetricsF(font).lineSpacing() * double(std::max<qsizetype>(1, layout.headerLines.size()));
+        const double height =
+            QFontMetricsF(font).lineSpacing() * double(std::max<qsizetype>(1, layout.headerLines.size()));
         layout.header = QRectF(Margin, Margin, width, height);
         top += height + 4;
     }
@@ -198,19 +199,22 @@ ChartLayout layoutChart(const Chart& chart, QSizeF size) {
     if (layout.showX) {
         bottom -= TickLength + QFontMetricsF(chartFont(ax.FontSize())).height() + 2;
         if (ax.Title()->visible())
-            bottom -= QFontMetricsF(chartFont(titlePoints(*ax.Title(), ax.FontSize()), ax.Title()->IsBold())).height() + 2;
+            bottom -=
+                QFontMetricsF(chartFont(titlePoints(*ax.Title(), ax.FontSize()), ax.Title()->IsBold())).height() + 2;
     }
     if (layout.showY) {
         const QFont font = chartFont(ay.FontSize());
         top += QFontMetricsF(font).height() / 2;  // room for the top number
         if (ay.Title()->visible())
-            left += QFontMetricsF(chartFont(titlePoints(*ay.Title(), ay.FontSize()), ay.Title()->IsBold())).height() + 4;
+            left +=
+                QFontMetricsF(chartFont(titlePoints(*ay.Title(), ay.FontSize()), ay.Title()->IsBold())).height() + 4;
         left += widestText(annotationTexts(ay, layout.y), font) + 3 + TickLength;
     }
     if (layout.showY2) {
         right -= widestText(annotationTexts(ay2, layout.y2), chartFont(ay2.FontSize())) + 3 + TickLength;
         if (ay2.Title()->visible())
-            right -= QFontMetricsF(chartFont(titlePoints(*ay2.Title(), ay2.FontSize()), ay2.Title()->IsBold())).height() + 4;
+            right -=
+                QFontMetricsF(chartFont(titlePoints(*ay2.Title(), ay2.FontSize()), ay2.Title()->IsBold())).height() + 4;
     }
     if (layout.showX) {
         // The first and last numbers of X are centred on the plot's edges: keep them on the chart.
@@ -232,7 +236,8 @@ ChartLayout layoutChart(const Chart& chart, QSizeF size) {
         layout.titles[0] = fitted(t, ax.FontSize(), w - 2 * Margin);
         const QFontMetricsF metrics(chartFont(titlePoints(t, ax.FontSize()), t.IsBold()));
         const double tw = metrics.horizontalAdvance(layout.titles[0]) + 2;
-        const double x = std::clamp(layout.plot.center().x() - tw / 2, Margin - 1, std::max(Margin - 1, w - Margin + 1 - tw));
+        const double x =
+            std::clamp(layout.plot.center().x() - tw / 2, Margin - 1, std::max(Margin - 1, w - Margin + 1 - tw));
         const double y = std::floor(layout.plot.bottom()) + 0.5 + TickLength + 1 +
                          QFontMetricsF(chartFont(ax.FontSize())).height() + 2;
         layout.xTitle = QRectF(x, y, tw, metrics.height());

@@ -19,7 +19,7 @@ class Axis;
 
 struct ChartLayout {
     QRectF bounds;
-    QRectF header;  // empty without a header
+    QRectF header;            // empty without a header
     QStringList headerLines;  // the header's text as drawn: wrapped, at most two lines
     QRectF plot;
     bool pie = false;

@@ -11,11 +11,11 @@ Interior::Interior(std::shared_ptr<ChartContext> context, OleColor background, O
 
 const MemberTable& Interior::memberTable() const {
     static const MemberTable table("Interior", {
-        getter<&Interior::BackgroundColor>("BackgroundColor"),
-        letter<&Interior::SetBackgroundColor>("BackgroundColor"),
-        getter<&Interior::ForegroundColor>("ForegroundColor"),
-        letter<&Interior::SetForegroundColor>("ForegroundColor"),
-    });
+                                                   getter<&Interior::BackgroundColor>("BackgroundColor"),
+                                                   letter<&Interior::SetBackgroundColor>("BackgroundColor"),
+                                                   getter<&Interior::ForegroundColor>("ForegroundColor"),
+                                                   letter<&Interior::SetForegroundColor>("ForegroundColor"),
+                                               });
     return table;
 }
 
@@ -26,15 +26,15 @@ void ChartTitle::SetFontSize(double points) {
 
 const MemberTable& ChartTitle::memberTable() const {
     static const MemberTable table("Title", {
-        getter<&ChartTitle::Text>("Text", dispids::Value),
-        letter<&ChartTitle::SetText>("Text"),
-        getter<&ChartTitle::IsShowing>("IsShowing"),
-        letter<&ChartTitle::SetIsShowing>("IsShowing"),
-        getter<&ChartTitle::IsBold>("IsBold"),
-        letter<&ChartTitle::SetIsBold>("IsBold"),
-        getter<&ChartTitle::FontSize>("FontSize"),
-        letter<&ChartTitle::SetFontSize>("FontSize"),
-    });
+                                                getter<&ChartTitle::Text>("Text", dispids::Value),
+                                                letter<&ChartTitle::SetText>("Text"),
+                                                getter<&ChartTitle::IsShowing>("IsShowing"),
+                                                letter<&ChartTitle::SetIsShowing>("IsShowing"),
+                                                getter<&ChartTitle::IsBold>("IsBold"),
+                                                letter<&ChartTitle::SetIsBold>("IsBold"),
+                                                getter<&ChartTitle::FontSize>("FontSize"),
+                                                letter<&ChartTitle::SetFontSize>("FontSize"),
+                                            });
     return table;
 }
 
@@ -43,12 +43,12 @@ ChartLabel::ChartLabel(std::shared_ptr<ChartContext> context)
 
 const MemberTable& ChartLabel::memberTable() const {
     static const MemberTable table("ChartLabel", {
-        getter<&ChartLabel::Text>("Text"),
-        letter<&ChartLabel::SetText>("Text"),
-        getter<&ChartLabel::IsShowing>("IsShowing"),
-        letter<&ChartLabel::SetIsShowing>("IsShowing"),
-        getter<&ChartLabel::Interior>("Interior"),
-    });
+                                                     getter<&ChartLabel::Text>("Text"),
+                                                     letter<&ChartLabel::SetText>("Text"),
+                                                     getter<&ChartLabel::IsShowing>("IsShowing"),
+                                                     letter<&ChartLabel::SetIsShowing>("IsShowing"),
+                                                     getter<&ChartLabel::Interior>("Interior"),
+                                                 });
     return table;
 }
 
@@ -71,12 +71,13 @@ std::shared_ptr<ChartLabel> ChartLabelCollection::Item(int32_t index) const {
 }
 
 const MemberTable& ChartLabelCollection::memberTable() const {
-    static const MemberTable table("ChartLabelCollection", {
-        getter<&ChartLabelCollection::Item>("Item", dispids::Value),
-        method<&ChartLabelCollection::Add>("Add"),
-        method<&ChartLabelCollection::RemoveAll>("RemoveAll"),
-        getter<&ChartLabelCollection::Count>("Count"),
-    });
+    static const MemberTable table("ChartLabelCollection",
+                                   {
+                                       getter<&ChartLabelCollection::Item>("Item", dispids::Value),
+                                       method<&ChartLabelCollection::Add>("Add"),
+                                       method<&ChartLabelCollection::RemoveAll>("RemoveAll"),
+                                       getter<&ChartLabelCollection::Count>("Count"),
+                                   });
     return table;
 }
 

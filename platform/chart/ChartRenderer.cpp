@@ -28,13 +28,13 @@ QPen linePen(OleColor color, int width, LinePattern pattern) {
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::RoundJoin);
     switch (pattern) {
-        case LinePattern::Solid: pen.setStyle(Qt::SolidLine); break;
-        case LinePattern::LongDash: pen.setStyle(Qt::DashLine); break;
-        case LinePattern::Dotted: pen.setStyle(Qt::DotLine); break;
-        case LinePattern::ShortDash: pen.setDashPattern({2, 2}); break;
-        case LinePattern::LongShortLongDash: pen.setStyle(Qt::DashDotDotLine); break;
-        case LinePattern::DashDot: pen.setStyle(Qt::DashDotLine); break;
-        case LinePattern::None: break;
+    case LinePattern::Solid: pen.setStyle(Qt::SolidLine); break;
+    case LinePattern::LongDash: pen.setStyle(Qt::DashLine); break;
+    case LinePattern::Dotted: pen.setStyle(Qt::DotLine); break;
+    case LinePattern::ShortDash: pen.setDashPattern({2, 2}); break;
+    case LinePattern::LongShortLongDash: pen.setStyle(Qt::DashDotDotLine); break;
+    case LinePattern::DashDot: pen.setStyle(Qt::DashDotLine); break;
+    case LinePattern::None: break;
     }
     return pen;
 }
@@ -42,15 +42,15 @@ QPen linePen(OleColor color, int width, LinePattern pattern) {
 QBrush fillBrush(const FillStyle& fill) {
     const QColor c = toQColor(fill.Color());
     switch (fill.pattern()) {
-        case FillPattern::None: return Qt::NoBrush;
-        case FillPattern::Solid: return QBrush(c, Qt::SolidPattern);
-        case FillPattern::Percent25: return QBrush(c, Qt::Dense5Pattern);
-        case FillPattern::Percent50: return QBrush(c, Qt::Dense4Pattern);
-        case FillPattern::Percent75: return QBrush(c, Qt::Dense3Pattern);
-        case FillPattern::HorizontalStripe: return QBrush(c, Qt::HorPattern);
-        case FillPattern::VerticalStripe: return QBrush(c, Qt::VerPattern);
-        case FillPattern::DiagonalStripe: return QBrush(c, Qt::BDiagPattern);
-        case FillPattern::CrossHatch: return QBrush(c, Qt::CrossPattern);
+    case FillPattern::None: return Qt::NoBrush;
+    case FillPattern::Solid: return QBrush(c, Qt::SolidPattern);
+    case FillPattern::Percent25: return QBrush(c, Qt::Dense5Pattern);
+    case FillPattern::Percent50: return QBrush(c, Qt::Dense4Pattern);
+    case FillPattern::Percent75: return QBrush(c, Qt::Dense3Pattern);
+    case FillPattern::HorizontalStripe: return QBrush(c, Qt::HorPattern);
+    case FillPattern::VerticalStripe: return QBrush(c, Qt::VerPattern);
+    case FillPattern::DiagonalStripe: return QBrush(c, Qt::BDiagPattern);
+    case FillPattern::CrossHatch: return QBrush(c, Qt::CrossPattern);
     }
     return Qt::NoBrush;
 }
@@ -67,35 +67,36 @@ void drawSymbol(QPainter& p, QPointF at, const SymbolStyle& symbol) {
     p.setBrush(c);
     QPainterPath path;
     switch (symbol.shape()) {
-        case SymbolShape::Dot: p.drawEllipse(at, r, r); return;
-        case SymbolShape::Box: p.drawRect(QRectF(at.x() - r, at.y() - r, size, size)); return;
-        case SymbolShape::Triangle:
-            p.drawPolygon(QPolygonF({QPointF(at.x(), at.y() - r), QPointF(at.x() + r, at.y() + r), QPointF(at.x() - r, at.y() + r)}));
-            return;
-        case SymbolShape::Diamond:
-            p.drawPolygon(QPolygonF({QPointF(at.x(), at.y() - r), QPointF(at.x() + r, at.y()), QPointF(at.x(), at.y() + r),
-                                     QPointF(at.x() - r, at.y())}));
-            return;
-        case SymbolShape::Star:
-            p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
-            p.drawLine(QPointF(at.x() - r * 0.6, at.y() - r * 0.8), QPointF(at.x() + r * 0.6, at.y() + r * 0.8));
-            p.drawLine(QPointF(at.x() - r * 0.6, at.y() + r * 0.8), QPointF(at.x() + r * 0.6, at.y() - r * 0.8));
-            return;
-        case SymbolShape::VerticalLine: p.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r)); return;
-        case SymbolShape::HorizontalLine: p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y())); return;
-        case SymbolShape::Cross:
-            p.drawLine(QPointF(at.x() - r, at.y() - r), QPointF(at.x() + r, at.y() + r));
-            p.drawLine(QPointF(at.x() - r, at.y() + r), QPointF(at.x() + r, at.y() - r));
-            return;
-        case SymbolShape::Circle:
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(at, r, r);
-            return;
-        case SymbolShape::Square:
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRectF(at.x() - r, at.y() - r, size, size));
-            return;
-        case SymbolShape::None: return;
+    case SymbolShape::Dot: p.drawEllipse(at, r, r); return;
+    case SymbolShape::Box: p.drawRect(QRectF(at.x() - r, at.y() - r, size, size)); return;
+    case SymbolShape::Triangle:
+        p.drawPolygon(
+            QPolygonF({QPointF(at.x(), at.y() - r), QPointF(at.x() + r, at.y() + r), QPointF(at.x() - r, at.y() + r)}));
+        return;
+    case SymbolShape::Diamond:
+        p.drawPolygon(QPolygonF({QPointF(at.x(), at.y() - r), QPointF(at.x() + r, at.y()), QPointF(at.x(), at.y() + r),
+                                 QPointF(at.x() - r, at.y())}));
+        return;
+    case SymbolShape::Star:
+        p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y()));
+        p.drawLine(QPointF(at.x() - r * 0.6, at.y() - r * 0.8), QPointF(at.x() + r * 0.6, at.y() + r * 0.8));
+        p.drawLine(QPointF(at.x() - r * 0.6, at.y() + r * 0.8), QPointF(at.x() + r * 0.6, at.y() - r * 0.8));
+        return;
+    case SymbolShape::VerticalLine: p.drawLine(QPointF(at.x(), at.y() - r), QPointF(at.x(), at.y() + r)); return;
+    case SymbolShape::HorizontalLine: p.drawLine(QPointF(at.x() - r, at.y()), QPointF(at.x() + r, at.y())); return;
+    case SymbolShape::Cross:
+        p.drawLine(QPointF(at.x() - r, at.y() - r), QPointF(at.x() + r, at.y() + r));
+        p.drawLine(QPointF(at.x() - r, at.y() + r), QPointF(at.x() + r, at.y() - r));
+        return;
+    case SymbolShape::Circle:
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(at, r, r);
+        return;
+    case SymbolShape::Square:
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(at.x() - r, at.y() - r, size, size));
+        return;
+    case SymbolShape::None: return;
     }
 }
 
@@ -114,8 +115,8 @@ public:
         p_.setPen(fg_);
         double y = l_.header.top();
         for (const QString& text : l_.headerLines) {
-            p_.drawText(QRectF(l_.header.left(), y, l_.header.width(), line), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                        text);
+            p_.drawText(QRectF(l_.header.left(), y, l_.header.width(), line),
+                        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, text);
             y += line;
         }
     }
@@ -138,11 +139,11 @@ public:
             const ChartGroup& group = chart_.group(g);
             if (!group.hasSeries()) continue;
             switch (group.type()) {
-                case ChartType::Plot: lines(group); break;
-                case ChartType::Area: areas(group); break;
-                case ChartType::Bar: bars(group); break;
-                case ChartType::StackingBar: stackedBars(group); break;
-                case ChartType::Pie: break;  // only group 1 can make the chart a pie
+            case ChartType::Plot: lines(group); break;
+            case ChartType::Area: areas(group); break;
+            case ChartType::Bar: bars(group); break;
+            case ChartType::StackingBar: stackedBars(group); break;
+            case ChartType::Pie: break;  // only group 1 can make the chart a pie
             }
         }
         p_.restore();
@@ -345,9 +346,10 @@ private:
             if (data.display(s) != SeriesDisplay::Show) continue;
             const ChartStyle& style = group.styles().style(s);
             const QBrush brush = fillBrush(*style.Fill());
-            const QPen outline = brush.style() == Qt::NoBrush
-                                     ? linePen(style.Line()->Color(), std::max(1, style.Line()->Width()), style.Line()->pattern())
-                                     : QPen(Qt::NoPen);
+            const QPen outline =
+                brush.style() == Qt::NoBrush
+                    ? linePen(style.Line()->Color(), std::max(1, style.Line()->Width()), style.Line()->pattern())
+                    : QPen(Qt::NoPen);
             QPolygonF run;
             auto flush = [&] {
                 if (run.size() >= 2) {
@@ -390,10 +392,11 @@ private:
             if (data.display(s) == SeriesDisplay::Show) shown.push_back(s);
         }
         if (shown.empty()) return;
-        const double slot = std::abs(l_.toPixel(axis, QPointF(group.halfSlot() * 2, 0)).x() -
-                                     l_.toPixel(axis, QPointF(0, 0)).x());
+        const double slot =
+            std::abs(l_.toPixel(axis, QPointF(group.halfSlot() * 2, 0)).x() - l_.toPixel(axis, QPointF(0, 0)).x());
         const double each = slot * 0.8 / double(shown.size());
-        const double baseline = l_.toPixel(axis, QPointF(0, std::clamp(0.0, l_.scaleOf(axis).min, l_.scaleOf(axis).max))).y();
+        const double baseline =
+            l_.toPixel(axis, QPointF(0, std::clamp(0.0, l_.scaleOf(axis).min, l_.scaleOf(axis).max))).y();
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const int s = shown[k];
             const FillStyle& fill = *group.styles().style(s).Fill();
@@ -410,8 +413,8 @@ private:
     void stackedBars(const ChartGroup& group) {
         const ChartData& data = group.data();
         const AxisId axis = group.yAxis();
-        const double slot = std::abs(l_.toPixel(axis, QPointF(group.halfSlot() * 2, 0)).x() -
-                                     l_.toPixel(axis, QPointF(0, 0)).x());
+        const double slot =
+            std::abs(l_.toPixel(axis, QPointF(group.halfSlot() * 2, 0)).x() - l_.toPixel(axis, QPointF(0, 0)).x());
         std::map<int, std::pair<double, double>> stacks;  // point: (sum below 0, sum above 0)
         for (int s = 1; s <= data.NumSeries(); ++s) {
             const bool draw = data.display(s) == SeriesDisplay::Show;
@@ -445,8 +448,7 @@ void renderChart(QPainter& painter, const Chart& chart, const QRectF& rect, cons
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     const ChartLayout layout = layoutChart(chart, rect.size());
-    if (!options.transparentBackground)
-        painter.fillRect(layout.bounds, toQColor(chart.interior().BackgroundColor()));
+    if (!options.transparentBackground) painter.fillRect(layout.bounds, toQColor(chart.interior().BackgroundColor()));
     Painter p(painter, chart, layout);
     p.header();
     if (layout.pie) {

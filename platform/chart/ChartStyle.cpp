@@ -6,15 +6,15 @@ using namespace automation;
 
 OleColor defaultSeriesColor(int series) {
     static constexpr OleColor palette[] = {
-        rgb(0, 0, 255),   rgb(255, 0, 0),   rgb(0, 160, 0),   rgb(255, 160, 0),
-        rgb(160, 0, 160), rgb(0, 160, 160), rgb(128, 64, 0),  rgb(96, 96, 96),
+        rgb(0, 0, 255),   rgb(255, 0, 0),   rgb(0, 160, 0),  rgb(255, 160, 0),
+        rgb(160, 0, 160), rgb(0, 160, 160), rgb(128, 64, 0), rgb(96, 96, 96),
     };
     return palette[(series - 1) % 8];
 }
 
 SymbolShape defaultSeriesSymbol(int series) {
-    static constexpr SymbolShape shapes[] = {SymbolShape::Dot,     SymbolShape::Box,  SymbolShape::Triangle,
-                                             SymbolShape::Diamond, SymbolShape::Star, SymbolShape::Cross,
+    static constexpr SymbolShape shapes[] = {SymbolShape::Dot,     SymbolShape::Box,   SymbolShape::Triangle,
+                                             SymbolShape::Diamond, SymbolShape::Star,  SymbolShape::Cross,
                                              SymbolShape::Circle,  SymbolShape::Square};
     return shapes[(series - 1) % 8];
 }
@@ -32,13 +32,13 @@ void LineStyle::SetPattern(int32_t pattern) {
 
 const MemberTable& LineStyle::memberTable() const {
     static const MemberTable table("LineStyle", {
-        getter<&LineStyle::Color>("Color"),
-        letter<&LineStyle::SetColor>("Color"),
-        getter<&LineStyle::Width>("Width"),
-        letter<&LineStyle::SetWidth>("Width"),
-        getter<&LineStyle::Pattern>("Pattern"),
-        letter<&LineStyle::SetPattern>("Pattern"),
-    });
+                                                    getter<&LineStyle::Color>("Color"),
+                                                    letter<&LineStyle::SetColor>("Color"),
+                                                    getter<&LineStyle::Width>("Width"),
+                                                    letter<&LineStyle::SetWidth>("Width"),
+                                                    getter<&LineStyle::Pattern>("Pattern"),
+                                                    letter<&LineStyle::SetPattern>("Pattern"),
+                                                });
     return table;
 }
 
@@ -55,13 +55,13 @@ void SymbolStyle::SetSize(int32_t size) {
 
 const MemberTable& SymbolStyle::memberTable() const {
     static const MemberTable table("SymbolStyle", {
-        getter<&SymbolStyle::Shape>("Shape"),
-        letter<&SymbolStyle::SetShape>("Shape"),
-        getter<&SymbolStyle::Color>("Color"),
-        letter<&SymbolStyle::SetColor>("Color"),
-        getter<&SymbolStyle::Size>("Size"),
-        letter<&SymbolStyle::SetSize>("Size"),
-    });
+                                                      getter<&SymbolStyle::Shape>("Shape"),
+                                                      letter<&SymbolStyle::SetShape>("Shape"),
+                                                      getter<&SymbolStyle::Color>("Color"),
+                                                      letter<&SymbolStyle::SetColor>("Color"),
+                                                      getter<&SymbolStyle::Size>("Size"),
+                                                      letter<&SymbolStyle::SetSize>("Size"),
+                                                  });
     return table;
 }
 
@@ -80,25 +80,26 @@ void FillStyle::SetPattern(int32_t pattern) {
 
 const MemberTable& FillStyle::memberTable() const {
     static const MemberTable table("FillStyle", {
-        getter<&FillStyle::Color>("Color"),
-        letter<&FillStyle::SetColor>("Color"),
-        getter<&FillStyle::Pattern>("Pattern"),
-        letter<&FillStyle::SetPattern>("Pattern"),
-    });
+                                                    getter<&FillStyle::Color>("Color"),
+                                                    letter<&FillStyle::SetColor>("Color"),
+                                                    getter<&FillStyle::Pattern>("Pattern"),
+                                                    letter<&FillStyle::SetPattern>("Pattern"),
+                                                });
     return table;
 }
 
 ChartStyle::ChartStyle(std::shared_ptr<ChartContext> context, int series)
-    : ChartNode(context), line_(std::make_shared<LineStyle>(context, defaultSeriesColor(series))),
+    : ChartNode(context),
+      line_(std::make_shared<LineStyle>(context, defaultSeriesColor(series))),
       symbol_(std::make_shared<SymbolStyle>(context, defaultSeriesColor(series), defaultSeriesSymbol(series))),
       fill_(std::make_shared<FillStyle>(context, *line_)) {}
 
 const MemberTable& ChartStyle::memberTable() const {
     static const MemberTable table("ChartStyle", {
-        getter<&ChartStyle::Line>("Line"),
-        getter<&ChartStyle::Symbol>("Symbol"),
-        getter<&ChartStyle::Fill>("Fill"),
-    });
+                                                     getter<&ChartStyle::Line>("Line"),
+                                                     getter<&ChartStyle::Symbol>("Symbol"),
+                                                     getter<&ChartStyle::Fill>("Fill"),
+                                                 });
     return table;
 }
 
@@ -113,9 +114,9 @@ int32_t StyleCollection::Count() const { return data_ ? data_->NumSeries() : 0; 
 
 const MemberTable& StyleCollection::memberTable() const {
     static const MemberTable table("StyleCollection", {
-        getter<&StyleCollection::Item>("Item", dispids::Value),
-        getter<&StyleCollection::Count>("Count"),
-    });
+                                                          getter<&StyleCollection::Item>("Item", dispids::Value),
+                                                          getter<&StyleCollection::Count>("Count"),
+                                                      });
     return table;
 }
 

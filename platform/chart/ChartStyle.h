@@ -18,8 +18,7 @@ SymbolShape defaultSeriesSymbol(int series);
 
 class LineStyle : public ChartNode {
 public:
-    LineStyle(std::shared_ptr<ChartContext> context, OleColor color)
-        : ChartNode(std::move(context)), color_(color) {}
+    LineStyle(std::shared_ptr<ChartContext> context, OleColor color) : ChartNode(std::move(context)), color_(color) {}
 
     int32_t Color() const { return color_; }
     void SetColor(int32_t color) { assign(color_, storedColor(color)); }

@@ -10,14 +10,14 @@
 namespace platform::chart {
 
 // Colours and their resolution are the automation layer's (one routine for every layer).
-using platform::automation::OleColor;
-using platform::automation::rgb;
-using platform::automation::redOf;
-using platform::automation::greenOf;
 using platform::automation::blueOf;
+using platform::automation::greenOf;
 using platform::automation::isSystemColor;
-using platform::automation::storedColor;
+using platform::automation::OleColor;
+using platform::automation::redOf;
 using platform::automation::resolveColor;
+using platform::automation::rgb;
+using platform::automation::storedColor;
 
 namespace systemColors {
 inline constexpr OleColor ButtonFace = platform::automation::sysColor::ButtonFace;
@@ -34,17 +34,39 @@ enum class DataLayout : int32_t { SharedX = 1, General = 2 };
 enum class SeriesDisplay : int32_t { Show = 1, Hide = 2, Exclude = 3 };
 
 enum class LinePattern : int32_t {
-    None = 0, Solid = 1, LongDash = 2, Dotted = 3, ShortDash = 4, LongShortLongDash = 5, DashDot = 6
+    None = 0,
+    Solid = 1,
+    LongDash = 2,
+    Dotted = 3,
+    ShortDash = 4,
+    LongShortLongDash = 5,
+    DashDot = 6
 };
 
 enum class FillPattern : int32_t {
-    None = 1, Solid = 2, Percent25 = 3, Percent50 = 4, Percent75 = 5,
-    HorizontalStripe = 6, VerticalStripe = 7, DiagonalStripe = 8, CrossHatch = 9
+    None = 1,
+    Solid = 2,
+    Percent25 = 3,
+    Percent50 = 4,
+    Percent75 = 5,
+    HorizontalStripe = 6,
+    VerticalStripe = 7,
+    DiagonalStripe = 8,
+    CrossHatch = 9
 };
 
 enum class SymbolShape : int32_t {
-    None = 1, Dot = 2, Box = 3, Triangle = 4, Diamond = 5, Star = 6,
-    VerticalLine = 7, HorizontalLine = 8, Cross = 9, Circle = 10, Square = 11
+    None = 1,
+    Dot = 2,
+    Box = 3,
+    Triangle = 4,
+    Diamond = 5,
+    Star = 6,
+    VerticalLine = 7,
+    HorizontalLine = 8,
+    Cross = 9,
+    Circle = 10,
+    Square = 11
 };
 
 // Values: numbers; ValueLabels: the axis's own (value, text) labels; TimeLabels: the time base

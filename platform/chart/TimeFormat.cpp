@@ -40,13 +40,13 @@ std::string number(int value, bool pad, int width = 2) {
 
 double addTime(double date, double amount, TimeUnit unit) {
     switch (unit) {
-        case TimeUnit::Seconds: return date + amount / 86400.0;
-        case TimeUnit::Minutes: return date + amount / 1440.0;
-        case TimeUnit::Hours: return date + amount / 24.0;
-        case TimeUnit::Days: return date + amount;
-        case TimeUnit::Weeks: return date + amount * 7;
-        case TimeUnit::Months: return addMonths(date, amount);
-        case TimeUnit::Years: return addMonths(date, amount * 12);
+    case TimeUnit::Seconds: return date + amount / 86400.0;
+    case TimeUnit::Minutes: return date + amount / 1440.0;
+    case TimeUnit::Hours: return date + amount / 24.0;
+    case TimeUnit::Days: return date + amount;
+    case TimeUnit::Weeks: return date + amount * 7;
+    case TimeUnit::Months: return addMonths(date, amount);
+    case TimeUnit::Years: return addMonths(date, amount * 12);
     }
     return date;
 }
@@ -72,22 +72,22 @@ std::string formatTime(double date, std::string_view format) {
         }
         const int hour12 = c.hour % 12 == 0 ? 12 : c.hour % 12;
         switch (format[j]) {
-            case 'a': out += std::string(kDays[weekday]).substr(0, 3); break;
-            case 'A': out += kDays[weekday]; break;
-            case 'b': out += std::string(kMonths[c.month - 1]).substr(0, 3); break;
-            case 'B': out += kMonths[c.month - 1]; break;
-            case 'd': out += number(c.day, pad); break;
-            case 'H': out += number(c.hour, pad); break;
-            case 'I': out += number(hour12, pad); break;
-            case 'j': out += number(automation::DayOfYear(date), pad, 3); break;
-            case 'm': out += number(c.month, pad); break;
-            case 'M': out += number(c.minute, pad); break;
-            case 'p': out += c.hour < 12 ? "AM" : "PM"; break;
-            case 'S': out += number(c.second, pad); break;
-            case 'y': out += number(c.year % 100, pad); break;
-            case 'Y': out += number(c.year, false); break;
-            case '%': out += '%'; break;
-            default: out += format.substr(i, j - i + 1); break;
+        case 'a': out += std::string(kDays[weekday]).substr(0, 3); break;
+        case 'A': out += kDays[weekday]; break;
+        case 'b': out += std::string(kMonths[c.month - 1]).substr(0, 3); break;
+        case 'B': out += kMonths[c.month - 1]; break;
+        case 'd': out += number(c.day, pad); break;
+        case 'H': out += number(c.hour, pad); break;
+        case 'I': out += number(hour12, pad); break;
+        case 'j': out += number(automation::DayOfYear(date), pad, 3); break;
+        case 'm': out += number(c.month, pad); break;
+        case 'M': out += number(c.minute, pad); break;
+        case 'p': out += c.hour < 12 ? "AM" : "PM"; break;
+        case 'S': out += number(c.second, pad); break;
+        case 'y': out += number(c.year % 100, pad); break;
+        case 'Y': out += number(c.year, false); break;
+        case '%': out += '%'; break;
+        default: out += format.substr(i, j - i + 1); break;
         }
         i = j;
     }

@@ -21,8 +21,8 @@ namespace {
 template <class E>
 E enumValue(int32_t value, std::initializer_list<E> allowed, const char* what) {
     if (std::none_of(allowed.begin(), allowed.end(), [&](E e) { return static_cast<int32_t>(e) == value; }))
-        throw DatabaseError(errors::InvalidArgument, "ADODB", std::string("The ") + what + " " +
-                                                                  std::to_string(value) + " is not valid.");
+        throw DatabaseError(errors::InvalidArgument, "ADODB",
+                            std::string("The ") + what + " " + std::to_string(value) + " is not valid.");
     return static_cast<E>(value);
 }
 
@@ -31,13 +31,17 @@ database::CursorLocation cursorLocationOf(int32_t value) {
 }
 
 database::CursorType cursorTypeOf(int32_t value) {
-    return enumValue(value, {CursorType::Unspecified, CursorType::ForwardOnly, CursorType::Keyset,
-                             CursorType::Dynamic, CursorType::Static}, "cursor type");
+    return enumValue(
+        value,
+        {CursorType::Unspecified, CursorType::ForwardOnly, CursorType::Keyset, CursorType::Dynamic, CursorType::Static},
+        "cursor type");
 }
 
 database::LockType lockTypeOf(int32_t value) {
-    return enumValue(value, {LockType::Unspecified, LockType::ReadOnly, LockType::Pessimistic,
-                             LockType::Optimistic, LockType::BatchOptimistic}, "lock type");
+    return enumValue(value,
+                     {LockType::Unspecified, LockType::ReadOnly, LockType::Pessimistic, LockType::Optimistic,
+                      LockType::BatchOptimistic},
+                     "lock type");
 }
 
 // Open's options: a command type, possibly with execution flags (asynchronous execution and
@@ -61,10 +65,10 @@ public:
 
     const MemberTable& memberTable() const override {
         static const MemberTable table("Field", {
-            getter<&AdoField::Value>("Value", 0),
-            letter<&AdoField::SetValue>("Value", 0),
-            getter<&AdoField::Name>("Name"),
-        });
+                                                    getter<&AdoField::Value>("Value", 0),
+                                                    letter<&AdoField::SetValue>("Value", 0),
+                                                    getter<&AdoField::Name>("Name"),
+                                                });
         return table;
     }
 
@@ -79,16 +83,16 @@ public:
     int32_t Count() const { return recordset_->fields().count(); }
     // By name, or by position from 0.
     std::shared_ptr<automation::Dispatch> Item(Variant index) const {
-        const Field field = index.isString() ? recordset_->fields().item(index.toString())
-                                             : recordset_->fields().item(index.toLong());
+        const Field field =
+            index.isString() ? recordset_->fields().item(index.toString()) : recordset_->fields().item(index.toLong());
         return std::make_shared<AdoField>(recordset_, field.index());
     }
 
     const MemberTable& memberTable() const override {
         static const MemberTable table("Fields", {
-            getter<&AdoFields::Item>("Item", 0),
-            getter<&AdoFields::Count>("Count"),
-        });
+                                                     getter<&AdoFields::Item>("Item", 0),
+                                                     getter<&AdoFields::Count>("Count"),
+                                                 });
         return table;
     }
 
@@ -109,18 +113,18 @@ void AdoConnection::Open(std::optional<std::string> connectionString, std::optio
 
 const MemberTable& AdoConnection::memberTable() const {
     static const MemberTable table("Connection", {
-        getter<&AdoConnection::ConnectionString>("ConnectionString", 0),
-        letter<&AdoConnection::SetConnectionString>("ConnectionString", 0),
-        getter<&AdoConnection::Mode>("Mode"),
-        letter<&AdoConnection::SetMode>("Mode"),
-        getter<&AdoConnection::CursorLocation>("CursorLocation"),
-        letter<&AdoConnection::SetCursorLocation>("CursorLocation"),
-        getter<&AdoConnection::Provider>("Provider"),
-        letter<&AdoConnection::SetProvider>("Provider"),
-        getter<&AdoConnection::State>("State"),
-        method<&AdoConnection::Open>("Open"),
-        method<&AdoConnection::Close>("Close"),
-    });
+                                                     getter<&AdoConnection::ConnectionString>("ConnectionString", 0),
+                                                     letter<&AdoConnection::SetConnectionString>("ConnectionString", 0),
+                                                     getter<&AdoConnection::Mode>("Mode"),
+                                                     letter<&AdoConnection::SetMode>("Mode"),
+                                                     getter<&AdoConnection::CursorLocation>("CursorLocation"),
+                                                     letter<&AdoConnection::SetCursorLocation>("CursorLocation"),
+                                                     getter<&AdoConnection::Provider>("Provider"),
+                                                     letter<&AdoConnection::SetProvider>("Provider"),
+                                                     getter<&AdoConnection::State>("State"),
+                                                     method<&AdoConnection::Open>("Open"),
+                                                     method<&AdoConnection::Close>("Close"),
+                                                 });
     return table;
 }
 
@@ -163,28 +167,28 @@ void AdoRecordset::SetLockType(int32_t type) { recordset_->setLockType(lockTypeO
 
 const MemberTable& AdoRecordset::memberTable() const {
     static const MemberTable table("Recordset", {
-        getter<&AdoRecordset::Fields>("Fields", 0),
-        method<&AdoRecordset::Open>("Open"),
-        method<&AdoRecordset::Close>("Close"),
-        getter<&AdoRecordset::State>("State"),
-        getter<&AdoRecordset::ActiveConnection>("ActiveConnection"),
-        setter<&AdoRecordset::SetActiveConnection>("ActiveConnection"),
-        getter<&AdoRecordset::BOF>("BOF"),
-        getter<&AdoRecordset::EOF_>("EOF"),
-        method<&AdoRecordset::MoveNext>("MoveNext"),
-        getter<&AdoRecordset::EditMode>("EditMode"),
-        method<&AdoRecordset::GetRows>("GetRows"),
-        method<&AdoRecordset::Update>("Update"),
-        method<&AdoRecordset::CancelUpdate>("CancelUpdate"),
-        getter<&AdoRecordset::CacheSize>("CacheSize"),
-        letter<&AdoRecordset::SetCacheSize>("CacheSize"),
-        getter<&AdoRecordset::CursorLocation>("CursorLocation"),
-        letter<&AdoRecordset::SetCursorLocation>("CursorLocation"),
-        getter<&AdoRecordset::CursorType>("CursorType"),
-        letter<&AdoRecordset::SetCursorType>("CursorType"),
-        getter<&AdoRecordset::LockType>("LockType"),
-        letter<&AdoRecordset::SetLockType>("LockType"),
-    });
+                                                    getter<&AdoRecordset::Fields>("Fields", 0),
+                                                    method<&AdoRecordset::Open>("Open"),
+                                                    method<&AdoRecordset::Close>("Close"),
+                                                    getter<&AdoRecordset::State>("State"),
+                                                    getter<&AdoRecordset::ActiveConnection>("ActiveConnection"),
+                                                    setter<&AdoRecordset::SetActiveConnection>("ActiveConnection"),
+                                                    getter<&AdoRecordset::BOF>("BOF"),
+                                                    getter<&AdoRecordset::EOF_>("EOF"),
+                                                    method<&AdoRecordset::MoveNext>("MoveNext"),
+                                                    getter<&AdoRecordset::EditMode>("EditMode"),
+                                                    method<&AdoRecordset::GetRows>("GetRows"),
+                                                    method<&AdoRecordset::Update>("Update"),
+                                                    method<&AdoRecordset::CancelUpdate>("CancelUpdate"),
+                                                    getter<&AdoRecordset::CacheSize>("CacheSize"),
+                                                    letter<&AdoRecordset::SetCacheSize>("CacheSize"),
+                                                    getter<&AdoRecordset::CursorLocation>("CursorLocation"),
+                                                    letter<&AdoRecordset::SetCursorLocation>("CursorLocation"),
+                                                    getter<&AdoRecordset::CursorType>("CursorType"),
+                                                    letter<&AdoRecordset::SetCursorType>("CursorType"),
+                                                    getter<&AdoRecordset::LockType>("LockType"),
+                                                    letter<&AdoRecordset::SetLockType>("LockType"),
+                                                });
     return table;
 }
 
@@ -192,14 +196,16 @@ const MemberTable& AdoRecordset::memberTable() const {
 
 const MemberTable& AdoJetEngine::memberTable() const {
     static const MemberTable table("JetEngine", {
-        method<&AdoJetEngine::CompactDatabase>("CompactDatabase"),
-    });
+                                                    method<&AdoJetEngine::CompactDatabase>("CompactDatabase"),
+                                                });
     return table;
 }
 
 }  // namespace platform::database
 
-OV_COMPONENT_CLASSES(
-    {"ADODB.Connection", nullptr, "Database connection", &platform::automation::createObject<platform::database::AdoConnection>},
-    {"ADODB.Recordset", nullptr, "Database record set", &platform::automation::createObject<platform::database::AdoRecordset>},
-    {"JRO.JetEngine", nullptr, "Database compaction", &platform::automation::createObject<platform::database::AdoJetEngine>})
+OV_COMPONENT_CLASSES({"ADODB.Connection", nullptr, "Database connection",
+                      &platform::automation::createObject<platform::database::AdoConnection>},
+                     {"ADODB.Recordset", nullptr, "Database record set",
+                      &platform::automation::createObject<platform::database::AdoRecordset>},
+                     {"JRO.JetEngine", nullptr, "Database compaction",
+                      &platform::automation::createObject<platform::database::AdoJetEngine>})

@@ -56,16 +56,14 @@ void Connection::open(std::string_view connectionString) {
 }
 
 void Connection::close() {
-    if (!db_)
-        throw DatabaseError(errors::ObjectClosed, Source, "Operation is not allowed when the object is closed.");
+    if (!db_) throw DatabaseError(errors::ObjectClosed, Source, "Operation is not allowed when the object is closed.");
     db_.reset();
     fileName_.clear();
     readOnly_ = false;
 }
 
 const std::shared_ptr<detail::SqliteDb>& Connection::database() const {
-    if (!db_)
-        throw DatabaseError(errors::ObjectClosed, Source, "Operation is not allowed when the object is closed.");
+    if (!db_) throw DatabaseError(errors::ObjectClosed, Source, "Operation is not allowed when the object is closed.");
     return db_;
 }
 

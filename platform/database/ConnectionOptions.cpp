@@ -66,12 +66,10 @@ int32_t parseMode(std::string_view text) {
         const std::string word = normalized(text.substr(pos, end - pos));
         int32_t number = 0;
         const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), number);
-        const auto entry = std::find_if(std::begin(table), std::end(table),
-                                        [&](const auto& e) { return word == e.word; });
-        if (entry != std::end(table))
-            mode |= entry->bits;
-        else if (!word.empty() && ec == std::errc() && ptr == word.data() + word.size())
-            mode |= number;
+        const auto entry =
+            std::find_if(std::begin(table), std::end(table), [&](const auto& e) { return word == e.word; });
+        if (entry != std::end(table)) mode |= entry->bits;
+        else if (!word.empty() && ec == std::errc() && ptr == word.data() + word.size()) mode |= number;
         else
             throw DatabaseError(errors::InvalidArgument, "ADODB.Connection",
                                 "The connection string's Mode '" + std::string(text) + "' is not valid.");

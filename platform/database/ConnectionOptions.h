@@ -23,7 +23,7 @@ int32_t parseMode(std::string_view text);
 int32_t checkedMode(int32_t mode);
 
 struct ConnectionOptions {
-    std::string provider;  // as named ("Microsoft.Jet.OLEDB.4.0", "MSDataShape")
+    std::string provider;                       // as named ("Microsoft.Jet.OLEDB.4.0", "MSDataShape")
     ProviderKind engine = ProviderKind::Jet40;  // the provider that reads the file
     std::string dataSource;                     // as written in the string
     std::string path;                           // the file-system path of the data source

@@ -44,8 +44,7 @@ std::string readValue(std::string_view text, size_t& pos) {
 
 bool needsQuotes(const std::string& v) {
     if (v.empty()) return false;
-    return v.find_first_of(";\"'") != std::string::npos ||
-           std::isspace(static_cast<unsigned char>(v.front())) ||
+    return v.find_first_of(";\"'") != std::string::npos || std::isspace(static_cast<unsigned char>(v.front())) ||
            std::isspace(static_cast<unsigned char>(v.back()));
 }
 

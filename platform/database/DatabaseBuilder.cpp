@@ -12,7 +12,9 @@ namespace platform::database {
 
 namespace {
 
-[[noreturn]] void engineFailure(const std::string& what) { throw DatabaseError(errors::EngineFailure, EngineSource, what); }
+[[noreturn]] void engineFailure(const std::string& what) {
+    throw DatabaseError(errors::EngineFailure, EngineSource, what);
+}
 
 }  // namespace
 

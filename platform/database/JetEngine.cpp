@@ -55,7 +55,8 @@ void syncFile(const std::string& path) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return a == b || (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
                       sa.st_ino == sb.st_ino);
 }
@@ -73,8 +74,7 @@ void JetEngine::compactDatabase(std::string_view sourceConnection, std::string_v
     if (dest.engine != ProviderKind::Jet40)
         throw DatabaseError(errors::FeatureNotAvailable, Source,
                             "Provider '" + dest.provider + "' cannot write the database format.");
-    if (sameFile(source.path, dest.path))
-        raiseFile("Cannot compact the database '" + source.path + "' into itself.");
+    if (sameFile(source.path, dest.path)) raiseFile("Cannot compact the database '" + source.path + "' into itself.");
 
     const auto db = detail::openDatabaseFile(source.path, true);
     if (source.engine == ProviderKind::Jet351) raiseFile("Unrecognized database format '" + source.path + "'.");

@@ -22,7 +22,8 @@ constexpr const char* Source = "ADODB.Recordset";
 // ("[qry_WeatherStations]") are not part of it.
 std::string plainName(std::string_view source) {
     source = system::trimmed(source);
-    if (source.size() >= 2 && source.front() == '[' && source.back() == ']') source = source.substr(1, source.size() - 2);
+    if (source.size() >= 2 && source.front() == '[' && source.back() == ']')
+        source = source.substr(1, source.size() - 2);
     return std::string(source);
 }
 
@@ -59,8 +60,10 @@ Field Fields::item(std::string_view name) const {
     owner_->requireOpen();
     const int index = owner_->fieldIndex(name);
     if (index < 0)
-        raise(errors::ItemNotFound, "Item cannot be found in the collection corresponding to the requested name "
-                                    "or ordinal ('" + std::string(name) + "').");
+        raise(errors::ItemNotFound,
+              "Item cannot be found in the collection corresponding to the requested name "
+              "or ordinal ('" +
+                  std::string(name) + "').");
     return Field(owner_, index);
 }
 
@@ -81,8 +84,10 @@ void Recordset::requireOpen() const {
 void Recordset::requireField(int index) const {
     requireOpen();
     if (index < 0 || index >= static_cast<int>(columns_.size()))
-        raise(errors::ItemNotFound, "Item cannot be found in the collection corresponding to the requested name "
-                                    "or ordinal (" + std::to_string(index) + ").");
+        raise(errors::ItemNotFound,
+              "Item cannot be found in the collection corresponding to the requested name "
+              "or ordinal (" +
+                  std::to_string(index) + ").");
 }
 
 void Recordset::requireCurrentRow() const {
@@ -94,8 +99,9 @@ void Recordset::open(std::string_view source, std::shared_ptr<Connection> connec
     if (open_) raise(errors::ObjectOpen, "Operation is not allowed when the object is open.");
     if (!connection) connection = connection_;
     if (!connection || connection->state() != ObjectState::Open)
-        raise(errors::InvalidConnection, "The connection cannot be used to perform this operation. It is either "
-                                         "closed or invalid in this context.");
+        raise(errors::InvalidConnection,
+              "The connection cannot be used to perform this operation. It is either "
+              "closed or invalid in this context.");
     const detail::SqliteDb& db = *connection->database();
 
     std::string sql;
@@ -162,8 +168,9 @@ void Recordset::findEditTarget(const std::shared_ptr<Connection>& connection) {
     keyFields_.clear();
     notUpdatable_.clear();
     if (lockType_ == LockType::ReadOnly) {
-        notUpdatable_ = "Current Recordset does not support updating. This may be a limitation of the provider, "
-                        "or of the selected locktype.";
+        notUpdatable_ =
+            "Current Recordset does not support updating. This may be a limitation of the provider, "
+            "or of the selected locktype.";
         return;
     }
     const std::string& table = columns_.front().originTable;
@@ -174,16 +181,15 @@ void Recordset::findEditTarget(const std::shared_ptr<Connection>& connection) {
         notUpdatable_ = "The record set cannot be updated: its fields do not all come from one table.";
         return;
     }
-    detail::Statement keys(*connection->database(),
-                           "SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk");
+    detail::Statement keys(*connection->database(), "SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk");
     keys.bind(1, Variant(table));
     while (keys.step()) {
         const std::string key = keys.column(0, detail::ColumnKind::Plain).toString();
         const auto field = std::find_if(columns_.begin(), columns_.end(),
                                         [&](const Column& c) { return system::equalsNoCase(c.originColumn, key); });
         if (field == columns_.end()) {
-            notUpdatable_ = "Insufficient key column information for updating: the key field '" + key +
-                            "' of table '" + table + "' is not in the record set.";
+            notUpdatable_ = "Insufficient key column information for updating: the key field '" + key + "' of table '" +
+                            table + "' is not in the record set.";
             keyFields_.clear();
             return;
         }
@@ -210,8 +216,9 @@ void Recordset::reset() {
 void Recordset::close() {
     requireOpen();
     if (!pending_.empty())
-        raise(errors::IllegalOperation, "Operation is not allowed in this context: an edit is in progress; call "
-                                        "Update or CancelUpdate first.");
+        raise(errors::IllegalOperation,
+              "Operation is not allowed in this context: an edit is in progress; call "
+              "Update or CancelUpdate first.");
     reset();
 }
 
@@ -284,8 +291,7 @@ SafeArray Recordset::getRows(int32_t rows) {
     const size_t available = rows_.size() - position_;
     const size_t n = rows < 0 ? available : std::min(available, static_cast<size_t>(rows));
     const size_t nf = columns_.size();
-    SafeArray result(VarType::Variant,
-                     {{0, static_cast<int32_t>(nf) - 1}, {0, static_cast<int32_t>(n) - 1}});
+    SafeArray result(VarType::Variant, {{0, static_cast<int32_t>(nf) - 1}, {0, static_cast<int32_t>(n) - 1}});
     Variant* data = result.data<Variant>();
     // Rows behind the position are never read again (the cursor only moves forward), so their
     // values move into the array.
@@ -317,13 +323,15 @@ void Recordset::update() {
     std::string sql = "UPDATE " + detail::quoteIdentifier(editTable_) + " SET ";
     bool first = true;
     for (const auto& [index, value] : pending_) {
-        sql += (first ? "" : ", ") + detail::quoteIdentifier(columns_[static_cast<size_t>(index)].originColumn) + " = ?";
+        sql +=
+            (first ? "" : ", ") + detail::quoteIdentifier(columns_[static_cast<size_t>(index)].originColumn) + " = ?";
         first = false;
     }
     sql += " WHERE ";
     first = true;
     for (int key : keyFields_) {
-        sql += (first ? "" : " AND ") + detail::quoteIdentifier(columns_[static_cast<size_t>(key)].originColumn) + " IS ?";
+        sql +=
+            (first ? "" : " AND ") + detail::quoteIdentifier(columns_[static_cast<size_t>(key)].originColumn) + " IS ?";
         first = false;
     }
     detail::Statement statement(db, sql);
@@ -332,9 +340,9 @@ void Recordset::update() {
     for (int key : keyFields_) statement.bind(parameter++, rows_[position_][static_cast<size_t>(key)]);
     statement.step();
     if (db.changes() != 1)
-        throw DatabaseError(errors::EngineFailure, EngineSource,
-                            "The row to update was not found in table '" + editTable_ +
-                                "'; it may have been changed or deleted.");
+        throw DatabaseError(
+            errors::EngineFailure, EngineSource,
+            "The row to update was not found in table '" + editTable_ + "'; it may have been changed or deleted.");
     for (auto& [index, value] : pending_) rows_[position_][static_cast<size_t>(index)] = std::move(value);
     pending_.clear();
 }

@@ -65,8 +65,7 @@ public:
     // and leaves the record set closed. Failures raise ComError and leave it closed.
     void open(std::string_view source, std::shared_ptr<Connection> connection = nullptr,
               CursorType cursorType = CursorType::Unspecified, LockType lockType = LockType::Unspecified,
-              CommandType commandType = CommandType::Unknown,
-              const std::vector<automation::Variant>& parameters = {});
+              CommandType commandType = CommandType::Unknown, const std::vector<automation::Variant>& parameters = {});
     // Closes it; raises 3704 when closed and 3219 while an edit is in progress.
     void close();
 
@@ -81,11 +80,11 @@ public:
     CursorType cursorType() const { return cursorType_; }
     void setCursorType(CursorType type);  // while closed
     LockType lockType() const { return lockType_; }
-    void setLockType(LockType type);      // while closed
+    void setLockType(LockType type);  // while closed
     CursorLocation cursorLocation() const { return cursorLocation_; }
     void setCursorLocation(CursorLocation location);  // while closed; open takes the connection's
     int32_t cacheSize() const { return cacheSize_; }
-    void setCacheSize(int32_t rows);      // above 0, else 3001
+    void setCacheSize(int32_t rows);  // above 0, else 3001
 
     // Position: BOF and EOF are both true for a record set without rows; EOF after the last.
     // Each raises 3704 while closed.

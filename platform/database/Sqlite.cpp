@@ -66,12 +66,9 @@ void checkDatabase(const SqliteDb& db, const std::string& path) {
     case SQLITE_OK:
         if (result == "ok") return;
         raiseFileError("The database file '" + path + "' is damaged (" + result + ").");
-    case SQLITE_NOTADB:
-        raiseFileError("Unrecognized database format '" + path + "'.");
-    case SQLITE_CORRUPT:
-        raiseFileError("The database file '" + path + "' is damaged (" + message + ").");
-    default:
-        raiseEngineError("Cannot read the database file '" + path + "'", message);
+    case SQLITE_NOTADB: raiseFileError("Unrecognized database format '" + path + "'.");
+    case SQLITE_CORRUPT: raiseFileError("The database file '" + path + "' is damaged (" + message + ").");
+    default: raiseEngineError("Cannot read the database file '" + path + "'", message);
     }
 }
 
@@ -115,10 +112,10 @@ ColumnKind columnKindOf(const char* declaredType) {
         const char* word;
         ColumnKind kind;
     } table[] = {
-        {"BOOL", ColumnKind::Boolean},   {"BIT", ColumnKind::Boolean},     {"YESNO", ColumnKind::Boolean},
-        {"TINYINT", ColumnKind::Byte},   {"BYTE", ColumnKind::Byte},       {"SMALLINT", ColumnKind::Integer},
-        {"SHORT", ColumnKind::Integer},  {"INT2", ColumnKind::Integer},    {"SINGLE", ColumnKind::Single},
-        {"FLOAT4", ColumnKind::Single},  {"REAL4", ColumnKind::Single},    {"DATE", ColumnKind::Date},
+        {"BOOL", ColumnKind::Boolean},  {"BIT", ColumnKind::Boolean},  {"YESNO", ColumnKind::Boolean},
+        {"TINYINT", ColumnKind::Byte},  {"BYTE", ColumnKind::Byte},    {"SMALLINT", ColumnKind::Integer},
+        {"SHORT", ColumnKind::Integer}, {"INT2", ColumnKind::Integer}, {"SINGLE", ColumnKind::Single},
+        {"FLOAT4", ColumnKind::Single}, {"REAL4", ColumnKind::Single}, {"DATE", ColumnKind::Date},
         {"TIME", ColumnKind::Date},
     };
     for (const auto& entry : table)
@@ -141,8 +138,7 @@ Statement::Statement(const SqliteDb& db, std::string_view sql) : db_(db) {
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(db.get(), sql.data(), static_cast<int>(sql.size()), &stmt_, &tail);
     if (rc != SQLITE_OK) raiseEngineError("The SQL statement could not be prepared", db.lastError());
-    if (!stmt_)
-        throw DatabaseError(errors::InvalidArgument, EngineSource, "The SQL text holds no statement.");
+    if (!stmt_) throw DatabaseError(errors::InvalidArgument, EngineSource, "The SQL text holds no statement.");
     // Anything after the first statement other than blanks and comments is refused: one text,
     // one statement.
     const char* end = sql.data() + sql.size();
@@ -170,9 +166,8 @@ int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt
 void Statement::bindAll(const std::vector<Variant>& values) {
     if (static_cast<int>(values.size()) != parameterCount())
         throw DatabaseError(errors::InvalidArgument, EngineSource,
-                            "The SQL text has " + std::to_string(parameterCount()) +
-                                " placeholders but " + std::to_string(values.size()) +
-                                " values were given.");
+                            "The SQL text has " + std::to_string(parameterCount()) + " placeholders but " +
+                                std::to_string(values.size()) + " values were given.");
     for (size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i) + 1, values[i]);
 }
 
@@ -200,9 +195,9 @@ void Statement::bind(int index, const Variant& value) {
                                      SQLITE_TRANSIENT);
             break;
         }
-        throw DatabaseError(errors::InvalidArgument, EngineSource,
-                            "A value of kind " + automation::varTypeName(value.type()) +
-                                " cannot be stored in a database field.");
+        throw DatabaseError(
+            errors::InvalidArgument, EngineSource,
+            "A value of kind " + automation::varTypeName(value.type()) + " cannot be stored in a database field.");
     }
     if (rc != SQLITE_OK) raiseEngineError("A value could not be bound", db_.lastError());
 }

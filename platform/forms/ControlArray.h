@@ -64,11 +64,13 @@ public:
 
     // The lowest and highest index in use; UBound is -1 and LBound 0 for an empty array.
     int lBound() const {
-        for (const auto& [i, e] : elements_) if (e.control) return i;
+        for (const auto& [i, e] : elements_)
+            if (e.control) return i;
         return 0;
     }
     int uBound() const {
-        for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) if (it->second.control) return it->first;
+        for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+            if (it->second.control) return it->first;
         return -1;
     }
     int count() const {
@@ -78,7 +80,8 @@ public:
     }
     std::vector<int> indices() const {
         std::vector<int> out;
-        for (const auto& [i, e] : elements_) if (e.control) out.push_back(i);
+        for (const auto& [i, e] : elements_)
+            if (e.control) out.push_back(i);
         return out;
     }
 
@@ -103,7 +106,8 @@ public:
 
     void onEach(std::function<void(T*, int)> wire) {
         wiring_.push_back(std::move(wire));
-        for (const auto& [i, e] : elements_) if (e.control) wiring_.back()(e.control.data(), i);
+        for (const auto& [i, e] : elements_)
+            if (e.control) wiring_.back()(e.control.data(), i);
     }
 
 private:

@@ -10,7 +10,8 @@ namespace platform::forms {
 CopyDataMessage::CopyDataMessage(std::u16string text, int32_t dataWord) {
     const auto byteCount = static_cast<int32_t>(text.size() * 2);
     text_ = automation::ScopedHandle(std::make_shared<std::u16string>(std::move(text)));
-    record_ = automation::ScopedHandle(std::make_shared<COPYDATASTRUCT>(COPYDATASTRUCT{dataWord, byteCount, text_.get()}));
+    record_ =
+        automation::ScopedHandle(std::make_shared<COPYDATASTRUCT>(COPYDATASTRUCT{dataWord, byteCount, text_.get()}));
 }
 
 std::optional<COPYDATASTRUCT> copyDataRecord(int32_t lParam) {

@@ -92,9 +92,7 @@ std::string MenuItemArray::caption(int index) const { return at(index)->text().t
 void MenuItemArray::setCaption(int index, const std::string& caption) {
     at(index)->setText(QString::fromStdString(caption));
 }
-std::string MenuItemArray::tag(int index) const {
-    return at(index)->property(tagProperty).toString().toStdString();
-}
+std::string MenuItemArray::tag(int index) const { return at(index)->property(tagProperty).toString().toStdString(); }
 void MenuItemArray::setTag(int index, const std::string& tag) {
     at(index)->setProperty(tagProperty, QString::fromStdString(tag));
 }

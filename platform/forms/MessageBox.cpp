@@ -97,13 +97,12 @@ QString answerText(int32_t answer) {
     }
 }
 
-int32_t answerOfButton(const QAbstractButton* button) {
-    return button ? button->property(answerProperty).toInt() : 0;
-}
+int32_t answerOfButton(const QAbstractButton* button) { return button ? button->property(answerProperty).toInt() : 0; }
 
 std::unique_ptr<QMessageBox> createMessageBox(const MessageBoxRequest& request, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
-    const QString title = request.title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(request.title);
+    const QString title =
+        request.title.empty() ? QCoreApplication::applicationName() : QString::fromStdString(request.title);
     box->setWindowTitle(title);
     box->setText(QString::fromStdString(request.prompt));
     box->setTextFormat(Qt::PlainText);
@@ -129,7 +128,8 @@ std::unique_ptr<QMessageBox> createMessageBox(const MessageBoxRequest& request, 
 
 int32_t messageBox(const MessageBoxRequest& request, QWidget* parent) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s%s%s\n", request.title.c_str(), request.title.empty() ? "" : ": ", request.prompt.c_str());
+        std::fprintf(stderr, "%s%s%s\n", request.title.c_str(), request.title.empty() ? "" : ": ",
+                     request.prompt.c_str());
         return buttonAnswers(buttonSetOf(request.flags))[defaultButtonOf(request.flags)];
     }
     auto box = createMessageBox(request, parent);

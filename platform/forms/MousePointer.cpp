@@ -23,9 +23,7 @@ void setScreenMousePointer(MousePointer pointer) {
 
 MousePointer screenMousePointer() { return current; }
 
-HourglassCursor::HourglassCursor() : previous_(screenMousePointer()) {
-    setScreenMousePointer(MousePointer::Hourglass);
-}
+HourglassCursor::HourglassCursor() : previous_(screenMousePointer()) { setScreenMousePointer(MousePointer::Hourglass); }
 
 HourglassCursor::~HourglassCursor() { setScreenMousePointer(previous_); }
 

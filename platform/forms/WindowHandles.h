@@ -14,8 +14,8 @@ namespace platform::forms {
 
 using HWnd = int32_t;
 
-HWnd windowHandle(QWidget* widget);         // 0 for no widget
-QWidget* windowFromHandle(HWnd handle);      // nullptr when the handle names no live window
+HWnd windowHandle(QWidget* widget);      // 0 for no widget
+QWidget* windowFromHandle(HWnd handle);  // nullptr when the handle names no live window
 inline bool isWindow(HWnd handle) { return windowFromHandle(handle) != nullptr; }
 
 // Properties of a window, set, read and removed by name; false or nothing for no window.

@@ -40,7 +40,9 @@ std::optional<Message> messageOf(QWidget* w, QEvent* e) {
     switch (e->type()) {
     case QEvent::Resize: {
         const QSize s = static_cast<QResizeEvent*>(e)->size();
-        const int32_t kind = w->isMinimized() ? wm::SIZE_MINIMIZED : w->isMaximized() ? wm::SIZE_MAXIMIZED : wm::SIZE_RESTORED;
+        const int32_t kind = w->isMinimized()   ? wm::SIZE_MINIMIZED
+                             : w->isMaximized() ? wm::SIZE_MAXIMIZED
+                                                : wm::SIZE_RESTORED;
         const int32_t packed = static_cast<int32_t>((static_cast<uint32_t>(s.height() & 0xFFFF) << 16) |
                                                     static_cast<uint32_t>(s.width() & 0xFFFF));
         return Message{wm::WM_SIZE, kind, packed};

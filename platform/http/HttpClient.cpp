@@ -119,8 +119,7 @@ HttpResponse get(const std::string& url, const HttpSettings& settings) {
 
     for (int32_t redirects = 0;; ++redirects) {
         checkAddress(current, settings);
-        const auto remaining =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (remaining <= 0)
             throw HttpError(HttpError::Kind::Timeout, "The request to \"" + shown(url) + "\" timed out.");
 
@@ -146,7 +145,8 @@ HttpResponse get(const std::string& url, const HttpSettings& settings) {
 
         const CURLcode rc = curl_easy_perform(c);
         if (sink.exceeded || rc == CURLE_FILESIZE_EXCEEDED)
-            throw HttpError(HttpError::Kind::TooLarge, "The answer from \"" + shown(current) + "\" exceeds the size limit of " +
+            throw HttpError(HttpError::Kind::TooLarge, "The answer from \"" + shown(current) +
+                                                           "\" exceeds the size limit of " +
                                                            std::to_string(settings.maxBodyBytes) + " bytes.");
         if (rc == CURLE_OPERATION_TIMEDOUT)
             throw HttpError(HttpError::Kind::Timeout, "The request to \"" + shown(url) + "\" timed out.");

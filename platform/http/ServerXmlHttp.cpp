@@ -69,12 +69,12 @@ std::shared_ptr<automation::Dispatch> ServerXmlHttpRequest::responseXML() {
 const automation::MemberTable& ServerXmlHttpRequest::memberTable() const {
     using namespace automation;
     static const MemberTable table("ServerXMLHTTP", {
-        method<&ServerXmlHttpRequest::open>("open"),
-        method<&ServerXmlHttpRequest::send>("send"),
-        getter<&ServerXmlHttpRequest::status>("status"),
-        getter<&ServerXmlHttpRequest::responseText>("responseText"),
-        getter<&ServerXmlHttpRequest::responseXML>("responseXML"),
-    });
+                                                        method<&ServerXmlHttpRequest::open>("open"),
+                                                        method<&ServerXmlHttpRequest::send>("send"),
+                                                        getter<&ServerXmlHttpRequest::status>("status"),
+                                                        getter<&ServerXmlHttpRequest::responseText>("responseText"),
+                                                        getter<&ServerXmlHttpRequest::responseXML>("responseXML"),
+                                                    });
     return table;
 }
 

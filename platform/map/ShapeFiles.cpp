@@ -40,7 +40,8 @@ bool writeLayer(const std::string& basePath, const MapLayer& layer, std::string&
     }
     int record = 0;
     for (const MapFeature& feature : layer.features) {
-        if (feature.attributes.size() != layer.fields.size()) return fail(error, "a feature has the wrong number of attributes");
+        if (feature.attributes.size() != layer.fields.size())
+            return fail(error, "a feature has the wrong number of attributes");
         std::vector<double> x, y;
         for (const auto& [lon, lat] : feature.vertices) {
             x.push_back(lon);
@@ -77,7 +78,8 @@ bool readLayer(const std::string& basePath, MapLayer& layer, std::string& error)
     if (!shp || !dbf) return fail(error, "cannot open the layer " + basePath);
     int entities = 0, type = 0;
     SHPGetInfo(shp.get(), &entities, &type, nullptr, nullptr);
-    if (type != SHPT_POINT && type != SHPT_POLYGON) return fail(error, "unsupported shape type " + std::to_string(type));
+    if (type != SHPT_POINT && type != SHPT_POLYGON)
+        return fail(error, "unsupported shape type " + std::to_string(type));
     if (DBFGetRecordCount(dbf.get()) != entities) return fail(error, "the shape and dBASE files disagree");
     MapLayer out;
     out.kind = type == SHPT_POINT ? ShapeKind::Point : ShapeKind::Polygon;

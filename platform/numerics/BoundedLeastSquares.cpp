@@ -20,12 +20,11 @@ constexpr double kMaxDamping = 1e32;
 constexpr double kRoundingUlps = 100.0;
 
 Status validate(const ResidualFunction& residuals, const JacobianFunction& jacobian, int m,
-                std::span<const double> start, std::span<const double> lower,
-                std::span<const double> upper, const BoundedLeastSquaresOptions& options) {
+                std::span<const double> start, std::span<const double> lower, std::span<const double> upper,
+                const BoundedLeastSquaresOptions& options) {
     if (!residuals || !jacobian) return Status::invalidArgument("a residual or Jacobian function is missing");
     if (start.empty()) return Status::invalidArgument("there are no parameters");
-    if (m < static_cast<int>(start.size()))
-        return Status::invalidArgument("fewer residuals than parameters");
+    if (m < static_cast<int>(start.size())) return Status::invalidArgument("fewer residuals than parameters");
     if (lower.size() != start.size() || upper.size() != start.size())
         return Status::invalidArgument("the bounds do not match the parameters");
     for (std::size_t j = 0; j < start.size(); ++j) {
@@ -40,12 +39,16 @@ Status validate(const ResidualFunction& residuals, const JacobianFunction& jacob
 
 class Solver {
 public:
-    Solver(const ResidualFunction& residualFn, const JacobianFunction& jacobianFn, int m,
-           std::span<const double> lower, std::span<const double> upper,
-           const BoundedLeastSquaresOptions& options, BoundedLeastSquaresResult& result)
-        : residualFn_(residualFn), jacobianFn_(jacobianFn), m_(m), k_(static_cast<Index>(lower.size())),
+    Solver(const ResidualFunction& residualFn, const JacobianFunction& jacobianFn, int m, std::span<const double> lower,
+           std::span<const double> upper, const BoundedLeastSquaresOptions& options, BoundedLeastSquaresResult& result)
+        : residualFn_(residualFn),
+          jacobianFn_(jacobianFn),
+          m_(m),
+          k_(static_cast<Index>(lower.size())),
           lower_(Eigen::Map<const VectorXd>(lower.data(), k_)),
-          upper_(Eigen::Map<const VectorXd>(upper.data(), k_)), options_(options), result_(result) {}
+          upper_(Eigen::Map<const VectorXd>(upper.data(), k_)),
+          options_(options),
+          result_(result) {}
 
     Status run(std::span<const double> start) {
         p_ = Eigen::Map<const VectorXd>(start.data(), k_).cwiseMax(lower_).cwiseMin(upper_);
@@ -71,8 +74,7 @@ public:
                 return Status::failure(Condition::RelativeFunctionConvergence, Severity::Warning,
                                        "the sum of squares stopped changing before the gradient vanished");
             if (result_.iterations >= options_.maxIterations)
-                return Status::failure(Condition::IterationLimit, Severity::Fatal,
-                                       "the iteration limit was reached");
+                return Status::failure(Condition::IterationLimit, Severity::Fatal, "the iteration limit was reached");
             ++result_.iterations;
             if (Status step = takeStep(free, tinyStep, tinyReduction); !step.ok()) return step;
         }
@@ -213,10 +215,8 @@ private:
 
 }  // namespace
 
-BoundedLeastSquaresResult boundedLeastSquares(const ResidualFunction& residuals,
-                                              const JacobianFunction& jacobian, int m,
-                                              std::span<const double> start,
-                                              std::span<const double> lower,
+BoundedLeastSquaresResult boundedLeastSquares(const ResidualFunction& residuals, const JacobianFunction& jacobian,
+                                              int m, std::span<const double> start, std::span<const double> lower,
                                               std::span<const double> upper,
                                               const BoundedLeastSquaresOptions& options) {
     BoundedLeastSquaresResult result;

@@ -52,10 +52,8 @@ struct BoundedLeastSquaresResult {
 // bounds of another size than the start, a bound that is NaN, a lower bound above its upper
 // bound, a start that is not finite, a limit below 1 or a missing callback.
 // NonFiniteResiduals: the residuals at the start are not finite.
-BoundedLeastSquaresResult boundedLeastSquares(const ResidualFunction& residuals,
-                                              const JacobianFunction& jacobian, int m,
-                                              std::span<const double> start,
-                                              std::span<const double> lower,
+BoundedLeastSquaresResult boundedLeastSquares(const ResidualFunction& residuals, const JacobianFunction& jacobian,
+                                              int m, std::span<const double> start, std::span<const double> lower,
                                               std::span<const double> upper,
                                               const BoundedLeastSquaresOptions& options = {});
 

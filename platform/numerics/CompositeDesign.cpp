@@ -50,8 +50,8 @@ int compositeDesignFraction(int variables) {
     return 4;
 }
 
-CompositeDesign centralCompositeDesign(std::span<const double> lower, std::span<const double> upper,
-                                       int centreRuns, int replicate) {
+CompositeDesign centralCompositeDesign(std::span<const double> lower, std::span<const double> upper, int centreRuns,
+                                       int replicate) {
     CompositeDesign design;
     const int nvar = static_cast<int>(lower.size());
     const int p = compositeDesignFraction(nvar);

@@ -10,11 +10,11 @@ namespace platform::numerics {
 struct CompositeDesign {
     Status status;
     int variables = 0;
-    int factorialRuns = 0;   // F = 2^(variables - fraction)
-    int fraction = 0;        // the fraction exponent p
-    int runs = 0;            // F + centre runs + 2 * variables
-    double alpha = 0.0;      // axial distance in units of the factorial half-step
-    std::vector<double> x;   // runs x variables, column by column (leading dimension runs)
+    int factorialRuns = 0;  // F = 2^(variables - fraction)
+    int fraction = 0;       // the fraction exponent p
+    int runs = 0;           // F + centre runs + 2 * variables
+    double alpha = 0.0;     // axial distance in units of the factorial half-step
+    std::vector<double> x;  // runs x variables, column by column (leading dimension runs)
 
     double at(int run, int variable) const {
         return x[static_cast<std::size_t>(variable) * static_cast<std::size_t>(runs) + static_cast<std::size_t>(run)];
@@ -33,7 +33,7 @@ int compositeDesignFraction(int variables);
 // or higher. Stands in for RCOMP.
 // InvalidArgument: variables outside 2 to 12, bounds of another length, an upper limit not above
 // its lower limit, a limit that is not finite, centre runs below 1, replicate out of range.
-CompositeDesign centralCompositeDesign(std::span<const double> lower, std::span<const double> upper,
-                                       int centreRuns, int replicate);
+CompositeDesign centralCompositeDesign(std::span<const double> lower, std::span<const double> upper, int centreRuns,
+                                       int replicate);
 
 }  // namespace platform::numerics

@@ -15,11 +15,13 @@ double standardNormalQuantile(double p) {
 }
 
 double fisherFUpperTail(double f, double df1, double df2) {
-    return boost::math::cdf(boost::math::complement(boost::math::fisher_f_distribution<double, NoThrowPolicy>(df1, df2), f));
+    return boost::math::cdf(
+        boost::math::complement(boost::math::fisher_f_distribution<double, NoThrowPolicy>(df1, df2), f));
 }
 
 double studentTUpperTail(double t, double df) {
-    return boost::math::cdf(boost::math::complement(boost::math::students_t_distribution<double, NoThrowPolicy>(df), t));
+    return boost::math::cdf(
+        boost::math::complement(boost::math::students_t_distribution<double, NoThrowPolicy>(df), t));
 }
 
 double studentTQuantile(double p, double df) {

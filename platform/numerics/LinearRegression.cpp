@@ -78,12 +78,14 @@ MatrixXd gramInverse(const MatrixXd& rm, const std::vector<Index>& accepted) {
     const auto na = static_cast<Index>(accepted.size());
     MatrixXd ra(na, na);
     for (Index i = 0; i < na; ++i)
-        for (Index j = 0; j < na; ++j) ra(i, j) = rm(accepted[static_cast<std::size_t>(i)], accepted[static_cast<std::size_t>(j)]);
+        for (Index j = 0; j < na; ++j)
+            ra(i, j) = rm(accepted[static_cast<std::size_t>(i)], accepted[static_cast<std::size_t>(j)]);
     const MatrixXd rinv = ra.triangularView<Eigen::Upper>().solve(MatrixXd::Identity(na, na));
     const MatrixXd inner = rinv * rinv.transpose();
     MatrixXd full = MatrixXd::Zero(rm.rows(), rm.cols());
     for (Index i = 0; i < na; ++i)
-        for (Index j = 0; j < na; ++j) full(accepted[static_cast<std::size_t>(i)], accepted[static_cast<std::size_t>(j)]) = inner(i, j);
+        for (Index j = 0; j < na; ++j)
+            full(accepted[static_cast<std::size_t>(i)], accepted[static_cast<std::size_t>(j)]) = inner(i, j);
     return full;
 }
 
@@ -155,7 +157,8 @@ RegressionFit regressionFit(const MatrixView& data, const RegressionRequest& req
     for (int i : rows) {
         VectorXd v(q);
         if (request.intercept) v[0] = 1.0;
-        for (int k = 0; k < static_cast<int>(used.size()); ++k) v[offset + k] = data(i, used[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < static_cast<int>(used.size()); ++k)
+            v[offset + k] = data(i, used[static_cast<std::size_t>(k)]);
         addRow(w, v);
     }
 
@@ -189,8 +192,8 @@ RegressionFit regressionFit(const MatrixView& data, const RegressionRequest& req
         for (Index d : dependentRows) rotate(w, j, d, j);
         const double residual = w(j, j) * w(j, j);
         const auto js = static_cast<std::size_t>(j);
-        const bool dependent = residual <= request.tolerance * spread[js] ||
-                               residual <= kRoundingFloor * kRoundingFloor * squaredNorm[js];
+        const bool dependent =
+            residual <= request.tolerance * spread[js] || residual <= kRoundingFloor * kRoundingFloor * squaredNorm[js];
         if (dependent) {
             fit.linearlyDependent[js] = true;
             dependentRows.push_back(j);
@@ -203,13 +206,15 @@ RegressionFit regressionFit(const MatrixView& data, const RegressionRequest& req
     for (Index j = 0; j < p; ++j) {
         if (fit.linearlyDependent[static_cast<std::size_t>(j)]) continue;
         for (Index k = j; k < p; ++k)
-            if (!fit.linearlyDependent[static_cast<std::size_t>(k)]) fit.r[static_cast<std::size_t>(k * p + j)] = w(j, k);
+            if (!fit.linearlyDependent[static_cast<std::size_t>(k)])
+                fit.r[static_cast<std::size_t>(k * p + j)] = w(j, k);
     }
     for (int a = 0; a < ndep; ++a) {
         for (Index j = p - 1; j >= 0; --j) {
             if (fit.linearlyDependent[static_cast<std::size_t>(j)]) continue;
             double s = w(j, p + a);
-            for (Index k = j + 1; k < p; ++k) s -= fit.rAt(static_cast<int>(j), static_cast<int>(k)) * fit.coefficient(static_cast<int>(k), a);
+            for (Index k = j + 1; k < p; ++k)
+                s -= fit.rAt(static_cast<int>(j), static_cast<int>(k)) * fit.coefficient(static_cast<int>(k), a);
             fit.coefficients[static_cast<std::size_t>(a * p + j)] = s / w(j, j);
         }
     }
@@ -237,8 +242,7 @@ RegressionStatistics regressionStatistics(bool intercept, std::span<const int> e
     std::vector<int> bounds(effectBoundaries.begin(), effectBoundaries.end());
     if (bounds.empty())
         for (int i = 0; i <= p; ++i) bounds.push_back(i);
-    if (bounds.size() < 2 || bounds.front() < 0 || bounds.back() > p ||
-        !std::is_sorted(bounds.begin(), bounds.end()) ||
+    if (bounds.size() < 2 || bounds.front() < 0 || bounds.back() > p || !std::is_sorted(bounds.begin(), bounds.end()) ||
         std::adjacent_find(bounds.begin(), bounds.end()) != bounds.end()) {
         stats.status = Status::invalidArgument("the effect boundaries must rise strictly within the coefficients");
         return stats;
@@ -307,7 +311,9 @@ RegressionStatistics regressionStatistics(bool intercept, std::span<const int> e
         for (Index j : accepted) stats.covariance[static_cast<std::size_t>(j * p + i)] = mse * xtxInverse(i, j);
 
     stats.coefficientTable.assign(static_cast<std::size_t>(p * 5), kNaN);
-    auto cell = [&](Index row, int column) -> double& { return stats.coefficientTable[static_cast<std::size_t>(column * p + row)]; };
+    auto cell = [&](Index row, int column) -> double& {
+        return stats.coefficientTable[static_cast<std::size_t>(column * p + row)];
+    };
     for (Index i = 0; i < p; ++i) cell(i, 0) = b[i];
     for (Index i : accepted) {
         const double se = std::sqrt(mse * xtxInverse(i, i));
@@ -348,8 +354,8 @@ SimpleRegression simpleLinearRegression(std::span<const double> x, std::span<con
         result.status = fit.status;
         return result;
     }
-    const RegressionStatistics stats =
-        regressionStatistics(intercept, {}, fit.coefficients, fit.r, fit.errorDegreesOfFreedom, fit.errorCrossProducts[0]);
+    const RegressionStatistics stats = regressionStatistics(intercept, {}, fit.coefficients, fit.r,
+                                                            fit.errorDegreesOfFreedom, fit.errorCrossProducts[0]);
     result.status = stats.status;
     if (stats.status.condition == Condition::InvalidArgument) return result;
     result.analysisOfVariance = stats.analysisOfVariance;

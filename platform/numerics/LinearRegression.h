@@ -34,10 +34,10 @@ struct RegressionFit {
     std::vector<double> r;
     std::vector<bool> linearlyDependent;  // per coefficient row
     int rank = 0;
-    double errorDegreesOfFreedom = 0.0;   // rows used - rank
+    double errorDegreesOfFreedom = 0.0;  // rows used - rank
     // responseCount x responseCount error sums of squares and cross products.
     std::vector<double> errorCrossProducts;
-    int missingRows = 0;  // rows left out because a used column held NaN
+    int missingRows = 0;         // rows left out because a used column held NaN
     std::vector<double> minima;  // per independent column, over the rows used
     std::vector<double> maxima;
 
@@ -46,7 +46,8 @@ struct RegressionFit {
                             static_cast<std::size_t>(row)];
     }
     double rAt(int i, int j) const {
-        return r[static_cast<std::size_t>(j) * static_cast<std::size_t>(coefficientCount) + static_cast<std::size_t>(i)];
+        return r[static_cast<std::size_t>(j) * static_cast<std::size_t>(coefficientCount) +
+                 static_cast<std::size_t>(i)];
     }
 };
 

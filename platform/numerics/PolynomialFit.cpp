@@ -62,8 +62,8 @@ std::vector<double> toRawPowers(const Eigen::VectorXd& a, double centre, double 
     return poly;
 }
 
-void fillStatistics(PolynomialFitStatistics& stats, const std::vector<double>& x,
-                    const std::vector<double>& y, const Eigen::VectorXd& fitted, int degree) {
+void fillStatistics(PolynomialFitStatistics& stats, const std::vector<double>& x, const std::vector<double>& y,
+                    const Eigen::VectorXd& fitted, int degree) {
     const auto n = static_cast<double>(x.size());
     double sx = 0.0, sy = 0.0;
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -129,8 +129,7 @@ PolynomialFit polynomialFit(std::span<const double> x, std::span<const double> y
         return fit;
     }
     if (points.x.empty()) {
-        fit.status = Status::failure(Condition::NoValidData, Severity::Fatal,
-                                     "every data point holds a missing value");
+        fit.status = Status::failure(Condition::NoValidData, Severity::Fatal, "every data point holds a missing value");
         return fit;
     }
     const int distinct = countDistinct(points.x);
@@ -158,22 +157,20 @@ PolynomialFit polynomialFit(std::span<const double> x, std::span<const double> y
     }
     const Eigen::VectorXd yv = Eigen::Map<const Eigen::VectorXd>(points.y.data(), n);
     const Eigen::HouseholderQR<Eigen::MatrixXd> qr(basis);
-    const Eigen::MatrixXd r = qr.matrixQR().topRows(std::min<Eigen::Index>(n, columns))
-                                  .template triangularView<Eigen::Upper>();
+    const Eigen::MatrixXd r =
+        qr.matrixQR().topRows(std::min<Eigen::Index>(n, columns)).template triangularView<Eigen::Upper>();
     const Eigen::VectorXd z = qr.householderQ().transpose() * yv;
 
     // Rank in ascending powers: the first power that the lower ones (nearly) reproduce ends it.
     int rank = 0;
-    while (rank < columns && rank < n &&
-           std::abs(r(rank, rank)) > kRelativeTolerance * basis.col(rank).norm())
-        ++rank;
+    while (rank < columns && rank < n && std::abs(r(rank, rank)) > kRelativeTolerance * basis.col(rank).norm()) ++rank;
     int fitted = rank - 1;
     if (fitted < degree) {
         fit.status = Status::failure(Condition::TooFewDistinctX, Severity::Warning,
                                      "fewer distinct x values than the degree + 1: a lower degree is fitted");
     }
-    const bool allYEqual = std::all_of(points.y.begin(), points.y.end(),
-                                       [&](double v) { return v == points.y.front(); });
+    const bool allYEqual =
+        std::all_of(points.y.begin(), points.y.end(), [&](double v) { return v == points.y.front(); });
     if (fit.status.ok() && degree >= 1 && allYEqual) {
         fitted = 0;
         fit.status = Status::failure(Condition::AllYEqual, Severity::Warning,
@@ -192,9 +189,8 @@ PolynomialFit polynomialFit(std::span<const double> x, std::span<const double> y
         }
     }
 
-    const Eigen::VectorXd a = r.topLeftCorner(fitted + 1, fitted + 1)
-                                  .template triangularView<Eigen::Upper>()
-                                  .solve(z.head(fitted + 1));
+    const Eigen::VectorXd a =
+        r.topLeftCorner(fitted + 1, fitted + 1).template triangularView<Eigen::Upper>().solve(z.head(fitted + 1));
     const std::vector<double> raw = toRawPowers(a, centre, scale);
     std::copy(raw.begin(), raw.end(), fit.coefficients.begin());
     for (int k = 0; k <= fitted; ++k) fit.sequentialSumsOfSquares[static_cast<std::size_t>(k)] = z[k] * z[k];

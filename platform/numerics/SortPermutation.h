@@ -14,7 +14,6 @@ namespace platform::numerics {
 // InvalidArgument: no values, or sorted or permutation of another length than values.
 Status sortWithPermutation(std::span<const double> values, std::span<double> sorted,
                            std::span<std::int32_t> permutation);
-Status sortWithPermutation(std::span<const float> values, std::span<float> sorted,
-                           std::span<std::int32_t> permutation);
+Status sortWithPermutation(std::span<const float> values, std::span<float> sorted, std::span<std::int32_t> permutation);
 
 }  // namespace platform::numerics

@@ -14,27 +14,27 @@ Status Status::invalidArgument(std::string message) {
 
 std::string_view conditionName(Condition condition) noexcept {
     switch (condition) {
-        case Condition::None: return "None";
-        case Condition::InvalidArgument: return "InvalidArgument";
-        case Condition::ProbabilityOutOfRange: return "ProbabilityOutOfRange";
-        case Condition::NoValidData: return "NoValidData";
-        case Condition::AllXEqual: return "AllXEqual";
-        case Condition::TooFewDistinctX: return "TooFewDistinctX";
-        case Condition::AllYEqual: return "AllYEqual";
-        case Condition::LowerDegreeExactFit: return "LowerDegreeExactFit";
-        case Condition::IterationLimit: return "IterationLimit";
-        case Condition::ResidualEvaluationLimit: return "ResidualEvaluationLimit";
-        case Condition::JacobianEvaluationLimit: return "JacobianEvaluationLimit";
-        case Condition::FalseConvergence: return "FalseConvergence";
-        case Condition::RelativeFunctionConvergence: return "RelativeFunctionConvergence";
-        case Condition::StepTolerance: return "StepTolerance";
-        case Condition::NonFiniteResiduals: return "NonFiniteResiduals";
-        case Condition::NoErrorDegreesOfFreedom: return "NoErrorDegreesOfFreedom";
-        case Condition::StepHalvingLimit: return "StepHalvingLimit";
-        case Condition::NonFiniteLikelihood: return "NonFiniteLikelihood";
-        case Condition::ExpectedValueUndefined: return "ExpectedValueUndefined";
-        case Condition::SingularInformation: return "SingularInformation";
-        case Condition::ZeroSurvivalProbability: return "ZeroSurvivalProbability";
+    case Condition::None: return "None";
+    case Condition::InvalidArgument: return "InvalidArgument";
+    case Condition::ProbabilityOutOfRange: return "ProbabilityOutOfRange";
+    case Condition::NoValidData: return "NoValidData";
+    case Condition::AllXEqual: return "AllXEqual";
+    case Condition::TooFewDistinctX: return "TooFewDistinctX";
+    case Condition::AllYEqual: return "AllYEqual";
+    case Condition::LowerDegreeExactFit: return "LowerDegreeExactFit";
+    case Condition::IterationLimit: return "IterationLimit";
+    case Condition::ResidualEvaluationLimit: return "ResidualEvaluationLimit";
+    case Condition::JacobianEvaluationLimit: return "JacobianEvaluationLimit";
+    case Condition::FalseConvergence: return "FalseConvergence";
+    case Condition::RelativeFunctionConvergence: return "RelativeFunctionConvergence";
+    case Condition::StepTolerance: return "StepTolerance";
+    case Condition::NonFiniteResiduals: return "NonFiniteResiduals";
+    case Condition::NoErrorDegreesOfFreedom: return "NoErrorDegreesOfFreedom";
+    case Condition::StepHalvingLimit: return "StepHalvingLimit";
+    case Condition::NonFiniteLikelihood: return "NonFiniteLikelihood";
+    case Condition::ExpectedValueUndefined: return "ExpectedValueUndefined";
+    case Condition::SingularInformation: return "SingularInformation";
+    case Condition::ZeroSurvivalProbability: return "ZeroSurvivalProbability";
     }
     return "Unknown";
 }

@@ -42,9 +42,7 @@ std::size_t idx(int i) { return static_cast<std::size_t>(i); }
 bool validColumn(const MatrixView& x, int column) { return column >= 0 && column < x.columns; }
 bool optionalColumn(const MatrixView& x, int column) { return column == -1 || validColumn(x, column); }
 
-bool validView(const MatrixView& x) {
-    return x.rows >= 1 && x.columns >= 1 && x.fitsStorage();
-}
+bool validView(const MatrixView& x) { return x.rows >= 1 && x.columns >= 1 && x.fitsStorage(); }
 
 // A nuisance parameter the model accepts.
 bool validNuisance(const SurvivalModelTraits& traits, double theta) {
@@ -255,9 +253,9 @@ private:
 // A representative time of an observation for the starting estimates.
 double representativeTime(const Observation& o) {
     switch (o.code) {
-        case Censoring::Left: return o.upper;
-        case Censoring::Interval: return 0.5 * (o.lower + o.upper);
-        default: return o.lower;
+    case Censoring::Left: return o.upper;
+    case Censoring::Interval: return 0.5 * (o.lower + o.upper);
+    default: return o.lower;
     }
 }
 
@@ -283,26 +281,26 @@ Eigen::VectorXd startingEstimates(SurvivalModel model, const SurvivalModelTraits
     if (!(sd > 0.0)) sd = 1.0;
     double eta = mean, theta = 1.0;
     switch (model) {
-        case SurvivalModel::Exponential:
-        case SurvivalModel::Weibull:
-        case SurvivalModel::LinearHazard:
-            eta = std::log(std::max(total, 1e-300) / std::max(failures, 1.0));
-            theta = model == SurvivalModel::LinearHazard ? 0.0 : 1.0;
-            break;
-        case SurvivalModel::LogNormal:
-        case SurvivalModel::Normal: theta = sd; break;
-        case SurvivalModel::LogLogistic:
-        case SurvivalModel::Logistic: theta = sd * std::sqrt(3.0) / kPi; break;
-        case SurvivalModel::LogLeastExtremeValue:
-        case SurvivalModel::LeastExtremeValue:
-            theta = sd * std::sqrt(6.0) / kPi;
-            eta = mean + kEulerGamma * theta;
-            break;
-        case SurvivalModel::LogExtremeValue:
-        case SurvivalModel::ExtremeValue:
-            theta = sd * std::sqrt(6.0) / kPi;
-            eta = mean - kEulerGamma * theta;
-            break;
+    case SurvivalModel::Exponential:
+    case SurvivalModel::Weibull:
+    case SurvivalModel::LinearHazard:
+        eta = std::log(std::max(total, 1e-300) / std::max(failures, 1.0));
+        theta = model == SurvivalModel::LinearHazard ? 0.0 : 1.0;
+        break;
+    case SurvivalModel::LogNormal:
+    case SurvivalModel::Normal: theta = sd; break;
+    case SurvivalModel::LogLogistic:
+    case SurvivalModel::Logistic: theta = sd * std::sqrt(3.0) / kPi; break;
+    case SurvivalModel::LogLeastExtremeValue:
+    case SurvivalModel::LeastExtremeValue:
+        theta = sd * std::sqrt(6.0) / kPi;
+        eta = mean + kEulerGamma * theta;
+        break;
+    case SurvivalModel::LogExtremeValue:
+    case SurvivalModel::ExtremeValue:
+        theta = sd * std::sqrt(6.0) / kPi;
+        eta = mean - kEulerGamma * theta;
+        break;
     }
     if (nuisance) p[0] = theta;
     if (design.intercept) p[nuisance] = eta - offsets / weight;
@@ -370,19 +368,18 @@ Maximum maximise(const LikelihoodFunction& f, const SurvivalModelTraits& traits,
 
 Status conditionStatus(Condition condition) {
     switch (condition) {
-        case Condition::IterationLimit:
-            return Status::failure(condition, Severity::Warning,
-                                   "convergence was assumed after the maximum number of iterations");
-        case Condition::StepHalvingLimit:
-            return Status::failure(condition, Severity::Warning,
-                                   "convergence was assumed after too many step halvings");
-        case Condition::ExpectedValueUndefined:
-            return Status::failure(condition, Severity::Warning,
-                                   "the expected failure time does not exist for a nuisance parameter of 1 or more");
-        case Condition::SingularInformation:
-            return Status::failure(condition, Severity::Fatal,
-                                   "the information matrix is not positive definite: no covariance");
-        default: return Status::success();
+    case Condition::IterationLimit:
+        return Status::failure(condition, Severity::Warning,
+                               "convergence was assumed after the maximum number of iterations");
+    case Condition::StepHalvingLimit:
+        return Status::failure(condition, Severity::Warning, "convergence was assumed after too many step halvings");
+    case Condition::ExpectedValueUndefined:
+        return Status::failure(condition, Severity::Warning,
+                               "the expected failure time does not exist for a nuisance parameter of 1 or more");
+    case Condition::SingularInformation:
+        return Status::failure(condition, Severity::Fatal,
+                               "the information matrix is not positive definite: no covariance");
+    default: return Status::success();
     }
 }
 
@@ -409,8 +406,7 @@ SurvivalFit survivalFit(const MatrixView& x, SurvivalModel model, const Survival
     if (!validDesign(x, design)) return reject("fixed-term, classification or effect column outside the data");
     if (options.maxIterations < 0 || !(options.epsilon >= 0.0))
         return reject("iteration limit and convergence criterion must not be negative");
-    if (options.maxIterations == 0 && options.initial.empty())
-        return reject("no iterations needs initial estimates");
+    if (options.maxIterations == 0 && options.initial.empty()) return reject("no iterations needs initial estimates");
 
     // Rows, missing values and the distinct values of the classification variables.
     std::vector<Row> rows(idx(x.rows));
@@ -547,7 +543,8 @@ SurvivalTable survivalTable(const MatrixView& xpt, SurvivalModel model, const Su
     std::vector<std::vector<double>> values;
     std::size_t used = 0;
     for (int count : classValueCounts) {
-        if (count < 0 || used + idx(count) > classValues.size()) return reject("class values do not match their counts");
+        if (count < 0 || used + idx(count) > classValues.size())
+            return reject("class values do not match their counts");
         values.emplace_back(classValues.begin() + static_cast<std::ptrdiff_t>(used),
                             classValues.begin() + static_cast<std::ptrdiff_t>(used + idx(count)));
         used += idx(count);

@@ -34,18 +34,18 @@ inline constexpr int kSurvivalModelCount = 11;
 
 // What an observation says about its failure time.
 enum class Censoring {
-    Exact = 0,     // failed at the lower time
-    Right = 1,     // failed after the lower time
-    Left = 2,      // failed at or before the upper time
-    Interval = 3   // failed after the lower time and at or before the upper time
+    Exact = 0,    // failed at the lower time
+    Right = 1,    // failed after the lower time
+    Left = 2,     // failed at or before the upper time
+    Interval = 3  // failed after the lower time and at or before the upper time
 };
 
 // The fixed properties of a model.
 struct SurvivalModelTraits {
     SurvivalModel model;
     const char* name;
-    bool positiveTimes;  // failure times must be positive (the even-numbered models)
-    bool hasNuisance;    // every model but the exponential
+    bool positiveTimes;      // failure times must be positive (the even-numbered models)
+    bool hasNuisance;        // every model but the exponential
     bool nuisanceMayBeZero;  // the linear hazard's quadratic term may be 0; the others must be positive
 };
 
@@ -73,23 +73,28 @@ struct SurvivalColumns {
 };
 
 struct SurvivalFitOptions {
-    int maxIterations = 50;   // Newton-Raphson iterations; 0 evaluates the initial estimates
-    double epsilon = 0.001;   // converged when no coefficient changes by more than
-                              // epsilon * max(|coefficient|, 1) in an iteration
+    int maxIterations = 50;  // Newton-Raphson iterations; 0 evaluates the initial estimates
+    double epsilon = 0.001;  // converged when no coefficient changes by more than
+                             // epsilon * max(|coefficient|, 1) in an iteration
     // Initial estimates in coefficient order; empty means the fit finds its own.
     std::vector<double> initial;
-    int maxClassValues = 0;   // capacity for the distinct values of all classification variables
+    int maxClassValues = 0;  // capacity for the distinct values of all classification variables
 };
 
 // Columns of the coefficient table and of the case table.
-enum SurvivalCoefficientColumn { kSurvivalEstimate = 0, kSurvivalStandardError, kSurvivalZ, kSurvivalPValue,
-                                 kSurvivalCoefficientColumns };
+enum SurvivalCoefficientColumn {
+    kSurvivalEstimate = 0,
+    kSurvivalStandardError,
+    kSurvivalZ,
+    kSurvivalPValue,
+    kSurvivalCoefficientColumns
+};
 enum SurvivalCaseColumn {
-    kSurvivalPredicted = 0,   // expected failure time under the fitted model (NaN where undefined)
-    kSurvivalInfluence,       // -d2l/deta2 * x' covariance x: the observation's weight in the fit
-    kSurvivalResidual,        // dl/deta: the score of the observation's linear response
+    kSurvivalPredicted = 0,     // expected failure time under the fitted model (NaN where undefined)
+    kSurvivalInfluence,         // -d2l/deta2 * x' covariance x: the observation's weight in the fit
+    kSurvivalResidual,          // dl/deta: the score of the observation's linear response
     kSurvivalCumulativeHazard,  // at the lower time (the upper one for a left-censored row)
-    kSurvivalLikelihood,      // density (exact failure) or probability (censored) of the observation
+    kSurvivalLikelihood,        // density (exact failure) or probability (censored) of the observation
     kSurvivalCaseColumns
 };
 
@@ -98,7 +103,7 @@ enum SurvivalObservationCode { kSurvivalObservationUsed = 0, kSurvivalObservatio
 
 struct SurvivalFit {
     Status status;
-    int coefficientCount = 0;  // nuisance parameter (when the model has one), intercept, effects
+    int coefficientCount = 0;           // nuisance parameter (when the model has one), intercept, effects
     std::vector<int> classValueCounts;  // distinct values per classification variable
     std::vector<double> classValues;    // the distinct values, ascending, variable after variable
     // coefficientCount x 4, column by column (SurvivalCoefficientColumn).
@@ -107,8 +112,8 @@ struct SurvivalFit {
     std::vector<double> covariance;  // coefficientCount x coefficientCount
     // Weighted means of the regressors per coefficient row (0 for the nuisance parameter).
     std::vector<double> means;
-    std::vector<double> cases;  // rows x 5, column by column (SurvivalCaseColumn); NaN for a missing row
-    std::vector<double> update;  // the last Newton-Raphson step
+    std::vector<double> cases;          // rows x 5, column by column (SurvivalCaseColumn); NaN for a missing row
+    std::vector<double> update;         // the last Newton-Raphson step
     std::vector<int> observationCodes;  // per row (SurvivalObservationCode)
     int missingRows = 0;
     int iterations = 0;

@@ -31,7 +31,11 @@ Jet operator+(const Jet& a, const Jet& b) {
 }
 Jet operator-(const Jet& a) { return {-a.v, -a.d0, -a.d1, -a.h00, -a.h01, -a.h11}; }
 Jet operator-(const Jet& a, const Jet& b) { return a + (-b); }
-Jet operator+(const Jet& a, double c) { Jet r = a; r.v += c; return r; }
+Jet operator+(const Jet& a, double c) {
+    Jet r = a;
+    r.v += c;
+    return r;
+}
 Jet operator*(double c, const Jet& a) { return {c * a.v, c * a.d0, c * a.d1, c * a.h00, c * a.h01, c * a.h11}; }
 Jet operator*(const Jet& a, const Jet& b) {
     return {a.v * b.v,
@@ -67,8 +71,8 @@ Jet log(const Jet& a) { return chain(a, std::log(a.v), 1.0 / a.v, -1.0 / (a.v * 
 Jet softplus(const Jet& a) {
     const double x = a.v;
     const double value = x > 0 ? x + std::log1p(std::exp(-x)) : std::log1p(std::exp(x));
-    const double s = 1.0 / (1.0 + std::exp(-x));     // sigmoid
-    const double sc = 1.0 / (1.0 + std::exp(x));     // 1 - sigmoid
+    const double s = 1.0 / (1.0 + std::exp(-x));  // sigmoid
+    const double sc = 1.0 / (1.0 + std::exp(x));  // 1 - sigmoid
     return chain(a, value, s, s * sc);
 }
 
@@ -103,30 +107,30 @@ enum class Family { Normal, Logistic, LeastExtremeValue, ExtremeValue };
 
 Jet logDensity(Family family, const Jet& w) {
     switch (family) {
-        case Family::Normal: return (-0.5 * (w * w)) + (-kHalfLogTwoPi);
-        case Family::Logistic: return w - 2.0 * softplus(w);
-        case Family::LeastExtremeValue: return w - exp(w);
-        case Family::ExtremeValue: return (-w) - exp(-w);
+    case Family::Normal: return (-0.5 * (w * w)) + (-kHalfLogTwoPi);
+    case Family::Logistic: return w - 2.0 * softplus(w);
+    case Family::LeastExtremeValue: return w - exp(w);
+    case Family::ExtremeValue: return (-w) - exp(-w);
     }
     return Jet::constant(kNaN);
 }
 
 Jet logSurvival(Family family, const Jet& w) {
     switch (family) {
-        case Family::Normal: return normalLogSurvival(w);
-        case Family::Logistic: return -softplus(w);
-        case Family::LeastExtremeValue: return -exp(w);
-        case Family::ExtremeValue: return log1mexp(exp(-w));
+    case Family::Normal: return normalLogSurvival(w);
+    case Family::Logistic: return -softplus(w);
+    case Family::LeastExtremeValue: return -exp(w);
+    case Family::ExtremeValue: return log1mexp(exp(-w));
     }
     return Jet::constant(kNaN);
 }
 
 Jet logCdf(Family family, const Jet& w) {
     switch (family) {
-        case Family::Normal: return normalLogSurvival(-w);
-        case Family::Logistic: return -softplus(-w);
-        case Family::LeastExtremeValue: return log1mexp(exp(w));
-        case Family::ExtremeValue: return -exp(-w);
+    case Family::Normal: return normalLogSurvival(-w);
+    case Family::Logistic: return -softplus(-w);
+    case Family::LeastExtremeValue: return log1mexp(exp(w));
+    case Family::ExtremeValue: return -exp(-w);
     }
     return Jet::constant(kNaN);
 }
@@ -149,32 +153,29 @@ struct LocationScale {
 // The location-scale form of models 2 to 9; false for the hazard models 0, 1 and 10.
 bool locationScale(SurvivalModel model, LocationScale& out) {
     switch (model) {
-        case SurvivalModel::LogNormal: out = {Family::Normal, true}; return true;
-        case SurvivalModel::Normal: out = {Family::Normal, false}; return true;
-        case SurvivalModel::LogLogistic: out = {Family::Logistic, true}; return true;
-        case SurvivalModel::Logistic: out = {Family::Logistic, false}; return true;
-        case SurvivalModel::LogLeastExtremeValue: out = {Family::LeastExtremeValue, true}; return true;
-        case SurvivalModel::LeastExtremeValue: out = {Family::LeastExtremeValue, false}; return true;
-        case SurvivalModel::LogExtremeValue: out = {Family::ExtremeValue, true}; return true;
-        case SurvivalModel::ExtremeValue: out = {Family::ExtremeValue, false}; return true;
-        default: return false;
+    case SurvivalModel::LogNormal: out = {Family::Normal, true}; return true;
+    case SurvivalModel::Normal: out = {Family::Normal, false}; return true;
+    case SurvivalModel::LogLogistic: out = {Family::Logistic, true}; return true;
+    case SurvivalModel::Logistic: out = {Family::Logistic, false}; return true;
+    case SurvivalModel::LogLeastExtremeValue: out = {Family::LeastExtremeValue, true}; return true;
+    case SurvivalModel::LeastExtremeValue: out = {Family::LeastExtremeValue, false}; return true;
+    case SurvivalModel::LogExtremeValue: out = {Family::ExtremeValue, true}; return true;
+    case SurvivalModel::ExtremeValue: out = {Family::ExtremeValue, false}; return true;
+    default: return false;
     }
 }
 
 Jet locationScaleLogLikelihood(const LocationScale& ls, const Observation& o, const Jet& eta, const Jet& sigma) {
-    const auto standardised = [&](double t) {
-        return (Jet::constant(ls.logTime ? std::log(t) : t) - eta) / sigma;
-    };
+    const auto standardised = [&](double t) { return (Jet::constant(ls.logTime ? std::log(t) : t) - eta) / sigma; };
     switch (o.code) {
-        case Censoring::Exact: {
-            Jet l = logDensity(ls.family, standardised(o.lower)) - log(sigma);
-            if (ls.logTime) l = l + (-std::log(o.lower));
-            return l;
-        }
-        case Censoring::Right: return logSurvival(ls.family, standardised(o.lower));
-        case Censoring::Left: return logCdf(ls.family, standardised(o.upper));
-        case Censoring::Interval:
-            return logIntervalProbability(ls.family, standardised(o.lower), standardised(o.upper));
+    case Censoring::Exact: {
+        Jet l = logDensity(ls.family, standardised(o.lower)) - log(sigma);
+        if (ls.logTime) l = l + (-std::log(o.lower));
+        return l;
+    }
+    case Censoring::Right: return logSurvival(ls.family, standardised(o.lower));
+    case Censoring::Left: return logCdf(ls.family, standardised(o.upper));
+    case Censoring::Interval: return logIntervalProbability(ls.family, standardised(o.lower), standardised(o.upper));
     }
     return Jet::constant(kNaN);
 }
@@ -182,29 +183,29 @@ Jet locationScaleLogLikelihood(const LocationScale& ls, const Observation& o, co
 // Cumulative hazard and log hazard of the hazard models at t.
 Jet hazardModelCumulative(SurvivalModel model, double t, const Jet& eta, const Jet& theta) {
     switch (model) {
-        case SurvivalModel::Exponential: return t * exp(-eta);
-        case SurvivalModel::LinearHazard: return t * exp(-eta) + (t * t) * theta;
-        default: return exp(theta * (Jet::constant(std::log(t)) - eta));  // Weibull
+    case SurvivalModel::Exponential: return t * exp(-eta);
+    case SurvivalModel::LinearHazard: return t * exp(-eta) + (t * t) * theta;
+    default: return exp(theta * (Jet::constant(std::log(t)) - eta));  // Weibull
     }
 }
 Jet hazardModelLogHazard(SurvivalModel model, double t, const Jet& eta, const Jet& theta) {
     switch (model) {
-        case SurvivalModel::Exponential: return -eta;
-        case SurvivalModel::LinearHazard: return log(exp(-eta) + (2.0 * t) * theta);
-        default: return log(theta) + (theta + (-1.0)) * Jet::constant(std::log(t)) - theta * eta;  // Weibull
+    case SurvivalModel::Exponential: return -eta;
+    case SurvivalModel::LinearHazard: return log(exp(-eta) + (2.0 * t) * theta);
+    default: return log(theta) + (theta + (-1.0)) * Jet::constant(std::log(t)) - theta * eta;  // Weibull
     }
 }
 
 Jet hazardModelLogLikelihood(SurvivalModel model, const Observation& o, const Jet& eta, const Jet& theta) {
     switch (o.code) {
-        case Censoring::Exact:
-            return hazardModelLogHazard(model, o.lower, eta, theta) - hazardModelCumulative(model, o.lower, eta, theta);
-        case Censoring::Right: return -hazardModelCumulative(model, o.lower, eta, theta);
-        case Censoring::Left: return log1mexp(hazardModelCumulative(model, o.upper, eta, theta));
-        case Censoring::Interval: {
-            const Jet h1 = hazardModelCumulative(model, o.lower, eta, theta);
-            return (-h1) + log1mexp(hazardModelCumulative(model, o.upper, eta, theta) - h1);
-        }
+    case Censoring::Exact:
+        return hazardModelLogHazard(model, o.lower, eta, theta) - hazardModelCumulative(model, o.lower, eta, theta);
+    case Censoring::Right: return -hazardModelCumulative(model, o.lower, eta, theta);
+    case Censoring::Left: return log1mexp(hazardModelCumulative(model, o.upper, eta, theta));
+    case Censoring::Interval: {
+        const Jet h1 = hazardModelCumulative(model, o.lower, eta, theta);
+        return (-h1) + log1mexp(hazardModelCumulative(model, o.upper, eta, theta) - h1);
+    }
     }
     return Jet::constant(kNaN);
 }
@@ -264,23 +265,22 @@ SurvivalPoint survivalAt(SurvivalModel model, double t, double eta, double theta
 double expectedTime(SurvivalModel model, double eta, double theta) {
     const double pi = boost::math::constants::pi<double>();
     switch (model) {
-        case SurvivalModel::Exponential: return std::exp(eta);
-        case SurvivalModel::Weibull: return std::exp(eta) * tgamma(1.0 + 1.0 / theta);
-        case SurvivalModel::LinearHazard: {
-            const double a = std::exp(-eta);
-            if (theta <= 0.0) return 1.0 / a;
-            const double root = std::sqrt(theta);
-            return 0.5 * boost::math::constants::root_pi<double>() / root * scaledErfc(a / (2.0 * root));
-        }
-        case SurvivalModel::LogNormal: return std::exp(eta + 0.5 * theta * theta);
-        case SurvivalModel::LogLogistic:
-            return theta < 1.0 ? std::exp(eta) * pi * theta / std::sin(pi * theta) : kNaN;
-        case SurvivalModel::LogLeastExtremeValue: return std::exp(eta) * tgamma(1.0 + theta);
-        case SurvivalModel::LogExtremeValue: return theta < 1.0 ? std::exp(eta) * tgamma(1.0 - theta) : kNaN;
-        case SurvivalModel::Normal:
-        case SurvivalModel::Logistic: return eta;
-        case SurvivalModel::LeastExtremeValue: return eta - kEulerGamma * theta;
-        case SurvivalModel::ExtremeValue: return eta + kEulerGamma * theta;
+    case SurvivalModel::Exponential: return std::exp(eta);
+    case SurvivalModel::Weibull: return std::exp(eta) * tgamma(1.0 + 1.0 / theta);
+    case SurvivalModel::LinearHazard: {
+        const double a = std::exp(-eta);
+        if (theta <= 0.0) return 1.0 / a;
+        const double root = std::sqrt(theta);
+        return 0.5 * boost::math::constants::root_pi<double>() / root * scaledErfc(a / (2.0 * root));
+    }
+    case SurvivalModel::LogNormal: return std::exp(eta + 0.5 * theta * theta);
+    case SurvivalModel::LogLogistic: return theta < 1.0 ? std::exp(eta) * pi * theta / std::sin(pi * theta) : kNaN;
+    case SurvivalModel::LogLeastExtremeValue: return std::exp(eta) * tgamma(1.0 + theta);
+    case SurvivalModel::LogExtremeValue: return theta < 1.0 ? std::exp(eta) * tgamma(1.0 - theta) : kNaN;
+    case SurvivalModel::Normal:
+    case SurvivalModel::Logistic: return eta;
+    case SurvivalModel::LeastExtremeValue: return eta - kEulerGamma * theta;
+    case SurvivalModel::ExtremeValue: return eta + kEulerGamma * theta;
     }
     return kNaN;
 }

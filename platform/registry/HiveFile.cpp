@@ -48,8 +48,11 @@ HiveFile::Stamp HiveFile::stamp() const {
         if (errno == ENOENT || errno == ENOTDIR) return Stamp{};
         throw ioError("cannot read", file_);
     }
-    return Stamp{true, static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-                 static_cast<unsigned long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+    return Stamp{true,
+                 static_cast<unsigned long long>(st.st_dev),
+                 static_cast<unsigned long long>(st.st_ino),
+                 static_cast<unsigned long long>(st.st_size),
+                 static_cast<long long>(st.st_mtim.tv_sec),
                  static_cast<long long>(st.st_mtim.tv_nsec)};
 }
 
@@ -64,7 +67,8 @@ std::shared_ptr<const KeyNode> HiveFile::load(const Stamp& s) const {
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw RegistryError(RegistryError::Kind::BrokenHive, "registry hive " + file_.string() + " is not a regular file");
+        throw RegistryError(RegistryError::Kind::BrokenHive,
+                            "registry hive " + file_.string() + " is not a regular file");
     if (::fcntl(fd.get(), F_SETFL, 0) != 0) throw ioError("cannot read", file_);
     std::string text;
     char buffer[65536];

@@ -12,8 +12,14 @@ constexpr std::string_view trailer = "END";
 
 void appendField(std::string& out, std::string_view field) {
     out += ' ';
-    if (field.empty()) { out += '-'; return; }
-    if (field == "-") { out += "%2D"; return; }
+    if (field.empty()) {
+        out += '-';
+        return;
+    }
+    if (field == "-") {
+        out += "%2D";
+        return;
+    }
     static const char hex[] = "0123456789ABCDEF";
     for (unsigned char c : field) {
         if (c <= 0x20 || c == '%' || c == 0x7F) {
@@ -37,7 +43,10 @@ bool decodeField(std::string_view field, std::string& out) {
     out.clear();
     if (field == "-") return true;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '%') { out += field[i]; continue; }
+        if (field[i] != '%') {
+            out += field[i];
+            continue;
+        }
         if (i + 2 >= field.size()) return false;
         int hi = hexDigit(field[i + 1]), lo = hexDigit(field[i + 2]);
         if (hi < 0 || lo < 0) return false;
@@ -96,8 +105,8 @@ KeyNode parseHive(std::string_view text, const std::string& fileName) {
     std::size_t lineNo = 0;
     bool ended = false;
     auto broken = [&](const char* why) {
-        return RegistryError(RegistryError::Kind::BrokenHive, "broken registry hive " + fileName + " (line " +
-                                                                  std::to_string(lineNo) + "): " + why);
+        return RegistryError(RegistryError::Kind::BrokenHive,
+                             "broken registry hive " + fileName + " (line " + std::to_string(lineNo) + "): " + why);
     };
     std::size_t pos = 0;
     std::string a, b, c;
@@ -112,7 +121,10 @@ KeyNode parseHive(std::string_view text, const std::string& fileName) {
             if (line != header) throw broken("not a registry hive");
             continue;
         }
-        if (line == trailer) { ended = true; continue; }
+        if (line == trailer) {
+            ended = true;
+            continue;
+        }
         auto f = splitFields(line);
         const std::string_view tag = f[0];
         if (tag == "K" || tag == "K!" || tag == "KX") {
@@ -130,8 +142,7 @@ KeyNode parseHive(std::string_view text, const std::string& fileName) {
             current = node;
         } else if (tag == "V") {
             uint32_t type = 0;
-            if (!current || f.size() != 4 || !decodeField(f[1], a) || !decodeField(f[2], b) ||
-                !decodeField(f[3], c))
+            if (!current || f.size() != 4 || !decodeField(f[1], a) || !decodeField(f[2], b) || !decodeField(f[3], c))
                 throw broken("bad value line");
             auto [p, ec] = std::from_chars(b.data(), b.data() + b.size(), type);
             if (ec != std::errc{} || p != b.data() + b.size()) throw broken("bad value type");

@@ -7,8 +7,7 @@
 
 namespace platform::registry::detail {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 bool NoCaseLess::operator()(std::string_view a, std::string_view b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
@@ -53,7 +52,8 @@ const Value* KeyNode::value(std::string_view n) const {
 }
 
 bool KeyNode::eraseValue(std::string_view n) {
-    auto it = std::find_if(values.begin(), values.end(), [&](const Value& v) { return system::equalsNoCase(v.name, n); });
+    auto it =
+        std::find_if(values.begin(), values.end(), [&](const Value& v) { return system::equalsNoCase(v.name, n); });
     if (it == values.end()) return false;
     values.erase(it);
     return true;
@@ -74,8 +74,7 @@ std::vector<std::string> splitPath(std::string_view path) {
         if (end == std::string_view::npos) end = path.size();
         if (end > start) {
             if (end - start > kMaxKeyNameLength)
-                throw RegistryError(RegistryError::Kind::InvalidName,
-                                    "registry key name longer than 255 characters");
+                throw RegistryError(RegistryError::Kind::InvalidName, "registry key name longer than 255 characters");
             if (parts.size() == kMaxKeyDepth)
                 throw RegistryError(RegistryError::Kind::InvalidName, "registry key path deeper than 512 levels");
             parts.emplace_back(path.substr(start, end - start));
@@ -114,8 +113,7 @@ std::optional<KeyContents> MergedHive::readKey(std::string_view path) const {
     }
     if (r.over) {
         for (const Value& v : r.over->values)
-            if (!(r.base && r.base->value(v.name) && !r.over->isDeletedValue(v.name)))
-                out.values.push_back(v);
+            if (!(r.base && r.base->value(v.name) && !r.over->isDeletedValue(v.name))) out.values.push_back(v);
     }
     // Sub-keys: the union of both sides, in name order, without deleted ones.
     std::map<std::string, bool, NoCaseLess> names;
@@ -183,8 +181,7 @@ bool MergedHive::deleteValue(std::string_view path, std::string_view name) {
 
 bool MergedHive::deleteKey(std::string_view path) {
     auto parts = splitPath(path);
-    if (parts.empty())
-        throw RegistryError(RegistryError::Kind::InvalidName, "the root key cannot be deleted");
+    if (parts.empty()) throw RegistryError(RegistryError::Kind::InvalidName, "the root key cannot be deleted");
     Resolved r = resolve(parts);
     if (!r.exists) return false;
     const std::string name = parts.back();

@@ -32,7 +32,7 @@ struct KeyNode {
     ~KeyNode();
 
     std::string name;
-    std::vector<Value> values;                          // creation order
+    std::vector<Value> values;                            // creation order
     std::map<std::string, KeyNode, NoCaseLess> children;  // name order
     // Overlay marks: the install's contents below this key are hidden (the key was deleted and
     // made again), the key itself is deleted, install values of these names are deleted.

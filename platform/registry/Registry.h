@@ -32,8 +32,17 @@ std::string_view rootName(Root root);
 
 // Value types, numbered as the platform numbers them. Only String (and ExpandString) read as text.
 enum class ValueType : uint32_t {
-    None = 0, String = 1, ExpandString = 2, Binary = 3, DWord = 4, DWordBigEndian = 5,
-    Link = 6, MultiString = 7, ResourceList = 8, FullResourceDescriptor = 9, QWord = 11,
+    None = 0,
+    String = 1,
+    ExpandString = 2,
+    Binary = 3,
+    DWord = 4,
+    DWordBigEndian = 5,
+    Link = 6,
+    MultiString = 7,
+    ResourceList = 8,
+    FullResourceDescriptor = 9,
+    QWord = 11,
 };
 
 struct Value {
@@ -100,8 +109,7 @@ public:
     std::optional<KeyContents> readKey(Root root, std::string_view path) const;
     std::optional<Value> getValue(Root root, std::string_view path, std::string_view name) const;
     // The text of a String or ExpandString value; nothing for a missing value or another type.
-    std::optional<std::string> getString(Root root, std::string_view path,
-                                         std::string_view name) const;
+    std::optional<std::string> getString(Root root, std::string_view path, std::string_view name) const;
 
     KeyDisposition createKey(Root root, std::string_view path);
     void setValue(Root root, std::string_view path, const Value& value);

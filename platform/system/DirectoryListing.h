@@ -13,11 +13,11 @@
 namespace platform::system {
 
 struct FileEntry {
-    std::string name;            // the entry's own name, without its folder
-    int32_t attributes = 0;      // as fileAttributes reports them
-    std::uint64_t size = 0;      // bytes (0 for folders)
+    std::string name;        // the entry's own name, without its folder
+    int32_t attributes = 0;  // as fileAttributes reports them
+    std::uint64_t size = 0;  // bytes (0 for folders)
     std::chrono::system_clock::time_point modified;
-    CivilDateTime modifiedLocal; // the modification time in local time, whole seconds
+    CivilDateTime modifiedLocal;  // the modification time in local time, whole seconds
 };
 
 enum class ListingKind { FilesOnly, FilesAndFolders };

@@ -23,16 +23,16 @@ struct FileSystemKind {
 
 // The file-system types that make a drive, with the type each gives.
 constexpr FileSystemKind kFileSystems[] = {
-    {"ext2", DriveType::Fixed},      {"ext3", DriveType::Fixed},       {"ext4", DriveType::Fixed},
-    {"xfs", DriveType::Fixed},       {"btrfs", DriveType::Fixed},      {"f2fs", DriveType::Fixed},
-    {"jfs", DriveType::Fixed},       {"reiserfs", DriveType::Fixed},   {"zfs", DriveType::Fixed},
-    {"overlay", DriveType::Fixed},   {"vfat", DriveType::Fixed},       {"exfat", DriveType::Fixed},
-    {"ntfs", DriveType::Fixed},      {"ntfs3", DriveType::Fixed},      {"fuseblk", DriveType::Fixed},
-    {"hfsplus", DriveType::Fixed},   {"iso9660", DriveType::CdRom},    {"udf", DriveType::CdRom},
-    {"nfs", DriveType::Remote},      {"nfs4", DriveType::Remote},      {"cifs", DriveType::Remote},
-    {"smb3", DriveType::Remote},     {"smbfs", DriveType::Remote},     {"fuse.sshfs", DriveType::Remote},
-    {"9p", DriveType::Remote},       {"afs", DriveType::Remote},       {"ceph", DriveType::Remote},
-    {"glusterfs", DriveType::Remote}, {"tmpfs", DriveType::RamDisk},   {"ramfs", DriveType::RamDisk},
+    {"ext2", DriveType::Fixed},       {"ext3", DriveType::Fixed},     {"ext4", DriveType::Fixed},
+    {"xfs", DriveType::Fixed},        {"btrfs", DriveType::Fixed},    {"f2fs", DriveType::Fixed},
+    {"jfs", DriveType::Fixed},        {"reiserfs", DriveType::Fixed}, {"zfs", DriveType::Fixed},
+    {"overlay", DriveType::Fixed},    {"vfat", DriveType::Fixed},     {"exfat", DriveType::Fixed},
+    {"ntfs", DriveType::Fixed},       {"ntfs3", DriveType::Fixed},    {"fuseblk", DriveType::Fixed},
+    {"hfsplus", DriveType::Fixed},    {"iso9660", DriveType::CdRom},  {"udf", DriveType::CdRom},
+    {"nfs", DriveType::Remote},       {"nfs4", DriveType::Remote},    {"cifs", DriveType::Remote},
+    {"smb3", DriveType::Remote},      {"smbfs", DriveType::Remote},   {"fuse.sshfs", DriveType::Remote},
+    {"9p", DriveType::Remote},        {"afs", DriveType::Remote},     {"ceph", DriveType::Remote},
+    {"glusterfs", DriveType::Remote}, {"tmpfs", DriveType::RamDisk},  {"ramfs", DriveType::RamDisk},
 };
 
 // Undoes the mount table's octal escapes (\040 blank, \011 tab, \012 newline, \134 backslash).

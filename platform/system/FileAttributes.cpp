@@ -30,10 +30,8 @@ bool setFileAttributes(std::string_view path, int32_t bits) {
     if (p.empty() || ::stat(p.c_str(), &st) != 0) return false;
     if (S_ISDIR(st.st_mode)) return true;
     mode_t mode = st.st_mode & 07777;
-    if (bits & attributes::ReadOnly)
-        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    else
-        mode |= S_IWUSR;
+    if (bits & attributes::ReadOnly) mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else mode |= S_IWUSR;
     return mode == (st.st_mode & 07777) || ::chmod(p.c_str(), mode) == 0;
 }
 

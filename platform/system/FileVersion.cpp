@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kMagic("OVVERSION\0", 10);
 constexpr std::string_view kSectionName = ".ovversion";
 constexpr std::uint64_t kMaxBlock = 4096;
-constexpr std::uint32_t kNoBits = 8;        // SHT_NOBITS: a section with no bytes in the file
+constexpr std::uint32_t kNoBits = 8;              // SHT_NOBITS: a section with no bytes in the file
 constexpr std::uint32_t kExtendedIndex = 0xffff;  // SHN_XINDEX
 
 // Bounded reads of one open file in its byte order.
@@ -95,8 +95,7 @@ std::optional<FileVersion> readFromElf(const ElfFile& f, const Layout& l) {
     for (std::uint64_t i = 1; i < *count; ++i) {
         const auto s = section(i);
         if (!s) return std::nullopt;
-        if (s->type == kNoBits || s->name >= names->size || names->size - s->name < kSectionName.size() + 1)
-            continue;
+        if (s->type == kNoBits || s->name >= names->size || names->size - s->name < kSectionName.size() + 1) continue;
         char name[kSectionName.size() + 1];
         if (!f.read(names->offset + s->name, name, sizeof name)) return std::nullopt;
         if (std::string_view(name, sizeof name) != std::string_view(".ovversion\0", sizeof name)) continue;

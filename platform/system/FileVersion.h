@@ -11,7 +11,7 @@
 namespace platform::system {
 
 struct FileVersion {
-    std::string target;                  // the name the build gave the file's target
+    std::string target;                    // the name the build gave the file's target
     std::array<std::uint16_t, 4> parts{};  // major, minor, build, revision
 
     // "major.minor.build.revision" as unsigned decimal numbers.

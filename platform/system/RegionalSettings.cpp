@@ -9,11 +9,11 @@ namespace platform::system {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 7> kDayNames = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
+constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                       "Thursday", "Friday", "Saturday"};
 
 std::string twoDigits(int n) {
     char buf[16];
@@ -58,13 +58,10 @@ struct Reader {
 };
 
 bool validDate(int y, int m, int d) {
-    return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 &&
-           d <= RegionalSettings::daysInMonth(y, m);
+    return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= RegionalSettings::daysInMonth(y, m);
 }
 
-bool validTime(int h, int n, int s) {
-    return h >= 0 && h <= 23 && n >= 0 && n <= 59 && s >= 0 && s <= 59;
-}
+bool validTime(int h, int n, int s) { return h >= 0 && h <= 23 && n >= 0 && n <= 59 && s >= 0 && s <= 59; }
 
 // ISO 8601: yyyy-mm-dd[(T| )hh:mm[:ss[.fff]]][Z|(+|-)hh[:]mm]
 std::optional<ParsedDateTime> parseIso(std::string_view text) {
@@ -157,9 +154,7 @@ std::optional<ParsedDateTime> parseUs(std::string_view text) {
 
 }  // namespace
 
-bool RegionalSettings::isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool RegionalSettings::isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int RegionalSettings::daysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -179,9 +174,7 @@ std::string_view RegionalSettings::monthName(int month) {
     return month >= 1 && month <= 12 ? kMonthNames[month - 1] : std::string_view{};
 }
 
-std::string_view RegionalSettings::monthShortName(int month) {
-    return monthName(month).substr(0, 3);
-}
+std::string_view RegionalSettings::monthShortName(int month) { return monthName(month).substr(0, 3); }
 
 std::string_view RegionalSettings::dayName(int weekday) {
     return weekday >= 1 && weekday <= 7 ? kDayNames[weekday - 1] : std::string_view{};
@@ -194,8 +187,8 @@ std::string RegionalSettings::shortDate(const CivilDateTime& dt) {
 }
 
 std::string RegionalSettings::longDate(const CivilDateTime& dt) {
-    return std::string(dayName(weekday(dt))) + ", " + std::string(monthName(dt.month)) + " " +
-           std::to_string(dt.day) + ", " + std::to_string(dt.year);
+    return std::string(dayName(weekday(dt))) + ", " + std::string(monthName(dt.month)) + " " + std::to_string(dt.day) +
+           ", " + std::to_string(dt.year);
 }
 
 std::string RegionalSettings::longTime(const CivilDateTime& dt) {

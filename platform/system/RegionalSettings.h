@@ -34,7 +34,7 @@ class RegionalSettings {
 public:
     static bool isLeapYear(int year);
     static int daysInMonth(int year, int month);  // 0 for a month outside 1..12
-    static int weekday(const CivilDateTime& dt);   // 1 Sunday .. 7 Saturday
+    static int weekday(const CivilDateTime& dt);  // 1 Sunday .. 7 Saturday
 
     static char decimalSeparator() { return '.'; }
     static char groupSeparator() { return ','; }
@@ -43,10 +43,10 @@ public:
     static std::string_view amDesignator() { return "AM"; }
     static std::string_view pmDesignator() { return "PM"; }
 
-    static std::string_view monthName(int month);      // "January"
-    static std::string_view monthShortName(int month); // "Jan"
-    static std::string_view dayName(int weekday);      // 1 Sunday .. 7 Saturday: "Sunday"
-    static std::string_view dayShortName(int weekday); // "Sun"
+    static std::string_view monthName(int month);       // "January"
+    static std::string_view monthShortName(int month);  // "Jan"
+    static std::string_view dayName(int weekday);       // 1 Sunday .. 7 Saturday: "Sunday"
+    static std::string_view dayShortName(int weekday);  // "Sun"
 
     // Short date "12/19/2026" (M/d/yyyy); long date "Saturday, December 19, 2026";
     // long time "4:05:00 PM" (h:mm:ss AM/PM); short time "16:05" (HH:mm).

@@ -47,9 +47,7 @@ void ignoreFileSizeSignal() {
     });
 }
 
-bool isTemporaryChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool isTemporaryChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // A new temporary file for path, locked, that still has its name: a cleaner that took it for
 // abandoned between its creation and the lock has removed it, and another one is made.

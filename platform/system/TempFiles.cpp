@@ -34,8 +34,7 @@ std::string userTempFolder() {
 }
 
 std::string createTempFile(std::string_view prefix) {
-    if (prefix.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos || prefix == "." ||
-        prefix == "..")
+    if (prefix.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos || prefix == "." || prefix == "..")
         return {};
     const std::string folder = userTempFolder();
     if (folder.empty()) return {};

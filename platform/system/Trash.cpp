@@ -20,8 +20,8 @@ namespace platform::system {
 namespace {
 
 struct TrashFolder {
-    std::string root;   // holds files/ and info/
-    std::string base;   // Path= is written relative to this ("" for absolute paths)
+    std::string root;  // holds files/ and info/
+    std::string base;  // Path= is written relative to this ("" for absolute paths)
 };
 
 // A folder of the user's own: made here, or already there as a real folder (not a link) that
@@ -109,7 +109,8 @@ bool moveToTrash(std::string_view pathIn) {
     std::string recorded = original;
     if (!trash->base.empty() && trash->base != "/" && original.rfind(trash->base + "/", 0) == 0)
         recorded = original.substr(trash->base.size() + 1);
-    const std::string info = "[Trash Info]\nPath=" + percentEncoded(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
+    const std::string info =
+        "[Trash Info]\nPath=" + percentEncoded(recorded) + "\nDeletionDate=" + deletionDate() + "\n";
 
     // The .trashinfo file is created exclusively first: it reserves the name in the trash.
     for (int n = 1; n < 10000; ++n) {

@@ -51,8 +51,7 @@ std::string userDir(const std::string& key) {
         value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
             found = homeFolder() + value.substr(5);
-        else if (!value.empty() && value.front() == '/')
-            found = value;
+        else if (!value.empty() && value.front() == '/') found = value;
     }
     return withoutTrailingSeparator(found);
 }
@@ -98,12 +97,12 @@ std::string installPrefix() {
 
 std::string specialFolder(int32_t id) {
     switch (id) {
-        case folders::Documents: return documentsFolder();
-        case folders::AppData:
-        case folders::LocalAppData:
-        case folders::CommonAppData: return userDataFolder();
-        case folders::ProgramFilesCommon: return installPrefix();
-        default: return {};
+    case folders::Documents: return documentsFolder();
+    case folders::AppData:
+    case folders::LocalAppData:
+    case folders::CommonAppData: return userDataFolder();
+    case folders::ProgramFilesCommon: return installPrefix();
+    default: return {};
     }
 }
 

@@ -20,7 +20,7 @@ PeerCheck& peerCheck() {
 // A folder that only this user can reach: created with mode 0700, or already so.
 bool privateFolder(const std::filesystem::path& dir) {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }

@@ -9,10 +9,8 @@ DocState::DocState(xmlDocPtr d) : doc(d) {}
 DocState::~DocState() {
     // Parked subtrees use the document's dictionary: free them before the document.
     for (xmlNodePtr node : parked_) {
-        if (node->type == XML_ATTRIBUTE_NODE)
-            xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
-        else
-            xmlFreeNode(node);
+        if (node->type == XML_ATTRIBUTE_NODE) xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
+        else xmlFreeNode(node);
     }
     if (doc) xmlFreeDoc(doc);
 }

@@ -133,7 +133,8 @@ bool Document::parse(const std::string& bytes, const std::string& url, bool from
     if (!doc) {
         parseError_.errorCode = capture.hasError() ? capture.code() : XML_ERR_INTERNAL_ERROR;
         if (parseError_.errorCode == 0) parseError_.errorCode = XML_ERR_INTERNAL_ERROR;
-        parseError_.reason = (capture.hasError() ? capture.firstMessage() : "The document could not be parsed") + "\r\n";
+        parseError_.reason =
+            (capture.hasError() ? capture.firstMessage() : "The document could not be parsed") + "\r\n";
         parseError_.Line = capture.line();
         parseError_.linepos = capture.column();
         int lineStart = 0;
@@ -193,13 +194,15 @@ Node Document::createNode(NodeType type, const std::string& name, const std::str
             const std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
             node = xmlNewDocNode(state.doc, nullptr, BAD_CAST local.c_str(), nullptr);
             if (!node) throw std::bad_alloc();
-            xmlNsPtr ns = xmlNewNs(node, BAD_CAST namespaceURI.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
+            xmlNsPtr ns =
+                xmlNewNs(node, BAD_CAST namespaceURI.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
             xmlSetNs(node, ns);
         }
         break;
     }
     case NodeType::Attribute:
-        if (!namespaceURI.empty()) throw XmlError("Attributes are created without a namespace", errors::InvalidArgument);
+        if (!namespaceURI.empty())
+            throw XmlError("Attributes are created without a namespace", errors::InvalidArgument);
         return Node(state_, reinterpret_cast<xmlNodePtr>(newAttribute(state, name, {})));
     // Nodes without a name start empty; the name argument does not apply to them.
     case NodeType::Text: node = xmlNewDocText(state.doc, BAD_CAST ""); break;

@@ -69,8 +69,8 @@ private:
 // The next node of a walk over the document's content in document order, without descending
 // into the document type or into the content of entity references (the entity's, not the node's).
 xmlNodePtr nextNode(xmlNodePtr node, xmlNodePtr top) {
-    const bool descend = node->type != XML_ENTITY_REF_NODE && node->type != XML_DTD_NODE &&
-                         node->type != XML_ATTRIBUTE_NODE;
+    const bool descend =
+        node->type != XML_ENTITY_REF_NODE && node->type != XML_DTD_NODE && node->type != XML_ATTRIBUTE_NODE;
     if (descend && node->children) return node->children;
     while (node != top) {
         if (node->next) return node->next;
@@ -91,7 +91,8 @@ std::string refusalOf(xmlDocPtr doc, std::size_t inputSize) {
     for (xmlNodePtr node = doc->children; node != nullptr && total <= limit; node = nextNode(node, top)) {
         if (node->type == XML_ENTITY_REF_NODE) total += meter.expanded(xmlGetDocEntity(doc, node->name));
         if (node->type != XML_ELEMENT_NODE) continue;
-        for (xmlAttrPtr attribute = node->properties; attribute != nullptr && total <= limit; attribute = attribute->next)
+        for (xmlAttrPtr attribute = node->properties; attribute != nullptr && total <= limit;
+             attribute = attribute->next)
             for (xmlNodePtr part = attribute->children; part != nullptr; part = part->next)
                 if (part->type == XML_ENTITY_REF_NODE) total += meter.expanded(xmlGetDocEntity(doc, part->name));
         total = meter.capped(total);

@@ -63,8 +63,8 @@ xmlDocPtr loadForStylesheet(const xmlChar* uri, xmlDictPtr dict, int, void*, xsl
         parser->dict = dict;
         xmlDictReference(dict);
     }
-    xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), given.c_str(),
-                                      nullptr, kSafeParseOptions);
+    xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), given.c_str(), nullptr,
+                                      kSafeParseOptions);
     xmlFreeParserCtxt(parser);
     if (doc) {
         if (const std::string refusal = refusalOf(doc, bytes.size()); !refusal.empty()) {

@@ -12,9 +12,7 @@ using namespace detail;
 
 namespace {
 
-bool isDocument(const xmlNode* node) {
-    return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
-}
+bool isDocument(const xmlNode* node) { return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE; }
 
 bool canHaveChildren(const xmlNode* node) {
     return node->type == XML_ELEMENT_NODE || isDocument(node) || node->type == XML_DOCUMENT_FRAG_NODE;
@@ -186,8 +184,7 @@ Node prepareForInsert(const Node& target, const Node& newChild) {
     if (!canHaveChildren(parent)) throw XmlError("This node cannot have children", errors::Fail);
     if (!canBeChild(node)) throw XmlError("This type of node cannot be inserted here", errors::Fail);
     if (newChild.state() == target.state()) {
-        if (isAncestorOrSelf(node, parent))
-            throw XmlError("A node cannot be inserted below itself", errors::Fail);
+        if (isAncestorOrSelf(node, parent)) throw XmlError("A node cannot be inserted below itself", errors::Fail);
         return newChild;
     }
     xmlNodePtr copy = xmlDocCopyNode(node, target.state()->doc, 1);

@@ -134,7 +134,10 @@ class NodeList::const_iterator {
 public:
     const_iterator(const NodeList* list, int32_t index) : list_(list), index_(index) {}
     Node operator*() const { return list_->item(index_); }
-    const_iterator& operator++() { ++index_; return *this; }
+    const_iterator& operator++() {
+        ++index_;
+        return *this;
+    }
     bool operator!=(const const_iterator& other) const { return index_ != other.index_; }
 
 private:

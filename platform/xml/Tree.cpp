@@ -25,7 +25,9 @@ int ownSpace(const xmlNode* element) {
     for (xmlAttrPtr a = element->properties; a; a = a->next) {
         if (!a->ns || !xmlStrEqual(a->ns->prefix, BAD_CAST "xml") || !xmlStrEqual(a->name, BAD_CAST "space")) continue;
         xmlChar* value = xmlNodeListGetString(element->doc, a->children, 1);
-        const int result = xmlStrEqual(value, BAD_CAST "preserve") ? 1 : xmlStrEqual(value, BAD_CAST "default") ? 0 : -1;
+        const int result = xmlStrEqual(value, BAD_CAST "preserve")  ? 1
+                           : xmlStrEqual(value, BAD_CAST "default") ? 0
+                                                                    : -1;
         xmlFree(value);
         return result;
     }
@@ -64,8 +66,7 @@ std::string saveNodes(xmlNodePtr first, int options, bool html) {
     if (!save) throw std::bad_alloc();
     if (first->type == XML_DOCUMENT_NODE || first->type == XML_HTML_DOCUMENT_NODE)
         xmlSaveDoc(save, reinterpret_cast<xmlDocPtr>(first));
-    else
-        xmlSaveTree(save, first);
+    else xmlSaveTree(save, first);
     xmlSaveClose(save);
     return out.text();
 }

@@ -52,9 +52,7 @@ std::vector<Node> evaluate(const Node& context, const std::string& expression, b
 
 }  // namespace
 
-NodeList Node::selectNodes(const std::string& expression) const {
-    return NodeList(evaluate(*this, expression, false));
-}
+NodeList Node::selectNodes(const std::string& expression) const { return NodeList(evaluate(*this, expression, false)); }
 
 Node Node::selectSingleNode(const std::string& expression) const {
     auto nodes = evaluate(*this, expression, true);

@@ -8,7 +8,7 @@ namespace platform::xml {
 
 // Error numbers of this layer (automation error values, as the parser objects raise them).
 namespace errors {
-inline constexpr int32_t Fail = static_cast<int32_t>(0x80004005);          // general failure
+inline constexpr int32_t Fail = static_cast<int32_t>(0x80004005);  // general failure
 inline constexpr int32_t InvalidArgument = static_cast<int32_t>(0x80070057);
 }  // namespace errors
 

@@ -10,8 +10,7 @@ namespace platform::xml {
 
 using namespace automation;
 
-DOMDocumentObject::DOMDocumentObject(bool freeThreaded)
-    : document_(Document::create()), freeThreaded_(freeThreaded) {}
+DOMDocumentObject::DOMDocumentObject(bool freeThreaded) : document_(Document::create()), freeThreaded_(freeThreaded) {}
 
 void DOMDocumentObject::setParserOptions(const ParserOptions& options) {
     setAsync(options.async);
@@ -29,20 +28,21 @@ void DOMDocumentObject::save(std::string path) {
 }
 
 const MemberTable& DOMDocumentObject::memberTable() const {
-    static const MemberTable table("DOMDocument", {
-        getter<&DOMDocumentObject::async>("async"),
-        letter<&DOMDocumentObject::setAsync>("async"),
-        getter<&DOMDocumentObject::validateOnParse>("validateOnParse"),
-        letter<&DOMDocumentObject::setValidateOnParse>("validateOnParse"),
-        getter<&DOMDocumentObject::resolveExternals>("resolveExternals"),
-        letter<&DOMDocumentObject::setResolveExternals>("resolveExternals"),
-        getter<&DOMDocumentObject::preserveWhiteSpace>("preserveWhiteSpace"),
-        letter<&DOMDocumentObject::setPreserveWhiteSpace>("preserveWhiteSpace"),
-        method<&DOMDocumentObject::Load>("Load"),
-        method<&DOMDocumentObject::loadXML>("loadXML"),
-        method<&DOMDocumentObject::save>("save"),
-        getter<&DOMDocumentObject::xml>("xml"),
-    });
+    static const MemberTable table("DOMDocument",
+                                   {
+                                       getter<&DOMDocumentObject::async>("async"),
+                                       letter<&DOMDocumentObject::setAsync>("async"),
+                                       getter<&DOMDocumentObject::validateOnParse>("validateOnParse"),
+                                       letter<&DOMDocumentObject::setValidateOnParse>("validateOnParse"),
+                                       getter<&DOMDocumentObject::resolveExternals>("resolveExternals"),
+                                       letter<&DOMDocumentObject::setResolveExternals>("resolveExternals"),
+                                       getter<&DOMDocumentObject::preserveWhiteSpace>("preserveWhiteSpace"),
+                                       letter<&DOMDocumentObject::setPreserveWhiteSpace>("preserveWhiteSpace"),
+                                       method<&DOMDocumentObject::Load>("Load"),
+                                       method<&DOMDocumentObject::loadXML>("loadXML"),
+                                       method<&DOMDocumentObject::save>("save"),
+                                       getter<&DOMDocumentObject::xml>("xml"),
+                                   });
     return table;
 }
 

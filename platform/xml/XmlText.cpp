@@ -62,5 +62,4 @@ std::string storableText(std::string_view text) {
     return changed ? result : std::string(text);
 }
 
-
 }  // namespace platform::xml

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         {
             std::ofstream out(captions, std::ios::binary | std::ios::trunc);
             out << "id\ttext\tuse\n";
-            for (const auto& [id, text] : kv3template::captionsOf(tables)) out << id << '\t' << text << "\tcaption of the template project\n";
+            for (const auto& [id, text] : kv3template::captionsOf(tables))
+                out << id << '\t' << text << "\tcaption of the template project\n";
             if (!out) throw std::runtime_error(captions + " could not be written");
         }
         if (!kv3dom::writeInstalledDocument(document, argv[6])) return 1;

@@ -42,7 +42,8 @@ std::string valueText(const std::string& value, const stations::Station& site) {
     throw std::runtime_error("unknown station value " + value);
 }
 
-void appendProperty(Document& doc, Node parent, const PropertyRow& row, const std::string& column, const stations::Station& site) {
+void appendProperty(Document& doc, Node parent, const PropertyRow& row, const std::string& column,
+                    const stations::Station& site) {
     const kv3dom::tProperty& p = row.definition;
     Node e = append(doc, parent, "Property");
     e.setAttribute("iID", std::to_string(row.iID));
@@ -78,8 +79,8 @@ void appendProperty(Document& doc, Node parent, const PropertyRow& row, const st
 
 // A Class element holding the rows of `cls` present in the template column (none when the
 // class has no such column: a class the template does not use is empty).
-Node appendClass(Document& doc, Node parent, const TemplateTables& tables, const std::string& cls, const std::string& column,
-                 const stations::Station& site) {
+Node appendClass(Document& doc, Node parent, const TemplateTables& tables, const std::string& cls,
+                 const std::string& column, const stations::Station& site) {
     Node e = append(doc, parent, "Class");
     e.setAttribute("sName", cls);
     const ClassTable& table = tables.at(cls);
@@ -160,7 +161,8 @@ stations::Station siteStation(const std::vector<stations::Station>& list, const 
     throw std::runtime_error("the default site " + code + " is no station of the list");
 }
 
-std::shared_ptr<Document> templateDocument(const TemplateTables& tables, const References& refs, const stations::Station& site) {
+std::shared_ptr<Document> templateDocument(const TemplateTables& tables, const References& refs,
+                                           const stations::Station& site) {
     auto doc = Document::create();
     if (!doc->loadXML("<Project/>")) throw std::runtime_error("cannot start the template document");
     Node root = doc->documentElement();
@@ -186,7 +188,8 @@ std::shared_ptr<Document> templateDocument(const TemplateTables& tables, const R
             if (cls == "clsAnalysisEACRCP") {
                 appendClass(*doc, c, tables, "clsAnalysisEvap", inner, site);
                 for (int32_t set = 1; set <= kCRCPResultSets; ++set)
-                    appendClass(*doc, c, tables, "clsAnalysisEACRCPData", inner, site).setAttribute("iID", std::to_string(set));
+                    appendClass(*doc, c, tables, "clsAnalysisEACRCPData", inner, site)
+                        .setAttribute("iID", std::to_string(set));
             }
         }
     }
@@ -197,7 +200,8 @@ std::shared_ptr<Document> templateDocument(const TemplateTables& tables, const R
         c.setAttribute("Key", t.key);
         appendProperties(*doc, c, tables, "clsComparison", t.column, site);
         Node object = appendClass(*doc, c, tables, comparisonClass(t.type), t.column, site);
-        appendComparisonDataModels(*doc, object, static_cast<int32_t>(refs.lookupLists.at(comparisonViewList(t.type)).size()));
+        appendComparisonDataModels(*doc, object,
+                                   static_cast<int32_t>(refs.lookupLists.at(comparisonViewList(t.type)).size()));
         appendDifferencesModel(*doc, c);
     }
     return doc;

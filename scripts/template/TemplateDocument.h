@@ -20,14 +20,25 @@ struct TemplateEntry {
     const char* key;
     int32_t type;
 };
-inline const std::vector<TemplateEntry> kTemplateStrategies = {{"S1", "KV3ST1", 1}, {"S3", "KV3ST2", 3}, {"S5", "KV3ST3", 5}};
+inline const std::vector<TemplateEntry> kTemplateStrategies = {
+    {"S1", "KV3ST1", 1}, {"S3", "KV3ST2", 3}, {"S5", "KV3ST3", 5}};
 inline const std::vector<TemplateEntry> kTemplateComparisons = {{"C1", "COMP1", 1}, {"C3", "COMP2", 3}};
 
 // The classes of a strategy element, in the order of its Class elements.
-inline const std::vector<std::string> kStrategyClasses = {
-    "clsStrategyInfo", "clsSlabSupport", "clsGeometry",        "clsEAConstruction", "clsLTDesign",
-    "clsCement",       "clsPCC",         "clsEAEnvironment",   "clsTrafficLoading", "clsSteel",
-    "clsAnalysisEAJPCP", "clsAnalysisEACRCP", "clsAnalysisLTJPCP", "clsDevInputs"};
+inline const std::vector<std::string> kStrategyClasses = {"clsStrategyInfo",
+                                                          "clsSlabSupport",
+                                                          "clsGeometry",
+                                                          "clsEAConstruction",
+                                                          "clsLTDesign",
+                                                          "clsCement",
+                                                          "clsPCC",
+                                                          "clsEAEnvironment",
+                                                          "clsTrafficLoading",
+                                                          "clsSteel",
+                                                          "clsAnalysisEAJPCP",
+                                                          "clsAnalysisEACRCP",
+                                                          "clsAnalysisLTJPCP",
+                                                          "clsDevInputs"};
 inline constexpr int32_t kCRCPResultSets = 5;
 
 // The comparison object class of a comparison type, and the lookup list naming its views.

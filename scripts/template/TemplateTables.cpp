@@ -17,12 +17,27 @@ using platform::automation::Variant;
 namespace {
 
 // The columns every class table has; the others (before "source") are template columns.
-const std::vector<std::string> kDefinitionColumns = {
-    "iID",       "sName",    "iDataType", "iStoredDataType", "iStringID",          "caption",
-    "bHasRange", "iRangeUnit", "vMin",    "vMax",            "iLookupID",          "bHasUnits",
-    "iUnit",     "iDefaultUnitMetric", "iDefaultUnitUSCS", "iUnitList",         "bIsArray"};
+const std::vector<std::string> kDefinitionColumns = {"iID",
+                                                     "sName",
+                                                     "iDataType",
+                                                     "iStoredDataType",
+                                                     "iStringID",
+                                                     "caption",
+                                                     "bHasRange",
+                                                     "iRangeUnit",
+                                                     "vMin",
+                                                     "vMax",
+                                                     "iLookupID",
+                                                     "bHasUnits",
+                                                     "iUnit",
+                                                     "iDefaultUnitMetric",
+                                                     "iDefaultUnitUSCS",
+                                                     "iUnitList",
+                                                     "bIsArray"};
 
-[[noreturn]] void refuse(const std::string& where, const std::string& why) { throw std::runtime_error(where + ": " + why); }
+[[noreturn]] void refuse(const std::string& where, const std::string& why) {
+    throw std::runtime_error(where + ": " + why);
+}
 
 int32_t integer(const std::string& text, const std::string& where, const std::string& what) {
     if (text.empty()) return 0;
@@ -61,7 +76,8 @@ std::vector<int32_t> idList(const std::string& text, const std::string& where) {
     while (std::getline(in, part, ',')) {
         const auto dash = part.find('-');
         if (dash != std::string::npos && dash > 0) {
-            const int32_t from = integer(part.substr(0, dash), where, "id"), to = integer(part.substr(dash + 1), where, "id");
+            const int32_t from = integer(part.substr(0, dash), where, "id"),
+                          to = integer(part.substr(dash + 1), where, "id");
             for (int32_t i = from; i <= to; ++i) ids.push_back(i);
         } else {
             ids.push_back(integer(part, where, "id"));
@@ -77,12 +93,12 @@ std::string rowName(const std::string& cls, int32_t id, const std::string& name)
 // The data type a property's name asks for, by its first letter (0: no rule).
 int32_t typeByPrefix(const std::string& name) {
     switch (name.empty() ? ' ' : name[0]) {
-        case 'b': return kv3dom::DataTypeBoolean;
-        case 'i': return kv3dom::DataTypeLong;
-        case 'd': return kv3dom::DataTypeDate;
-        case 'x': return kv3dom::DataTypeSingle;
-        case 's': return kv3dom::DataTypeString;
-        default: return 0;
+    case 'b': return kv3dom::DataTypeBoolean;
+    case 'i': return kv3dom::DataTypeLong;
+    case 'd': return kv3dom::DataTypeDate;
+    case 'x': return kv3dom::DataTypeSingle;
+    case 's': return kv3dom::DataTypeString;
+    default: return 0;
     }
 }
 
@@ -100,7 +116,8 @@ void checkDataType(const std::string& cls, const PropertyRow& row, const std::st
     const int32_t wanted = typeByPrefix(row.sName);
     if (wanted == 0) return;
     if (p.iDataType != wanted)
-        refuse(where, "data type " + std::to_string(p.iDataType) + " where the name asks for " + std::to_string(wanted));
+        refuse(where,
+               "data type " + std::to_string(p.iDataType) + " where the name asks for " + std::to_string(wanted));
     if (wanted == kv3dom::DataTypeString && p.iStoredDataType != 0 && p.iStoredDataType != kv3dom::DataTypeSingle)
         refuse(where, "a text property's stored type is 4 (a number) or none");
     if (wanted != kv3dom::DataTypeString && p.iStoredDataType != 0 && p.iStoredDataType != wanted)
@@ -135,7 +152,9 @@ void checkValue(const PropertyRow& row, const std::string& value, const std::str
     }
     if (p.bHasRange && number(value, n)) {
         const double lo = p.vMin.toDouble(), hi = p.vMax.toDouble();
-        if (n < lo || n > hi) refuse(where, "default " + value + " lies outside its range " + p.vMin.toString() + " to " + p.vMax.toString());
+        if (n < lo || n > hi)
+            refuse(where,
+                   "default " + value + " lies outside its range " + p.vMin.toString() + " to " + p.vMax.toString());
     }
 }
 
@@ -144,8 +163,11 @@ void checkUnits(const tProperty& p, const std::string& where, const References& 
     used.insert(used.end(), {p.iUnit, p.iDefaultUnitMetric, p.iDefaultUnitUSCS});
     if (p.bHasRange) used.push_back(p.iRangeUnit);
     for (const int32_t u : used) {
-        if (kForbiddenUnits.count(u)) refuse(where, "unit " + std::to_string(u) + " is not offered: it converts another quantity than the model means");
-        if (u != 0 && !refs.units.count(u)) refuse(where, "unit " + std::to_string(u) + " is no unit of the unit table");
+        if (kForbiddenUnits.count(u))
+            refuse(where,
+                   "unit " + std::to_string(u) + " is not offered: it converts another quantity than the model means");
+        if (u != 0 && !refs.units.count(u))
+            refuse(where, "unit " + std::to_string(u) + " is no unit of the unit table");
     }
     if (!p.bHasUnits) {
         if (!p.iUnitList.empty() || p.iUnit || p.iDefaultUnitMetric || p.iDefaultUnitUSCS)
@@ -153,11 +175,14 @@ void checkUnits(const tProperty& p, const std::string& where, const References& 
         return;
     }
     if (p.iUnitList.empty()) refuse(where, "a property with units needs a unit list");
-    const auto offers = [&](int32_t u) { return std::find(p.iUnitList.begin(), p.iUnitList.end(), u) != p.iUnitList.end(); };
+    const auto offers = [&](int32_t u) {
+        return std::find(p.iUnitList.begin(), p.iUnitList.end(), u) != p.iUnitList.end();
+    };
     if (!offers(p.iDefaultUnitMetric) || !offers(p.iDefaultUnitUSCS))
         refuse(where, "the unit list lacks a default unit (metric " + std::to_string(p.iDefaultUnitMetric) + ", US " +
                           std::to_string(p.iDefaultUnitUSCS) + ")");
-    if (p.iUnit != p.iDefaultUnitUSCS) refuse(where, "values are given in the US unit " + std::to_string(p.iDefaultUnitUSCS));
+    if (p.iUnit != p.iDefaultUnitUSCS)
+        refuse(where, "values are given in the US unit " + std::to_string(p.iDefaultUnitUSCS));
     if (p.bHasRange && p.iRangeUnit != 0 && p.iRangeUnit != p.iUnit)
         refuse(where, "the range is given in the unit of the values");
 }
@@ -170,9 +195,11 @@ void checkStringId(int32_t id, const std::string& caption, const std::string& wh
     }
     const auto known = refs.strings.find(id);
     if (caption.empty()) {
-        if (known == refs.strings.end() || known->second.empty()) refuse(where, "unknown string id " + std::to_string(id));
+        if (known == refs.strings.end() || known->second.empty())
+            refuse(where, "unknown string id " + std::to_string(id));
     } else if (known != refs.strings.end() && known->second != caption) {
-        refuse(where, "string id " + std::to_string(id) + " is \"" + known->second + "\" in the language table, not \"" + caption + "\"");
+        refuse(where, "string id " + std::to_string(id) + " is \"" + known->second +
+                          "\" in the language table, not \"" + caption + "\"");
     }
 }
 
@@ -221,8 +248,10 @@ References readReferences(const std::string& languageTable, const std::string& d
     for (const auto& row : kv3dom::readDataTable(languageTable).rows)
         refs.strings[integer(row.at("id"), languageTable, "id")] = row.at("text");
     for (const auto& row : kv3dom::readDataTable(definitionsTable).rows)
-        refs.lookupLists[integer(row.at("list"), definitionsTable, "list")].insert(integer(row.at("data"), definitionsTable, "data"));
-    for (const auto& row : kv3dom::readDataTable(unitsTable).rows) refs.units.insert(integer(row.at("id"), unitsTable, "id"));
+        refs.lookupLists[integer(row.at("list"), definitionsTable, "list")].insert(
+            integer(row.at("data"), definitionsTable, "data"));
+    for (const auto& row : kv3dom::readDataTable(unitsTable).rows)
+        refs.units.insert(integer(row.at("id"), unitsTable, "id"));
     return refs;
 }
 
@@ -257,14 +286,17 @@ ClassTable classFromTables(const std::string& name, const DataTable& properties,
         if (p.bHasRange) {
             p.iRangeUnit = integer(r.at("iRangeUnit"), where, "iRangeUnit");
             double lo = 0, hi = 0;
-            if (!number(r.at("vMin"), lo) || !number(r.at("vMax"), hi) || lo > hi) refuse(where, "a range needs vMin <= vMax");
+            if (!number(r.at("vMin"), lo) || !number(r.at("vMax"), hi) || lo > hi)
+                refuse(where, "a range needs vMin <= vMax");
             const int32_t rangeType = p.iStoredDataType != 0 ? p.iStoredDataType : p.iDataType;
             if (rangeType != kv3dom::DataTypeLong && rangeType != kv3dom::DataTypeSingle)
                 refuse(where, "a range is given for Long or Single values only");
-            p.vMin = Variant(r.at("vMin")).convertTo(rangeType == kv3dom::DataTypeLong ? platform::automation::VarType::Long
-                                                                                           : platform::automation::VarType::Single);
-            p.vMax = Variant(r.at("vMax")).convertTo(rangeType == kv3dom::DataTypeLong ? platform::automation::VarType::Long
-                                                                                           : platform::automation::VarType::Single);
+            p.vMin = Variant(r.at("vMin"))
+                         .convertTo(rangeType == kv3dom::DataTypeLong ? platform::automation::VarType::Long
+                                                                      : platform::automation::VarType::Single);
+            p.vMax = Variant(r.at("vMax"))
+                         .convertTo(rangeType == kv3dom::DataTypeLong ? platform::automation::VarType::Long
+                                                                      : platform::automation::VarType::Single);
         } else if (!r.at("vMin").empty() || !r.at("vMax").empty() || !r.at("iRangeUnit").empty()) {
             refuse(where, "range fields without bHasRange");
         }
@@ -296,7 +328,8 @@ ClassTable classFromTables(const std::string& name, const DataTable& properties,
         if (!row || !row->definition.bIsArray) refuse(where, "no array property of that id");
         ElementRow e;
         e.index = integer(r.at("index"), where, "index");
-        if (e.index != static_cast<int32_t>(row->elements.size())) refuse(where, "elements are numbered 0, 1, 2 ... in order");
+        if (e.index != static_cast<int32_t>(row->elements.size()))
+            refuse(where, "elements are numbered 0, 1, 2 ... in order");
         e.iStringID = integer(r.at("iStringID"), where, "iStringID");
         if (e.iStringID != 0) checkStringId(e.iStringID, "", where + " element " + std::to_string(e.index), refs);
         for (const auto& c : table.columns) {
@@ -339,10 +372,12 @@ void checkTables(const TemplateTables& tables, const References& refs) {
     for (const auto& [name, table] : tables.classes)
         for (const auto& row : table.rows) {
             if (row.caption.empty()) continue;
-            const auto [it, fresh] = captions.emplace(row.definition.iStringID, std::make_pair(row.caption, name + "." + row.sName));
+            const auto [it, fresh] =
+                captions.emplace(row.definition.iStringID, std::make_pair(row.caption, name + "." + row.sName));
             if (!fresh && it->second.first != row.caption)
                 refuse(rowName(name, row.iID, row.sName), "string id " + std::to_string(row.definition.iStringID) +
-                                                              " is already \"" + it->second.first + "\" (" + it->second.second + ")");
+                                                              " is already \"" + it->second.first + "\" (" +
+                                                              it->second.second + ")");
         }
     for (const Coupling& c : tables.couplings) {
         const ClassTable& a = tables.at(c.cls);
@@ -361,7 +396,8 @@ void checkTables(const TemplateTables& tables, const References& refs) {
                 for (const int32_t id : c.otherIds) {
                     const PropertyRow* r = b.find(id);
                     if (!r || !r->presentIn(column))
-                        refuse(where, c.otherClass + " id " + std::to_string(id) + " is missing where " + c.cls + " holds it");
+                        refuse(where,
+                               c.otherClass + " id " + std::to_string(id) + " is missing where " + c.cls + " holds it");
                 }
             } else if (c.kind == "excludes") {
                 bool any = false;
@@ -373,7 +409,8 @@ void checkTables(const TemplateTables& tables, const References& refs) {
                 for (const int32_t id : c.otherIds) {
                     const PropertyRow* r = b.find(id);
                     if (r && r->presentIn(column))
-                        refuse(where, c.otherClass + " id " + std::to_string(id) + " is present where " + c.cls + " holds its counterpart");
+                        refuse(where, c.otherClass + " id " + std::to_string(id) + " is present where " + c.cls +
+                                          " holds its counterpart");
                 }
             } else if (c.kind == "length") {
                 const PropertyRow* count = b.find(c.otherIds.at(0));
@@ -384,8 +421,9 @@ void checkTables(const TemplateTables& tables, const References& refs) {
                     const PropertyRow* r = a.find(id);
                     if (!r || !r->presentIn(column)) continue;
                     if (static_cast<double>(r->elementsIn(column).size()) != n)
-                        refuse(where, c.cls + " id " + std::to_string(id) + " holds " + std::to_string(r->elementsIn(column).size()) +
-                                          " elements, not " + count->values.at(column));
+                        refuse(where, c.cls + " id " + std::to_string(id) + " holds " +
+                                          std::to_string(r->elementsIn(column).size()) + " elements, not " +
+                                          count->values.at(column));
                 }
             } else {
                 refuse("couplings.tsv", "unknown kind " + c.kind);
@@ -408,10 +446,11 @@ TemplateSources readTemplateSources(const std::string& folder) {
 
 TemplateTables templateTables(const TemplateSources& sources, const References& refs) {
     TemplateTables tables;
-    for (const auto& [name, data] : sources.classes) tables.classes[name] = classFromTables(name, data.first, data.second, refs);
+    for (const auto& [name, data] : sources.classes)
+        tables.classes[name] = classFromTables(name, data.first, data.second, refs);
     for (const auto& row : sources.couplings.rows)
-        tables.couplings.push_back({row.at("kind"), row.at("class"), idList(row.at("ids"), "couplings.tsv"), row.at("otherClass"),
-                                    idList(row.at("otherIds"), "couplings.tsv"), row.at("why")});
+        tables.couplings.push_back({row.at("kind"), row.at("class"), idList(row.at("ids"), "couplings.tsv"),
+                                    row.at("otherClass"), idList(row.at("otherIds"), "couplings.tsv"), row.at("why")});
     checkTables(tables, refs);
     return tables;
 }

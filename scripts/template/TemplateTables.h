@@ -29,8 +29,8 @@ struct ElementRow {
 struct PropertyRow {
     int32_t iID = 0;
     std::string sName;
-    kv3dom::tProperty definition;  // every field but vValue
-    std::string caption;           // text of iStringID, into the language table ("" none)
+    kv3dom::tProperty definition;               // every field but vValue
+    std::string caption;                        // text of iStringID, into the language table ("" none)
     std::map<std::string, std::string> values;  // by template column
     std::string source;
     std::vector<ElementRow> elements;  // array properties only, in index order
@@ -65,9 +65,9 @@ struct Coupling {
 
 // What the tables are checked against.
 struct References {
-    std::map<int32_t, std::string> strings;               // the language table, by id
-    std::map<int32_t, std::set<int32_t>> lookupLists;     // list id -> data values
-    std::set<int32_t> units;                              // unit ids of the unit table
+    std::map<int32_t, std::string> strings;            // the language table, by id
+    std::map<int32_t, std::set<int32_t>> lookupLists;  // list id -> data values
+    std::set<int32_t> units;                           // unit ids of the unit table
 };
 
 // Unit ids no property may offer: the model means other quantities by them than the unit

@@ -34,9 +34,7 @@ void clsOVAppManager::sAppDeskFile(const std::string& value) {
     if (document_ && document_->Load(platform::system::toSystemPath(value))) loadedFrom_ = value;
 }
 
-void clsOVAppManager::save() const {
-    document_->save(platform::system::toSystemPath(sAppDeskFile_));
-}
+void clsOVAppManager::save() const { document_->save(platform::system::toSystemPath(sAppDeskFile_)); }
 
 void clsOVAppManager::appendEvent(const std::optional<ErrObject>& error, const std::string& source,
                                   const std::string& description, int32_t type, int32_t number) {
@@ -101,8 +99,8 @@ bool clsOVAppManager::EventLogClear() {
 }
 
 std::string clsOVAppManager::EventLogAddValue(std::optional<Variant> ao_ErrObject, std::optional<std::string> as_Source,
-                                              std::optional<std::string> as_Description,
-                                              std::optional<int32_t> ai_Type, std::optional<int32_t> ai_Number) {
+                                              std::optional<std::string> as_Description, std::optional<int32_t> ai_Type,
+                                              std::optional<int32_t> ai_Number) {
     std::optional<ErrObject> error;
     try {
         error = ovevent::errObjectFrom(ao_ErrObject.value_or(Variant()));
@@ -115,12 +113,13 @@ std::string clsOVAppManager::EventLogAddValue(std::optional<Variant> ao_ErrObjec
 
 const MemberTable& clsOVAppManager::memberTable() const {
     using C = clsOVAppManager;
-    static const MemberTable table("clsOVAppManager", {
-        letter<static_cast<void (C::*)(const std::string&)>(&C::sAppDeskFile)>("sAppDeskFile"),
-        getter<&C::XMLDOMAppManagerValue>("XMLDOMAppManager"),
-        method<&C::EventLogAddValue>("EventLogAdd"),
-        method<&C::EventLogClear>("EventLogClear"),
-    });
+    static const MemberTable table(
+        "clsOVAppManager", {
+                               letter<static_cast<void (C::*)(const std::string&)>(&C::sAppDeskFile)>("sAppDeskFile"),
+                               getter<&C::XMLDOMAppManagerValue>("XMLDOMAppManager"),
+                               method<&C::EventLogAddValue>("EventLogAdd"),
+                               method<&C::EventLogClear>("EventLogClear"),
+                           });
     return table;
 }
 

@@ -19,8 +19,8 @@ inline constexpr int32_t kXmlFailure = 2;
 inline constexpr int32_t kXmlMissing = 3;
 
 // The XML document classes tried, in order.
-inline constexpr std::string_view kDocumentProgIds[] = {
-    "MSXML2.DOMDocument.4.0", "MSXML2.DOMDocument.3.0", "MSXML2.DOMDocument", "MSXML.DOMDocument"};
+inline constexpr std::string_view kDocumentProgIds[] = {"MSXML2.DOMDocument.4.0", "MSXML2.DOMDocument.3.0",
+                                                        "MSXML2.DOMDocument", "MSXML.DOMDocument"};
 
 OVAPPMANAGER_API int32_t GetAttributeText(const platform::xml::Node& node, const std::string& name, std::string& text);
 // With ab_Create, a missing attribute is made through the node's document.
@@ -34,7 +34,7 @@ OVAPPMANAGER_API void SetChildText(const platform::xml::Node& node, const std::s
 // A new XML document object (the first of kDocumentProgIds that the object factory creates)
 // with the four load options set; none when no class can be created.
 OVAPPMANAGER_API std::shared_ptr<platform::xml::DOMDocumentObject> CreateXMLDOM(bool async, bool validateOnParse,
-                                                                                 bool resolveExternals,
-                                                                                 bool preserveWhiteSpace);
+                                                                                bool resolveExternals,
+                                                                                bool preserveWhiteSpace);
 
 }  // namespace OVAppManager

@@ -20,9 +20,7 @@ bool createDocument(DOMDocumentPtr& document, const DOMOptions& o) {
                         o.resolveExternals, o.preserveWhiteSpace);
 }
 
-xml::Node nodeOf(const DOMDocumentPtr& document) {
-    return document ? document->document()->node() : xml::Node();
-}
+xml::Node nodeOf(const DOMDocumentPtr& document) { return document ? document->document()->node() : xml::Node(); }
 
 bool loadXmlData(DOMDocumentPtr& document, const platform::automation::Variant& vData, const DOMOptions& options,
                  const std::string& source, bool mentionFile, std::string& lastFile, const FailureLog& log) {
@@ -60,8 +58,7 @@ DOMOptions stylesheetOptions(const platform::automation::Variant& vData) {
 void setStylesheet(const XSLTemplatePtr& xslTemplate, const std::shared_ptr<platform::automation::Dispatch>& document) {
     const auto dom = std::dynamic_pointer_cast<xml::DOMDocumentObject>(document);
     if (!dom) throw platform::automation::ComError(platform::automation::errors::TypeMismatch, "", "Type mismatch");
-    if (!xslTemplate)
-        throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
+    if (!xslTemplate) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
     xslTemplate->xslTemplate()->setStylesheet(dom->document()->documentElement());
 }
 

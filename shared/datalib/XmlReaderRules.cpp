@@ -16,11 +16,11 @@ constexpr std::string_view kCrLf = "\r\n";
 
 std::optional<CallKind> callKindOf(int32_t callType) {
     switch (callType) {
-        case 1: return CallKind::Method;
-        case 2: return CallKind::PropertyGet;
-        case 4: return CallKind::PropertyLet;
-        case 8: return CallKind::PropertySet;
-        default: return std::nullopt;
+    case 1: return CallKind::Method;
+    case 2: return CallKind::PropertyGet;
+    case 4: return CallKind::PropertyLet;
+    case 8: return CallKind::PropertySet;
+    default: return std::nullopt;
     }
 }
 
@@ -69,8 +69,8 @@ std::optional<std::vector<Variant>> methodArguments(const xml::Node& node,
     return values;
 }
 
-Variant callByName(const std::shared_ptr<Dispatch>& object, const std::string& name, int32_t callType,
-                   SafeArray* sArgs, const CallFailure& onFailure) {
+Variant callByName(const std::shared_ptr<Dispatch>& object, const std::string& name, int32_t callType, SafeArray* sArgs,
+                   const CallFailure& onFailure) {
     std::vector<Arg> args;
     std::vector<Variant> copies;  // elements of an array that does not hold Variants
     try {
@@ -177,8 +177,8 @@ void readNextNode(const xml::Node& node, const std::shared_ptr<Dispatch>& target
     }
 }
 
-std::string xmlEventDescription(const xml::ParseError* parseError, const ErrInfo& err,
-                                const std::string& sDescription, const std::string& lastFile, bool& isParseError) {
+std::string xmlEventDescription(const xml::ParseError* parseError, const ErrInfo& err, const std::string& sDescription,
+                                const std::string& lastFile, bool& isParseError) {
     const std::string reason = parseError ? parseError->reason : std::string();
     isParseError = !reason.empty();
     if (!isParseError)

@@ -47,14 +47,16 @@ using CallFailure = std::function<void(const ErrInfo& err, const std::string& de
 // elements of sArgs in order by reference (whatever the list's lower bound). No list or an
 // empty one: no arguments; more than six elements: no call, no failure. The result is the
 // member's value, or Empty after a failure, which goes to onFailure.
-OVDAT_API platform::automation::Variant callByName(
-    const std::shared_ptr<platform::automation::Dispatch>& object, const std::string& name, int32_t callType,
-    platform::automation::SafeArray* sArgs, const CallFailure& onFailure);
+OVDAT_API platform::automation::Variant callByName(const std::shared_ptr<platform::automation::Dispatch>& object,
+                                                   const std::string& name, int32_t callType,
+                                                   platform::automation::SafeArray* sArgs,
+                                                   const CallFailure& onFailure);
 
 // A call by name with the values as its arguments (the list callByName takes).
-OVDAT_API platform::automation::Variant callByNameWith(
-    const std::shared_ptr<platform::automation::Dispatch>& object, const std::string& name, int32_t callType,
-    std::vector<platform::automation::Variant> values, const CallFailure& onFailure);
+OVDAT_API platform::automation::Variant callByNameWith(const std::shared_ptr<platform::automation::Dispatch>& object,
+                                                       const std::string& name, int32_t callType,
+                                                       std::vector<platform::automation::Variant> values,
+                                                       const CallFailure& onFailure);
 
 // The child object a property get by name returns; nothing after a failure, which goes to
 // onFailure with "CallByNameObject", the object's type name, "." and the name.
@@ -97,8 +99,8 @@ public:
 // properties, arrays, child objects), "Class" and "CollectionItem" (typed properties, arrays,
 // methods, child objects), "Array" (an indexed let of the element's own name per child, index
 // first). A failure ends the element's loop and goes to steps.readFailed.
-OVDAT_API void readNextNode(const platform::xml::Node& node, const std::shared_ptr<platform::automation::Dispatch>& target,
-                            ReaderSteps& steps);
+OVDAT_API void readNextNode(const platform::xml::Node& node,
+                            const std::shared_ptr<platform::automation::Dispatch>& target, ReaderSteps& steps);
 
 // "Object variable or With block variable not set" (91), raised for a call on no object.
 [[noreturn]] OVDAT_API void raiseObjectNotSet();

@@ -31,10 +31,10 @@ constexpr const char* kCompactEngineType = ";Jet OLEDB:Engine Type=5";
 
 const char* adoPrefix(int32_t provider) {
     switch (provider) {
-        case ADOProviderJet35: return kAdoJet35;
-        case ADOProviderJet40: return kAdoJet40;
-        case ADOProviderDataShaping: return kAdoDataShape;
-        default: return "";
+    case ADOProviderJet35: return kAdoJet35;
+    case ADOProviderJet40: return kAdoJet40;
+    case ADOProviderDataShaping: return kAdoDataShape;
+    default: return "";
     }
 }
 
@@ -98,12 +98,9 @@ clsDBFunctions::~clsDBFunctions() {
     connection_.reset();
 }
 
-bool clsDBFunctions::logIsClear() const {
-    return !eventLog_ || eventLog_->bClear();
-}
+bool clsDBFunctions::logIsClear() const { return !eventLog_ || eventLog_->bClear(); }
 
-void clsDBFunctions::LogDBEvent(const ErrInfo& err, const std::string& source,
-                                const std::string& description) const {
+void clsDBFunctions::LogDBEvent(const ErrInfo& err, const std::string& source, const std::string& description) const {
     if (!eventLog_) return;
     try {
         eventLog_->AddEvent(err, source, description, kEventWarning);
@@ -287,22 +284,23 @@ bool clsDBFunctions::CompactDatabase(const std::string& SourceFile, const std::s
 bool clsDBFunctions::ConnectionIsOpen() const { return connection_ && stateOf(connection_) > 0; }
 
 const MemberTable& clsDBFunctions::memberTable() const {
-    static const MemberTable table("clsDBFunctions", {
-        getter<&clsDBFunctions::clsEventLog>("clsEventLog"),
-        setter<&clsDBFunctions::setClsEventLog>("clsEventLog"),
-        method<&clsDBFunctions::OpenConnection>("OpenConnection"),
-        method<&clsDBFunctions::OpenConnection35>("OpenConnection35"),
-        method<&clsDBFunctions::OpenConnection40>("OpenConnection40"),
-        method<&clsDBFunctions::CloseConnection>("CloseConnection"),
-        method<&clsDBFunctions::OpenRecordSet>("OpenRecordSet"),
-        method<&clsDBFunctions::CloseRecordSet>("CloseRecordSet"),
-        method<&clsDBFunctions::OpenField>("OpenField"),
-        method<&clsDBFunctions::SaveField>("SaveField"),
-        method<&clsDBFunctions::CompactDatabase>("CompactDatabase"),
-        getter<&clsDBFunctions::ConnectionIsOpen>("ConnectionIsOpen"),
-        getter<&clsDBFunctions::ADOConnection>("ADOConnection"),
-        method<&clsDBFunctions::OVOpenConnectionADO>("OVOpenConnectionADO"),
-    });
+    static const MemberTable table("clsDBFunctions",
+                                   {
+                                       getter<&clsDBFunctions::clsEventLog>("clsEventLog"),
+                                       setter<&clsDBFunctions::setClsEventLog>("clsEventLog"),
+                                       method<&clsDBFunctions::OpenConnection>("OpenConnection"),
+                                       method<&clsDBFunctions::OpenConnection35>("OpenConnection35"),
+                                       method<&clsDBFunctions::OpenConnection40>("OpenConnection40"),
+                                       method<&clsDBFunctions::CloseConnection>("CloseConnection"),
+                                       method<&clsDBFunctions::OpenRecordSet>("OpenRecordSet"),
+                                       method<&clsDBFunctions::CloseRecordSet>("CloseRecordSet"),
+                                       method<&clsDBFunctions::OpenField>("OpenField"),
+                                       method<&clsDBFunctions::SaveField>("SaveField"),
+                                       method<&clsDBFunctions::CompactDatabase>("CompactDatabase"),
+                                       getter<&clsDBFunctions::ConnectionIsOpen>("ConnectionIsOpen"),
+                                       getter<&clsDBFunctions::ADOConnection>("ADOConnection"),
+                                       method<&clsDBFunctions::OVOpenConnectionADO>("OVOpenConnectionADO"),
+                                   });
     return table;
 }
 

@@ -71,9 +71,8 @@ void clsOVXMLFunctions::OVLogXMLEvent(const EventLogPtr& ao_EventLog, const ErrI
 }
 
 void clsOVXMLFunctions::OVLogXMLEvent2(const DispatchPtr& ao_AppManager, const EventLogPtr&,
-                                       const ErrInfo& ao_ErrObject, const Node& ao_XMLNode,
-                                       const std::string& sSource, const std::string& sDescription,
-                                       int32_t iType) const {
+                                       const ErrInfo& ao_ErrObject, const Node& ao_XMLNode, const std::string& sSource,
+                                       const std::string& sDescription, int32_t iType) const {
     LogXMLEventToAppManager(ao_AppManager, ao_ErrObject, ao_XMLNode, sSource, sDescription, iType);
 }
 
@@ -85,8 +84,8 @@ OVXMLResults clsOVXMLFunctions::OVXMLGetAttribute(const Node& ao_XMLNode, const 
 }
 
 OVXMLResults clsOVXMLFunctions::OVXMLSetAttribute(const Node& ao_XMLNode, const std::string& as_AttributeName,
-                                                  const std::string& as_AttributeValue,
-                                                  const EventLogPtr& ao_EventLog, bool ab_AutoCreate) const {
+                                                  const std::string& as_AttributeValue, const EventLogPtr& ao_EventLog,
+                                                  bool ab_AutoCreate) const {
     return guarded([&] { return setResult(ao_XMLNode, as_AttributeName, as_AttributeValue, ab_AutoCreate); },
                    toEventLog(ao_EventLog, ao_XMLNode, "clsOVXMLFunctions.SetAttribute - " + as_AttributeName));
 }
@@ -107,9 +106,9 @@ OVXMLResults clsOVXMLFunctions::OVXMLSetAttribute2(const Node& ao_XMLNode, const
 
 OVXMLResults clsOVXMLFunctions::OVXMLRemoveAttribute(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                                      const DispatchPtr& ao_AppManager) const {
-    return guarded([&] { return removeResult(ao_XMLNode, as_AttributeName); },
-                   toAppManager(ao_AppManager, ao_XMLNode,
-                                "clsOVXMLFunctions.OVXMLRemoveAttribute - " + as_AttributeName));
+    return guarded(
+        [&] { return removeResult(ao_XMLNode, as_AttributeName); },
+        toAppManager(ao_AppManager, ao_XMLNode, "clsOVXMLFunctions.OVXMLRemoveAttribute - " + as_AttributeName));
 }
 
 const MemberTable& clsOVXMLFunctions::memberTable() const {

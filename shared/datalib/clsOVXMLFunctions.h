@@ -26,17 +26,16 @@ public:
     using Node = platform::xml::Node;
 
     void OVLogXMLEvent(const EventLogPtr& ao_EventLog, const ErrInfo& ao_ErrObject, const Node& ao_XMLNode,
-                       const std::string& sSource = {}, const std::string& sDescription = {},
-                       int32_t iType = -1) const;
+                       const std::string& sSource = {}, const std::string& sDescription = {}, int32_t iType = -1) const;
     OVXMLResults OVXMLGetAttribute(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                    std::string& as_AttributeValue, const EventLogPtr& ao_EventLog = nullptr) const;
     // A missing attribute gives 3, also when ab_AutoCreate has just created it.
     OVXMLResults OVXMLSetAttribute(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                    const std::string& as_AttributeValue, const EventLogPtr& ao_EventLog = nullptr,
                                    bool ab_AutoCreate = false) const;
-    void OVLogXMLEvent2(const DispatchPtr& ao_AppManager, const EventLogPtr& ao_EventLog,
-                        const ErrInfo& ao_ErrObject, const Node& ao_XMLNode, const std::string& sSource = {},
-                        const std::string& sDescription = {}, int32_t iType = -1) const;
+    void OVLogXMLEvent2(const DispatchPtr& ao_AppManager, const EventLogPtr& ao_EventLog, const ErrInfo& ao_ErrObject,
+                        const Node& ao_XMLNode, const std::string& sSource = {}, const std::string& sDescription = {},
+                        int32_t iType = -1) const;
     OVXMLResults OVXMLGetAttribute2(const Node& ao_XMLNode, const std::string& as_AttributeName,
                                     std::string& as_AttributeValue, const EventLogPtr& ao_EventLog = nullptr,
                                     const DispatchPtr& ao_AppManager = nullptr) const;

@@ -42,11 +42,11 @@ bool clsOVXSLTemplate::LoadStylesheet(Variant& vData) {
 
 const MemberTable& clsOVXSLTemplate::memberTable() const {
     static const MemberTable table("clsOVXSLTemplate", {
-        getter<&clsOVXSLTemplate::XSLTemplate>("XSLTemplate"),
-        getter<&clsOVXSLTemplate::clsEventLog>("clsEventLog"),
-        setter<&clsOVXSLTemplate::setClsEventLog>("clsEventLog"),
-        method<&clsOVXSLTemplate::LoadStylesheet>("LoadStylesheet"),
-    });
+                                                           getter<&clsOVXSLTemplate::XSLTemplate>("XSLTemplate"),
+                                                           getter<&clsOVXSLTemplate::clsEventLog>("clsEventLog"),
+                                                           setter<&clsOVXSLTemplate::setClsEventLog>("clsEventLog"),
+                                                           method<&clsOVXSLTemplate::LoadStylesheet>("LoadStylesheet"),
+                                                       });
     return table;
 }
 

@@ -39,11 +39,12 @@ bool clsOVXSLTemplate2::LoadStylesheet(Variant& vData) {
 }
 
 const MemberTable& clsOVXSLTemplate2::memberTable() const {
-    static const MemberTable table("clsOVXSLTemplate2", {
-        getter<&clsOVXSLTemplate2::XSLTemplate>("XSLTemplate"),
-        setter<&clsOVXSLTemplate2::setClsOVAppManager>("clsOVAppManager"),
-        method<&clsOVXSLTemplate2::LoadStylesheet>("LoadStylesheet"),
-    });
+    static const MemberTable table("clsOVXSLTemplate2",
+                                   {
+                                       getter<&clsOVXSLTemplate2::XSLTemplate>("XSLTemplate"),
+                                       setter<&clsOVXSLTemplate2::setClsOVAppManager>("clsOVAppManager"),
+                                       method<&clsOVXSLTemplate2::LoadStylesheet>("LoadStylesheet"),
+                                   });
     return table;
 }
 

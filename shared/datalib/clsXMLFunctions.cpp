@@ -122,8 +122,7 @@ void clsXMLFunctions::SetAttribute(const Node& ao_XMLDOMNode, const std::string&
 
 // ---- Logging ----
 
-void clsXMLFunctions::addEventDirectly(const ErrInfo& err, const std::string& source,
-                                       const std::string& description) {
+void clsXMLFunctions::addEventDirectly(const ErrInfo& err, const std::string& source, const std::string& description) {
     try {
         if (eventLog_) eventLog_->AddEvent(err, source, description, kEventWarning);
     } catch (...) {
@@ -181,8 +180,7 @@ void clsXMLFunctions::letByName(const DispatchPtr& target, const std::string& na
 
 // ---- The XML-to-object reader ----
 
-bool clsXMLFunctions::ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile,
-                                  Node* ao_XMLDOMNode) {
+bool clsXMLFunctions::ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile, Node* ao_XMLDOMNode) {
     try {
         Node start = ao_XMLDOMNode ? *ao_XMLDOMNode : Node();
         if (!sFile.empty()) {
@@ -205,7 +203,9 @@ bool clsXMLFunctions::ReadFromDOM(const DispatchPtr& ao_TargetObject, const std:
 class clsXMLFunctions::Steps final : public xmlreader::ReaderSteps {
 public:
     explicit Steps(clsXMLFunctions& reader) : reader_(reader) {}
-    std::string attribute(const Node& node, const std::string& name) override { return reader_.GetAttribute(node, name); }
+    std::string attribute(const Node& node, const std::string& name) override {
+        return reader_.GetAttribute(node, name);
+    }
     bool usesSavedKeys(const std::string& useSavedKeys) override { return Variant(useSavedKeys).toBoolean(); }
     DispatchPtr addItem(const DispatchPtr& collection, const Node& item, bool useSavedKeys) override {
         const std::string key = useSavedKeys ? reader_.GetAttribute(item, "Key") : std::string();
@@ -248,21 +248,20 @@ bool clsXMLFunctions::ReadFromDOMLate(DispatchPtr ao_TargetObject, std::optional
     return ReadFromDOM(ao_TargetObject, sFile.value_or(std::string()));
 }
 
-Variant clsXMLFunctions::OVCallByNameLate(DispatchPtr ao_cls, std::string sProcName, int32_t CallType,
-                                          Variant& sArgs) {
+Variant clsXMLFunctions::OVCallByNameLate(DispatchPtr ao_cls, std::string sProcName, int32_t CallType, Variant& sArgs) {
     if (sArgs.isArray()) return OVCallByName(ao_cls, sProcName, CallType, &sArgs.array());
     return OVCallByName(ao_cls, sProcName, CallType);
 }
 
 const MemberTable& clsXMLFunctions::memberTable() const {
     static const MemberTable table("clsXMLFunctions", {
-        getter<&clsXMLFunctions::clsXMLDOM>("clsXMLDOM"),
-        getter<&clsXMLFunctions::clsEventLog>("clsEventLog"),
-        setter<&clsXMLFunctions::setClsEventLog>("clsEventLog"),
-        method<&clsXMLFunctions::LoadXMLData>("LoadXMLData"),
-        method<&clsXMLFunctions::ReadFromDOMLate>("ReadFromDOM"),
-        method<&clsXMLFunctions::OVCallByNameLate>("OVCallByName"),
-    });
+                                                          getter<&clsXMLFunctions::clsXMLDOM>("clsXMLDOM"),
+                                                          getter<&clsXMLFunctions::clsEventLog>("clsEventLog"),
+                                                          setter<&clsXMLFunctions::setClsEventLog>("clsEventLog"),
+                                                          method<&clsXMLFunctions::LoadXMLData>("LoadXMLData"),
+                                                          method<&clsXMLFunctions::ReadFromDOMLate>("ReadFromDOM"),
+                                                          method<&clsXMLFunctions::OVCallByNameLate>("OVCallByName"),
+                                                      });
     return table;
 }
 

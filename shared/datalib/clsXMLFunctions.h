@@ -43,8 +43,7 @@ public:
     std::optional<NodeList> SelectNodes(const std::string& sPattern, const Node& ao_SearchNode = {});
     // Fills the target from the subtree of the node (or, with a file, of the file's root
     // element, which then replaces *ao_XMLDOMNode). The result is the event log's bClear.
-    bool ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile = {},
-                     Node* ao_XMLDOMNode = nullptr);
+    bool ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile = {}, Node* ao_XMLDOMNode = nullptr);
     std::string GetAttribute(const Node& ao_XMLDOMNode, const std::string& sAttributeName);
     void SetAttribute(const Node& ao_XMLDOMNode, const std::string& sAttributeName, const std::string& sValue,
                       bool bAutoCreate = false);

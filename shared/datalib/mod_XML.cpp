@@ -23,9 +23,9 @@ constexpr std::array<std::string_view, 4> kFreeThreadedDocuments = {
     "MSXML.FreeThreadedDOMDocument"};
 constexpr std::array<std::string_view, 4> kPlainDocuments = {"MSXML2.DOMDocument.4.0", "MSXML2.DOMDocument.3.0",
                                                              "MSXML2.DOMDocument", "MSXML.DOMDocument"};
-constexpr std::array<std::string_view, 4> kCrossThreadedDocuments = {
-    "MSXML2.DOMDocument.4.0", "MSXML2.DOMDocument.3.0", "MSXML2.FreeThreadedDOMDocument",
-    "MSXML.FreeThreadedDOMDocument"};
+constexpr std::array<std::string_view, 4> kCrossThreadedDocuments = {"MSXML2.DOMDocument.4.0", "MSXML2.DOMDocument.3.0",
+                                                                     "MSXML2.FreeThreadedDOMDocument",
+                                                                     "MSXML.FreeThreadedDOMDocument"};
 constexpr std::array<std::string_view, 3> kTemplates = {"MSXML2.XSLTemplate.4.0", "MSXML2.XSLTemplate.3.0",
                                                         "MSXML2.XSLTemplate"};
 
@@ -43,12 +43,9 @@ std::shared_ptr<xml::Document> documentOf(const xml::Node& node) {
 
 bool CreateXMLDOM(DOMDocumentPtr& document, bool ab_Async, bool ab_FreeThreaded, bool ab_CrossThreadedCompatible,
                   bool ab_ValidateOnParse, bool ab_ResolveExternals, bool ab_PreserveWhiteSpace) {
-    if (ab_FreeThreaded)
-        document = firstCreatedAs<xml::DOMDocumentObject>(kFreeThreadedDocuments);
-    else if (ab_CrossThreadedCompatible)
-        document = firstCreatedAs<xml::DOMDocumentObject>(kCrossThreadedDocuments);
-    else
-        document = firstCreatedAs<xml::DOMDocumentObject>(kPlainDocuments);
+    if (ab_FreeThreaded) document = firstCreatedAs<xml::DOMDocumentObject>(kFreeThreadedDocuments);
+    else if (ab_CrossThreadedCompatible) document = firstCreatedAs<xml::DOMDocumentObject>(kCrossThreadedDocuments);
+    else document = firstCreatedAs<xml::DOMDocumentObject>(kPlainDocuments);
     if (!document) return false;
     document->setParserOptions({ab_Async, ab_ValidateOnParse, ab_ResolveExternals, ab_PreserveWhiteSpace});
     return true;
@@ -59,9 +56,8 @@ bool CreateXSLTemplate(XSLTemplatePtr& xslTemplate) {
     return static_cast<bool>(xslTemplate);
 }
 
-void LogXMLEventToEventLog(const EventLogPtr& eventLog, const ErrInfo& err,
-                           const xml::Node& node, const std::string& sSource, const std::string& sDescription,
-                           int32_t iType) noexcept {
+void LogXMLEventToEventLog(const EventLogPtr& eventLog, const ErrInfo& err, const xml::Node& node,
+                           const std::string& sSource, const std::string& sDescription, int32_t iType) noexcept {
     if (!eventLog) return;
     try {
         const auto document = documentOf(node);
@@ -77,9 +73,8 @@ void LogXMLEventToEventLog(const EventLogPtr& eventLog, const ErrInfo& err,
     }
 }
 
-void LogXMLEventToAppManager(const std::shared_ptr<Dispatch>& appManager, const ErrInfo& err,
-                             const xml::Node& node, const std::string& sSource, const std::string& sDescription,
-                             int32_t iType) noexcept {
+void LogXMLEventToAppManager(const std::shared_ptr<Dispatch>& appManager, const ErrInfo& err, const xml::Node& node,
+                             const std::string& sSource, const std::string& sDescription, int32_t iType) noexcept {
     if (!appManager) return;
     try {
         const auto document = documentOf(node);
@@ -94,8 +89,8 @@ void LogXMLEventToAppManager(const std::shared_ptr<Dispatch>& appManager, const 
             }
             loglink::eventLogAdd(appManager, err, sSource, description, iType, parseError.errorCode);
         } else {
-            loglink::eventLogAdd(appManager, err, sSource, errDescription(err) + std::string(kCrLf) + sDescription,
-                                 48, 0);
+            loglink::eventLogAdd(appManager, err, sSource, errDescription(err) + std::string(kCrLf) + sDescription, 48,
+                                 0);
         }
     } catch (...) {
         // Logging never fails visibly.

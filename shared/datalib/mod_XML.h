@@ -30,16 +30,14 @@ OVDAT_API bool CreateXSLTemplate(XSLTemplatePtr& xslTemplate);
 
 // Logs an XML failure to the shared event log, with the parse error of the node's document
 // when it has one. Without a log nothing happens; nothing is ever raised.
-OVDAT_API void LogXMLEventToEventLog(const EventLogPtr& eventLog,
-                                     const ErrInfo& err, const platform::xml::Node& node,
+OVDAT_API void LogXMLEventToEventLog(const EventLogPtr& eventLog, const ErrInfo& err, const platform::xml::Node& node,
                                      const std::string& sSource, const std::string& sDescription,
                                      int32_t iType) noexcept;
 // The same for the application manager log (keeps sDescription after a parse error and passes
 // the parse error code as the entry's number).
 OVDAT_API void LogXMLEventToAppManager(const std::shared_ptr<platform::automation::Dispatch>& appManager,
-                                       const ErrInfo& err, const platform::xml::Node& node,
-                                       const std::string& sSource, const std::string& sDescription,
-                                       int32_t iType) noexcept;
+                                       const ErrInfo& err, const platform::xml::Node& node, const std::string& sSource,
+                                       const std::string& sDescription, int32_t iType) noexcept;
 
 namespace xmldata {
 

@@ -30,8 +30,12 @@ struct ErrObject {
         : Number(number), Source(std::move(source)), Description(std::move(description)) {}
     // A caught automation error (implicit, so that AddEvent(e, ...) reads naturally).
     ErrObject(const platform::automation::ComError& e, int32_t lastDllError = 0)
-        : Number(e.number()), Source(e.source()), Description(e.description()), HelpFile(e.helpFile()),
-          HelpContext(e.helpContext()), LastDllError(lastDllError) {}
+        : Number(e.number()),
+          Source(e.source()),
+          Description(e.description()),
+          HelpFile(e.helpFile()),
+          HelpContext(e.helpContext()),
+          LastDllError(lastDllError) {}
 };
 
 // The error being handled in a catch block: an automation error as it was raised, an XML
@@ -112,13 +116,13 @@ public:
         using namespace platform::automation;
         using C = ErrObjectDispatch;
         static const MemberTable table("ErrObject", {
-            getter<&C::Number>("Number", dispids::Value),
-            getter<&C::Source>("Source"),
-            getter<&C::Description>("Description"),
-            getter<&C::HelpFile>("HelpFile"),
-            getter<&C::HelpContext>("HelpContext"),
-            getter<&C::LastDllError>("LastDllError"),
-        });
+                                                        getter<&C::Number>("Number", dispids::Value),
+                                                        getter<&C::Source>("Source"),
+                                                        getter<&C::Description>("Description"),
+                                                        getter<&C::HelpFile>("HelpFile"),
+                                                        getter<&C::HelpContext>("HelpContext"),
+                                                        getter<&C::LastDllError>("LastDllError"),
+                                                    });
         return table;
     }
 

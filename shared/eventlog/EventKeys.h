@@ -30,9 +30,9 @@ public:
     void clear();
 
 private:
-    std::set<int32_t> used_;   // numbers of generated-form keys in the collection, from frontier_ up
-    std::set<int32_t> free_;   // free numbers below frontier_
-    int32_t frontier_ = 1;     // every number below it is in use or in free_
+    std::set<int32_t> used_;  // numbers of generated-form keys in the collection, from frontier_ up
+    std::set<int32_t> free_;  // free numbers below frontier_
+    int32_t frontier_ = 1;    // every number below it is in use or in free_
 };
 
 }  // namespace ovevent

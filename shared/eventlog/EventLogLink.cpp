@@ -107,20 +107,20 @@ std::shared_ptr<clsEvent> eventFromValues(const std::vector<Variant>& values, st
 void linkEventLogs(const std::shared_ptr<RemoteObject>& manager) {
     auto state = std::make_shared<LinkState>();
     state->manager = manager;
-    manager->setRequestHandler([state](const std::string& topic, const std::vector<Variant>& values) {
-        return serve(*state, topic, values);
-    });
-    manager->setObjectArgumentHandler([state](RemoteObject& proxy, std::string_view member, CallKind kind,
-                                              std::span<Arg> args) -> Variant {
-        auto log = args.size() == 1 ? std::dynamic_pointer_cast<clsEventLog>(args[0].value().toObject()) : nullptr;
-        if (kind != CallKind::PropertySet || !log || compare(Variant(std::string(member)), Variant("clsEventLog"), true) != Ordering::Equal)
-            throw ComError(errors::TypeMismatch, proxy.className(), "Only values can cross to another process");
-        proxy.notify(logtopics::Set, eventsOf(*log));  // raises what the manager's set raises
-        state->added.disconnect();
-        state->log = log;
-        followAdds(state);
-        return {};
-    });
+    manager->setRequestHandler(
+        [state](const std::string& topic, const std::vector<Variant>& values) { return serve(*state, topic, values); });
+    manager->setObjectArgumentHandler(
+        [state](RemoteObject& proxy, std::string_view member, CallKind kind, std::span<Arg> args) -> Variant {
+            auto log = args.size() == 1 ? std::dynamic_pointer_cast<clsEventLog>(args[0].value().toObject()) : nullptr;
+            if (kind != CallKind::PropertySet || !log ||
+                compare(Variant(std::string(member)), Variant("clsEventLog"), true) != Ordering::Equal)
+                throw ComError(errors::TypeMismatch, proxy.className(), "Only values can cross to another process");
+            proxy.notify(logtopics::Set, eventsOf(*log));  // raises what the manager's set raises
+            state->added.disconnect();
+            state->log = log;
+            followAdds(state);
+            return {};
+        });
 }
 
 }  // namespace ovevent

@@ -18,8 +18,8 @@ namespace ovevent {
 
 // The topics of the messages between the log and the manager.
 namespace logtopics {
-inline constexpr const char* Set = "EventLog.Set";        // client: the log's events
-inline constexpr const char* Added = "EventLog.Added";    // client: one new event
+inline constexpr const char* Set = "EventLog.Set";                    // client: the log's events
+inline constexpr const char* Added = "EventLog.Added";                // client: one new event
 inline constexpr const char* ClearLogFile = "EventLog.ClearLogFile";  // server: ClearLogFile("")
 inline constexpr const char* SaveEvents = "EventLog.SaveEvents";      // server: SaveEvents(True, "")
 inline constexpr const char* AddEvent = "EventLog.AddEvent";          // server: AddEvent(...)

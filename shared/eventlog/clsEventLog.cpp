@@ -57,8 +57,9 @@ bool clsEventLog::noteSaveFault(const std::string& fault) {
     return true;
 }
 
-std::shared_ptr<clsEvent> clsEventLog::AddEvent(const std::optional<ErrObject>& ao_ErrObject, const std::string& sSource,
-                                                const std::string& sDescription, int32_t iType) {
+std::shared_ptr<clsEvent> clsEventLog::AddEvent(const std::optional<ErrObject>& ao_ErrObject,
+                                                const std::string& sSource, const std::string& sDescription,
+                                                int32_t iType) {
     auto event = std::make_shared<clsEvent>();
     if (ao_ErrObject) {
         event->iHelpContext(ao_ErrObject->HelpContext);
@@ -78,8 +79,9 @@ std::shared_ptr<clsEvent> clsEventLog::AddEvent(const std::optional<ErrObject>& 
     return event;
 }
 
-std::shared_ptr<clsEvent> clsEventLog::AddEvent2(const std::optional<ErrObject>& ao_ErrObject, const std::string& sSource,
-                                                 const std::string& sDescription, int32_t iType) {
+std::shared_ptr<clsEvent> clsEventLog::AddEvent2(const std::optional<ErrObject>& ao_ErrObject,
+                                                 const std::string& sSource, const std::string& sDescription,
+                                                 int32_t iType) {
     auto event = AddEvent(ao_ErrObject, sSource, sDescription, iType);
     SaveEvents(true);
     return event;
@@ -164,7 +166,8 @@ bool clsEventLog::ClearLogFile(const std::string& as_File) {
         document->setAsync(false);
         const std::string path = platform::system::toSystemPath(sFile_);
         // A file that does not load is never written back, and the events in memory stay.
-        if (!document->Load(path)) throw ComError(document->parseError().errorCode, {}, whyNoEventPart(*document, sFile_, false));
+        if (!document->Load(path))
+            throw ComError(document->parseError().errorCode, {}, whyNoEventPart(*document, sFile_, false));
         Node eventPart = document->selectSingleNode("//colEvents");
         if (!eventPart) throw ComError(kObjectNotSet, {}, whyNoEventPart(*document, sFile_, false));
         // Everything after the template goes.
@@ -209,26 +212,28 @@ std::shared_ptr<clsEvent> clsEventLog::AddEvent2Value(std::optional<Variant> ao_
 
 const MemberTable& clsEventLog::memberTable() const {
     using C = clsEventLog;
-    static const MemberTable table("clsEventLog", {
-        method<&C::ClearLogFileValue>("ClearLogFile"),
-        method<&C::LoadEventsValue>("LoadEvents"),
-        method<&C::SaveEventsValue>("SaveEvents"),
-        method<&C::AddEventValue>("AddEvent"),
-        getter<static_cast<bool (C::*)() const noexcept>(&C::bClear)>("bClear"),
-        letter<static_cast<void (C::*)(bool)>(&C::bClear)>("bClear"),
-        getter<static_cast<const std::string& (C::*)() const noexcept>(&C::sFile)>("sFile"),
-        letter<static_cast<void (C::*)(std::string)>(&C::sFile)>("sFile"),
-        getter<static_cast<int32_t (C::*)() const noexcept>(&C::iMaxNumEvents)>("iMaxNumEvents"),
-        letter<static_cast<void (C::*)(int32_t) noexcept>(&C::iMaxNumEvents)>("iMaxNumEvents"),
-        getter<static_cast<int32_t (C::*)() const noexcept>(&C::iNewEventIndex)>("iNewEventIndex"),
-        letter<static_cast<void (C::*)(int32_t) noexcept>(&C::iNewEventIndex)>("iNewEventIndex"),
-        getter<static_cast<const std::shared_ptr<ovevent::colEvents>& (C::*)() const noexcept>(&C::colEvents)>(
-            "colEvents"),
-        setter<static_cast<void (C::*)(std::shared_ptr<ovevent::colEvents>)>(&C::colEvents)>("colEvents"),
-        getter<static_cast<bool (C::*)() const noexcept>(&C::bChanged)>("bChanged"),
-        letter<static_cast<void (C::*)(bool) noexcept>(&C::bChanged)>("bChanged"),
-        method<&C::AddEvent2Value>("AddEvent2"),
-    });
+    static const MemberTable table(
+        "clsEventLog",
+        {
+            method<&C::ClearLogFileValue>("ClearLogFile"),
+            method<&C::LoadEventsValue>("LoadEvents"),
+            method<&C::SaveEventsValue>("SaveEvents"),
+            method<&C::AddEventValue>("AddEvent"),
+            getter<static_cast<bool (C::*)() const noexcept>(&C::bClear)>("bClear"),
+            letter<static_cast<void (C::*)(bool)>(&C::bClear)>("bClear"),
+            getter<static_cast<const std::string& (C::*)() const noexcept>(&C::sFile)>("sFile"),
+            letter<static_cast<void (C::*)(std::string)>(&C::sFile)>("sFile"),
+            getter<static_cast<int32_t (C::*)() const noexcept>(&C::iMaxNumEvents)>("iMaxNumEvents"),
+            letter<static_cast<void (C::*)(int32_t) noexcept>(&C::iMaxNumEvents)>("iMaxNumEvents"),
+            getter<static_cast<int32_t (C::*)() const noexcept>(&C::iNewEventIndex)>("iNewEventIndex"),
+            letter<static_cast<void (C::*)(int32_t) noexcept>(&C::iNewEventIndex)>("iNewEventIndex"),
+            getter<static_cast<const std::shared_ptr<ovevent::colEvents>& (C::*)() const noexcept>(&C::colEvents)>(
+                "colEvents"),
+            setter<static_cast<void (C::*)(std::shared_ptr<ovevent::colEvents>)>(&C::colEvents)>("colEvents"),
+            getter<static_cast<bool (C::*)() const noexcept>(&C::bChanged)>("bChanged"),
+            letter<static_cast<void (C::*)(bool) noexcept>(&C::bChanged)>("bChanged"),
+            method<&C::AddEvent2Value>("AddEvent2"),
+        });
     return table;
 }
 

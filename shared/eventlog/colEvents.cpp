@@ -96,17 +96,18 @@ Variant colEvents::NewEnum() const {
 
 const MemberTable& colEvents::memberTable() const {
     using C = colEvents;
-    static const MemberTable table("colEvents", {
-        method<&C::Clear>("Clear"),
-        method<&C::Exists>("Exists"),
-        method<&C::ItemValue>("Item", dispids::Value),
-        method<&C::Remove>("Remove"),
-        method<&C::AddValue>("Add"),
-        getter<&C::Count>("Count"),
-        getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
-        getter<static_cast<bool (C::*)() const noexcept>(&C::bAllowEvents)>("bAllowEvents"),
-        letter<static_cast<void (C::*)(bool) noexcept>(&C::bAllowEvents)>("bAllowEvents"),
-    });
+    static const MemberTable table(
+        "colEvents", {
+                         method<&C::Clear>("Clear"),
+                         method<&C::Exists>("Exists"),
+                         method<&C::ItemValue>("Item", dispids::Value),
+                         method<&C::Remove>("Remove"),
+                         method<&C::AddValue>("Add"),
+                         getter<&C::Count>("Count"),
+                         getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
+                         getter<static_cast<bool (C::*)() const noexcept>(&C::bAllowEvents)>("bAllowEvents"),
+                         letter<static_cast<void (C::*)(bool) noexcept>(&C::bAllowEvents)>("bAllowEvents"),
+                     });
     return table;
 }
 

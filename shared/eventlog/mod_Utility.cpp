@@ -39,8 +39,7 @@ Node childElement(const Node& parent, std::string_view name) {
 
 Node requiredField(const Node& event, std::string_view name) {
     Node field = childElement(event, name);
-    if (!field)
-        throw ComError(kObjectNotSet, {}, "An event of the log file has no " + std::string(name) + " element");
+    if (!field) throw ComError(kObjectNotSet, {}, "An event of the log file has no " + std::string(name) + " element");
     return field;
 }
 
@@ -61,7 +60,8 @@ std::string fieldText(const clsEvent& event, std::string_view name) {
 Node checkedTemplate(const Node& eventPart, const std::string& path) {
     if (!eventPart) raiseStructureFault("The event log file has no colEvents element: " + path);
     Node eventTemplate = eventPart.firstChild();
-    if (!eventTemplate) raiseStructureFault("The colEvents element of the event log file has no event template: " + path);
+    if (!eventTemplate)
+        raiseStructureFault("The colEvents element of the event log file has no event template: " + path);
     for (std::string_view name : kEventFieldElements)
         if (!childElement(eventTemplate, name))
             raiseStructureFault("The event template of the event log file has no " + std::string(name) +
@@ -160,7 +160,8 @@ bool SaveXML(bool bAppend, const std::string& sFile, colEvents& events, clsEvent
 bool LoadEventsFromXML(const Node& element, colEvents& target, clsEventLog* log, const std::string& whyMissing) {
     try {
         if (!element)
-            throw ComError(kObjectNotSet, {}, whyMissing.empty() ? "There is no colEvents element to load events from" : whyMissing);
+            throw ComError(kObjectNotSet, {},
+                           whyMissing.empty() ? "There is no colEvents element to load events from" : whyMissing);
         target.bAllowEvents(false);
         const Node eventTemplate = element.firstChild();
         for (Node child = eventTemplate ? eventTemplate.nextSibling() : Node(); child; child = child.nextSibling()) {

@@ -21,12 +21,12 @@ namespace ovevent {
 class clsEventLog;
 
 // The field elements of an event, in the order they are written.
-inline constexpr std::string_view kEventFieldElements[] = {
-    "dDate", "iHelpContext", "iLastDLLError", "iNumber", "iType", "sDescription", "sHelpFile", "sSource"};
+inline constexpr std::string_view kEventFieldElements[] = {"dDate", "iHelpContext", "iLastDLLError", "iNumber",
+                                                           "iType", "sDescription", "sHelpFile",     "sSource"};
 
 // The XML document classes tried, in order.
-inline constexpr std::string_view kDocumentProgIds[] = {
-    "MSXML2.DOMDocument.4.0", "MSXML2.DOMDocument.3.0", "MSXML.DOMDocument"};
+inline constexpr std::string_view kDocumentProgIds[] = {"MSXML2.DOMDocument.4.0", "MSXML2.DOMDocument.3.0",
+                                                        "MSXML.DOMDocument"};
 
 // Writes the events (with bAppend, those not yet saved) as copies of the template after the
 // events already in the file, and marks every event saved. The file must exist; it is replaced
@@ -39,7 +39,7 @@ OVEVENT_API bool SaveXML(bool bAppend, const std::string& sFile, colEvents& even
 // at that event. Failures add one event to log (source "LoadEventsFromXML") when one is given;
 // whyMissing is its description when the element is missing.
 OVEVENT_API bool LoadEventsFromXML(const platform::xml::Node& element, colEvents& target, clsEventLog* log,
-                       const std::string& whyMissing = {});
+                                   const std::string& whyMissing = {});
 
 // Adds the source's event objects themselves to target under their keys, without EventAdded;
 // a key already in target stops the copy.
@@ -55,7 +55,7 @@ OVEVENT_API std::shared_ptr<platform::automation::Dispatch> OVCreateObject(std::
 OVEVENT_API std::shared_ptr<platform::xml::DOMDocumentObject> CreateDocument();
 
 // Text forms of the file.
-OVEVENT_API std::string DateToText(double date);        // the en-US general date form
+OVEVENT_API std::string DateToText(double date);         // the en-US general date form
 OVEVENT_API double DateFromText(std::string_view text);  // general date or ISO 8601; 0 for anything else
 OVEVENT_API std::string LongToText(int32_t value);
 // Numeric text to the nearest 32-bit integer, ties to even; 0 for other text; Overflow (6)

@@ -147,7 +147,8 @@ protected:
         QStyleOption option;
         option.initFrom(this);
         const int side = std::min(width(), height()) - 4;
-        option.rect = QRect((width() - side) / 2, (height() - side) / 2, side, side).translated(pressed ? 1 : 0, pressed ? 1 : 0);
+        option.rect =
+            QRect((width() - side) / 2, (height() - side) / 2, side, side).translated(pressed ? 1 : 0, pressed ? 1 : 0);
         style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &p, this);
     }
 };
@@ -174,7 +175,8 @@ protected:
         if (owner_) owner_->onControlPress(e->button(), e->position().toPoint());
     }
     void keyPressEvent(QKeyEvent* e) override {
-        if (owner_ && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Escape)) owner_->onKey(e->key());
+        if (owner_ && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Escape))
+            owner_->onKey(e->key());
         else QWidget::keyPressEvent(e);
     }
     void focusInEvent(QFocusEvent* e) override {
@@ -221,7 +223,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override {
         // The control previews its children's keys.
-        if (owner_ && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Escape)) owner_->onKey(e->key());
+        if (owner_ && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_Escape))
+            owner_->onKey(e->key());
         else QWidget::keyPressEvent(e);
     }
     void resizeEvent(QResizeEvent*) override {
@@ -298,7 +301,9 @@ ovUnitControl::~ovUnitControl() {
 int ovUnitControl::px(int twips) const { return (twips + tpp_ / 2) / tpp_; }
 
 void ovUnitControl::layoutDesigned() {
-    auto place = [this](QWidget& w, const QRect& t) { w.setGeometry(px(t.x()), px(t.y()), px(t.width()), px(t.height())); };
+    auto place = [this](QWidget& w, const QRect& t) {
+        w.setGeometry(px(t.x()), px(t.y()), px(t.width()), px(t.height()));
+    };
     place(*lblCurrentUnit_, designCurrentUnit);
     place(*label1_, designArrow);
     place(*picUnitList_, designList);
@@ -510,8 +515,10 @@ void ovUnitControl::repaint() {
 
 void ovUnitControl::drawBox(QPainter& painter, const QWidget& target, const Box& b) {
     const QPalette& pal = target.palette();
-    const QColor hi = pal.color(QPalette::Light), shadow = pal.color(QPalette::Dark), dark = pal.color(QPalette::Shadow);
-    const int X = static_cast<int>(b.x), Y = static_cast<int>(b.y), cx = static_cast<int>(b.cx), cy = static_cast<int>(b.cy);
+    const QColor hi = pal.color(QPalette::Light), shadow = pal.color(QPalette::Dark),
+                 dark = pal.color(QPalette::Shadow);
+    const int X = static_cast<int>(b.x), Y = static_cast<int>(b.y), cx = static_cast<int>(b.cx),
+              cy = static_cast<int>(b.cy);
     // Single-pixel lines whose end point is not drawn.
     auto hline = [&](int x1, int x2, int y, const QColor& c) {
         if (x2 > x1) painter.fillRect(x1, y, x2 - x1, 1, c);
@@ -576,7 +583,8 @@ void ovUnitControl::paintControl(QWidget& target) {
     const float boxHeight = static_cast<float>(cu.y() + cu.height() + 1);
     if (hot_) {
         DrawShadowBox(0, 0, static_cast<float>(cu.x() + cu.width() + 1), boxHeight, false, false);
-        DrawShadowBox(static_cast<float>(arrow.x()), 0, static_cast<float>(arrow.width() + 1), boxHeight, pressed_, false);
+        DrawShadowBox(static_cast<float>(arrow.x()), 0, static_cast<float>(arrow.width() + 1), boxHeight, pressed_,
+                      false);
     } else {
         const QColor face = target.palette().color(QPalette::Button);
         const QRect textArea(QPoint(0, 0), QPoint(cu.x() + cu.width(), cu.y() + cu.height()));
@@ -628,8 +636,8 @@ void ovUnitControl::onListResize() {
         QLabel* entry = lblUnitList_->at(i);
         entry->resize(w - entry->x() - 1, entry->height());
     }
-    chkConvertValue_->setGeometry(chkConvertValue_->x(), h - chkConvertValue_->height() - 1, w - chkConvertValue_->x() - 1,
-                                  chkConvertValue_->height());
+    chkConvertValue_->setGeometry(chkConvertValue_->x(), h - chkConvertValue_->height() - 1,
+                                  w - chkConvertValue_->x() - 1, chkConvertValue_->height());
 }
 
 // ---- capture, opening and closing ----
@@ -863,18 +871,23 @@ const platform::automation::MemberTable& ovUnitControl::memberTable() const {
     using namespace platform::automation;
     using C = ovUnitControl;
     static const MemberTable table("ovUnitControl", {
-        getter<&C::sUnitList>("sUnitList"), letter<&C::SetsUnitList>("sUnitList"),
-        getter<&C::iUnitListData>("iUnitListData"), letter<&C::SetiUnitListData>("iUnitListData"),
-        method<&C::AddUnit>("AddUnit"),
-        getter<&C::iNumUnits>("iNumUnits"), letter<&C::SetiNumUnits>("iNumUnits"),
-        getter<&C::UCHwnd>("UCHwnd"),
-        method<&C::DrawShadowBox>("DrawShadowBox"),
-        method<&C::DrawShadowBoxP>("DrawShadowBoxP"),
-        getter<&C::bConvert>("bConvert"), letter<&C::SetbConvert>("bConvert"),
-        method<&C::SetCurrentUnit>("SetCurrentUnit"),
-        getter<&C::Enabled>("Enabled"), letter<&C::SetEnabled>("Enabled"),
-        method<&C::Clear>("Clear"),
-    });
+                                                        getter<&C::sUnitList>("sUnitList"),
+                                                        letter<&C::SetsUnitList>("sUnitList"),
+                                                        getter<&C::iUnitListData>("iUnitListData"),
+                                                        letter<&C::SetiUnitListData>("iUnitListData"),
+                                                        method<&C::AddUnit>("AddUnit"),
+                                                        getter<&C::iNumUnits>("iNumUnits"),
+                                                        letter<&C::SetiNumUnits>("iNumUnits"),
+                                                        getter<&C::UCHwnd>("UCHwnd"),
+                                                        method<&C::DrawShadowBox>("DrawShadowBox"),
+                                                        method<&C::DrawShadowBoxP>("DrawShadowBoxP"),
+                                                        getter<&C::bConvert>("bConvert"),
+                                                        letter<&C::SetbConvert>("bConvert"),
+                                                        method<&C::SetCurrentUnit>("SetCurrentUnit"),
+                                                        getter<&C::Enabled>("Enabled"),
+                                                        letter<&C::SetEnabled>("Enabled"),
+                                                        method<&C::Clear>("Clear"),
+                                                    });
     return table;
 }
 

@@ -21,7 +21,7 @@ std::string QuoteCommandLine(const std::vector<std::string>& arguments) {
 std::vector<std::string> SplitCommandLine(std::string_view text) {
     std::vector<std::string> names;
     std::string current;
-    bool inName = false;   // a name has started (a quoted one may be empty)
+    bool inName = false;  // a name has started (a quoted one may be empty)
     bool quoted = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

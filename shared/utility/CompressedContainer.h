@@ -43,7 +43,6 @@ OVUTIL_API bool packContainer(const std::string& bytes, clsOVzlib& zlib, std::st
 // Packs bytes and writes them as the whole new content of path (written beside it and renamed
 // over it, so a failure leaves the previous file whole). True when the file then exists with a
 // length above 0; zlibResult holds zlib's result (Z_OK when compression succeeded).
-OVUTIL_API bool writeContainer(const std::string& path, const std::string& bytes, clsOVzlib& zlib,
-                               int32_t& zlibResult);
+OVUTIL_API bool writeContainer(const std::string& path, const std::string& bytes, clsOVzlib& zlib, int32_t& zlibResult);
 
 }  // namespace ovutillib

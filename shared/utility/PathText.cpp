@@ -54,12 +54,9 @@ std::string UpFolder(std::string_view path) {
 std::string EnsureFileExt(std::string_view file, std::string_view ext) {
     std::string out(file);
     const auto p = out.rfind('.');
-    if (p == std::string::npos)
-        out += '.';
-    else if (p == 0)
-        out = ".";
-    else
-        out.resize(p + 1);
+    if (p == std::string::npos) out += '.';
+    else if (p == 0) out = ".";
+    else out.resize(p + 1);
     return out + std::string(ext);
 }
 

@@ -38,12 +38,12 @@ std::string xmlEscaped(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -99,18 +99,20 @@ bool addRecentDocument(std::string_view path) {
     if (end == std::string::npos) return false;  // not a bookmark file: left alone
     const std::string now = utcNow();
     const std::string app = xmlEscaped(programName());
-    const std::string entry =
-        "  <bookmark " + href + " added=\"" + now + "\" modified=\"" + now + "\" visited=\"" + now + "\">\n"
-        "    <info>\n"
-        "      <metadata owner=\"http://freedesktop.org\">\n"
-        "        <mime:mime-type type=\"application/octet-stream\"/>\n"
-        "        <bookmark:applications>\n"
-        "          <bookmark:application name=\"" + app + "\" exec=\"&apos;" + app + " %u&apos;\" modified=\"" +
-        now + "\" count=\"1\"/>\n"
-        "        </bookmark:applications>\n"
-        "      </metadata>\n"
-        "    </info>\n"
-        "  </bookmark>\n";
+    const std::string entry = "  <bookmark " + href + " added=\"" + now + "\" modified=\"" + now + "\" visited=\"" +
+                              now +
+                              "\">\n"
+                              "    <info>\n"
+                              "      <metadata owner=\"http://freedesktop.org\">\n"
+                              "        <mime:mime-type type=\"application/octet-stream\"/>\n"
+                              "        <bookmark:applications>\n"
+                              "          <bookmark:application name=\"" +
+                              app + "\" exec=\"&apos;" + app + " %u&apos;\" modified=\"" + now +
+                              "\" count=\"1\"/>\n"
+                              "        </bookmark:applications>\n"
+                              "      </metadata>\n"
+                              "    </info>\n"
+                              "  </bookmark>\n";
     text.insert(end, entry);
     return replaceFileContent(list, text);
 }
@@ -147,8 +149,7 @@ std::string systemRootFolder() { return "/usr"; }
 
 std::string systemLibraryFolder() {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&::gnu_get_libc_version), &info) == 0 || info.dli_fname == nullptr)
-        return {};
+    if (::dladdr(reinterpret_cast<void*>(&::gnu_get_libc_version), &info) == 0 || info.dli_fname == nullptr) return {};
     std::error_code ec;
     auto lib = std::filesystem::canonical(info.dli_fname, ec);
     return ec ? std::string() : lib.parent_path().string();

@@ -19,7 +19,8 @@ void logFailure(const std::string& what) { std::cerr << "UnitConversion: " << wh
 }  // namespace
 
 std::string UnitConversion::defaultLibraryPath() {
-    const std::string folder = platform::system::moduleFolder(reinterpret_cast<const void*>(&UnitConversion::defaultLibraryPath));
+    const std::string folder =
+        platform::system::moduleFolder(reinterpret_cast<const void*>(&UnitConversion::defaultLibraryPath));
     return folder.empty() ? std::string() : folder + "liborf_unitcv.so";
 }
 
@@ -41,7 +42,8 @@ void* UnitConversion::bind(const char* name) {
     return f;
 }
 
-bool UnitConversion::ConvertUnit(int32_t OldUnitType, int32_t NewUnitType, const Variant& vOldValue, float& afNewValue) {
+bool UnitConversion::ConvertUnit(int32_t OldUnitType, int32_t NewUnitType, const Variant& vOldValue,
+                                 float& afNewValue) {
     try {
         tUnitConversion record{};
         record.iOldUnit = OldUnitType;
@@ -71,7 +73,7 @@ bool UnitConversion::ConvertUnitArray(bool ab_UseNewArray, int32_t ai_OldUnit, i
         ov_safearray* oldArray = ax_OldArray.descriptor();
         ov_safearray* newArray = ax_NewArray.descriptor();
         return reinterpret_cast<ArrayFn>(convertArray_)(ab_UseNewArray ? 1 : 2, ai_OldUnit, ai_NewUnit, count, 0,
-                                                         &oldArray, &newArray) == 1;
+                                                        &oldArray, &newArray) == 1;
     } catch (...) {
         return false;
     }
@@ -81,9 +83,9 @@ const platform::automation::MemberTable& UnitConversion::memberTable() const {
     using namespace platform::automation;
     using C = UnitConversion;
     static const MemberTable table("UnitConversion", {
-        method<&C::ConvertUnit>("ConvertUnit"),
-        method<&C::ConvertUnitArray>("ConvertUnitArray"),
-    });
+                                                         method<&C::ConvertUnit>("ConvertUnit"),
+                                                         method<&C::ConvertUnitArray>("ConvertUnitArray"),
+                                                     });
     return table;
 }
 

@@ -95,7 +95,8 @@ protected:
 };
 
 int32_t wParamOf(int32_t code, int32_t position) {
-    return static_cast<int32_t>((static_cast<uint32_t>(position & 0xFFFF) << 16) | static_cast<uint32_t>(code & 0xFFFF));
+    return static_cast<int32_t>((static_cast<uint32_t>(position & 0xFFFF) << 16) |
+                                static_cast<uint32_t>(code & 0xFFFF));
 }
 
 void notify(HWnd h, int32_t bar, int32_t code, int32_t position) {

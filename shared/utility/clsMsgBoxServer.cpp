@@ -92,7 +92,8 @@ int32_t clsMsgBoxServer::ShowMsgBox(const std::string& sCaption, std::optional<i
     }
 
     int32_t r = 0;
-    if (!regMsgKey_.empty() && bUseRegMsg.value_or(true)) r = stores ? rememberedAnswer(storedText, fallback) : fallback;
+    if (!regMsgKey_.empty() && bUseRegMsg.value_or(true))
+        r = stores ? rememberedAnswer(storedText, fallback) : fallback;
     if (r != 0) flags += RememberedDefaultBits(flags, r);
 
     int32_t result = 0;
@@ -134,18 +135,18 @@ void clsMsgBoxServer::setParentFormObject(std::shared_ptr<Dispatch> form) {
 
 const MemberTable& clsMsgBoxServer::memberTable() const {
     static const MemberTable table("clsMsgBoxServer", {
-        getter<&clsMsgBoxServer::sRegPath>("sRegPath"),
-        letter<&clsMsgBoxServer::SetsRegPath>("sRegPath"),
-        getter<&clsMsgBoxServer::sRegMsgKey>("sRegMsgKey"),
-        letter<&clsMsgBoxServer::SetsRegMsgKey>("sRegMsgKey"),
-        getter<&clsMsgBoxServer::iReturn>("iReturn"),
-        getter<&clsMsgBoxServer::bYesToAll>("bYesToAll"),
-        getter<&clsMsgBoxServer::bNoToAll>("bNoToAll"),
-        method<&clsMsgBoxServer::ClearAll>("ClearAll"),
-        method<&clsMsgBoxServer::ShowMsgBox>("ShowMsgBox"),
-        setter<&clsMsgBoxServer::setParentFormObject>("ParentForm"),
-        getter<&clsMsgBoxServer::parentFormObject>("ParentForm"),
-    });
+                                                          getter<&clsMsgBoxServer::sRegPath>("sRegPath"),
+                                                          letter<&clsMsgBoxServer::SetsRegPath>("sRegPath"),
+                                                          getter<&clsMsgBoxServer::sRegMsgKey>("sRegMsgKey"),
+                                                          letter<&clsMsgBoxServer::SetsRegMsgKey>("sRegMsgKey"),
+                                                          getter<&clsMsgBoxServer::iReturn>("iReturn"),
+                                                          getter<&clsMsgBoxServer::bYesToAll>("bYesToAll"),
+                                                          getter<&clsMsgBoxServer::bNoToAll>("bNoToAll"),
+                                                          method<&clsMsgBoxServer::ClearAll>("ClearAll"),
+                                                          method<&clsMsgBoxServer::ShowMsgBox>("ShowMsgBox"),
+                                                          setter<&clsMsgBoxServer::setParentFormObject>("ParentForm"),
+                                                          getter<&clsMsgBoxServer::parentFormObject>("ParentForm"),
+                                                      });
     return table;
 }
 

@@ -39,8 +39,10 @@ public:
     int32_t ShowMsgBox(const std::string& sCaption, std::optional<int32_t> iFlags = std::nullopt,
                        std::optional<std::string> sTitle = std::nullopt, std::optional<Variant> HelpFile = std::nullopt,
                        std::optional<Variant> Context = std::nullopt, std::optional<bool> bYesToAll = std::nullopt,
-                       std::optional<bool> bNoToAll = std::nullopt, std::optional<std::string> sRegMsgKey = std::nullopt,
-                       std::optional<bool> bUseRegMsg = std::nullopt, std::optional<int32_t> iDefaultValue = std::nullopt);
+                       std::optional<bool> bNoToAll = std::nullopt,
+                       std::optional<std::string> sRegMsgKey = std::nullopt,
+                       std::optional<bool> bUseRegMsg = std::nullopt,
+                       std::optional<int32_t> iDefaultValue = std::nullopt);
 
     QWidget* ParentForm() const { return parent_.data(); }
     void SetParentForm(QWidget* form) { parent_ = form; }

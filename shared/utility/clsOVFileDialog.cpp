@@ -172,9 +172,9 @@ std::optional<std::string> clsOVFileDialog::run(bool save, int32_t flags, const 
         if (!proposedName.empty()) dialog.selectFile(QString::fromStdString(proposedName));
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode((flags & OFN_ALLOWMULTISELECT)  ? QFileDialog::ExistingFiles
-                           : (flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                         : QFileDialog::AnyFile);
+        dialog.setFileMode((flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                           : (flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
+                                                          : QFileDialog::AnyFile);
     }
     filedialog::centreOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -256,20 +256,28 @@ const platform::automation::MemberTable& clsOVFileDialog::memberTable() const {
     using namespace platform::automation;
     using C = clsOVFileDialog;
     static const MemberTable table("clsOVFileDialog", {
-        method<&C::ShowOpen>("ShowOpen"),
-        method<&C::ShowSave>("ShowSave"),
-        getter<&C::ihWndOwner>("ihWndOwner"), letter<&C::SetihWndOwner>("ihWndOwner"),
-        getter<&C::sInitialDir>("sInitialDir"), letter<&C::SetsInitialDir>("sInitialDir"),
-        getter<&C::sTitle>("sTitle"), letter<&C::SetsTitle>("sTitle"),
-        getter<&C::sFilter>("sFilter"), letter<&C::SetsFilter>("sFilter"),
-        getter<&C::iFlags>("iFlags"), letter<&C::SetiFlags>("iFlags"),
-        getter<&C::sFile>("sFile"), letter<&C::SetsFile>("sFile"),
-        getter<&C::sDefaultExt>("sDefaultExt"), letter<&C::SetsDefaultExt>("sDefaultExt"),
-        getter<&C::sFiles>("sFiles"),
-        getter<&C::iNumFiles>("iNumFiles"),
-        getter<&C::bMultiSelect>("bMultiSelect"), letter<&C::SetbMultiSelect>("bMultiSelect"),
-        getter<&C::sFileArray>("sFileArray"),
-    });
+                                                          method<&C::ShowOpen>("ShowOpen"),
+                                                          method<&C::ShowSave>("ShowSave"),
+                                                          getter<&C::ihWndOwner>("ihWndOwner"),
+                                                          letter<&C::SetihWndOwner>("ihWndOwner"),
+                                                          getter<&C::sInitialDir>("sInitialDir"),
+                                                          letter<&C::SetsInitialDir>("sInitialDir"),
+                                                          getter<&C::sTitle>("sTitle"),
+                                                          letter<&C::SetsTitle>("sTitle"),
+                                                          getter<&C::sFilter>("sFilter"),
+                                                          letter<&C::SetsFilter>("sFilter"),
+                                                          getter<&C::iFlags>("iFlags"),
+                                                          letter<&C::SetiFlags>("iFlags"),
+                                                          getter<&C::sFile>("sFile"),
+                                                          letter<&C::SetsFile>("sFile"),
+                                                          getter<&C::sDefaultExt>("sDefaultExt"),
+                                                          letter<&C::SetsDefaultExt>("sDefaultExt"),
+                                                          getter<&C::sFiles>("sFiles"),
+                                                          getter<&C::iNumFiles>("iNumFiles"),
+                                                          getter<&C::bMultiSelect>("bMultiSelect"),
+                                                          letter<&C::SetbMultiSelect>("bMultiSelect"),
+                                                          getter<&C::sFileArray>("sFileArray"),
+                                                      });
     return table;
 }
 

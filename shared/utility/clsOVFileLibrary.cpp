@@ -198,8 +198,7 @@ std::string clsOVFileLibrary::GetFileLength(const std::string& sFileName) const 
     const std::uint64_t n = entry->size;
     const std::string digits = sys::RegionalSettings::groupDigits(std::to_string(n));
     if (n <= 1024) return digits + " bytes";
-    return platform::automation::FormatNumber(static_cast<double>(n) / 1024.0, "0.0#") + " KB  (" + digits +
-           " bytes)";
+    return platform::automation::FormatNumber(static_cast<double>(n) / 1024.0, "0.0#") + " KB  (" + digits + " bytes)";
 }
 
 std::string clsOVFileLibrary::GetFileSizeKB(const std::string& sFileName) const {
@@ -230,9 +229,7 @@ bool clsOVFileLibrary::OVDeleteFile(const std::string& sFile, std::optional<bool
     }
 }
 
-std::string clsOVFileLibrary::GetMyTempFile(const std::string& sPrefix) const {
-    return sys::createTempFile(sPrefix);
-}
+std::string clsOVFileLibrary::GetMyTempFile(const std::string& sPrefix) const { return sys::createTempFile(sPrefix); }
 
 std::string clsOVFileLibrary::GetMyTempPath() const {
     const std::string folder = sys::userTempFolder();
@@ -423,59 +420,61 @@ const platform::automation::MemberTable& clsOVFileLibrary::memberTable() const {
     using namespace platform::automation;
     using C = clsOVFileLibrary;
     // In the order of the interface's slots: the dispatch ids are numbered from 1 in this order.
-    static const MemberTable table("clsOVFileLibrary", {
-        method<&C::GetFileAttrib>("GetFileAttrib"),
-        method<&C::SetFileAttrib>("SetFileAttrib"),
-        method<&C::GetCompactedPath>("GetCompactedPath"),
-        method<&C::GetCompactedPathEx>("GetCompactedPathEx"),
-        method<&C::DriveIsNetwork>("DriveIsNetwork"),
-        method<&C::DriveIsCD>("DriveIsCD"),
-        method<&C::DriveIsHD>("DriveIsHD"),
-        method<&C::GetAllCDDrives>("GetAllCDDrives"),
-        method<&C::GetAllHardDrives>("GetAllHardDrives"),
-        method<&C::GetDriveLabel>("GetDriveLabel"),
-        method<&C::GetFileSystem>("GetFileSystem"),
-        method<&C::AddRecentDoc>("AddRecentDoc"),
-        method<&C::FileCopyEx>("FileCopyEx"),
-        method<&C::GetSpecialFolder>("GetSpecialFolder"),
-        method<&C::TrimNull>("TrimNull"),
-        method<&C::AddDirSep>("AddDirSep"),
-        method<&C::GetFileType>("GetFileType"),
-        method<&C::GetFileVersion>("GetFileVersion"),
-        method<&C::GetPath>("GetPath"),
-        method<&C::GetNoPath>("GetNoPath"),
-        method<&C::GetFileLength>("GetFileLength"),
-        method<&C::GetFileSizeKB>("GetFileSizeKB"),
-        method<&C::GetFileModified>("GetFileModified"),
-        method<&C::OVDeleteFile>("OVDeleteFile"),
-        method<&C::GetMyTempFile>("GetMyTempFile"),
-        method<&C::GetMyTempPath>("GetMyTempPath"),
-        method<&C::UpFolder>("UpFolder"),
-        method<&C::EnsureFileExt>("EnsureFileExt"),
-        method<&C::GetFileExt>("GetFileExt"),
-        method<&C::GetFileNoExt>("GetFileNoExt"),
-        method<&C::IsPath>("IsPath"),
-        method<&C::FileExists>("FileExists"),
-        method<&C::CheckPathExists>("CheckPathExists"),
-        method<&C::ShowFileProperties>("ShowFileProperties"),
-        method<&C::GetWindowsDir>("GetWindowsDir"),
-        method<&C::GetWindowsSysDir>("GetWindowsSysDir"),
-        method<&C::OpenTextFile>("OpenTextFile"),
-        method<static_cast<std::shared_ptr<Dispatch> (C::*)(const std::string&) const>(&C::OVUtilCreateObject)>(
-            "OVUtilCreateObject"),
-        method<&C::BrowseFolderEx>("BrowseFolderEx"),
-        method<&C::GetAddress>("GetAddress"),
-        method<&C::CheckPathExistsEx>("CheckPathExistsEx"),
-        method<&C::GetLongFilename>("GetLongFilename"),
-        method<&C::SaveTextFile>("SaveTextFile"),
-        method<&C::SaveStringToFile>("SaveStringToFile"),
-        method<&C::CheckValidFileName>("CheckValidFileName"),
-        method<&C::RunningInIDE>("RunningInIDE"),
-        method<&C::GetOS>("GetOS"),
-        method<&C::FileExistsEx>("FileExistsEx"),
-        method<&C::FileCopyEx2>("FileCopyEx2"),
-        method<&C::GetFileModifiedEx>("GetFileModifiedEx"),
-    });
+    static const MemberTable table(
+        "clsOVFileLibrary",
+        {
+            method<&C::GetFileAttrib>("GetFileAttrib"),
+            method<&C::SetFileAttrib>("SetFileAttrib"),
+            method<&C::GetCompactedPath>("GetCompactedPath"),
+            method<&C::GetCompactedPathEx>("GetCompactedPathEx"),
+            method<&C::DriveIsNetwork>("DriveIsNetwork"),
+            method<&C::DriveIsCD>("DriveIsCD"),
+            method<&C::DriveIsHD>("DriveIsHD"),
+            method<&C::GetAllCDDrives>("GetAllCDDrives"),
+            method<&C::GetAllHardDrives>("GetAllHardDrives"),
+            method<&C::GetDriveLabel>("GetDriveLabel"),
+            method<&C::GetFileSystem>("GetFileSystem"),
+            method<&C::AddRecentDoc>("AddRecentDoc"),
+            method<&C::FileCopyEx>("FileCopyEx"),
+            method<&C::GetSpecialFolder>("GetSpecialFolder"),
+            method<&C::TrimNull>("TrimNull"),
+            method<&C::AddDirSep>("AddDirSep"),
+            method<&C::GetFileType>("GetFileType"),
+            method<&C::GetFileVersion>("GetFileVersion"),
+            method<&C::GetPath>("GetPath"),
+            method<&C::GetNoPath>("GetNoPath"),
+            method<&C::GetFileLength>("GetFileLength"),
+            method<&C::GetFileSizeKB>("GetFileSizeKB"),
+            method<&C::GetFileModified>("GetFileModified"),
+            method<&C::OVDeleteFile>("OVDeleteFile"),
+            method<&C::GetMyTempFile>("GetMyTempFile"),
+            method<&C::GetMyTempPath>("GetMyTempPath"),
+            method<&C::UpFolder>("UpFolder"),
+            method<&C::EnsureFileExt>("EnsureFileExt"),
+            method<&C::GetFileExt>("GetFileExt"),
+            method<&C::GetFileNoExt>("GetFileNoExt"),
+            method<&C::IsPath>("IsPath"),
+            method<&C::FileExists>("FileExists"),
+            method<&C::CheckPathExists>("CheckPathExists"),
+            method<&C::ShowFileProperties>("ShowFileProperties"),
+            method<&C::GetWindowsDir>("GetWindowsDir"),
+            method<&C::GetWindowsSysDir>("GetWindowsSysDir"),
+            method<&C::OpenTextFile>("OpenTextFile"),
+            method<static_cast<std::shared_ptr<Dispatch> (C::*)(const std::string&) const>(&C::OVUtilCreateObject)>(
+                "OVUtilCreateObject"),
+            method<&C::BrowseFolderEx>("BrowseFolderEx"),
+            method<&C::GetAddress>("GetAddress"),
+            method<&C::CheckPathExistsEx>("CheckPathExistsEx"),
+            method<&C::GetLongFilename>("GetLongFilename"),
+            method<&C::SaveTextFile>("SaveTextFile"),
+            method<&C::SaveStringToFile>("SaveStringToFile"),
+            method<&C::CheckValidFileName>("CheckValidFileName"),
+            method<&C::RunningInIDE>("RunningInIDE"),
+            method<&C::GetOS>("GetOS"),
+            method<&C::FileExistsEx>("FileExistsEx"),
+            method<&C::FileCopyEx2>("FileCopyEx2"),
+            method<&C::GetFileModifiedEx>("GetFileModifiedEx"),
+        });
     return table;
 }
 

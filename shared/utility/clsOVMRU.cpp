@@ -60,8 +60,7 @@ void clsOVMRU::LoadRegMRU() {
         // A list holds at most 99 entries; values past them are dropped like missing files.
         if (files.FileExistsEx(file, true) && entries_.size() < static_cast<std::size_t>(maxEntries))
             entries_.push_back(file);
-        else
-            key.DeleteValue(name);
+        else key.DeleteValue(name);
     }
 }
 
@@ -88,7 +87,8 @@ bool clsOVMRU::AddFile(const std::string& sFile, const std::string& sPath) {
                 i = maxEntries;  // the last entry is dropped
             }
         }
-        for (int32_t k = i; k >= 2; --k) entries_[static_cast<std::size_t>(k - 1)] = entries_[static_cast<std::size_t>(k - 2)];
+        for (int32_t k = i; k >= 2; --k)
+            entries_[static_cast<std::size_t>(k - 1)] = entries_[static_cast<std::size_t>(k - 2)];
         entries_[0] = full;
 
         // After a load that skipped missing files the stored positions can differ from the
@@ -129,10 +129,10 @@ void clsOVMRU::FillFormMRUMenu(platform::forms::MenuItemArray& mnu, int32_t iMax
             const std::string& entry = entries_[static_cast<std::size_t>(p - 1)];
             std::string text = entry;
             if (!sPathSkip.empty() && !showAllPaths_ &&
-                platform::system::equalsNoCase(pathtext::AddDirSep(pathtext::GetPath(entry)), pathtext::AddDirSep(sPathSkip)))
+                platform::system::equalsNoCase(pathtext::AddDirSep(pathtext::GetPath(entry)),
+                                               pathtext::AddDirSep(sPathSkip)))
                 text = pathtext::GetNoPath(entry);
-            else if (iMaxCharacters > 0)
-                text = files.GetCompactedPathEx(entry, iMaxCharacters);
+            else if (iMaxCharacters > 0) text = files.GetCompactedPathEx(entry, iMaxCharacters);
             mnu.setCaption(p, "&" + std::to_string(p) + " " + text);
             mnu.setTag(p, entry);
             mnu.setVisible(p, true);
@@ -147,15 +147,15 @@ const platform::automation::MemberTable& clsOVMRU::memberTable() const {
     using C = clsOVMRU;
     // FillFormMRUMenu takes a form's menu array and is called early-bound.
     static const MemberTable table("clsOVMRU", {
-        getter<&C::bShowAllPaths>("bShowAllPaths"),
-        letter<&C::SetbShowAllPaths>("bShowAllPaths"),
-        getter<&C::iMaxMRUFiles>("iMaxMRUFiles"),
-        letter<&C::SetiMaxMRUFiles>("iMaxMRUFiles"),
-        getter<&C::sRegPath>("sRegPath"),
-        letter<&C::SetsRegPath>("sRegPath"),
-        method<&C::LoadRegMRU>("LoadRegMRU"),
-        method<&C::AddFile>("AddFile"),
-    });
+                                                   getter<&C::bShowAllPaths>("bShowAllPaths"),
+                                                   letter<&C::SetbShowAllPaths>("bShowAllPaths"),
+                                                   getter<&C::iMaxMRUFiles>("iMaxMRUFiles"),
+                                                   letter<&C::SetiMaxMRUFiles>("iMaxMRUFiles"),
+                                                   getter<&C::sRegPath>("sRegPath"),
+                                                   letter<&C::SetsRegPath>("sRegPath"),
+                                                   method<&C::LoadRegMRU>("LoadRegMRU"),
+                                                   method<&C::AddFile>("AddFile"),
+                                               });
     return table;
 }
 

@@ -22,9 +22,8 @@ clsOVMenu::~clsOVMenu() = default;
 
 QMenu* clsOVMenu::menu() const { return menu_.get(); }
 
-clsOVMenu::Variant clsOVMenu::AddItem(const std::string& sKey, const std::string& sCaption,
-                                      std::optional<int32_t> type, std::optional<int32_t> state,
-                                      std::optional<int32_t> lItemData) {
+clsOVMenu::Variant clsOVMenu::AddItem(const std::string& sKey, const std::string& sCaption, std::optional<int32_t> type,
+                                      std::optional<int32_t> state, std::optional<int32_t> lItemData) {
     const int32_t eType = type.value_or(MFT_STRING);
     const int32_t eState = state.value_or(MFS_ENABLED);
     const int32_t id = ++count_;
@@ -68,9 +67,9 @@ const platform::automation::MemberTable& clsOVMenu::memberTable() const {
     using namespace platform::automation;
     using C = clsOVMenu;
     static const MemberTable table("clsOVMenu", {
-        method<&C::AddItem>("AddItem"),
-        method<&C::PopupMenu>("PopupMenu"),
-    });
+                                                    method<&C::AddItem>("AddItem"),
+                                                    method<&C::PopupMenu>("PopupMenu"),
+                                                });
     return table;
 }
 

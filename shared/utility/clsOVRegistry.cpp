@@ -27,19 +27,19 @@ constexpr int32_t RegistryIoFailed = 1016;
 
 std::optional<reg::Root> storeRoot(int32_t root) {
     switch (root) {
-        case HkeyClassRoot: return reg::Root::ClassesRoot;
-        case HkeyCurrentUser: return reg::Root::CurrentUser;
-        case HkeyLocalMachine: return reg::Root::LocalMachine;
-        default: return std::nullopt;
+    case HkeyClassRoot: return reg::Root::ClassesRoot;
+    case HkeyCurrentUser: return reg::Root::CurrentUser;
+    case HkeyLocalMachine: return reg::Root::LocalMachine;
+    default: return std::nullopt;
     }
 }
 
 int32_t systemCodeOf(const reg::RegistryError& e) {
     switch (e.kind()) {
-        case reg::RegistryError::Kind::NoSuchKey: return systemCodes::FileNotFound;
-        case reg::RegistryError::Kind::InvalidName: return systemCodes::BadPathName;
-        case reg::RegistryError::Kind::BrokenHive: return systemCodes::BadDatabase;
-        case reg::RegistryError::Kind::Io: break;
+    case reg::RegistryError::Kind::NoSuchKey: return systemCodes::FileNotFound;
+    case reg::RegistryError::Kind::InvalidName: return systemCodes::BadPathName;
+    case reg::RegistryError::Kind::BrokenHive: return systemCodes::BadDatabase;
+    case reg::RegistryError::Kind::Io: break;
     }
     return systemCodes::RegistryIoFailed;
 }
@@ -250,42 +250,42 @@ void clsOVRegistry::SetRoot(int32_t root) {
 
 std::string clsOVRegistry::RootName() const {
     switch (root_) {
-        case HkeyClassRoot: return "HKEY_CLASSES_ROOT";
-        case HkeyCurrentUser: return "HKEY_CURRENT_USER";
-        case HkeyLocalMachine: return "HKEY_LOCAL_MACHINE";
-        case HkeyUsers: return "HKEY_USERS";
-        case HkeyCurrentConfig: return "HKEY_CURRENT_CONFIG";
-        default: return {};
+    case HkeyClassRoot: return "HKEY_CLASSES_ROOT";
+    case HkeyCurrentUser: return "HKEY_CURRENT_USER";
+    case HkeyLocalMachine: return "HKEY_LOCAL_MACHINE";
+    case HkeyUsers: return "HKEY_USERS";
+    case HkeyCurrentConfig: return "HKEY_CURRENT_CONFIG";
+    default: return {};
     }
 }
 
 const platform::automation::MemberTable& clsOVRegistry::memberTable() const {
     using namespace platform::automation;
     static const MemberTable table("clsOVRegistry", {
-        method<&clsOVRegistry::DeleteValue>("DeleteValue"),
-        method<&clsOVRegistry::GetName>("GetName"),
-        method<&clsOVRegistry::GetSubKey>("GetSubKey"),
-        method<&clsOVRegistry::GetValue>("GetValue"),
-        method<&clsOVRegistry::DeleteKey>("DeleteKey"),
-        method<&clsOVRegistry::Create>("Create"),
-        method<&clsOVRegistry::Refresh>("Refresh"),
-        method<&clsOVRegistry::SetValue>("SetValue"),
-        getter<&clsOVRegistry::Default>("default", dispids::Value),
-        letter<&clsOVRegistry::SetDefault>("default", dispids::Value),
-        getter<&clsOVRegistry::ValueCount>("ValueCount"),
-        letter<&clsOVRegistry::SetValueCount>("ValueCount"),
-        getter<&clsOVRegistry::AutoCreate>("AutoCreate"),
-        letter<&clsOVRegistry::SetAutoCreate>("AutoCreate"),
-        getter<&clsOVRegistry::Key>("Key"),
-        letter<&clsOVRegistry::SetKey>("Key"),
-        getter<&clsOVRegistry::Root>("Root"),
-        letter<&clsOVRegistry::SetRoot>("Root"),
-        getter<&clsOVRegistry::SubKeyCount>("SubKeyCount"),
-        letter<&clsOVRegistry::SetSubKeyCount>("SubKeyCount"),
-        getter<&clsOVRegistry::RootName>("RootName"),
-        getter<&clsOVRegistry::iKeyAccess>("iKeyAccess"),
-        letter<&clsOVRegistry::SetiKeyAccess>("iKeyAccess"),
-    });
+                                                        method<&clsOVRegistry::DeleteValue>("DeleteValue"),
+                                                        method<&clsOVRegistry::GetName>("GetName"),
+                                                        method<&clsOVRegistry::GetSubKey>("GetSubKey"),
+                                                        method<&clsOVRegistry::GetValue>("GetValue"),
+                                                        method<&clsOVRegistry::DeleteKey>("DeleteKey"),
+                                                        method<&clsOVRegistry::Create>("Create"),
+                                                        method<&clsOVRegistry::Refresh>("Refresh"),
+                                                        method<&clsOVRegistry::SetValue>("SetValue"),
+                                                        getter<&clsOVRegistry::Default>("default", dispids::Value),
+                                                        letter<&clsOVRegistry::SetDefault>("default", dispids::Value),
+                                                        getter<&clsOVRegistry::ValueCount>("ValueCount"),
+                                                        letter<&clsOVRegistry::SetValueCount>("ValueCount"),
+                                                        getter<&clsOVRegistry::AutoCreate>("AutoCreate"),
+                                                        letter<&clsOVRegistry::SetAutoCreate>("AutoCreate"),
+                                                        getter<&clsOVRegistry::Key>("Key"),
+                                                        letter<&clsOVRegistry::SetKey>("Key"),
+                                                        getter<&clsOVRegistry::Root>("Root"),
+                                                        letter<&clsOVRegistry::SetRoot>("Root"),
+                                                        getter<&clsOVRegistry::SubKeyCount>("SubKeyCount"),
+                                                        letter<&clsOVRegistry::SetSubKeyCount>("SubKeyCount"),
+                                                        getter<&clsOVRegistry::RootName>("RootName"),
+                                                        getter<&clsOVRegistry::iKeyAccess>("iKeyAccess"),
+                                                        letter<&clsOVRegistry::SetiKeyAccess>("iKeyAccess"),
+                                                    });
     return table;
 }
 

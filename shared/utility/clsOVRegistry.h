@@ -40,8 +40,17 @@ enum RegErrors : int32_t {
 };
 
 enum RegTypes : int32_t {
-    RegNonee = 0, RegSz = 1, RegExpandSz = 2, RegBinary = 3, RegDword = 4, RegDwordLittleEndian = 4,
-    RegDwordBigEndian = 5, RegLink = 6, RegMultiSz = 7, RegResourceList = 8, RegFulResourceDesc = 9,
+    RegNonee = 0,
+    RegSz = 1,
+    RegExpandSz = 2,
+    RegBinary = 3,
+    RegDword = 4,
+    RegDwordLittleEndian = 4,
+    RegDwordBigEndian = 5,
+    RegLink = 6,
+    RegMultiSz = 7,
+    RegResourceList = 8,
+    RegFulResourceDesc = 9,
 };
 
 class OVUTIL_API clsOVRegistry : public platform::automation::Dispatch {

@@ -9,10 +9,10 @@ int32_t IOVSubclass::WindowProc(int32_t, int32_t, int32_t, int32_t) { return 0; 
 
 const MemberTable& IOVSubclass::memberTable() const {
     static const MemberTable table("IOVSubclass", {
-        getter<&IOVSubclass::getResponse>("MsgResponse"),
-        letter<&IOVSubclass::letResponse>("MsgResponse"),
-        method<&IOVSubclass::callWindowProc>("WindowProc"),
-    });
+                                                      getter<&IOVSubclass::getResponse>("MsgResponse"),
+                                                      letter<&IOVSubclass::letResponse>("MsgResponse"),
+                                                      method<&IOVSubclass::callWindowProc>("WindowProc"),
+                                                  });
     return table;
 }
 
@@ -33,11 +33,11 @@ int32_t clsOVSubclass::CallOldWindowProc(int32_t hWnd, int32_t iMsg, int32_t wPa
 
 const MemberTable& clsOVSubclass::memberTable() const {
     static const MemberTable table("clsOVSubclass", {
-        method<&clsOVSubclass::AttachMessage>("AttachMessage"),
-        method<&clsOVSubclass::DetachMessage>("DetachMessage"),
-        getter<&clsOVSubclass::CurrentMessage>("CurrentMessage"),
-        method<&clsOVSubclass::CallOldWindowProc>("CallOldWindowProc"),
-    });
+                                                        method<&clsOVSubclass::AttachMessage>("AttachMessage"),
+                                                        method<&clsOVSubclass::DetachMessage>("DetachMessage"),
+                                                        getter<&clsOVSubclass::CurrentMessage>("CurrentMessage"),
+                                                        method<&clsOVSubclass::CallOldWindowProc>("CallOldWindowProc"),
+                                                    });
     return table;
 }
 

@@ -161,7 +161,8 @@ private:
             const int iconSize = icon != 0 ? titleHeight() + 4 : 0;
             const QFontMetrics boldMetrics(bold);
             // The ink of a bold text can reach past its advance.
-            const int titleWidth = std::max(boldMetrics.horizontalAdvance(title), boldMetrics.boundingRect(title).right() + 1);
+            const int titleWidth =
+                std::max(boldMetrics.horizontalAdvance(title), boldMetrics.boundingRect(title).right() + 1);
             w = std::max(w, iconSize + titleWidth);
             h += titleHeight() + 4;
         }
@@ -292,25 +293,25 @@ const platform::automation::MemberTable& clsOVTooltip::memberTable() const {
     using namespace platform::automation;
     using C = clsOVTooltip;
     static const MemberTable table("clsOVTooltip", {
-        method<&C::CreateTooltip>("CreateTooltip"),
-        getter<&C::bCentered>("bCentered"),
-        letter<&C::SetbCentered>("bCentered"),
-        getter<&C::sTitle>("sTitle"),
-        letter<&C::SetsTitle>("sTitle"),
-        getter<&C::iBackColor>("iBackColor"),
-        letter<&C::SetiBackColor>("iBackColor"),
-        getter<&C::iForeColor>("iForeColor"),
-        letter<&C::SetiForeColor>("iForeColor"),
-        getter<&C::sTipText>("sTipText"),
-        letter<&C::SetsTipText>("sTipText"),
-        getter<&C::iIconType>("iIconType"),
-        letter<&C::SetiIconType>("iIconType"),
-        getter<&C::iParentHwnd>("iParentHwnd"),
-        letter<&C::SetiParentHwnd>("iParentHwnd"),
-        getter<&C::bBalloon>("bBalloon"),
-        letter<&C::SetbBalloon>("bBalloon"),
-        method<&C::ResetParentArea>("ResetParentArea"),
-    });
+                                                       method<&C::CreateTooltip>("CreateTooltip"),
+                                                       getter<&C::bCentered>("bCentered"),
+                                                       letter<&C::SetbCentered>("bCentered"),
+                                                       getter<&C::sTitle>("sTitle"),
+                                                       letter<&C::SetsTitle>("sTitle"),
+                                                       getter<&C::iBackColor>("iBackColor"),
+                                                       letter<&C::SetiBackColor>("iBackColor"),
+                                                       getter<&C::iForeColor>("iForeColor"),
+                                                       letter<&C::SetiForeColor>("iForeColor"),
+                                                       getter<&C::sTipText>("sTipText"),
+                                                       letter<&C::SetsTipText>("sTipText"),
+                                                       getter<&C::iIconType>("iIconType"),
+                                                       letter<&C::SetiIconType>("iIconType"),
+                                                       getter<&C::iParentHwnd>("iParentHwnd"),
+                                                       letter<&C::SetiParentHwnd>("iParentHwnd"),
+                                                       getter<&C::bBalloon>("bBalloon"),
+                                                       letter<&C::SetbBalloon>("bBalloon"),
+                                                       method<&C::ResetParentArea>("ResetParentArea"),
+                                                   });
     return table;
 }
 

@@ -89,14 +89,14 @@ const platform::automation::MemberTable& clsOVTrackMouse::memberTable() const {
     using namespace platform::automation;
     using C = clsOVTrackMouse;
     static const MemberTable table("clsOVTrackMouse", {
-        method<&C::SubClass>("SubClass"),
-        method<&C::TrackMouseHover>("TrackMouseHover"),
-        method<&C::CancelMouseHover>("CancelMouseHover"),
-        method<&C::TrackMouseLeave>("TrackMouseLeave"),
-        method<&C::CancelMouseLeave>("CancelMouseLeave"),
-        getter<&C::HoverEventActive>("HoverEventActive"),
-        getter<&C::LeaveEventActive>("LeaveEventActive"),
-    });
+                                                          method<&C::SubClass>("SubClass"),
+                                                          method<&C::TrackMouseHover>("TrackMouseHover"),
+                                                          method<&C::CancelMouseHover>("CancelMouseHover"),
+                                                          method<&C::TrackMouseLeave>("TrackMouseLeave"),
+                                                          method<&C::CancelMouseLeave>("CancelMouseLeave"),
+                                                          getter<&C::HoverEventActive>("HoverEventActive"),
+                                                          getter<&C::LeaveEventActive>("LeaveEventActive"),
+                                                      });
     return table;
 }
 

@@ -56,14 +56,16 @@ std::vector<QWidget*> topLevelWindows() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return out;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isWindow()) out.push_back(w);
-    std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) { return forms::windowHandle(a) < forms::windowHandle(b); });
+    std::sort(out.begin(), out.end(),
+              [](QWidget* a, QWidget* b) { return forms::windowHandle(a) < forms::windowHandle(b); });
     return out;
 }
 
 }  // namespace
 
 bool IsOwnModule(const std::string& fileName) {
-    const std::string exe = std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
+    const std::string exe =
+        std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
     return !fileName.empty() && platform::system::equalsNoCase(fileName, exe);
 }
 
@@ -143,7 +145,7 @@ bool clsOVWindowLibrary::SendStringData(int32_t hWnd, std::string& as_Data) {
 }
 
 int32_t clsOVWindowLibrary::OVFindWindowByCaption(const std::string& sClassString, const std::string& as_Title,
-                                                 std::optional<std::string> as_FileName) {
+                                                  std::optional<std::string> as_FileName) {
     const std::string file = as_FileName.value_or(std::string());
     const QString cls = QString::fromStdString(sClassString);
     const QString title = QString::fromStdString(as_Title);
@@ -160,7 +162,7 @@ int32_t clsOVWindowLibrary::OVFindWindowByCaption(const std::string& sClassStrin
 }
 
 int32_t clsOVWindowLibrary::OVFindWindowByClass(const std::string& sClassString, std::optional<std::string> as_FileName,
-                                               std::optional<int32_t> ai_hWndParent) {
+                                                std::optional<int32_t> ai_hWndParent) {
     const std::string file = as_FileName.value_or(std::string());
     if (!file.empty() && !IsOwnModule(file)) return 0;
     const QString cls = QString::fromStdString(sClassString);
@@ -179,16 +181,17 @@ int32_t clsOVWindowLibrary::OVFindWindowByClass(const std::string& sClassString,
 }
 
 const MemberTable& clsOVWindowLibrary::memberTable() const {
-    static const MemberTable table("clsOVWindowLibrary", {
-        method<&clsOVWindowLibrary::SetRedraw>("SetRedraw"),
-        method<&clsOVWindowLibrary::ShowWindowNoFocus>("ShowWindowNoFocus"),
-        method<&clsOVWindowLibrary::ShowWindowAndMove>("ShowWindowAndMove"),
-        method<&clsOVWindowLibrary::SendStringData>("SendStringData"),
-        method<&clsOVWindowLibrary::OVFindWindowByCaption>("OVFindWindowByCaption"),
-        method<&clsOVWindowLibrary::ForceForeground>("ForceForeground"),
-        method<&clsOVWindowLibrary::OVFindWindowByClass>("OVFindWindowByClass"),
-        method<&clsOVWindowLibrary::HideWindow>("HideWindow"),
-    });
+    static const MemberTable table("clsOVWindowLibrary",
+                                   {
+                                       method<&clsOVWindowLibrary::SetRedraw>("SetRedraw"),
+                                       method<&clsOVWindowLibrary::ShowWindowNoFocus>("ShowWindowNoFocus"),
+                                       method<&clsOVWindowLibrary::ShowWindowAndMove>("ShowWindowAndMove"),
+                                       method<&clsOVWindowLibrary::SendStringData>("SendStringData"),
+                                       method<&clsOVWindowLibrary::OVFindWindowByCaption>("OVFindWindowByCaption"),
+                                       method<&clsOVWindowLibrary::ForceForeground>("ForceForeground"),
+                                       method<&clsOVWindowLibrary::OVFindWindowByClass>("OVFindWindowByClass"),
+                                       method<&clsOVWindowLibrary::HideWindow>("HideWindow"),
+                                   });
     return table;
 }
 

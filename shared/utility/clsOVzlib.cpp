@@ -74,9 +74,9 @@ int32_t clsOVzlib::DecompressData(SafeArray& TheData, int32_t OrigSize) {
 const platform::automation::MemberTable& clsOVzlib::memberTable() const {
     using namespace platform::automation;
     static const MemberTable table("clsOVzlib", {
-        method<&clsOVzlib::CompressData>("CompressData"),
-        method<&clsOVzlib::DecompressData>("DecompressData"),
-    });
+                                                    method<&clsOVzlib::CompressData>("CompressData"),
+                                                    method<&clsOVzlib::DecompressData>("DecompressData"),
+                                                });
     return table;
 }
 

@@ -21,9 +21,11 @@ struct ButtonSpec {
     int32_t answer;
 };
 const ButtonSpec buttonSpecs[9] = {
-    {"&Yes", "yes", 6},           {"Yes to &All", "yestoall", answerYesToAll}, {"&No", "no", 7},
-    {"No to A&ll", "notoall", answerNoToAll}, {"&Abort", "abort", 3}, {"&Retry", "retry", 4},
-    {"&Ignore", "ignore", 5},     {"&OK", "ok", 1},             {"&Cancel", "cancel", 2},
+    {"&Yes", "yes", 6},       {"Yes to &All", "yestoall", answerYesToAll},
+    {"&No", "no", 7},         {"No to A&ll", "notoall", answerNoToAll},
+    {"&Abort", "abort", 3},   {"&Retry", "retry", 4},
+    {"&Ignore", "ignore", 5}, {"&OK", "ok", 1},
+    {"&Cancel", "cancel", 2},
 };
 constexpr int buttonDesignTop = 1080;
 // A message wider than this wraps, as the platform's box wraps its text.
@@ -79,8 +81,9 @@ std::array<bool, 9> VisibleButtons(int32_t f, bool yesToAll, bool noToAll) {
 MessageBoxLayout LayoutMessageBox(int labelWidth, int labelHeight, bool iconShown, const std::vector<int>& buttonWidths,
                                   int buttonHeight, int frameWidth, int frameHeight) {
     MessageBoxLayout layout;
-    layout.label = iconShown ? TwipRect{iconPlace.left + iconPlace.width + 200, iconPlace.top + 40, labelWidth, labelHeight}
-                             : TwipRect{200, 200, labelWidth, labelHeight};
+    layout.label = iconShown
+                       ? TwipRect{iconPlace.left + iconPlace.width + 200, iconPlace.top + 40, labelWidth, labelHeight}
+                       : TwipRect{200, 200, labelWidth, labelHeight};
     // The icon's place counts even when no icon is shown.
     const int buttonTop = std::max(layout.label.bottom(), iconPlace.bottom()) + 200;
     layout.width = std::max(layout.label.right() + 200 + frameWidth, 3000);
@@ -206,9 +209,9 @@ void frm_MessageBox::Prepare(const std::string& sCaption, int32_t iFlags, const 
         widths.push_back(std::max(messageButtonWidth, forms::pixelsToTwips(need.width())));
         buttonHeight = std::max(buttonHeight, forms::pixelsToTwips(need.height()));
     }
-    const auto layout = LayoutMessageBox(forms::pixelsToTwips(message_->width()), forms::pixelsToTwips(message_->height()),
-                                         iconShown, widths, buttonHeight, forms::frameWidthTwips(*this),
-                                         forms::frameHeightTwips(*this));
+    const auto layout =
+        LayoutMessageBox(forms::pixelsToTwips(message_->width()), forms::pixelsToTwips(message_->height()), iconShown,
+                         widths, buttonHeight, forms::frameWidthTwips(*this), forms::frameHeightTwips(*this));
     forms::moveTwips(*message_, layout.label.left, layout.label.top);
 
     default_ = nullptr;

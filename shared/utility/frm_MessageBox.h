@@ -31,7 +31,7 @@ inline constexpr int messageButtonHeight = 350;
 struct MessageBoxLayout {
     platform::forms::TwipRect label;
     std::vector<platform::forms::TwipRect> buttons;  // of the visible buttons, in index order
-    int width = 0;   // outer, frame included
+    int width = 0;                                   // outer, frame included
     int height = 0;
 };
 OVUTIL_API MessageBoxLayout LayoutMessageBox(int labelWidth, int labelHeight, bool iconShown,
@@ -52,8 +52,8 @@ public:
     explicit frm_MessageBox(QWidget* owner = nullptr);
 
     // Prepares the dialog for one question (caption empty: the library's title).
-    void Prepare(const std::string& sCaption, int32_t iFlags, const std::string& sTitle, bool bYesToAll,
-                 bool bNoToAll, int32_t iDefault);
+    void Prepare(const std::string& sCaption, int32_t iFlags, const std::string& sTitle, bool bYesToAll, bool bNoToAll,
+                 int32_t iDefault);
 
     int32_t answer() const { return answer_; }
     bool yesToAll() const { return yesToAll_; }

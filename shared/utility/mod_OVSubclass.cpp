@@ -12,8 +12,8 @@
 
 namespace ovutillib::mod_OVSubclass {
 namespace forms = platform::forms;
-using platform::automation::ComError;
 using forms::WindowProc;
+using platform::automation::ComError;
 
 namespace {
 

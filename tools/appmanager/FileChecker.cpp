@@ -113,7 +113,9 @@ std::string PathFromProgID(const std::string& progId) {
         auto valueOf = [&](const std::string& key) -> std::string {
             if (!store.keyExists(Root::ClassesRoot, key)) return {};
             const auto value = store.getString(Root::ClassesRoot, key, "");
-            if (!value) throw ComError(errors::InvalidProcedureCall, "PathFromProgID", "The key " + key + " has no default value");
+            if (!value)
+                throw ComError(errors::InvalidProcedureCall, "PathFromProgID",
+                               "The key " + key + " has no default value");
             return *value;
         };
         const std::string classId = valueOf(progId + "\\CLSID");

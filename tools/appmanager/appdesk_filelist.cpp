@@ -34,8 +34,10 @@ Node property(Document& doc, Node parent, const std::string& name, const std::st
 void defineObject(Document& doc, Node parent, int index, const std::string& progId, bool control) {
     Node method = doc.createElement("DefineObject");
     method.setAttribute("ObjectType", "Method");
-    const std::pair<const char*, std::string> args[] = {
-        {"iIndex", std::to_string(index)}, {"sObjectName", progId}, {"sStatus", ""}, {"bControl", control ? "True" : "False"}};
+    const std::pair<const char*, std::string> args[] = {{"iIndex", std::to_string(index)},
+                                                        {"sObjectName", progId},
+                                                        {"sStatus", ""},
+                                                        {"bControl", control ? "True" : "False"}};
     for (const auto& [name, value] : args) {
         Node arg = doc.createElement(name);
         arg.setText(value);

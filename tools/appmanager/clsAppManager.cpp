@@ -27,7 +27,9 @@ constexpr int kFormHeightTwips = 6960;
 constexpr int32_t kOkCancel = 1;
 constexpr int32_t kOk = 1;
 
-[[noreturn]] void raiseNoWindow() { throw ComError(91, "clsAppManager", "Object variable or With block variable not set"); }
+[[noreturn]] void raiseNoWindow() {
+    throw ComError(91, "clsAppManager", "Object variable or With block variable not set");
+}
 
 }  // namespace
 
@@ -124,7 +126,8 @@ void clsAppManager::sAppDeskFile(std::string value) {
             std::string folder;
             const int32_t owner = window_ ? platform::forms::windowHandle(window_.get()) : 0;
             ovutillib::clsOVFileLibrary library;
-            if (library.BrowseFolderEx(folder, owner, "Browsing for appdesk.xml")) sAppDeskFile_ = folder + "\\appdesk.xml";
+            if (library.BrowseFolderEx(folder, owner, "Browsing for appdesk.xml"))
+                sAppDeskFile_ = folder + "\\appdesk.xml";
         }
     }
     mod_Main::LoadAppDeskFile(sAppDeskFile_);
@@ -161,25 +164,25 @@ void clsAppManager::setClsEventLogValue(std::shared_ptr<Dispatch> log) {
 const MemberTable& clsAppManager::memberTable() const {
     using C = clsAppManager;
     static const MemberTable table("clsAppManager", {
-        method<&C::CloseApp>("CloseApp"),
-        method<&C::ShowForm>("ShowForm"),
-        getter<&C::clsEventLogValue>("clsEventLog"),
-        setter<&C::setClsEventLogValue>("clsEventLog"),
-        getter<&C::iStartSectionValue>("iStartSection"),
-        letter<&C::letIStartSection>("iStartSection"),
-        getter<&C::sTitleValue>("sTitle"),
-        letter<&C::letSTitle>("sTitle"),
-        method<&C::SetSection>("SetSection"),
-        getter<&C::sAppDeskFileValue>("sAppDeskFile"),
-        letter<&C::letSAppDeskFile>("sAppDeskFile"),
-        method<&C::StartApp>("StartApp"),
-        getter<&C::sProjectValue>("sProject"),
-        letter<&C::letSProject>("sProject"),
-        getter<&C::sModuleNameValue>("sModuleName"),
-        letter<&C::letSModuleName>("sModuleName"),
-        getter<&C::sApplicationPathValue>("sApplicationPath"),
-        letter<&C::letSApplicationPath>("sApplicationPath"),
-    });
+                                                        method<&C::CloseApp>("CloseApp"),
+                                                        method<&C::ShowForm>("ShowForm"),
+                                                        getter<&C::clsEventLogValue>("clsEventLog"),
+                                                        setter<&C::setClsEventLogValue>("clsEventLog"),
+                                                        getter<&C::iStartSectionValue>("iStartSection"),
+                                                        letter<&C::letIStartSection>("iStartSection"),
+                                                        getter<&C::sTitleValue>("sTitle"),
+                                                        letter<&C::letSTitle>("sTitle"),
+                                                        method<&C::SetSection>("SetSection"),
+                                                        getter<&C::sAppDeskFileValue>("sAppDeskFile"),
+                                                        letter<&C::letSAppDeskFile>("sAppDeskFile"),
+                                                        method<&C::StartApp>("StartApp"),
+                                                        getter<&C::sProjectValue>("sProject"),
+                                                        letter<&C::letSProject>("sProject"),
+                                                        getter<&C::sModuleNameValue>("sModuleName"),
+                                                        letter<&C::letSModuleName>("sModuleName"),
+                                                        getter<&C::sApplicationPathValue>("sApplicationPath"),
+                                                        letter<&C::letSApplicationPath>("sApplicationPath"),
+                                                    });
     return table;
 }
 

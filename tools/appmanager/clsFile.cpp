@@ -39,49 +39,53 @@ void clsFile::bObjectIsControl(int16_t index, bool v) { bObjectIsControl_[entry(
 namespace {
 // Late-bound forms of the accessors (the overloaded C++ names are told apart here).
 using C = clsFile;
-template <class T> using Get = T (C::*)() const;
-template <class T> using GetRef = const T& (C::*)() const;
-template <class T> using Let = void (C::*)(T);
+template <class T>
+using Get = T (C::*)() const;
+template <class T>
+using GetRef = const T& (C::*)() const;
+template <class T>
+using Let = void (C::*)(T);
 }  // namespace
 
 const MemberTable& clsFile::memberTable() const {
-    static const MemberTable table("clsFile", {
-        method<&C::DefineObject>("DefineObject"),
-        getter<static_cast<Get<int32_t>>(&C::iNumObjects)>("iNumObjects"),
-        letter<static_cast<Let<int32_t>>(&C::iNumObjects)>("iNumObjects"),
-        getter<static_cast<GetRef<std::string>>(&C::sFileName)>("sFileName"),
-        letter<static_cast<Let<std::string>>(&C::sFileName)>("sFileName"),
-        getter<static_cast<GetRef<std::string>>(&C::sPath)>("sPath"),
-        letter<static_cast<Let<std::string>>(&C::sPath)>("sPath"),
-        getter<static_cast<GetRef<std::string>>(&C::sVersion)>("sVersion"),
-        letter<static_cast<Let<std::string>>(&C::sVersion)>("sVersion"),
-        getter<&C::dDateValue>("dDate"),
-        letter<&C::letDDate>("dDate"),
-        getter<static_cast<Get<bool>>(&C::bReadOnly)>("bReadOnly"),
-        letter<static_cast<Let<bool>>(&C::bReadOnly)>("bReadOnly"),
-        getter<static_cast<GetRef<std::string>>(&C::sInstalledLocation)>("sInstalledLocation"),
-        letter<static_cast<Let<std::string>>(&C::sInstalledLocation)>("sInstalledLocation"),
-        getter<static_cast<Get<bool>>(&C::bCorrectLocation)>("bCorrectLocation"),
-        letter<static_cast<Let<bool>>(&C::bCorrectLocation)>("bCorrectLocation"),
-        getter<static_cast<GetRef<std::string>>(&C::sVersionFound)>("sVersionFound"),
-        letter<static_cast<Let<std::string>>(&C::sVersionFound)>("sVersionFound"),
-        getter<&C::dDateFoundValue>("dDateFound"),
-        letter<&C::letDDateFound>("dDateFound"),
-        getter<static_cast<Get<bool>>(&C::bReadOnlyFound)>("bReadOnlyFound"),
-        letter<static_cast<Let<bool>>(&C::bReadOnlyFound)>("bReadOnlyFound"),
-        getter<&C::getSObjectName>("sObjectName"),
-        letter<&C::letSObjectName>("sObjectName"),
-        getter<&C::getSObjectStatus>("sObjectStatus"),
-        letter<&C::letSObjectStatus>("sObjectStatus"),
-        getter<static_cast<GetRef<std::string>>(&C::sKey)>("sKey"),
-        letter<static_cast<Let<std::string>>(&C::sKey)>("sKey"),
-        getter<&C::getBObjectIsControl>("bObjectIsControl"),
-        letter<&C::letBObjectIsControl>("bObjectIsControl"),
-        getter<static_cast<GetRef<std::string>>(&C::sStatus)>("sStatus"),
-        letter<static_cast<Let<std::string>>(&C::sStatus)>("sStatus"),
-        getter<static_cast<GetRef<std::string>>(&C::sRegistration)>("sRegistration"),
-        letter<static_cast<Let<std::string>>(&C::sRegistration)>("sRegistration"),
-    });
+    static const MemberTable table(
+        "clsFile", {
+                       method<&C::DefineObject>("DefineObject"),
+                       getter<static_cast<Get<int32_t>>(&C::iNumObjects)>("iNumObjects"),
+                       letter<static_cast<Let<int32_t>>(&C::iNumObjects)>("iNumObjects"),
+                       getter<static_cast<GetRef<std::string>>(&C::sFileName)>("sFileName"),
+                       letter<static_cast<Let<std::string>>(&C::sFileName)>("sFileName"),
+                       getter<static_cast<GetRef<std::string>>(&C::sPath)>("sPath"),
+                       letter<static_cast<Let<std::string>>(&C::sPath)>("sPath"),
+                       getter<static_cast<GetRef<std::string>>(&C::sVersion)>("sVersion"),
+                       letter<static_cast<Let<std::string>>(&C::sVersion)>("sVersion"),
+                       getter<&C::dDateValue>("dDate"),
+                       letter<&C::letDDate>("dDate"),
+                       getter<static_cast<Get<bool>>(&C::bReadOnly)>("bReadOnly"),
+                       letter<static_cast<Let<bool>>(&C::bReadOnly)>("bReadOnly"),
+                       getter<static_cast<GetRef<std::string>>(&C::sInstalledLocation)>("sInstalledLocation"),
+                       letter<static_cast<Let<std::string>>(&C::sInstalledLocation)>("sInstalledLocation"),
+                       getter<static_cast<Get<bool>>(&C::bCorrectLocation)>("bCorrectLocation"),
+                       letter<static_cast<Let<bool>>(&C::bCorrectLocation)>("bCorrectLocation"),
+                       getter<static_cast<GetRef<std::string>>(&C::sVersionFound)>("sVersionFound"),
+                       letter<static_cast<Let<std::string>>(&C::sVersionFound)>("sVersionFound"),
+                       getter<&C::dDateFoundValue>("dDateFound"),
+                       letter<&C::letDDateFound>("dDateFound"),
+                       getter<static_cast<Get<bool>>(&C::bReadOnlyFound)>("bReadOnlyFound"),
+                       letter<static_cast<Let<bool>>(&C::bReadOnlyFound)>("bReadOnlyFound"),
+                       getter<&C::getSObjectName>("sObjectName"),
+                       letter<&C::letSObjectName>("sObjectName"),
+                       getter<&C::getSObjectStatus>("sObjectStatus"),
+                       letter<&C::letSObjectStatus>("sObjectStatus"),
+                       getter<static_cast<GetRef<std::string>>(&C::sKey)>("sKey"),
+                       letter<static_cast<Let<std::string>>(&C::sKey)>("sKey"),
+                       getter<&C::getBObjectIsControl>("bObjectIsControl"),
+                       letter<&C::letBObjectIsControl>("bObjectIsControl"),
+                       getter<static_cast<GetRef<std::string>>(&C::sStatus)>("sStatus"),
+                       letter<static_cast<Let<std::string>>(&C::sStatus)>("sStatus"),
+                       getter<static_cast<GetRef<std::string>>(&C::sRegistration)>("sRegistration"),
+                       letter<static_cast<Let<std::string>>(&C::sRegistration)>("sRegistration"),
+                   });
     return table;
 }
 

@@ -141,8 +141,7 @@ clsXMLFunctions::DispatchPtr clsXMLFunctions::OVCallByNameObject(const DispatchP
 
 // ---- The XML-to-object reader ----
 
-bool clsXMLFunctions::ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile,
-                                  Node* ao_XMLDOMNode) {
+bool clsXMLFunctions::ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile, Node* ao_XMLDOMNode) {
     try {
         Node start = ao_XMLDOMNode ? *ao_XMLDOMNode : Node();
         if (!sFile.empty()) {
@@ -165,7 +164,9 @@ bool clsXMLFunctions::ReadFromDOM(const DispatchPtr& ao_TargetObject, const std:
 class clsXMLFunctions::Steps final : public rules::ReaderSteps {
 public:
     explicit Steps(clsXMLFunctions& reader) : reader_(reader) {}
-    std::string attribute(const Node& node, const std::string& name) override { return reader_.GetAttribute(node, name); }
+    std::string attribute(const Node& node, const std::string& name) override {
+        return reader_.GetAttribute(node, name);
+    }
     bool usesSavedKeys(const std::string&) override { return false; }
     DispatchPtr addItem(const DispatchPtr& collection, const Node&, bool) override {
         if (!collection) rules::raiseObjectNotSet();

@@ -39,8 +39,7 @@ public:
     std::optional<NodeList> SelectNodes(const std::string& sPattern, const Node& ao_SearchNode = {});
     // Fills the target from the node (with a file: from its root element, which then replaces
     // *ao_XMLDOMNode). The result is the process log's bClear.
-    bool ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile = {},
-                     Node* ao_XMLDOMNode = nullptr);
+    bool ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile = {}, Node* ao_XMLDOMNode = nullptr);
     std::string GetAttribute(const Node& ao_XMLDOMNode, const std::string& sAttributeName);
     // Calls a member by name (1 method, 2 get, 4 let); the list's elements (at most six) are
     // the arguments. Empty, and one event, on failure.

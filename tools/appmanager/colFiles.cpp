@@ -66,13 +66,13 @@ Variant colFiles::NewEnum() const {
 const MemberTable& colFiles::memberTable() const {
     using C = colFiles;
     static const MemberTable table("colFiles", {
-        method<&C::Exists>("Exists"),
-        method<&C::Item>("Item", dispids::Value),
-        method<&C::Remove>("Remove"),
-        method<&C::Add>("Add"),
-        getter<&C::Count>("Count"),
-        getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
-    });
+                                                   method<&C::Exists>("Exists"),
+                                                   method<&C::Item>("Item", dispids::Value),
+                                                   method<&C::Remove>("Remove"),
+                                                   method<&C::Add>("Add"),
+                                                   getter<&C::Count>("Count"),
+                                                   getter<&C::NewEnum>("NewEnum", dispids::NewEnum),
+                                               });
     return table;
 }
 

@@ -35,9 +35,9 @@ constexpr int kYes = 6;
 constexpr int kYesNo = 4;
 
 // The eleven captions of the File Checker's details.
-constexpr const char* kFileDetailCaptions[] = {"File:",         "Path:",    "Correct Location:", "Installed Location:",
-                                               "Version:",      "Version Found:", "Date:",       "Date Found:",
-                                               "Read-only:",    "Read-only Found:", "Registration:"};
+constexpr const char* kFileDetailCaptions[] = {
+    "File:", "Path:",       "Correct Location:", "Installed Location:", "Version:",     "Version Found:",
+    "Date:", "Date Found:", "Read-only:",        "Read-only Found:",    "Registration:"};
 
 void place(QWidget* w, int left, int top, int width, int height) {
     platform::forms::setGeometryTwips(*w, TwipRect{left, top, width, height});
@@ -84,8 +84,8 @@ void ResizeControl(QWidget& control, float w, float h) {
 
 }  // namespace mod_Main
 
-frm_Main::frm_Main() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                            Qt::WindowMinimizeButtonHint) {
+frm_Main::frm_Main()
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle(QStringLiteral("Orvell Application Manager"));
     // The designed layout is measured for the forms toolkit's 8-point dialog font.
     QFont dialogFont = font();
@@ -156,10 +156,10 @@ frm_Main::frm_Main() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::W
         int index, left, top, width, height;
         const char* text;
     };
-    for (const LabelPlace& l : {LabelPlace{1, 540, 300, 2500, 240, ""}, LabelPlace{3, 3240, 300, 2475, 240, "Date:"},
-                                LabelPlace{4, 180, 600, 5400, 480, "Source:"},
-                                LabelPlace{5, 180, 1320, 5400, 240, "Number:"},
-                                LabelPlace{6, 180, 1620, 5400, 240, "DLL Error Number:"}}) {
+    for (const LabelPlace& l :
+         {LabelPlace{1, 540, 300, 2500, 240, ""}, LabelPlace{3, 3240, 300, 2475, 240, "Date:"},
+          LabelPlace{4, 180, 600, 5400, 480, "Source:"}, LabelPlace{5, 180, 1320, 5400, 240, "Number:"},
+          LabelPlace{6, 180, 1620, 5400, 240, "DLL Error Number:"}}) {
         lblEL_[l.index] = new QLabel(QString::fromLatin1(l.text), fraEL_);
         lblEL_[l.index]->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         lblEL_[l.index]->setWordWrap(l.index == 4);
@@ -230,7 +230,8 @@ void frm_Main::Form_Load() {
     for (QWidget* panel : picture1_) platform::forms::moveTwips(*panel, kPanelLeft, 0);
     Picture1_Resize(SEventLog);  // the panels' first size reaches their controls
     Picture1_Resize(SFileChecker);
-    lblFC_[0]->setText(shown(joined(std::vector<std::string>(std::begin(kFileDetailCaptions), std::end(kFileDetailCaptions)))));
+    lblFC_[0]->setText(
+        shown(joined(std::vector<std::string>(std::begin(kFileDetailCaptions), std::end(kFileDetailCaptions)))));
     platform::system::yieldEvents();
     const auto& manager = appState().manager;
     watchOn_ = manager && !manager->sProject().empty();
@@ -444,12 +445,13 @@ void frm_Main::lboxFCFile_Click() {
         const auto file = files->Item(Variant("FILE" + std::to_string(entry->data(Qt::UserRole).toInt())));
         const bool found = library && (library->FileExists(file->sPath() + file->sFileName()) ||
                                        library->FileExists(file->sInstalledLocation() + file->sFileName()));
-        const std::string dateText = found ? platform::automation::DateText(platform::automation::DatePart(file->dDateFound())) : "";
+        const std::string dateText =
+            found ? platform::automation::DateText(platform::automation::DatePart(file->dDateFound())) : "";
         const std::string readOnlyText = found ? boolText(file->bReadOnlyFound()) : "";
-        lblFC_[2]->setText(shown(joined({file->sFileName(), file->sPath(), boolText(file->bCorrectLocation()),
-                                         file->sInstalledLocation(), file->sVersion(), file->sVersionFound(),
-                                         platform::automation::DateText(file->dDate()), dateText, boolText(file->bReadOnly()),
-                                         readOnlyText, file->sRegistration()})));
+        lblFC_[2]->setText(shown(
+            joined({file->sFileName(), file->sPath(), boolText(file->bCorrectLocation()), file->sInstalledLocation(),
+                    file->sVersion(), file->sVersionFound(), platform::automation::DateText(file->dDate()), dateText,
+                    boolText(file->bReadOnly()), readOnlyText, file->sRegistration()})));
     } catch (const std::exception&) {
         // A file no longer listed: the details stay.
     }

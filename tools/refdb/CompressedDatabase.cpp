@@ -75,8 +75,8 @@ bool LoadCompressedDatabase(ovdatlib::clsOVXML& holder, const std::string& path)
         ovutillib::clsOVzlib zlib;
         ovutillib::ContainerContent content = ovutillib::readContainer(path, zlib);
         if (content.status != ovutillib::ContainerStatus::Ok) return false;
-        const bool written = writePrivateFile(staging, reinterpret_cast<const uint8_t*>(content.bytes.data()),
-                                              content.bytes.size());
+        const bool written =
+            writePrivateFile(staging, reinterpret_cast<const uint8_t*>(content.bytes.data()), content.bytes.size());
         content.bytes.clear();
         if (!written) return false;
 

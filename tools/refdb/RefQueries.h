@@ -44,7 +44,7 @@ std::vector<std::string> AuthorIdsMatching(const platform::xml::Node& root, std:
 // Removes, from the last record to the first, the records of `records` (the search copy's
 // table) whose list element `listName` has no item equal, as a number, to one of the non-empty
 // identifiers. `yield` runs after each record. False when it stopped at an error.
-bool FilterRecordsByItems(platform::xml::Node records, const std::vector<std::string>& ids,
-                          const std::string& listName, const std::function<void()>& yield);
+bool FilterRecordsByItems(platform::xml::Node records, const std::vector<std::string>& ids, const std::string& listName,
+                          const std::function<void()>& yield);
 
 }  // namespace ovrefdb

@@ -63,8 +63,7 @@ constexpr int kMaxResults = 32767;
 // The viewer's settings in the user's registry hive: the update site's base address.
 constexpr const char* kSettingsKey = "Software\\The Orvell Group\\Reference Database";
 constexpr const char* kUpdateSiteValue = "UpdateSite";
-constexpr const char* kNoUpdateSite =
-    "No update site is set: the viewer's setting UpdateSite holds no address.";
+constexpr const char* kNoUpdateSite = "No update site is set: the viewer's setting UpdateSite holds no address.";
 constexpr const char* kServerError = "Server error. Please contact Orvell.";
 constexpr const char* kStatusError = "Error getting updated database: ";
 
@@ -196,15 +195,16 @@ void frm_Main::createControls() {
     Label1[1]->setObjectName("Label11");
     lvResults->setObjectName("lvResults");
     for (const Placement& p : kLayout)
-        if (auto* w = findChild<QWidget*>(p.name, Qt::FindDirectChildrenOnly)) platform::forms::setGeometryTwips(*w, p.place);
+        if (auto* w = findChild<QWidget*>(p.name, Qt::FindDirectChildrenOnly))
+            platform::forms::setGeometryTwips(*w, p.place);
     // Labels take the size of their text.
     for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) label->adjustSize();
 
     connect(cmdSearch[0], &QPushButton::clicked, this, &frm_Main::Search);
     connect(cmdSearch[1], &QPushButton::clicked, this, &frm_Main::ClearSearch);
     // "Search" is the default button: Enter in a search field starts a search.
-    for (QLineEdit* field : {static_cast<QLineEdit*>(txtTitle), static_cast<QLineEdit*>(txtAuthor),
-                             static_cast<QLineEdit*>(txtKeywords)})
+    for (QLineEdit* field :
+         {static_cast<QLineEdit*>(txtTitle), static_cast<QLineEdit*>(txtAuthor), static_cast<QLineEdit*>(txtKeywords)})
         connect(field, &QLineEdit::returnPressed, this, &frm_Main::Search);
     connect(txtAuthor, &platform::forms::TextBox::change, this, &frm_Main::txtAuthorChange);
     connect(lvResults->header(), &QHeaderView::sectionClicked, this, &frm_Main::ColumnClick);
@@ -230,7 +230,8 @@ void frm_Main::createToolbar() {
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const ToolbarButtonDef& b : kToolbar) {
-        QAction* action = b.separator ? Toolbar1->addSeparator() : Toolbar1->addAction(imlToolbarIcons[b.picture], b.caption);
+        QAction* action =
+            b.separator ? Toolbar1->addSeparator() : Toolbar1->addAction(imlToolbarIcons[b.picture], b.caption);
         action->setObjectName(b.key);
         if (b.separator) continue;
         action->setToolTip(b.tooltip);
@@ -257,7 +258,8 @@ Node frm_Main::DatabaseRoot() const {
 void frm_Main::FormLoad() {
     // 1. The document holder, the compressor and the style-sheet holder, kept for the window's life.
     moXML_ = std::dynamic_pointer_cast<ovdatlib::clsOVXML>(ovutillib::OVUtilCreateObject("projOVDataLibrary.clsOVXML"));
-    moZlib_ = std::dynamic_pointer_cast<ovutillib::clsOVzlib>(ovutillib::OVUtilCreateObject("projOVUtilityLibrary.clsOVzlib"));
+    moZlib_ = std::dynamic_pointer_cast<ovutillib::clsOVzlib>(
+        ovutillib::OVUtilCreateObject("projOVUtilityLibrary.clsOVzlib"));
     moXSL_ = std::dynamic_pointer_cast<ovdatlib::clsOVXSLTemplate>(
         ovutillib::OVUtilCreateObject("projOVDataLibrary.clsOVXSLTemplate"));
     // 2. and 3. The program folder and the data folder; 4. the database file.
@@ -362,8 +364,8 @@ void frm_Main::lvResultsDblClick() {
 
 bool frm_Main::ShowReference(const std::string& id) {
     try {
-        auto output = std::dynamic_pointer_cast<ovdatlib::clsOVXML>(
-            ovutillib::OVUtilCreateObject("projOVDataLibrary.clsOVXML"));
+        auto output =
+            std::dynamic_pointer_cast<ovdatlib::clsOVXML>(ovutillib::OVUtilCreateObject("projOVDataLibrary.clsOVXML"));
         if (!output || !output->OVCreateXMLDOM(false, false, false, false, false, false))
             throw std::runtime_error(kObjectNotSet);
         if (!moXSL_ || !moXSL_->XSLTemplate()) throw std::runtime_error(kObjectNotSet);
@@ -373,7 +375,8 @@ bool frm_Main::ShowReference(const std::string& id) {
         if (!root) throw std::runtime_error(kObjectNotSet);
         processor->setInput(root.document()->node());
 
-        processor->addParameter("miReferenceID", platform::automation::Variant(platform::automation::Val(id)).toString());
+        processor->addParameter("miReferenceID",
+                                platform::automation::Variant(platform::automation::Val(id)).toString());
         const Node record = RecordById(root, "tbl_References", id);
         processor->addParameter("ms_Authors", AuthorNames(listItems(record, "Authors"), root));
         processor->addParameter("ms_Categories", CategoryNames(listItems(record, "SuperCategories"), root));
@@ -424,10 +427,8 @@ void frm_Main::UpdateDatabase() {
             if (http->status() == 200) {
                 const auto document = answer();
                 const Node answerRoot = document ? document->documentElement() : Node();
-                if (!answerRoot)
-                    showBox(kServerError, Exclamation);
-                else
-                    remote = textOf(answerRoot, "version");
+                if (!answerRoot) showBox(kServerError, Exclamation);
+                else remote = textOf(answerRoot, "version");
             } else {
                 showBox(kStatusError + std::to_string(http->status()), Exclamation);
             }
@@ -482,10 +483,8 @@ void frm_Main::Search() {
         const std::string author = txtAuthor->text().toStdString();
         if (!author.empty()) {
             const std::vector<std::string> ids = AuthorIdsMatching(root, author);
-            if (ids.empty())
-                records.selectNodes("Record").removeAll();
-            else
-                FilterByItems(records, ids, "Authors");
+            if (ids.empty()) records.selectNodes("Record").removeAll();
+            else FilterByItems(records, ids, "Authors");
         }
 
         std::vector<std::string> categoryIds(static_cast<std::size_t>(lboxCategories->count()));
@@ -570,10 +569,8 @@ void frm_Main::applySort() {
 void frm_Main::SetSortIcons() {
     for (int i = 0; i < lvResults->columnCount(); ++i) {
         const int alignment = HeaderAlignment(i);
-        if (i == sortKey_)
-            SetHeaderIcon(i + 1, sortOrder_, true, alignment);
-        else
-            SetHeaderIcon(i + 1, 0, false, alignment);
+        if (i == sortKey_) SetHeaderIcon(i + 1, sortOrder_, true, alignment);
+        else SetHeaderIcon(i + 1, 0, false, alignment);
     }
 }
 
@@ -581,7 +578,9 @@ void frm_Main::SetHeaderIcon(int column, int image, bool show, int alignment) {
     QTreeWidgetItem* header = lvResults->headerItem();
     const int index = column - 1;
     header->setIcon(index, show && image >= 0 && image < 2 ? imlLVSortIcons[static_cast<std::size_t>(image)] : QIcon());
-    const Qt::Alignment horizontal = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment horizontal = alignment == 1   ? Qt::AlignRight
+                                     : alignment == 2 ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft;
     header->setTextAlignment(index, horizontal | Qt::AlignVCenter);
 }
 
@@ -629,9 +628,7 @@ void frm_Main::ToolbarButtonClick(const std::string& key) {
     }
 }
 
-void frm_Main::showError(const std::string& description) {
-    showBox(description, platform::forms::msgbox::Exclamation);
-}
+void frm_Main::showError(const std::string& description) { showBox(description, platform::forms::msgbox::Exclamation); }
 
 void frm_Main::showBox(const std::string& prompt, int32_t flags) {
     ovutillib::showMessageBox(prompt, flags, kBoxTitle);

@@ -30,7 +30,7 @@ class TextBox;
 namespace ovdatlib {
 class clsOVXML;
 class clsOVXSLTemplate;
-}
+}  // namespace ovdatlib
 namespace ovutillib {
 class clsOVzlib;
 }

@@ -51,16 +51,25 @@ TEST_F(CallbackTest, MembersKeepTheirDispatchIdsInSlotOrder) {
         CallKind kind;
     };
     const Expected table[] = {
-        {"Project", 0x68030003, CallKind::PropertySet},       {"Strategy", 0x68030002, CallKind::PropertySet},
-        {"AddEventTech", 0x60030005, CallKind::Method},       {"clsEventLog", 0x68030001, CallKind::PropertySet},
-        {"bCanceled", 0x68030000, CallKind::PropertyGet},     {"bCanceled", 0x68030000, CallKind::PropertyLet},
-        {"AddPointsEAJPCP", 0x60030006, CallKind::Method},    {"AddPointsEABCOJPCP", 0x60030007, CallKind::Method},
-        {"AddPointsEABCOCRCP", 0x60030008, CallKind::Method}, {"AddPointsEAEvapor", 0x60030009, CallKind::Method},
-        {"AddPointsLTJPCP", 0x6003000A, CallKind::Method},    {"SetSummaryEACRCP", 0x6003000B, CallKind::Method},
-        {"SetDataArrayEACRCP", 0x6003000C, CallKind::Method}, {"UpdateProgress", 0x6003000D, CallKind::Method},
-        {"LTJCPBaseCase", 0x6803000E, CallKind::PropertyLet}, {"ArrayPointers", 0x60030010, CallKind::Method},
+        {"Project", 0x68030003, CallKind::PropertySet},
+        {"Strategy", 0x68030002, CallKind::PropertySet},
+        {"AddEventTech", 0x60030005, CallKind::Method},
+        {"clsEventLog", 0x68030001, CallKind::PropertySet},
+        {"bCanceled", 0x68030000, CallKind::PropertyGet},
+        {"bCanceled", 0x68030000, CallKind::PropertyLet},
+        {"AddPointsEAJPCP", 0x60030006, CallKind::Method},
+        {"AddPointsEABCOJPCP", 0x60030007, CallKind::Method},
+        {"AddPointsEABCOCRCP", 0x60030008, CallKind::Method},
+        {"AddPointsEAEvapor", 0x60030009, CallKind::Method},
+        {"AddPointsLTJPCP", 0x6003000A, CallKind::Method},
+        {"SetSummaryEACRCP", 0x6003000B, CallKind::Method},
+        {"SetDataArrayEACRCP", 0x6003000C, CallKind::Method},
+        {"UpdateProgress", 0x6003000D, CallKind::Method},
+        {"LTJCPBaseCase", 0x6803000E, CallKind::PropertyLet},
+        {"ArrayPointers", 0x60030010, CallKind::Method},
         {"AddPointCompressiveStrength", 0x60030012, CallKind::Method},
-        {"Version", 0x68030013, CallKind::PropertyGet},       {"Version", 0x68030013, CallKind::PropertyLet},
+        {"Version", 0x68030013, CallKind::PropertyGet},
+        {"Version", 0x68030013, CallKind::PropertyLet},
     };
     const auto members = wrapper->memberTable().members();
     ASSERT_EQ(members.size(), std::size(table));
@@ -159,8 +168,8 @@ protected:
     void sendTable(int32_t winds, int32_t points) {
         for (int32_t p = 1; p <= points; ++p) {
             const float f = static_cast<float>(p);
-            wrapper->AddPointsEAEvapor(winds, points, p, f, f + 0.1f, f + 0.2f, f + 0.3f, f + 0.4f, f + 0.5f,
-                                       f + 0.6f, f + 0.7f, 100.0f + f);
+            wrapper->AddPointsEAEvapor(winds, points, p, f, f + 0.1f, f + 0.2f, f + 0.3f, f + 0.4f, f + 0.5f, f + 0.6f,
+                                       f + 0.7f, 100.0f + f);
             if (p < points) {
                 EXPECT_TRUE(evapCalls().empty()) << "point " << p;
             }

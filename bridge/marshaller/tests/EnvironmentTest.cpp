@@ -28,9 +28,7 @@ protected:
         strategy->child("clsEAEnvironment")->set(15, Variant::fromDate(platform::automation::DateSerial(y, m, d)));
         strategy->child("clsEAEnvironment")->set(16, Variant(hour));
     }
-    FakeStations& stations() {
-        return static_cast<FakeStations&>(*project->child("clsProjectEnv")->weatherStations);
-    }
+    FakeStations& stations() { return static_cast<FakeStations&>(*project->child("clsProjectEnv")->weatherStations); }
     // The blended value a station row gives in a column (1-based), weight 1.
     static float station(std::size_t column, int32_t row) {
         switch (column) {
@@ -57,7 +55,7 @@ TEST_F(EnvironmentTest, ACommonYearReadsFirstMarchPastTheLeapDayAndTheEarlyAgeHo
     const int32_t units[8] = {33, 81, 0, 27, 0, 88, 0, 81};
     for (std::size_t col = 1; col <= 8; ++col) EXPECT_EQ(hourlyUnit(col), units[col - 1]) << col;
     // Rows and the station rows they come from: 1 March (rows 1416-1439) 24 later, the rest the same.
-    const std::pair<int32_t, int32_t> rows[] = {{0, 0}, {1415, 1415}, {1416, 1440}, {1439, 1463}, {1440, 1440},
+    const std::pair<int32_t, int32_t> rows[] = {{0, 0},       {1415, 1415}, {1416, 1440}, {1439, 1463}, {1440, 1440},
                                                 {1661, 1661}, {1735, 1735}, {8759, 8759}, {8760, 8760}, {8783, 8783}};
     for (const auto& [r, s] : rows)
         for (std::size_t col = 1; col <= 8; ++col)
@@ -91,7 +89,8 @@ TEST_F(EnvironmentTest, ALeapYearReadsEveryRowOfTheSameIndexAndHour24IsHourZero)
     const RecordView k = record(ArgConstruction, "construction");
     EXPECT_EQ(k.i("i_cnstrhour"), 24);
     EXPECT_EQ(k.i("i_cnstrhouryr"), 69 * 24 - 1);
-    for (const int32_t r : {1416, 1439, 8783}) EXPECT_FLOAT_EQ(hourly(static_cast<std::size_t>(r), 1), station(1, r)) << r;
+    for (const int32_t r : {1416, 1439, 8783})
+        EXPECT_FLOAT_EQ(hourly(static_cast<std::size_t>(r), 1), station(1, r)) << r;
     EXPECT_FLOAT_EQ(hourly(69 * 24 - 2, 1), 100.0f);
 }
 
@@ -99,8 +98,8 @@ TEST_F(EnvironmentTest, StationsBlendByTheirWeightsAndUnselectedOnesCountForNoth
     stations().stations = {std::make_shared<FakeStation>("WS1", true, 0.25f),
                            std::make_shared<FakeStation>("GONE", false, 5.0f),
                            std::make_shared<FakeStation>("WS2", true, 0.75f)};
-    weatherCache->entries["WS2"] = std::make_shared<bridge::testing::FakeWSData>(
-        [](int32_t k, int32_t h) { return stationValue(k, h, 8.0f); });
+    weatherCache->entries["WS2"] =
+        std::make_shared<bridge::testing::FakeWSData>([](int32_t k, int32_t h) { return stationValue(k, h, 8.0f); });
     EXPECT_EQ(run(earlyAge("EA", 3)), 1);
     EXPECT_FLOAT_EQ(hourly(10, 1), stationValue(0, 10) + 0.75f * 8.0f);
     EXPECT_FLOAT_EQ(hourly(10, 8), stationValue(6, 10) + 0.75f * 8.0f);
@@ -113,7 +112,9 @@ TEST_F(EnvironmentTest, AMissingOrNoSelectedStationFailsTheStepAndNoEngineRuns) 
         const char* mentions;
     };
     const Case cases[] = {
-        {"missing", {std::make_shared<FakeStation>("WS1", true, 0.5f), std::make_shared<FakeStation>("WS9", true, 0.5f)}, "\"WS9\""},
+        {"missing",
+         {std::make_shared<FakeStation>("WS1", true, 0.5f), std::make_shared<FakeStation>("WS9", true, 0.5f)},
+         "\"WS9\""},
         {"none selected", {std::make_shared<FakeStation>("WS1", false, 1.0f)}, "No weather station is selected"},
         {"none", {}, "No weather station is selected"},
     };
@@ -177,7 +178,8 @@ TEST_F(EnvironmentTest, EarlyAgeHoursLieWhereTheEngineReadsThemForLateAndNewYear
         starts.push_back({y, 1, 1, 24});
     }
     for (const Start& s : starts) {
-        SCOPED_TRACE(std::to_string(s.y) + "-" + std::to_string(s.m) + "-" + std::to_string(s.d) + " " + std::to_string(s.hour));
+        SCOPED_TRACE(std::to_string(s.y) + "-" + std::to_string(s.m) + "-" + std::to_string(s.d) + " " +
+                     std::to_string(s.hour));
         fakeEngine() = fake_engine::Engine{};
         const FakePtr strategy = earlyAge("S", 3);
         constructOn(strategy, s.y, s.m, s.d, s.hour);

@@ -27,13 +27,13 @@ extern "C" __attribute__((visibility("default"))) fake_engine::Engine* fake_engi
 extern "C" __attribute__((visibility("default"))) int32_t orfkv3_wrapper(
     orfkv3::ea_analysis_info* a1, orfkv3::lt_analysis_info* a2, orfkv3::general* a3, orfkv3::horizontal_geometry* a4,
     orfkv3::geolayer_general* a5, orfkv3::slab_support* a6, orfkv3::material_general* a7, orfkv3::enviroment_info* a8,
-    orfkv3::monthly_weatherdata* a9, orfkv3::bco_bond* a10, orfkv3::construction* a11,
-    orfkv3::traffic_parameters* a12, orfkv3::vehicle_spectra* a13, orfkv3::traffic_volume* a14,
-    orfkv3::esal_conversion* a15, orfkv3::traffic_loading* a16, orfkv3::master_layertable* a17,
-    orfkv3::layer_group* a18, orfkv3::aggregate* a19, orfkv3::cement* a20, orfkv3::pcc_material* a21,
-    orfkv3::subbase_subgrade* a22, float* a23, int32_t* a24, orfkv3::ltdistress_threshold* a25) {
+    orfkv3::monthly_weatherdata* a9, orfkv3::bco_bond* a10, orfkv3::construction* a11, orfkv3::traffic_parameters* a12,
+    orfkv3::vehicle_spectra* a13, orfkv3::traffic_volume* a14, orfkv3::esal_conversion* a15,
+    orfkv3::traffic_loading* a16, orfkv3::master_layertable* a17, orfkv3::layer_group* a18, orfkv3::aggregate* a19,
+    orfkv3::cement* a20, orfkv3::pcc_material* a21, orfkv3::subbase_subgrade* a22, float* a23, int32_t* a24,
+    orfkv3::ltdistress_threshold* a25) {
     fake_engine::Engine& e = engine();
-    const void* args[25] = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13,
+    const void* args[25] = {a1,  a2,  a3,  a4,  a5,  a6,  a7,  a8,  a9,  a10, a11, a12, a13,
                             a14, a15, a16, a17, a18, a19, a20, a21, a22, a23, a24, a25};
     std::array<std::vector<unsigned char>, 25> run;
     for (std::size_t i = 0; i < 25; ++i) run[i] = bytesOf(args[i], fake_engine::kArgumentSizes[i]);
@@ -57,8 +57,8 @@ extern "C" __attribute__((visibility("default"))) int32_t orfkv3_wrapper(
 }
 
 extern "C" __attribute__((visibility("default"))) int32_t kv3pccmod_wrapper(orfkv3::general* t_gen,
-                                                                           orfkv3::aggregate* t_agg,
-                                                                           orfkv3::pcc_material* t_pcc) {
+                                                                            orfkv3::aggregate* t_agg,
+                                                                            orfkv3::pcc_material* t_pcc) {
     fake_engine::Engine& e = engine();
     ++e.pccCalls;
     e.pccGeneral = bytesOf(t_gen, sizeof *t_gen);

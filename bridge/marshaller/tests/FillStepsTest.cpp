@@ -21,7 +21,8 @@ TEST_F(FillStepsTest, AReleaseBuildWritesNoDebugFilesForEveryRunKind) {
         fakeEngine() = fake_engine::Engine{};
         const FakePtr strategy = type == 5 ? longTerm() : earlyAge("S" + std::to_string(type), type);
         EXPECT_EQ(run(strategy, true), 1);
-        for (std::size_t r = 0; r < fakeEngine().runs.size(); ++r) EXPECT_EQ(record(ArgGeneral, "general", r).i("i_dbug_prt"), 1);
+        for (std::size_t r = 0; r < fakeEngine().runs.size(); ++r)
+            EXPECT_EQ(record(ArgGeneral, "general", r).i("i_dbug_prt"), 1);
     }
     // Without the release build the developer input decides.
     fakeEngine() = fake_engine::Engine{};
@@ -127,7 +128,8 @@ TEST_F(FillStepsTest, DowelsOfAnEarlyAgeRunComeFromTheGeometry) {
 }
 
 TEST_F(FillStepsTest, AFolderTheEngineCannotTakeSendsTheFilesToAPrivateFolder) {
-    for (const std::string& folder : std::vector<std::string>{"/projects/" + std::string(70, 'x') + "/", std::string("/projets/\xC3\xA9t\xC3\xA9/")}) {
+    for (const std::string& folder : std::vector<std::string>{"/projects/" + std::string(70, 'x') + "/",
+                                                              std::string("/projets/\xC3\xA9t\xC3\xA9/")}) {
         SCOPED_TRACE(folder);
         fakeEngine() = fake_engine::Engine{};
         log = std::make_shared<ovevent::clsEventLog>();
@@ -167,7 +169,7 @@ TEST_F(FillStepsTest, ThresholdsArriveInTheEnginesUnits) {
         float value;
         int32_t unit;
     };
-    const Expected expected[] = {{0, 0.15f, 1}, {2, 10.0f, 98}, {3, 15.0f, 98},
+    const Expected expected[] = {{0, 0.15f, 1},  {2, 10.0f, 98},  {3, 15.0f, 98},
                                  {4, 12.0f, 98}, {5, 172.0f, 56}, {6, 2.5f, 0}};
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.element + 1);
@@ -617,7 +619,8 @@ TEST_F(FillStepsTest, EveryStepLogsItsFailureUnderItsSourceAndNoEngineRuns) {
         EXPECT_EQ(run(strategy), 3);
         EXPECT_TRUE(fakeEngine().runs.empty());
         EXPECT_TRUE(hasEvent(c.source));
-        EXPECT_EQ(events().back(), (std::pair<std::string, std::string>{"WrapperInputs.RunEngine", "Analysis error is3"}));
+        EXPECT_EQ(events().back(),
+                  (std::pair<std::string, std::string>{"WrapperInputs.RunEngine", "Analysis error is3"}));
     }
 }
 

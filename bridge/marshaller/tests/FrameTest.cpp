@@ -133,11 +133,15 @@ TEST_F(FrameTest, AnUndefinedStrategyTypeRunsNothing) {
 
 TEST_F(FrameTest, AnEarlyAgeRunKeepsWhatTheEngineWroteUntilThePostProcessing) {
     fakeEngine().writeGeneral = true;
-    fakeEngine().folderWritten = "/donn\xC3\xA9" "es/";
+    fakeEngine().folderWritten =
+        "/donn\xC3\xA9"
+        "es/";
     EXPECT_EQ(run(bridge::testing::addStrategy(project, "EA", 3)), 1);
     EXPECT_EQ(steps.entries, (std::vector<std::string>{"fill run 0", "PersistEAJCPResults"}));
     EXPECT_EQ(steps.constructionSeason, 4);
-    EXPECT_EQ(steps.folder, "/donn\xC3\xA9" "es/");
+    EXPECT_EQ(steps.folder,
+              "/donn\xC3\xA9"
+              "es/");
     // The engine saw the host handle of the callback object.
     ASSERT_EQ(fakeEngine().runs.size(), 1u);
     EXPECT_GE(field32(fakeEngine().runs[0][2], 112), 1000);
@@ -177,8 +181,7 @@ TEST_F(FrameTest, AFailedLongTermRunStopsWhatFollowsIt) {
     second->setPostProcessing(recordingPost);
     EXPECT_EQ(second->RunAnalysis(project, lt, Variant()), 3);
     EXPECT_EQ(fakeEngine().runs.size(), 2u);
-    EXPECT_EQ(steps.entries,
-              (std::vector<std::string>{"fill run 1", "CheckThresholdHitsLTJPCP", "fill run 2"}));
+    EXPECT_EQ(steps.entries, (std::vector<std::string>{"fill run 1", "CheckThresholdHitsLTJPCP", "fill run 2"}));
 }
 
 TEST_F(FrameTest, AFailedStepMeansNoEngineCall) {

@@ -52,10 +52,29 @@ private:
 
 // Argument numbers (0-based) of the records in the engine call.
 enum Argument : std::size_t {
-    ArgEA = 0, ArgLT = 1, ArgGeneral = 2, ArgHorizontal = 3, ArgGeolayer = 4, ArgSupport = 5,
-    ArgMatGeneral = 6, ArgEnvironment = 7, ArgMonthly = 8, ArgBond = 9, ArgConstruction = 10,
-    ArgTrafficParameters = 11, ArgEsal = 14, ArgTraffic = 15, ArgMaster = 16, ArgLayers = 17, ArgAggregate = 18,
-    ArgCement = 19, ArgPCC = 20, ArgSBSG = 21, ArgHourly = 22, ArgHourlyUnits = 23, ArgThresholds = 24,
+    ArgEA = 0,
+    ArgLT = 1,
+    ArgGeneral = 2,
+    ArgHorizontal = 3,
+    ArgGeolayer = 4,
+    ArgSupport = 5,
+    ArgMatGeneral = 6,
+    ArgEnvironment = 7,
+    ArgMonthly = 8,
+    ArgBond = 9,
+    ArgConstruction = 10,
+    ArgTrafficParameters = 11,
+    ArgEsal = 14,
+    ArgTraffic = 15,
+    ArgMaster = 16,
+    ArgLayers = 17,
+    ArgAggregate = 18,
+    ArgCement = 19,
+    ArgPCC = 20,
+    ArgSBSG = 21,
+    ArgHourly = 22,
+    ArgHourlyUnits = 23,
+    ArgThresholds = 24,
 };
 
 class StrategyFixture : public ::testing::Test {

@@ -61,7 +61,8 @@ double dailyMean(const Site& s, const Region& r, int day) {
 }
 
 int32_t dailyCloud(const Site& s, const Region& r, int day) {
-    double c = 45 + 12 * std::cos(2 * kPi * (day - 15) / 365.0) + 40 * (noise(s.seed, static_cast<uint64_t>(day)) - 0.5);
+    double c =
+        45 + 12 * std::cos(2 * kPi * (day - 15) / 365.0) + 40 * (noise(s.seed, static_cast<uint64_t>(day)) - 0.5);
     if (r.dryWest || r.california) c -= 20;
     if (r.pacificNorthwest) c += 15;
     return static_cast<int32_t>(std::lround(std::clamp(c, 0.0, 100.0)));
@@ -108,13 +109,13 @@ int32_t thornthwaiteIndex(const Site& s, const std::array<double, 12>& temperatu
 }  // namespace
 
 double reliefElevation(double latitude, double longitude) {
-    if (latitude > 51) return 100;                        // Alaska: coastal and interior lowlands
-    if (latitude < 23 && longitude < -150) return 50;     // Hawaii: coastal
-    if (longitude < -120) return 60;                      // the Pacific coast
-    if (longitude < -115) return 1300;                    // the Great Basin
-    if (longitude < -104) return 1600;                    // the Rocky Mountains and their plateaus
+    if (latitude > 51) return 100;                                 // Alaska: coastal and interior lowlands
+    if (latitude < 23 && longitude < -150) return 50;              // Hawaii: coastal
+    if (longitude < -120) return 60;                               // the Pacific coast
+    if (longitude < -115) return 1300;                             // the Great Basin
+    if (longitude < -104) return 1600;                             // the Rocky Mountains and their plateaus
     if (longitude < -100) return 1000 + (-100 - longitude) * 150;  // the High Plains rising west
-    double e = 100 + 20 * std::max(0.0, -80 - longitude);           // the interior lowlands
+    double e = 100 + 20 * std::max(0.0, -80 - longitude);          // the interior lowlands
     if (longitude >= -84 && longitude <= -78 && latitude >= 34 && latitude <= 42) e += 300;  // the Appalachians
     return e;
 }
@@ -160,10 +161,13 @@ Climate climateOf(const Site& s) {
             high = std::max(high, v.temperature);
             // Cloud: the day's cover with a small hourly variation.
             v.cloud = static_cast<int32_t>(std::clamp<long>(
-                std::lround(cloud + 10 * (noise(s.seed, static_cast<uint64_t>(day), static_cast<uint64_t>(h + 1)) - 0.5)), 0, 100));
+                std::lround(cloud +
+                            10 * (noise(s.seed, static_cast<uint64_t>(day), static_cast<uint64_t>(h + 1)) - 0.5)),
+                0, 100));
             // Radiation: the sun's height, clear-sky transmission, lowered by cloud; zero at night.
             const double hourAngle = radians(15.0 * (solar - 12.0));
-            const double cosZenith = std::sin(lat) * std::sin(delta) + std::cos(lat) * std::cos(delta) * std::cos(hourAngle);
+            const double cosZenith =
+                std::sin(lat) * std::sin(delta) + std::cos(lat) * std::cos(delta) * std::cos(hourAngle);
             double radiation = 0;
             if (cosZenith > 0.01) {
                 const double transmission = std::pow(0.7 + 2e-5 * s.elevation, std::pow(1.0 / cosZenith, 0.678));
@@ -171,7 +175,8 @@ Climate climateOf(const Site& s) {
             }
             v.radiation = static_cast<int32_t>(std::lround(radiation));
             v.radiationSpread = static_cast<float>(radiation * (0.05 + 0.25 * v.cloud / 100.0));
-            v.humidity = static_cast<int32_t>(std::clamp<long>(std::lround(100.0 * saturation(dewPoint) / saturation(t)), 5, 100));
+            v.humidity = static_cast<int32_t>(
+                std::clamp<long>(std::lround(100.0 * saturation(dewPoint) / saturation(t)), 5, 100));
             const double gust = solar >= 9 && solar <= 21 ? 1.2 * std::sin(kPi * (solar - 9) / 12.0) : 0.0;
             v.wind = static_cast<float>(std::max(
                 0.2, windBase + std::cos(2 * kPi * (day - 80) / 365.0) + gust +

@@ -34,10 +34,10 @@ struct HourlyValues {
 };
 
 struct Climate {
-    std::array<float, 12> monthlyRain{};  // inches, January first
-    std::vector<HourlyValues> hourly;     // kHours rows: row r is the hour ending r + 1
+    std::array<float, 12> monthlyRain{};     // inches, January first
+    std::vector<HourlyValues> hourly;        // kHours rows: row r is the hour ending r + 1
     std::vector<float> dailyLow, dailyHigh;  // kDays rows, degC
-    int32_t thornthwaite = 0;             // moisture index, a whole number
+    int32_t thornthwaite = 0;                // moisture index, a whole number
 };
 
 // The elevation (metres) of the coarse relief rule used for stations without one.

@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: kv3_stations <stations.tsv> <counties.tsv> <program folder> <environment data folder>\n");
+        std::fprintf(stderr,
+                     "usage: kv3_stations <stations.tsv> <counties.tsv> <program folder> <environment data folder>\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
         stations::writeStationList(list, (program / "wstation.mdb").string());
         for (const auto& s : list) stations::writeClimateFile(s, (env / "Weather Data" / (s.id + ".envdb")).string());
         stations::writeStationLayer(list, (env / "Layers" / "ws" / "wstation").string());
-        stations::writeCountyLayer(stations::readCounties(argv[2]), (env / "Layers" / "counties" / "counties").string());
+        stations::writeCountyLayer(stations::readCounties(argv[2]),
+                                   (env / "Layers" / "counties" / "counties").string());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("kv3_stations: %zu stations written in %.1f s\n", list.size(), seconds);
     } catch (const std::exception& e) {

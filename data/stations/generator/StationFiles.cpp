@@ -136,9 +136,20 @@ void writeStationLayer(const std::vector<Station>& stations, const std::string& 
     // Fields by position: 10 the name, 12 "STATIONID", 13 the state; the others describe the
     // point for other readers of the layer.
     platform::map::MapLayer layer{platform::map::ShapeKind::Point,
-                                  {{"AREA", 4}, {"PERIMETER", 4}, {"WS_", 6}, {"WS_ID", 6}, {"CODE", 6},
-                                   {"LATITUDE", 12}, {"LONGITUDE", 12}, {"ELEVATION", 8}, {"THORNTH", 6},
-                                   {"SAMPLE", 3}, {"NAME", 80}, {"COUNTRY", 2}, {"STATIONID", 5}, {"STATE", 2}},
+                                  {{"AREA", 4},
+                                   {"PERIMETER", 4},
+                                   {"WS_", 6},
+                                   {"WS_ID", 6},
+                                   {"CODE", 6},
+                                   {"LATITUDE", 12},
+                                   {"LONGITUDE", 12},
+                                   {"ELEVATION", 8},
+                                   {"THORNTH", 6},
+                                   {"SAMPLE", 3},
+                                   {"NAME", 80},
+                                   {"COUNTRY", 2},
+                                   {"STATIONID", 5},
+                                   {"STATE", 2}},
                                   {}};
     int n = 0;
     for (const Station& s : stations) {
@@ -160,7 +171,8 @@ void writeCountyLayer(const std::vector<County>& counties, const std::string& ba
     platform::map::MapLayer layer{platform::map::ShapeKind::Polygon, {{"NAME", 60}, {"STATE", 2}, {"FIPS", 5}}, {}};
     for (const County& c : counties) {
         const double x = c.longitude, y = c.latitude, d = 0.2;
-        layer.features.push_back({{{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}}, {c.name + " (sample)", c.state, c.fips}});
+        layer.features.push_back({{{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}},
+                                  {c.name + " (sample)", c.state, c.fips}});
     }
     std::string error;
     if (!platform::map::writeLayer(basePath, layer, error)) throw std::runtime_error(error);

@@ -10,10 +10,10 @@
 namespace stations {
 
 struct Station {
-    std::string id;     // five digits, in table order from 00001
-    std::string name;   // with " (sample)"
+    std::string id;    // five digits, in table order from 00001
+    std::string name;  // with " (sample)"
     std::string state;
-    std::string code;   // the source list's own code
+    std::string code;  // the source list's own code
     Site site;
     int32_t thornthwaite = 0;  // from the station's sample climate
 };

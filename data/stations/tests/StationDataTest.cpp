@@ -99,11 +99,13 @@ TEST_F(ClimateFiles, EveryStationsFileOpensWithItsThreeTablesInStoredOrder) {
         ASSERT_TRUE(kv3dom::OpenDBCompressed(db, file.string(), temp)) << file;
         db.CloseConnection();
         const SafeArray monthly = query(temp, "SELECT [fPrecipAVMN] FROM [tbl_Monthly]", CommandType::Text);
-        const SafeArray hourly = query(temp,
-                                       "SELECT [fDryBulbTempAVMN], [iGlobalHzRadAVMN], [iRelHumidityAVMN], [fWindSpeedAVMN], "
-                                       "[iTotalSkyCoverAVMN], [iStationPressureAVMN], [fGlobalHzRadAVSD] FROM [tbl_Hourly]",
-                                       CommandType::Text);
-        const SafeArray daily = query(temp, "SELECT [fDryBulbTempLOMN], [fDryBulbTempHIMN] FROM [tbl_Daily]", CommandType::Text);
+        const SafeArray hourly =
+            query(temp,
+                  "SELECT [fDryBulbTempAVMN], [iGlobalHzRadAVMN], [iRelHumidityAVMN], [fWindSpeedAVMN], "
+                  "[iTotalSkyCoverAVMN], [iStationPressureAVMN], [fGlobalHzRadAVSD] FROM [tbl_Hourly]",
+                  CommandType::Text);
+        const SafeArray daily =
+            query(temp, "SELECT [fDryBulbTempLOMN], [fDryBulbTempHIMN] FROM [tbl_Daily]", CommandType::Text);
         fs::remove(temp);
         ASSERT_EQ(monthly.upperBound(2) + 1, 12);
         ASSERT_EQ(hourly.upperBound(2) + 1, kHours);
@@ -112,7 +114,8 @@ TEST_F(ClimateFiles, EveryStationsFileOpensWithItsThreeTablesInStoredOrder) {
         if (&station - list.data() < 5) {
             const Climate expected = climateOf(station.site);
             for (int32_t r : {0, 12, 4000, kHours - 1})
-                EXPECT_FLOAT_EQ(hourly.get({0, r}).toSingle(), expected.hourly[static_cast<std::size_t>(r)].temperature);
+                EXPECT_FLOAT_EQ(hourly.get({0, r}).toSingle(),
+                                expected.hourly[static_cast<std::size_t>(r)].temperature);
         }
         for (int32_t r = 0; r < 24; ++r)
             for (int32_t c = 0; c < 7; ++c)
@@ -140,7 +143,8 @@ TEST(StationLayer, FieldTwelveIsTheStationIdOfEveryStation) {
         EXPECT_NEAR(layer.features[i].vertices[0].second, list[i].site.latitude, 1e-9);
     }
     platform::map::MapLayer counties;
-    ASSERT_TRUE(platform::map::readLayer((kEnv / "Layers" / "counties" / "counties").string(), counties, error)) << error;
+    ASSERT_TRUE(platform::map::readLayer((kEnv / "Layers" / "counties" / "counties").string(), counties, error))
+        << error;
     EXPECT_EQ(counties.kind, platform::map::ShapeKind::Polygon);
     EXPECT_GE(counties.features.size(), 50u);
     EXPECT_TRUE(fs::exists(kEnv / "Layers" / "counties" / "counties.dbf"));
@@ -152,8 +156,9 @@ struct Place {
     Site site;
 };
 const Place kPlaces[] = {
-    {"Miami", {25.8, -80.3, 5, 1}},      {"Kansas City", {39.1, -94.6, 300, 2}}, {"Denver", {39.7, -104.9, 1650, 3}},
-    {"Minneapolis", {44.9, -93.2, 260, 4}}, {"Seattle", {47.5, -122.3, 60, 5}}, {"Fairbanks", {64.8, -147.9, 130, 6}},
+    {"Miami", {25.8, -80.3, 5, 1}},      {"Kansas City", {39.1, -94.6, 300, 2}},
+    {"Denver", {39.7, -104.9, 1650, 3}}, {"Minneapolis", {44.9, -93.2, 260, 4}},
+    {"Seattle", {47.5, -122.3, 60, 5}},  {"Fairbanks", {64.8, -147.9, 130, 6}},
 };
 
 TEST(ClimateModel, BehavesPhysically) {
@@ -184,13 +189,16 @@ TEST(ClimateModel, BehavesPhysically) {
                 EXPECT_LE(peakHour, 14) << p.name;
             }
         }
-        for (int d = 181; d < 212; ++d) julyMean += (c.dailyLow[static_cast<std::size_t>(d)] + c.dailyHigh[static_cast<std::size_t>(d)]) / 62.0;
-        for (int d = 0; d < 31; ++d) januaryMean += (c.dailyLow[static_cast<std::size_t>(d)] + c.dailyHigh[static_cast<std::size_t>(d)]) / 62.0;
+        for (int d = 181; d < 212; ++d)
+            julyMean += (c.dailyLow[static_cast<std::size_t>(d)] + c.dailyHigh[static_cast<std::size_t>(d)]) / 62.0;
+        for (int d = 0; d < 31; ++d)
+            januaryMean += (c.dailyLow[static_cast<std::size_t>(d)] + c.dailyHigh[static_cast<std::size_t>(d)]) / 62.0;
         EXPECT_GT(julyMean, januaryMean + 3) << p.name;
         for (float rain : c.monthlyRain) EXPECT_GT(rain, 0.0f) << p.name;
     }
     // Height: Denver is cooler than Kansas City at about the same latitude, and its pressure lower.
-    const Climate kc = climateOf(kPlaces[1].site), denver = climateOf(kPlaces[2].site), miami = climateOf(kPlaces[0].site);
+    const Climate kc = climateOf(kPlaces[1].site), denver = climateOf(kPlaces[2].site),
+                  miami = climateOf(kPlaces[0].site);
     auto annualMean = [](const Climate& c) {
         double sum = 0;
         for (const HourlyValues& v : c.hourly) sum += v.temperature;
@@ -204,8 +212,12 @@ TEST(ClimateModel, BehavesPhysically) {
     const int julyFirst = 182;
     int coldest = 0, warmest = 0;
     for (int h = 0; h < 24; ++h) {
-        if (kc.hourly[static_cast<std::size_t>(julyFirst * 24 + h)].temperature < kc.hourly[static_cast<std::size_t>(julyFirst * 24 + coldest)].temperature) coldest = h;
-        if (kc.hourly[static_cast<std::size_t>(julyFirst * 24 + h)].temperature > kc.hourly[static_cast<std::size_t>(julyFirst * 24 + warmest)].temperature) warmest = h;
+        if (kc.hourly[static_cast<std::size_t>(julyFirst * 24 + h)].temperature <
+            kc.hourly[static_cast<std::size_t>(julyFirst * 24 + coldest)].temperature)
+            coldest = h;
+        if (kc.hourly[static_cast<std::size_t>(julyFirst * 24 + h)].temperature >
+            kc.hourly[static_cast<std::size_t>(julyFirst * 24 + warmest)].temperature)
+            warmest = h;
     }
     EXPECT_GE(coldest, 3);
     EXPECT_LE(coldest, 7);

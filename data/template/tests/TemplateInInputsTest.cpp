@@ -15,8 +15,9 @@ using platform::automation::Variant;
 class TemplateInInputs : public testing::InstalledTemplate {
 protected:
     void fill(kv3dom::PropertyTableObject& object, const char* key, const std::string& cls) const {
-        object.LoadProperties(
-            root_.selectNodes(std::string("colStrategies/clsStrategy[@Key='") + key + "']/Class[@sName='" + cls + "']/Property"), true);
+        object.LoadProperties(root_.selectNodes(std::string("colStrategies/clsStrategy[@Key='") + key +
+                                                "']/Class[@sName='" + cls + "']/Property"),
+                              true);
     }
 };
 
@@ -42,7 +43,7 @@ TEST_F(TemplateInInputs, TheCementEstimatesTheFinenessOfItsType) {
         kv3dom::clsCement cement;
         fill(cement, t.key, "clsCement");
         EXPECT_EQ(cement.GetPropValue(4).toString(), "381");  // the estimate of its Type I
-        cement.SetPropValue(1, Variant(int32_t{5}));           // Type III
+        cement.SetPropValue(1, Variant(int32_t{5}));          // Type III
         EXPECT_FLOAT_EQ(std::stof(cement.GetPropValue(4).toString()), 547.0f);
         EXPECT_EQ(cement.GetArrayUDT(8).iNumElements, 7);
         EXPECT_EQ(cement.GetArrayUDT(9).iNumElements, 8);

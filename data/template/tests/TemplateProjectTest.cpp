@@ -70,19 +70,21 @@ protected:
             out.push_back({s, "clsStrategy", t.column});
             for (const std::string& cls : kStrategyClasses)
                 out.push_back({s.selectSingleNode("Class[@sName='" + cls + "']"), cls, t.column});
-            out.push_back({s.selectSingleNode("Class[@sName='clsAnalysisEAJPCP']/Class[@sName='clsAnalysisEvap']"), "clsAnalysisEvap",
-                           t.type == 3 ? t.column : "none"});
-            out.push_back({s.selectSingleNode("Class[@sName='clsAnalysisEACRCP']/Class[@sName='clsAnalysisEvap']"), "clsAnalysisEvap",
-                           t.type == 1 ? t.column : "none"});
+            out.push_back({s.selectSingleNode("Class[@sName='clsAnalysisEAJPCP']/Class[@sName='clsAnalysisEvap']"),
+                           "clsAnalysisEvap", t.type == 3 ? t.column : "none"});
+            out.push_back({s.selectSingleNode("Class[@sName='clsAnalysisEACRCP']/Class[@sName='clsAnalysisEvap']"),
+                           "clsAnalysisEvap", t.type == 1 ? t.column : "none"});
             for (int set = 1; set <= kCRCPResultSets; ++set)
-                out.push_back({s.selectSingleNode("Class[@sName='clsAnalysisEACRCP']/Class[@sName='clsAnalysisEACRCPData' and @iID=" +
-                                                  std::to_string(set) + "]"),
+                out.push_back({s.selectSingleNode(
+                                   "Class[@sName='clsAnalysisEACRCP']/Class[@sName='clsAnalysisEACRCPData' and @iID=" +
+                                   std::to_string(set) + "]"),
                                "clsAnalysisEACRCPData", t.type == 1 ? t.column : "none"});
         }
         for (const TemplateEntry& t : kTemplateComparisons) {
             const Node c = root_.selectSingleNode(std::string("colComparisons/clsComparison[@Key='") + t.key + "']");
             out.push_back({c, "clsComparison", t.column});
-            out.push_back({c.selectSingleNode("Class[@sName='" + comparisonClass(t.type) + "']"), comparisonClass(t.type), t.column});
+            out.push_back({c.selectSingleNode("Class[@sName='" + comparisonClass(t.type) + "']"),
+                           comparisonClass(t.type), t.column});
         }
         return out;
     }
@@ -92,7 +94,8 @@ protected:
         return *r;
     }
     LoadedClass strategyClass(const char* key, const std::string& cls) const {
-        return load(root_.selectSingleNode(std::string("colStrategies/clsStrategy[@Key='") + key + "']/Class[@sName='" + cls + "']"));
+        return load(root_.selectSingleNode(std::string("colStrategies/clsStrategy[@Key='") + key + "']/Class[@sName='" +
+                                           cls + "']"));
     }
 };
 
@@ -100,8 +103,10 @@ TEST_F(TemplateProject, OpensAtTheLastVersionWithTheTemplatesFirst) {
     EXPECT_EQ(root_.nodeName(), "Project");
     EXPECT_EQ(root_.getAttribute("Version").value_or(""), "1.023");
     std::vector<std::string> children;
-    for (Node n = root_.firstChild(); n; n = n.nextSibling()) children.push_back(n.nodeName() + n.getAttribute("sName").value_or(""));
-    EXPECT_EQ(children, (std::vector<std::string>{"ClassclsProjectInfo", "ClassclsProjectEnv", "colStrategies", "colComparisons"}));
+    for (Node n = root_.firstChild(); n; n = n.nextSibling())
+        children.push_back(n.nodeName() + n.getAttribute("sName").value_or(""));
+    EXPECT_EQ(children, (std::vector<std::string>{"ClassclsProjectInfo", "ClassclsProjectEnv", "colStrategies",
+                                                  "colComparisons"}));
 
     const auto strategies = select("colStrategies/clsStrategy");
     ASSERT_EQ(strategies.length(), 3);
@@ -122,7 +127,11 @@ TEST_F(TemplateProject, OpensAtTheLastVersionWithTheTemplatesFirst) {
 
     const auto comparisons = select("colComparisons/clsComparison");
     ASSERT_EQ(comparisons.length(), 2);
-    const struct { int32_t type; const char* object; int32_t views; } expected[] = {{1, "clsComparisonEACRCP", 2}, {3, "clsComparisonEAJPCP", 4}};
+    const struct {
+        int32_t type;
+        const char* object;
+        int32_t views;
+    } expected[] = {{1, "clsComparisonEACRCP", 2}, {3, "clsComparisonEAJPCP", 4}};
     for (int32_t i = 0; i < 2; ++i) {
         const Node c = comparisons.item(i);
         EXPECT_EQ(c.selectSingleNode("Property[@iID=3]/vValue").text(), std::to_string(expected[i].type));
@@ -195,9 +204,11 @@ TEST_F(TemplateProject, StringIdsAndLookupsResolveInTheInstalledFiles) {
     const auto languageXml = openInstalled("Languages/English.xml");
     const auto definitionsXml = openInstalled("definitions.xml");
     kv3dom::clsLanguage language;
-    ASSERT_TRUE(kv3dom::LoadLanguageDocument(language, languageXml->XMLDOMDocument()->document()->documentElement().parentNode()));
+    ASSERT_TRUE(kv3dom::LoadLanguageDocument(
+        language, languageXml->XMLDOMDocument()->document()->documentElement().parentNode()));
     kv3dom::clsDefinitions definitions;
-    ASSERT_TRUE(kv3dom::LoadDefinitionsDocument(definitions, definitionsXml->XMLDOMDocument()->document()->documentElement().parentNode()));
+    ASSERT_TRUE(kv3dom::LoadDefinitionsDocument(
+        definitions, definitionsXml->XMLDOMDocument()->document()->documentElement().parentNode()));
 
     for (const Node& p : select("//Property[@iID and @sName]")) {
         const std::string name = p.getAttribute("sName").value_or("");
@@ -211,7 +222,8 @@ TEST_F(TemplateProject, StringIdsAndLookupsResolveInTheInstalledFiles) {
         ASSERT_GT(list.iNumber, 0) << name;
         const Node value = p.selectSingleNode("vValue");
         if (value && !value.text().empty()) {
-            EXPECT_NE(std::find(list.iData.begin(), list.iData.end(), std::stoi(value.text())), list.iData.end()) << name;
+            EXPECT_NE(std::find(list.iData.begin(), list.iData.end(), std::stoi(value.text())), list.iData.end())
+                << name;
         }
     }
     EXPECT_EQ(language.sStringTable(442), "User-Defined PCC CTE");
@@ -222,8 +234,10 @@ TEST_F(TemplateProject, StringIdsAndLookupsResolveInTheInstalledFiles) {
 TEST_F(TemplateProject, HoldsTheFixedDefinitions) {
     const auto first = [&](const std::string& path) { return select(path).item(0); };
     EXPECT_EQ(first("//Property[@sName='sTiming']/vMax").text(), "73");
-    EXPECT_EQ(first("//Property[@sName='sTiming']/vMin").text(), first("//Property[@sName='sUserDefinedSawing']/vValue").text());
-    for (const Node& n : select("//Property[@sName='sComments']")) EXPECT_EQ(n.getAttribute("xml:space").value_or(""), "preserve");
+    EXPECT_EQ(first("//Property[@sName='sTiming']/vMin").text(),
+              first("//Property[@sName='sUserDefinedSawing']/vValue").text());
+    for (const Node& n : select("//Property[@sName='sComments']"))
+        EXPECT_EQ(n.getAttribute("xml:space").value_or(""), "preserve");
     EXPECT_EQ(select("//Property[@sName='sComments']").length(), 4);  // the project's and each strategy's
     EXPECT_EQ(first("//Class[@sName='clsAnalysisEACRCP']/Property[@iID=8]/vValue").text(), "3");  // the critical day
     EXPECT_EQ(first("//Class[@sName='clsAnalysisEACRCP']/Property[@sName='sLimitCrackWidth']/vValue").text(),
@@ -250,7 +264,8 @@ TEST_F(TemplateProject, HoldsTheFixedDefinitions) {
             if (!f) continue;
             std::string list = "," + f.text() + ",";
             for (const int32_t u : kForbiddenUnits)
-                EXPECT_EQ(list.find("," + std::to_string(u) + ","), std::string::npos) << p.getAttribute("sName").value_or("") << " " << u;
+                EXPECT_EQ(list.find("," + std::to_string(u) + ","), std::string::npos)
+                    << p.getAttribute("sName").value_or("") << " " << u;
         }
 }
 
@@ -272,9 +287,11 @@ TEST_F(TemplateProject, StrategyTypesCarryWhatTheirRunsRead) {
         EXPECT_EQ(ids(pcc).count(47), t.type == 1 ? 1u : 0u);
         // The opening strength belongs to early-age JPCP.
         const auto construction = ids(strategyClass(t.key, "clsEAConstruction"));
-        for (const int32_t id : {18, 19, 20}) EXPECT_EQ(construction.count(id), t.type == 3 ? 1u : 0u) << "construction " << id;
+        for (const int32_t id : {18, 19, 20})
+            EXPECT_EQ(construction.count(id), t.type == 3 ? 1u : 0u) << "construction " << id;
         const auto eaPcc = element(dev, 95);
-        for (const int32_t hidden : {15, 17, 18, 19, 20}) EXPECT_EQ(std::count(eaPcc.begin(), eaPcc.end(), hidden), 0) << hidden;
+        for (const int32_t hidden : {15, 17, 18, 19, 20})
+            EXPECT_EQ(std::count(eaPcc.begin(), eaPcc.end(), hidden), 0) << hidden;
         EXPECT_EQ(std::count(eaPcc.begin(), eaPcc.end(), 134), 1);
         const auto info = element(dev, 94);
         const auto six = std::find(info.begin(), info.end(), 6), seven = std::find(info.begin(), info.end(), 7);
@@ -285,7 +302,8 @@ TEST_F(TemplateProject, StrategyTypesCarryWhatTheirRunsRead) {
             EXPECT_EQ(six, info.end());
         }
         // Every category in the list is a category property of its own.
-        for (const int32_t category : element(dev, 91)) EXPECT_TRUE(dev.properties[static_cast<std::size_t>(category)].bIsArray);
+        for (const int32_t category : element(dev, 91))
+            EXPECT_TRUE(dev.properties[static_cast<std::size_t>(category)].bIsArray);
         // The maturity arrays hold sNumMaturityPoints elements.
         const int32_t points = std::stoi(pcc.properties[20].vValue.toString());
         for (const int32_t id : {23, 24, 25}) EXPECT_EQ(pcc.arrays[static_cast<std::size_t>(id)].iNumElements, points);

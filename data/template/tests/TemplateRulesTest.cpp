@@ -105,11 +105,16 @@ TEST_F(TemplateRules, ABrokenCouplingIsRefused) {
         std::function<void(TemplateRules&)> change;
         const char* reason;
     } cases[] = {
-        {"crack limits without CRCP results", [](TemplateRules& t) { rowOf(t.table("clsGeometry"), 5)["S3"] = "3.5"; }, "is missing where"},
-        {"CRCP results without the steel grade", [](TemplateRules& t) { rowOf(t.table("clsSteel"), 6)["S1"] = "-"; }, "is missing where"},
-        {"base strategy keys without traffic", [](TemplateRules& t) { rowOf(t.table("clsStrategyInfo"), 9)["S3"] = ""; }, "is missing where"},
-        {"two strength variations", [](TemplateRules& t) { rowOf(t.table("clsPCC"), 47)["S3"] = "0.12"; }, "is present where"},
-        {"maturity points unlike the arrays", [](TemplateRules& t) { rowOf(t.table("clsPCC"), 20)["S5"] = "4"; }, "elements, not 4"},
+        {"crack limits without CRCP results", [](TemplateRules& t) { rowOf(t.table("clsGeometry"), 5)["S3"] = "3.5"; },
+         "is missing where"},
+        {"CRCP results without the steel grade", [](TemplateRules& t) { rowOf(t.table("clsSteel"), 6)["S1"] = "-"; },
+         "is missing where"},
+        {"base strategy keys without traffic",
+         [](TemplateRules& t) { rowOf(t.table("clsStrategyInfo"), 9)["S3"] = ""; }, "is missing where"},
+        {"two strength variations", [](TemplateRules& t) { rowOf(t.table("clsPCC"), 47)["S3"] = "0.12"; },
+         "is present where"},
+        {"maturity points unlike the arrays", [](TemplateRules& t) { rowOf(t.table("clsPCC"), 20)["S5"] = "4"; },
+         "elements, not 4"},
     };
     for (const auto& c : cases) {
         SetUp();

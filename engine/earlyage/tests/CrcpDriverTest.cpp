@@ -67,7 +67,8 @@ TEST_F(CrcpInput, TheColdestDayMustFollowTheStrengthPeriod) {
     f.env.x_daytempmin = 27.9f;
     prepare(f, in);
     EXPECT_TRUE(ORF_ERR());
-    EXPECT_EQ(std::string(trimmed(orf_err_state().message)), "date of coldest temperature should be after the critical period");
+    EXPECT_EQ(std::string(trimmed(orf_err_state().message)),
+              "date of coldest temperature should be after the critical period");
     f.env.x_daytempmin = 200.0f;
 }
 
@@ -95,7 +96,7 @@ TEST_F(CrcpModel, ARunGivesFivePeriods) {
     in.control.i_mcruns = 2;
     crcpmc::seed_generator_for_tests(12345);
     crcpmc_results r = run_model(*shared_, in);
-    ASSERT_FALSE(ORF_ERR() ) << trimmed(orf_err_state().message) << " " << trimmed(orf_err_state().trail);
+    ASSERT_FALSE(ORF_ERR()) << trimmed(orf_err_state().message) << " " << trimmed(orf_err_state().trail);
     for (int p = 0; p < 5; ++p)
         std::printf("p%d: %g %g %g %g %g n=%d\n", p, r.summary[p].x_value[0], r.summary[p].x_value[1],
                     r.summary[p].x_value[2], r.summary[p].x_value[3], r.summary[p].x_value[4], r.incremental[p].n);
@@ -113,7 +114,9 @@ TEST_F(CrcpModel, OneRunWithoutACrackGivesFiveHundredAndTwoClasses) {
     const crcpmc_results r = run_model(*shared_, in);
     ASSERT_FALSE(ORF_ERR()) << trimmed(orf_err_state().message);
     for (int p = 0; p < 5; ++p) {
-        ASSERT_EQ(r.incremental[p].n, 502) << p << " " << r.summary[p].x_value[0] << " " << r.summary[p].x_value[2] << " " << r.summary[p].x_value[3] << " " << r.summary[p].x_value[4] << " " << trimmed(orf_err_state().message);
+        ASSERT_EQ(r.incremental[p].n, 502)
+            << p << " " << r.summary[p].x_value[0] << " " << r.summary[p].x_value[2] << " " << r.summary[p].x_value[3]
+            << " " << r.summary[p].x_value[4] << " " << trimmed(orf_err_state().message);
         EXPECT_FLOAT_EQ(r.incremental[p].x_freq[499], 100.0f);
         EXPECT_FLOAT_EQ(r.incremental[p].x_lower[499], 249.75f);
         EXPECT_FLOAT_EQ(r.incremental[p].x_upper[499], 250.25f);

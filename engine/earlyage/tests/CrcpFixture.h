@@ -91,9 +91,9 @@ struct CrcpInputs : TemperatureInputs {
     }
 
     eacrcp_records records() {
-        return eacrcp_records{ea,  gen,        hzgeo,       geogen,   mlyr.data(), lyrgrp.data(),
-                              suprt, agg.data(), cmnt.data(), pcc.data(), sbsg.data(), env,
-                              monthly, *weather, cnstr,   traffic};
+        return eacrcp_records{ea,      gen,        hzgeo,       geogen,     mlyr.data(), lyrgrp.data(),
+                              suprt,   agg.data(), cmnt.data(), pcc.data(), sbsg.data(), env,
+                              monthly, *weather,   cnstr,       traffic};
     }
 };
 

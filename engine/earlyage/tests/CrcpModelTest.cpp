@@ -72,8 +72,8 @@ TEST(CrcpStorage, MoreSegmentsThanADayCanHoldStopTheRun) {
     state.size_tables();
     crack_state cracks;
     cracks.restart();
-    const std::pair<int32_t, const char*> cases[] = {{600, nullptr}, {601, "spac,dim=3 bound exceeded"},
-                                                     {1001, "z bound exceeded"}};
+    const std::pair<int32_t, const char*> cases[] = {
+        {600, nullptr}, {601, "spac,dim=3 bound exceeded"}, {1001, "z bound exceeded"}};
     for (const auto& [segments, message] : cases) {
         ERRHNDLR_INI();
         cracks.numcrk = segments;

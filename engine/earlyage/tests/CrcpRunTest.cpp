@@ -151,9 +151,9 @@ TEST_F(CrcpRun, DebugFilesChangeNothingAndOneSeedRepeatsTheRun) {
     ASSERT_EQ(loud.size(), 5u);
     for (int p = 0; p < 5; ++p)
         for (int k = 1; k <= 5; ++k) EXPECT_EQ(quiet[p].args[k].toDouble(), loud[p].args[k].toDouble()) << p << k;
-    for (const char* stem : {"eacrcp_drv", "eatmptop", "eatmpmid", "eatmpbot", "eatmpdetail", "crcpmcout",
-                             "crcpmcshrnk", "crcpmcrndm", "crcp_day01", "crcp_daycold", "crcp_dayrsp01",
-                             "crcp_dayrspcold", "crcp_dayvars", "crcp_resp"})
+    for (const char* stem :
+         {"eacrcp_drv", "eatmptop", "eatmpmid", "eatmpbot", "eatmpdetail", "crcpmcout", "crcpmcshrnk", "crcpmcrndm",
+          "crcp_day01", "crcp_daycold", "crcp_dayrsp01", "crcp_dayrspcold", "crcp_dayvars", "crcp_resp"})
         EXPECT_TRUE(fs::exists(folder / (std::string("0") + stem + ".txt"))) << stem;
     const std::string shrink = testing_support::read_text(folder / "0crcpmcshrnk.txt");
     EXPECT_EQ(shrink.rfind("shkf ushnk cmnt cure", 0), 0u);
@@ -184,7 +184,8 @@ TEST_F(CrcpRun, TheRunEndsWithTheEvaporationTableOfTheConstructionPeriod) {
     // The table comes after the crack results and before the progress report.
     const auto& all = fake().calls;
     const auto member_at = [&](const char* m) {
-        return std::find_if(all.begin(), all.end(), [&](const FakeHost::Call& c) { return c.member == m; }) - all.begin();
+        return std::find_if(all.begin(), all.end(), [&](const FakeHost::Call& c) { return c.member == m; }) -
+               all.begin();
     };
     EXPECT_LT(member_at("SetDataArrayEACRCP"), member_at("AddPointsEAEvapor"));
     EXPECT_LT(member_at("AddPointsEAEvapor"), member_at("UpdateProgress"));

@@ -270,9 +270,10 @@ TEST_F(EapccDelaminateTest, ExistingSlabsOfAnEvenAndAnOddElementCount) {
     EXPECT_EQ(run(), 1) << error_message();
     history.e2 = 9;
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(error_message(), "i_totalnods must be odd numbers for this routine @ "
-                               "eqlineartmpdiff/tempgrad_equilib/tempgrad/cmplncetype_straincals/cmplnctype_analysis/"
-                               "eapcc_drv");
+    EXPECT_EQ(error_message(),
+              "i_totalnods must be odd numbers for this routine @ "
+              "eqlineartmpdiff/tempgrad_equilib/tempgrad/cmplncetype_straincals/cmplnctype_analysis/"
+              "eapcc_drv");
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ TEST_F(EapccDriverTest, DebugIndexDecidesTheFiles) {
 
     in.debug_files(2);
     EXPECT_EQ(run(), 1);
-    for (const char* stem : {"eapcc_drv", "eatmptop", "eatmpmid", "eatmpbot", "easttop", "eastmid", "eastbot",
-                             "eatmpdetail", "eaevapor"})
+    for (const char* stem :
+         {"eapcc_drv", "eatmptop", "eatmpmid", "eatmpbot", "easttop", "eastmid", "eastbot", "eatmpdetail", "eaevapor"})
         EXPECT_TRUE(std::filesystem::exists(in.file(stem))) << stem;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(in.folder), std::filesystem::directory_iterator()), 9);
     const std::string drv = read_text(in.file("eapcc_drv"));
@@ -219,7 +219,8 @@ protected:
 TEST_F(EapccPlotTest, EveryPointSendsOneRow) {
     for (bool withDowels : {true, false}) {
         in.host.host->calls.clear();
-        if (withDowels) in.dowels(); else in.ea.i_dowelflg = 2;
+        if (withDowels) in.dowels();
+        else in.ea.i_dowelflg = 2;
         ASSERT_EQ(run(), 1) << error_message();
         ASSERT_EQ(in.host.host->count("AddPointsEAJPCP"), 73);
         int row = 0;

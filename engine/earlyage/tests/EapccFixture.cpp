@@ -173,8 +173,8 @@ void EaInputs::use_history(const SyntheticHistory& history) {
 eapcc_arguments EaInputs::arguments() {
     bco_ = gen.i_analysistype == 1 ? 0 : -1;
     crcp_ = gen.i_analysistype == 4 ? -1 : 0;
-    return eapcc_arguments{host_version, bco_ != 0, crcp_ != 0, ea, gen, hzgeo, geogen, mlyr, lyrgrp, suprt, agg,
-                           cmnt, pcc, sbsg, env, mnthenv, *weather, bond, cnstr};
+    return eapcc_arguments{host_version, bco_ != 0, crcp_ != 0, ea,   gen, hzgeo,   geogen,   mlyr, lyrgrp, suprt,
+                           agg,          cmnt,      pcc,        sbsg, env, mnthenv, *weather, bond, cnstr};
 }
 
 int32_t EaInputs::run() {

@@ -38,10 +38,8 @@ TEST_F(EapccLoopTest, WholeRunsThroughTheExport) {
             SCOPED_TRACE(::testing::Message() << "method " << method << " dowels " << withDowels);
             in.host.host->calls.clear();
             in.ea.i_respmthdflag = method;
-            if (withDowels)
-                in.dowels();
-            else
-                in.ea.i_dowelflg = 2;
+            if (withDowels) in.dowels();
+            else in.ea.i_dowelflg = 2;
             ExportRun e(in);
             EXPECT_EQ(orf_err_state().run_status, RunFinished) << error_message();
             EXPECT_EQ(rows(), 73);
@@ -50,8 +48,8 @@ TEST_F(EapccLoopTest, WholeRunsThroughTheExport) {
             EXPECT_GT(slab.x_settemp[0], 20.0f);
             EXPECT_GT(slab.x_settime[9], 1.0f);
             EXPECT_GT(e.records->pcc[0].x_strngloss, 0.0f);
-            EXPECT_GT(in.plot->at(1, 73).xY, 100.0f);   // strength at 72 h
-            EXPECT_GT(in.plot->at(2, 73).xY, 0.0f);     // a critical stress
+            EXPECT_GT(in.plot->at(1, 73).xY, 100.0f);  // strength at 72 h
+            EXPECT_GT(in.plot->at(2, 73).xY, 0.0f);    // a critical stress
             EXPECT_EQ(in.plot->at(5, 73).xY > 0.0f, withDowels);
             for (int r = 1; r <= 73; ++r)
                 for (int c = 1; c <= 7; ++c) EXPECT_TRUE(std::isfinite(in.plot->at(c, r).xY)) << r << " " << c;
@@ -167,8 +165,7 @@ TEST_F(EapccLoopTest, StrainOptionsAndSwitches) {
         if (method == 3) {
             EXPECT_NEAR(bot.x_ttstrain[0], bot.x_shrnkstrn + bot.x_astrain[0] + bot.x_curstrn[0], 1e-3);
         } else {
-            EXPECT_NEAR(bot.x_ttstrain_inc[0], bot.x_shrnkstrn_inc + bot.x_astrain_inc[0] + bot.x_curstrn_inc[0],
-                        1e-3);
+            EXPECT_NEAR(bot.x_ttstrain_inc[0], bot.x_shrnkstrn_inc + bot.x_astrain_inc[0] + bot.x_curstrn_inc[0], 1e-3);
         }
 
         // Total-strain option 2: one temperature contribution for all three positions.
@@ -225,7 +222,8 @@ TEST_F(EapccLoopTest, ZeroStressStateOfMethodTwo) {
     history.settemp = [](int) { return 0.0; };
     in.host.host->calls.clear();
     EXPECT_EQ(run(), 3);
-    EXPECT_EQ(error_message(), "d_settemp_lc is close to zero @ noncmplncetype_preprocess/noncmplnctype_analysis/eapcc_drv");
+    EXPECT_EQ(error_message(),
+              "d_settemp_lc is close to zero @ noncmplncetype_preprocess/noncmplnctype_analysis/eapcc_drv");
     EXPECT_EQ(rows(), 0);
 }
 

@@ -20,17 +20,17 @@
 namespace orfkv3 {
 
 struct EngineContext {
-    debug::DebugFilesState files;    // numbered units and the last built file name
-    debug::version_record version;   // the run's version record
-    MainRoutineState main;           // what the main routine set up for the run
-    DispatchState dispatch;          // drivers a test installed
-    ShrinkageState shrinkage;        // the shrinkage model's JH value of the run's last evaluation
-    SurvivalFitState survival;       // the last survival curve fit
-    EvapCoolState evapcool;          // the evaporative cooling parameters of the run's last call
-    TmpState temperature;            // the temperature model's node table, weather and run scalars
-    LongTermState longterm;          // the long-term driver's storage and its season step's values
-    EapccState earlyage;             // the early-age analysis' storage of a run
-    CrcpmcState crcpmc;              // the CRCP crack model's tables and its random generator
+    debug::DebugFilesState files;   // numbered units and the last built file name
+    debug::version_record version;  // the run's version record
+    MainRoutineState main;          // what the main routine set up for the run
+    DispatchState dispatch;         // drivers a test installed
+    ShrinkageState shrinkage;       // the shrinkage model's JH value of the run's last evaluation
+    SurvivalFitState survival;      // the last survival curve fit
+    EvapCoolState evapcool;         // the evaporative cooling parameters of the run's last call
+    TmpState temperature;           // the temperature model's node table, weather and run scalars
+    LongTermState longterm;         // the long-term driver's storage and its season step's values
+    EapccState earlyage;            // the early-age analysis' storage of a run
+    CrcpmcState crcpmc;             // the CRCP crack model's tables and its random generator
 
     // Back to the state of a freshly loaded engine: open units are closed (scratch files
     // removed) and every module's state takes its initial values.

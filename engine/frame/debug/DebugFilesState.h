@@ -15,8 +15,8 @@ namespace orfkv3::debug {
 
 struct Unit {
     std::FILE* file = nullptr;
-    std::string path;     // as opened on the file system
-    bool scratch = false; // removed when closed
+    std::string path;      // as opened on the file system
+    bool scratch = false;  // removed when closed
 };
 
 // The units 11 to 99. Whatever is still open when the table goes (the end of the process, or a

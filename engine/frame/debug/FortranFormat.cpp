@@ -66,10 +66,8 @@ std::string format_e(double value, int w, int d) {
     body += digits;
     const int magnitude = std::abs(exponent);
     char tail[16];
-    if (magnitude <= 99)
-        std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
-    else
-        std::snprintf(tail, sizeof tail, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
+    if (magnitude <= 99) std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
+    else std::snprintf(tail, sizeof tail, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
     body += tail;
     return fit(without_leading_zero(body, w), w);
 }

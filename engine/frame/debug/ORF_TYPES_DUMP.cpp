@@ -29,8 +29,9 @@ constexpr int kRealDecimals = 3;
 // Windows-1252 characters 0x80 to 0x9F (0 where the code page has none); the others are
 // the Latin-1 characters of the same number.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 void append_utf8(std::string& out, char32_t c) {
@@ -99,9 +100,7 @@ public:
             if (f.form == DumpForm::None || f.type == FieldType::Record) continue;
             const std::string label = format_a(f.label, kLabelWidth);
             switch (f.layout()) {
-            case DumpLayout::Scalar:
-                line(label + " " + value(f, base, 0, kScalarWidth));
-                break;
+            case DumpLayout::Scalar: line(label + " " + value(f, base, 0, kScalarWidth)); break;
             case DumpLayout::List:
                 line(label);
                 elements(f, base, 0, f.extent0, 1);
@@ -197,10 +196,9 @@ constexpr Section kSections[] = {
      [](DumpWriter& d, const dump_records& r) { d.record("geolayer_general", &r.geogen); }},
     {"type master_layertable:Instances:  t_mlyrtbl(t_geogen%i_totalnumlayers) - top-down sequential",
      [](DumpWriter& d, const dump_records& r) {
-         for_each_element<master_layertable, 10>(d, r.mlyrtbl, r.geogen.i_totalnumlayers,
-                                                 [](DumpWriter& w, const master_layertable& row) {
-                                                     w.record("master_layertable", &row);
-                                                 });
+         for_each_element<master_layertable, 10>(
+             d, r.mlyrtbl, r.geogen.i_totalnumlayers,
+             [](DumpWriter& w, const master_layertable& row) { w.record("master_layertable", &row); });
      }},
     {"type steelbar:Instances: t_loadtransfer(2) and t_reinforce",
      [](DumpWriter& d, const dump_records& r) {
@@ -271,9 +269,9 @@ constexpr Section kSections[] = {
      }},
     {"type subbase_subgrade:",
      [](DumpWriter& d, const dump_records& r) {
-         for_each_element<subbase_subgrade, 5>(d, r.sbsg, r.matgen.i_numsbsg, [](DumpWriter& w, const subbase_subgrade& s) {
-             w.record("subbase_subgrade", &s);
-         });
+         for_each_element<subbase_subgrade, 5>(
+             d, r.sbsg, r.matgen.i_numsbsg,
+             [](DumpWriter& w, const subbase_subgrade& s) { w.record("subbase_subgrade", &s); });
      }},
     {"type enviroment_info:", [](DumpWriter& d, const dump_records& r) { d.record("enviroment_info", &r.env); }},
     {"type monthly_weatherdata:",

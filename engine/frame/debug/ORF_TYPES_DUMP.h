@@ -37,7 +37,7 @@ struct dump_records {
     const construction& cnstr;
     const traffic_parameters& trfpar;
     const vehicle_spectra& vehspc;
-    const traffic_volume& trfvol; // with its traffic_growth
+    const traffic_volume& trfvol;  // with its traffic_growth
     const esal_conversion& esal;
     const traffic_loading& trfld;
     std::span<const ltdistress_threshold, 9> ltdistr;

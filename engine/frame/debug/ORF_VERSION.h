@@ -10,9 +10,9 @@ struct version_record {
     int32_t i_major = 3;
     int32_t i_minor = 0;
     int32_t i_revision = 60;
-    int32_t i_dbug_prt = 0;   // the run's debug print option
-    int32_t i_compilemode = 2; // 1 debug, 2 release
-    int32_t i_optmode = 5;     // 5 full optimisation
+    int32_t i_dbug_prt = 0;     // the run's debug print option
+    int32_t i_compilemode = 2;  // 1 debug, 2 release
+    int32_t i_optmode = 5;      // 5 full optimisation
     bool b_mockdata = false;
 };
 

@@ -22,10 +22,8 @@ void store(int32_t* status, int32_t code) {
 }
 
 // Invokes the member on the object behind the host handle; the result code goes to status.
-int32_t invoke(const int32_t* host, const HostMember& member, std::span<Arg> args, Variant* result,
-               int32_t* status) {
-    const int32_t code =
-        platform::automation::invokeByHandle(host ? *host : 0, member.id, member.kind, args, result);
+int32_t invoke(const int32_t* host, const HostMember& member, std::span<Arg> args, Variant* result, int32_t* status) {
+    const int32_t code = platform::automation::invokeByHandle(host ? *host : 0, member.id, member.kind, args, result);
     store(status, code);
     return code;
 }
@@ -37,8 +35,7 @@ void call(const int32_t* host, const HostMember& member, std::span<Arg> args, in
 // A result converted to its declared type; a value that does not convert makes the call a
 // failed one (type mismatch) with the fallback as its result.
 template <class T, class Convert>
-T call_for(const int32_t* host, const HostMember& member, std::span<Arg> args, int32_t* status,
-           Convert convert) {
+T call_for(const int32_t* host, const HostMember& member, std::span<Arg> args, int32_t* status, Convert convert) {
     Variant result;
     if (invoke(host, member, args, &result, status) < 0) return T{};
     try {
@@ -91,9 +88,8 @@ void HOSTWRAPPER_AddPointsEABCOCRCP(const int32_t* host, const int32_t* iCurData
 
 void HOSTWRAPPER_AddPointsEAEvapor(const int32_t* host, const int32_t* iNumWindsComp, const int32_t* iMaxPoints,
                                    const int32_t* iCurPoint, const float* xHour, const float* xEvaporComp1,
-                                   const float* xEvaporComp2, const float* xEvaporComp3,
-                                   const float* xEvaporComp4, const float* xEvaporComp5,
-                                   const float* xEvaporComp6, const float* xEvaporComp7,
+                                   const float* xEvaporComp2, const float* xEvaporComp3, const float* xEvaporComp4,
+                                   const float* xEvaporComp5, const float* xEvaporComp6, const float* xEvaporComp7,
                                    const float* xEvaporActual, int32_t* status) {
     Arg args[] = {Arg(*iNumWindsComp), Arg(*iMaxPoints),   Arg(*iCurPoint),    Arg(*xHour),
                   Arg(*xEvaporComp1),  Arg(*xEvaporComp2), Arg(*xEvaporComp3), Arg(*xEvaporComp4),
@@ -108,8 +104,7 @@ void HOSTWRAPPER_AddPointsLTJPCP(const int32_t* host, const int32_t* iCurData, i
 
 void HOSTWRAPPER_SetSummaryEACRCP(const int32_t* host, const int32_t* iDayIndex, const float* axMeanCrackSpace,
                                   const float* axMeanCrackSpaceStd, const float* axMeanCrackWidth,
-                                  const float* axSteelStressAtCrack, const float* axBondDevLength,
-                                  int32_t* status) {
+                                  const float* axSteelStressAtCrack, const float* axBondDevLength, int32_t* status) {
     Arg args[] = {Arg(*iDayIndex),        Arg(*axMeanCrackSpace),     Arg(*axMeanCrackSpaceStd),
                   Arg(*axMeanCrackWidth), Arg(*axSteelStressAtCrack), Arg(*axBondDevLength)};
     call(host, SetSummaryEACRCP, args, status);

@@ -33,8 +33,7 @@ inline constexpr HostMember SetSummaryEACRCP{"SetSummaryEACRCP", 0x6003000B, Cal
 inline constexpr HostMember SetDataArrayEACRCP{"SetDataArrayEACRCP", 0x6003000C, CallKind::Method};
 inline constexpr HostMember UpdateProgress{"UpdateProgress", 0x6003000D, CallKind::Method};
 inline constexpr HostMember ArrayPointers{"ArrayPointers", 0x60030010, CallKind::Method};
-inline constexpr HostMember AddPointCompressiveStrength{"AddPointCompressiveStrength", 0x60030012,
-                                                        CallKind::Method};
+inline constexpr HostMember AddPointCompressiveStrength{"AddPointCompressiveStrength", 0x60030012, CallKind::Method};
 inline constexpr HostMember GetbCanceled{"bCanceled", 0x68030000, CallKind::PropertyGet};
 inline constexpr HostMember LetbCanceled{"bCanceled", 0x68030000, CallKind::PropertyLet};
 inline constexpr HostMember SetclsEventLog{"clsEventLog", 0x68030001, CallKind::PropertySet};
@@ -57,23 +56,22 @@ OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_AddPointsEABCOJPCP(const int32_t* host, c
                                                           int32_t* status);
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_AddPointsEABCOCRCP(const int32_t* host, const int32_t* iCurData,
                                                           int32_t* status);
-OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_AddPointsEAEvapor(
-    const int32_t* host, const int32_t* iNumWindsComp, const int32_t* iMaxPoints, const int32_t* iCurPoint,
-    const float* xHour, const float* xEvaporComp1, const float* xEvaporComp2, const float* xEvaporComp3,
-    const float* xEvaporComp4, const float* xEvaporComp5, const float* xEvaporComp6, const float* xEvaporComp7,
-    const float* xEvaporActual, int32_t* status);
-OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_AddPointsLTJPCP(const int32_t* host, const int32_t* iCurData,
-                                                       int32_t* status);
+OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_AddPointsEAEvapor(const int32_t* host, const int32_t* iNumWindsComp,
+                                                         const int32_t* iMaxPoints, const int32_t* iCurPoint,
+                                                         const float* xHour, const float* xEvaporComp1,
+                                                         const float* xEvaporComp2, const float* xEvaporComp3,
+                                                         const float* xEvaporComp4, const float* xEvaporComp5,
+                                                         const float* xEvaporComp6, const float* xEvaporComp7,
+                                                         const float* xEvaporActual, int32_t* status);
+OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_AddPointsLTJPCP(const int32_t* host, const int32_t* iCurData, int32_t* status);
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_SetSummaryEACRCP(const int32_t* host, const int32_t* iDayIndex,
-                                                        const float* axMeanCrackSpace,
-                                                        const float* axMeanCrackSpaceStd,
+                                                        const float* axMeanCrackSpace, const float* axMeanCrackSpaceStd,
                                                         const float* axMeanCrackWidth,
-                                                        const float* axSteelStressAtCrack,
-                                                        const float* axBondDevLength, int32_t* status);
+                                                        const float* axSteelStressAtCrack, const float* axBondDevLength,
+                                                        int32_t* status);
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_SetDataArrayEACRCP(const int32_t* host, const int32_t* iDayIndex,
                                                           const int32_t* aiSizeArray, int32_t* status);
-OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_UpdateProgress(const int32_t* host, const int32_t* aiProgress,
-                                                      int32_t* status);
+OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_UpdateProgress(const int32_t* host, const int32_t* aiProgress, int32_t* status);
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_AddPointCompressiveStrength(const int32_t* host, const int32_t* aiIndex,
                                                                    const float* afStrength, int32_t* status);
 OV_HOSTWRAPPER_EXPORT int16_t HOSTWRAPPER_GetbCanceled(const int32_t* host, int32_t* status);
@@ -84,11 +82,9 @@ OV_HOSTWRAPPER_EXPORT int32_t HOSTWRAPPER_GetVersion(const int32_t* host, int32_
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_ArrayPointers(const int32_t* host, int32_t* pointers, int32_t* status);
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_LetbCanceled(const int32_t* host, const int16_t* value, int32_t* status);
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_LetVersion(const int32_t* host, const int32_t* value, int32_t* status);
-OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_LetLTJCPBaseCase(const int32_t* host, const int16_t* value,
-                                                        int32_t* status);
+OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_LetLTJCPBaseCase(const int32_t* host, const int16_t* value, int32_t* status);
 // The object arguments are handles of the objects (0: nothing).
-OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_SetclsEventLog(const int32_t* host, const int32_t* object,
-                                                      int32_t* status);
+OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_SetclsEventLog(const int32_t* host, const int32_t* object, int32_t* status);
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_SetStrategy(const int32_t* host, const int32_t* object, int32_t* status);
 OV_HOSTWRAPPER_EXPORT void HOSTWRAPPER_SetProject(const int32_t* host, const int32_t* object, int32_t* status);
 

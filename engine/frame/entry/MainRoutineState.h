@@ -10,10 +10,10 @@ namespace orfkv3 {
 inline constexpr int32_t kNoUnit = -1;
 
 struct MainRoutineState {
-    hourly_weatherdata hourly{};    // the run's copy of the hourly weather
-    toplayer_properties toplayer{}; // never filled: dumped as zeros
-    bool debug = false;             // debug print option 3
-    int32_t host_version = 0;       // the host's Version of the last run (0 taken as 1)
+    hourly_weatherdata hourly{};     // the run's copy of the hourly weather
+    toplayer_properties toplayer{};  // never filled: dumped as zeros
+    bool debug = false;              // debug print option 3
+    int32_t host_version = 0;        // the host's Version of the last run (0 taken as 1)
     int32_t debug_unit = kNoUnit;
     int32_t dump_unit = kNoUnit;
 };

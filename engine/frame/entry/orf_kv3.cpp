@@ -97,8 +97,8 @@ bool dispatch(const run_arguments& a) {
             break;
         }
         drivers.EAPCC_DRV(state().host_version, bco, crcp, *a.t_eainfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen,
-                          a.mt_mlyrtbl, a.mt_lyrgrp, *a.t_suprt, a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg,
-                          *a.t_env, *a.t_mnthenvdata, state().hourly, *a.t_bcobnd, *a.t_cnstr);
+                          a.mt_mlyrtbl, a.mt_lyrgrp, *a.t_suprt, a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg, *a.t_env,
+                          *a.t_mnthenvdata, state().hourly, *a.t_bcobnd, *a.t_cnstr);
         break;
     }
     case 2:
@@ -106,28 +106,25 @@ bool dispatch(const run_arguments& a) {
             missing("eacrcp_drv");
             break;
         }
-        drivers.EACRCP_DRV(*a.t_eainfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen, a.mt_mlyrtbl, a.mt_lyrgrp,
-                           *a.t_suprt, a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg, *a.t_env, *a.t_mnthenvdata,
-                           state().hourly, *a.t_cnstr, *a.t_trfparam);
+        drivers.EACRCP_DRV(*a.t_eainfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen, a.mt_mlyrtbl, a.mt_lyrgrp, *a.t_suprt,
+                           a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg, *a.t_env, *a.t_mnthenvdata, state().hourly,
+                           *a.t_cnstr, *a.t_trfparam);
         break;
     case 5:
         if (drivers.LTJCP_DRV == nullptr) {
             missing("ltjcp_drv");
             break;
         }
-        drivers.LTJCP_DRV(*a.t_ltinfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen, a.mt_mlyrtbl, a.mt_lyrgrp,
-                          *a.t_suprt, a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg, *a.t_env, *a.t_mnthenvdata,
-                          state().hourly, *a.t_cnstr, *a.dt_trfld);
+        drivers.LTJCP_DRV(*a.t_ltinfo, *a.t_gen, *a.t_hzgeo, *a.t_geolyrgen, a.mt_mlyrtbl, a.mt_lyrgrp, *a.t_suprt,
+                          a.mt_agg, a.mt_cmnt, a.mt_pcc, a.mt_sbsg, *a.t_env, *a.t_mnthenvdata, state().hourly,
+                          *a.t_cnstr, *a.dt_trfld);
         break;
-    default:
-        return false;
+    default: return false;
     }
     return true;
 }
 
-void dump_records(int32_t unit, const run_arguments& a) {
-    dump_run_records(unit, a, state().toplayer, state().hourly);
-}
+void dump_records(int32_t unit, const run_arguments& a) { dump_run_records(unit, a, state().toplayer, state().hourly); }
 
 // The error end: the trail gets the main routine's name; the status becomes 3 unless the
 // user cancelled; the debug file gets the closing block.

@@ -26,9 +26,8 @@ int32_t IMSL_RCOMP(int32_t NVAR, std::span<const float> XMIN, std::span<const fl
                    int32_t IFREP, int32_t& NRUN, std::span<float> X, int32_t LDX) {
     const auto fail = [] { return math_fail_logged("error calling imsl RCOMP", "imsl_rcomp"); };
     if (NVAR < 1 || XMIN.size() < count(NVAR) || XMAX.size() < count(NVAR)) return fail();
-    const numerics::CompositeDesign design =
-        numerics::centralCompositeDesign(widened(XMIN.first(count(NVAR))), widened(XMAX.first(count(NVAR))),
-                                         NCENTR, IFREP);
+    const numerics::CompositeDesign design = numerics::centralCompositeDesign(
+        widened(XMIN.first(count(NVAR))), widened(XMAX.first(count(NVAR))), NCENTR, IFREP);
     if (!design.status.ok() || !math_detail::matrixFits(X.size(), design.runs, NVAR, LDX)) return fail();
     NRUN = design.runs;
     math_detail::scatter_matrix(X, LDX, design.x, design.runs, NVAR);

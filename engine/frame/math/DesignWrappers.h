@@ -20,7 +20,6 @@ int32_t IMSL_RCOMP(int32_t NVAR, std::span<const float> XMIN, std::span<const fl
 // Returns 1, or 3 after logging code 101, severity 2 with the trail "imsl_owfrq/imsl_owfrq".
 // Counts or arrays too short for NOBS and K fail with PCT untouched; data the library rejects
 // (boundaries not increasing, a NaN observation) fail with PCT at 0.
-int32_t IMSL_OWFRQ(int32_t NOBS, std::span<const float> X, int32_t K, std::span<const float> DIV,
-                   std::span<float> PCT);
+int32_t IMSL_OWFRQ(int32_t NOBS, std::span<const float> X, int32_t K, std::span<const float> DIV, std::span<float> PCT);
 
 }  // namespace orfkv3

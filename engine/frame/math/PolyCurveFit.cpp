@@ -33,8 +33,7 @@ int32_t POLYCURVFIT(std::span<const double> x, std::span<const double> y, std::s
                     std::span<double> yout, std::optional<double> ylow, std::optional<double> yhigh,
                     std::optional<int32_t> ndeg) {
     std::fill(yout.begin(), yout.end(), 0.0);
-    if (yout.size() < xout.size())
-        return math_fail_logged("fewer results than evaluation points", kRoutine);
+    if (yout.size() < xout.size()) return math_fail_logged("fewer results than evaluation points", kRoutine);
 
     const std::size_t n = x.size();
     if (!ndeg && n == 1) return math_fail_keeping_trail("cannot do curve with one point", kMathLibraryError, kRoutine);

@@ -83,8 +83,7 @@ int32_t LINR_REGRS(int32_t NROW, int32_t NCOL, std::span<const double> X, int32_
         write_vector(AOV, result.analysisOfVariance);
         for (std::size_t i = 0; i < count(ncoef); ++i) {
             const numerics::CoefficientInference& c = result.coefficients[i];
-            const double row[kCoefColumns] = {c.estimate, c.standardError,
-                                              c.t, c.pValue, c.lowerLimit, c.upperLimit};
+            const double row[kCoefColumns] = {c.estimate, c.standardError, c.t, c.pValue, c.lowerLimit, c.upperLimit};
             for (std::size_t j = 0; j < count(kCoefColumns); ++j) COEF[j * count(LDCOEF) + i] = row[j];
         }
         scatter_matrix(COVB, LDCOVB, result.covariance, ncoef, ncoef);
@@ -93,7 +92,11 @@ int32_t LINR_REGRS(int32_t NROW, int32_t NCOL, std::span<const double> X, int32_
                                                  lof.f, lof.pValue});
         for (std::size_t i = 0; i < result.cases.size() && i < count(NROW); ++i) {
             const numerics::CaseStatistics& s = result.cases[i];
-            const double row[kCaseColumns] = {s.observed, s.predicted, s.residual, s.standardizedResidual, s.leverage,
+            const double row[kCaseColumns] = {s.observed,
+                                              s.predicted,
+                                              s.residual,
+                                              s.standardizedResidual,
+                                              s.leverage,
                                               IPRED == 0 ? s.lowerMean : s.lowerPrediction,
                                               IPRED == 0 ? s.upperMean : s.upperPrediction};
             for (std::size_t j = 0; j < count(kCaseColumns); ++j) CASE[j * count(LDCASE) + i] = row[j];
@@ -103,11 +106,11 @@ int32_t LINR_REGRS(int32_t NROW, int32_t NCOL, std::span<const double> X, int32_
 }
 
 int32_t IMSL_RGIVN(int32_t IDO, int32_t NROW, int32_t NCOL, std::span<const float> X, int32_t LDX, int32_t INTCEP,
-                   int32_t IIND, strided_array<const int32_t> INDIND, int32_t IDEP,
-                   strided_array<const int32_t> INDDEP, int32_t IFRQ, int32_t IWT, int32_t /*ISUB*/, float TOL,
-                   std::span<float> B, int32_t LDB, std::span<float> R, int32_t LDR, strided_array<float> D,
-                   int32_t& IRANK, float& DFE, std::span<float> SCPE, int32_t LDSCPE, int32_t& NRMISS,
-                   strided_array<float> XMIN, strided_array<float> XMAX) {
+                   int32_t IIND, strided_array<const int32_t> INDIND, int32_t IDEP, strided_array<const int32_t> INDDEP,
+                   int32_t IFRQ, int32_t IWT, int32_t /*ISUB*/, float TOL, std::span<float> B, int32_t LDB,
+                   std::span<float> R, int32_t LDR, strided_array<float> D, int32_t& IRANK, float& DFE,
+                   std::span<float> SCPE, int32_t LDSCPE, int32_t& NRMISS, strided_array<float> XMIN,
+                   strided_array<float> XMAX) {
     const auto fail = [] { return math_fail_logged(kRgivnFailure, kRgivnRoutine); };
     numerics::RegressionRequest request;
     request.intercept = INTCEP == 1;
@@ -161,11 +164,11 @@ int32_t IMSL_RSTAT(int32_t INTCEP, int32_t NEF, strided_array<const int32_t> IRB
     else if (NEF < 0 && count(effects) <= B.size())
         for (int32_t e = 0; e <= effects; ++e) boundaries.push_back(e);
     const int32_t ncoef = boundaries.empty() ? 0 : boundaries.back();
-    const bool accepted = !boundaries.empty() && ncoef >= 1 && (INTCEP == 0 || INTCEP == 1) &&
-                          B.size() >= count(ncoef) && matrixFits(R.size(), ncoef, ncoef, LDR) &&
-                          AOV.size() >= count(kAovEntries) && matrixFits(SQSS.size(), effects, kSequentialColumns, LDSQSS) &&
-                          matrixFits(COEF.size(), ncoef, kCoefficientColumns, LDCOEF) &&
-                          matrixFits(COVB.size(), ncoef, ncoef, LDCOVB);
+    const bool accepted =
+        !boundaries.empty() && ncoef >= 1 && (INTCEP == 0 || INTCEP == 1) && B.size() >= count(ncoef) &&
+        matrixFits(R.size(), ncoef, ncoef, LDR) && AOV.size() >= count(kAovEntries) &&
+        matrixFits(SQSS.size(), effects, kSequentialColumns, LDSQSS) &&
+        matrixFits(COEF.size(), ncoef, kCoefficientColumns, LDCOEF) && matrixFits(COVB.size(), ncoef, ncoef, LDCOVB);
     if (!accepted) return fail();
 
     const std::vector<double> b = B.gather<double>(count(ncoef));

@@ -19,17 +19,27 @@
 namespace orfkv3 {
 
 // Entries of the lack-of-fit vector TESTLF of LINR_REGRS.
-enum lack_of_fit_entry : int32_t {
-    kLofDf = 0, kLofSs, kPureErrorDf, kPureErrorSs, kLofF, kLofPValue, kLofSize
-};
+enum lack_of_fit_entry : int32_t { kLofDf = 0, kLofSs, kPureErrorDf, kPureErrorSs, kLofF, kLofPValue, kLofSize };
 // Columns of the coefficient table COEF of LINR_REGRS.
 enum simple_coefficient_column : int32_t {
-    kCoefEstimate = 0, kCoefStandardError, kCoefT, kCoefPValue, kCoefLowerLimit, kCoefUpperLimit, kCoefColumns
+    kCoefEstimate = 0,
+    kCoefStandardError,
+    kCoefT,
+    kCoefPValue,
+    kCoefLowerLimit,
+    kCoefUpperLimit,
+    kCoefColumns
 };
 // Columns of the case table CASE of LINR_REGRS.
 enum case_column : int32_t {
-    kCaseObserved = 0, kCasePredicted, kCaseResidual, kCaseStandardizedResidual, kCaseLeverage,
-    kCaseLowerLimit, kCaseUpperLimit, kCaseColumns
+    kCaseObserved = 0,
+    kCasePredicted,
+    kCaseResidual,
+    kCaseStandardizedResidual,
+    kCaseLeverage,
+    kCaseLowerLimit,
+    kCaseUpperLimit,
+    kCaseColumns
 };
 // Entries of an analysis-of-variance vector AOV: regression, error and total degrees of freedom,
 // the same sums of squares, regression and error mean squares, F, its p-value, R squared and
@@ -37,8 +47,8 @@ enum case_column : int32_t {
 // coefficient of variation in percent.
 inline constexpr int32_t kAovEntries = 15;
 // Columns of RSTAT's sequential table SQSS and coefficient table COEF.
-inline constexpr int32_t kSequentialColumns = 4;    // degrees of freedom, sum of squares, F, p-value
-inline constexpr int32_t kCoefficientColumns = 5;   // estimate, standard error, t, p-value, variance inflation
+inline constexpr int32_t kSequentialColumns = 4;   // degrees of freedom, sum of squares, F, p-value
+inline constexpr int32_t kCoefficientColumns = 5;  // estimate, standard error, t, p-value, variance inflation
 
 // Simple linear regression of column IDEP on column IIND of the NROW x NCOL matrix X, with an
 // intercept when INTCEP is 1. IFRQ and IWT (columns of frequencies and weights) must be 0.
@@ -48,10 +58,10 @@ inline constexpr int32_t kCoefficientColumns = 5;   // estimate, standard error,
 // TESTLF (6 entries, lack_of_fit_entry), CASE (NROW x 7, case_column; NaN for a row with a
 // missing value) and NRMISS, the rows with a missing value.
 int32_t LINR_REGRS(int32_t NROW, int32_t NCOL, std::span<const double> X, int32_t LDX, int32_t INTCEP, int32_t IIND,
-                   int32_t IDEP, int32_t IFRQ, int32_t IWT, int32_t IPRED, double CONPER, int32_t IPRINT,
-                   int32_t IPLOT, strided_array<double> AOV, std::span<double> COEF, int32_t LDCOEF,
-                   std::span<double> COVB, int32_t LDCOVB, strided_array<double> TESTLF, std::span<double> CASE,
-                   int32_t LDCASE, int32_t& NRMISS);
+                   int32_t IDEP, int32_t IFRQ, int32_t IWT, int32_t IPRED, double CONPER, int32_t IPRINT, int32_t IPLOT,
+                   strided_array<double> AOV, std::span<double> COEF, int32_t LDCOEF, std::span<double> COVB,
+                   int32_t LDCOVB, strided_array<double> TESTLF, std::span<double> CASE, int32_t LDCASE,
+                   int32_t& NRMISS);
 
 // Least squares of several dependent columns on the same independent columns of the NROW x
 // NCOL matrix X, all data in one call (IDO 0). IIND > 0: INDIND holds the IIND independent
@@ -65,11 +75,11 @@ int32_t LINR_REGRS(int32_t NROW, int32_t NCOL, std::span<const double> X, int32_
 // (NDEP x NDEP error sums of squares and cross products), NRMISS and XMIN, XMAX (NCOEF each:
 // 1 for the intercept, then the range of each independent column over the rows used).
 int32_t IMSL_RGIVN(int32_t IDO, int32_t NROW, int32_t NCOL, std::span<const float> X, int32_t LDX, int32_t INTCEP,
-                   int32_t IIND, strided_array<const int32_t> INDIND, int32_t IDEP,
-                   strided_array<const int32_t> INDDEP, int32_t IFRQ, int32_t IWT, int32_t ISUB, float TOL,
-                   std::span<float> B, int32_t LDB, std::span<float> R, int32_t LDR, strided_array<float> D,
-                   int32_t& IRANK, float& DFE, std::span<float> SCPE, int32_t LDSCPE, int32_t& NRMISS,
-                   strided_array<float> XMIN, strided_array<float> XMAX);
+                   int32_t IIND, strided_array<const int32_t> INDIND, int32_t IDEP, strided_array<const int32_t> INDDEP,
+                   int32_t IFRQ, int32_t IWT, int32_t ISUB, float TOL, std::span<float> B, int32_t LDB,
+                   std::span<float> R, int32_t LDR, strided_array<float> D, int32_t& IRANK, float& DFE,
+                   std::span<float> SCPE, int32_t LDSCPE, int32_t& NRMISS, strided_array<float> XMIN,
+                   strided_array<float> XMAX);
 
 // Inference on the coefficients B of one response of a fit with the factor R and error degrees
 // of freedom DFE and sum of squares SSE. NEF > 0: IRBEF holds NEF + 1 ascending row numbers,

@@ -16,8 +16,7 @@ public:
     // A contiguous array.
     strided_array(std::span<T> values) : data_(values.data()), size_(values.size()), stride_(1) {}
     strided_array(std::vector<std::remove_const_t<T>>& values) : strided_array(std::span<T>(values)) {}
-    strided_array(const std::vector<std::remove_const_t<T>>& values)
-        requires std::is_const_v<T>
+    strided_array(const std::vector<std::remove_const_t<T>>& values) requires std::is_const_v<T>
         : strided_array(std::span<T>(values)) {}
     // size elements starting at first, stride elements apart (stride at least 1).
     strided_array(T* first, std::size_t size, std::size_t stride)

@@ -18,8 +18,8 @@ static_assert(sizeof(insulation_layers) == 16);
 // `t_cnstr`: how and when the slab is built.
 struct construction {
     std::int32_t i_cnstrlyrtype;
-    std::int32_t i_cnstrhour;   // hour of the day
-    std::int32_t i_cnstrhouryr; // hour of the year on the 366-day row scale
+    std::int32_t i_cnstrhour;    // hour of the day
+    std::int32_t i_cnstrhouryr;  // hour of the year on the 366-day row scale
     std::int32_t i_openhours;
     std::int32_t i_mixtempflg;
     float x_mixtemp;
@@ -29,8 +29,8 @@ struct construction {
     std::int32_t i_curetype;
     std::int32_t i_insulyrpropflg;
     insulation_layers t_insullyr[2];
-    float x_cureon;  // hours
-    float x_cureoff; // hours
+    float x_cureon;   // hours
+    float x_cureoff;  // hours
     std::int32_t i_optsawcutflg[2];
     float x_sawage[2];
     std::int32_t i_skipsawflg[2];

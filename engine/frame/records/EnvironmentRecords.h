@@ -8,17 +8,17 @@ namespace orfkv3 {
 
 // Calendar facts, season bounds, climate indices and the CRCP design temperatures.
 struct enviroment_info {
-    std::int32_t i_leapyrflg;    // 1 leap year, 2 common year
-    std::int32_t i_seasonbgn[4]; // days of the year
+    std::int32_t i_leapyrflg;     // 1 leap year, 2 common year
+    std::int32_t i_seasonbgn[4];  // days of the year
     std::int32_t i_seasonend[4];
     std::int32_t i_seasonlen[4];
     std::int32_t i_thornthwaite;
-    float x_frzthawcyc;  // written back by the long-term analysis
-    float x_frzidx;      // written back by the long-term analysis
-    unit_id i_frzidxunit; // written back by the long-term analysis
+    float x_frzthawcyc;    // written back by the long-term analysis
+    float x_frzidx;        // written back by the long-term analysis
+    unit_id i_frzidxunit;  // written back by the long-term analysis
     float x_daysfullstrng;
     float x_daytempmin;
-    unit_id i_crcptempunit; // unit of the four temperatures that follow
+    unit_id i_crcptempunit;  // unit of the four temperatures that follow
     float x_airtmpmin_4to28;
     float x_airtmpmax_4to28;
     float x_airtmpmin_28to365;
@@ -29,7 +29,7 @@ static_assert(sizeof(enviroment_info) == 96);
 // Twelve monthly rows of eight columns, January first.
 struct monthly_weatherdata {
     unit_id i_unit[8];
-    float x_data[12][8]; // [month][column]
+    float x_data[12][8];  // [month][column]
 };
 static_assert(sizeof(monthly_weatherdata) == 416);
 
@@ -40,7 +40,7 @@ inline constexpr int hourly_weather_rows = 8784;
 // x_data and i_unit as two separate arrays and copies them in, unit ids first.
 struct hourly_weatherdata {
     unit_id i_unit[8];
-    float x_data[hourly_weather_rows][8]; // [hour row][column]
+    float x_data[hourly_weather_rows][8];  // [hour row][column]
 };
 static_assert(sizeof(hourly_weatherdata) == 281120);
 static_assert(sizeof(hourly_weatherdata::x_data) == 281088);

@@ -67,8 +67,8 @@ static_assert(sizeof(horizontal_geometry) == 24);
 
 // `t_geogen`: counts of layer groups and layers, depth to bedrock.
 struct geolayer_general {
-    std::int32_t i_numlayergrps;   // 1 to 3
-    std::int32_t i_totalnumlayers; // 1 to 10
+    std::int32_t i_numlayergrps;    // 1 to 3
+    std::int32_t i_totalnumlayers;  // 1 to 10
     float x_bedrockdepth;
     unit_id i_bedrockdepthunit;
 };
@@ -76,8 +76,8 @@ static_assert(sizeof(geolayer_general) == 16);
 
 // `t_mlyrtbl`: one row per layer from the surface down (10 rows are passed).
 struct master_layertable {
-    std::int32_t i_lyrgpidx; // group 1 to 3
-    std::int32_t i_lyridx;   // layer 1 to 5 within the group
+    std::int32_t i_lyrgpidx;  // group 1 to 3
+    std::int32_t i_lyridx;    // layer 1 to 5 within the group
     std::int32_t i_lyrtype;
     std::int32_t i_matlidx;
 };
@@ -92,7 +92,7 @@ struct geometric_layers {
     float x_thickness;
     unit_id i_thicknessunit;
     std::int32_t i_jcptype;
-    float x_jointspace[2]; // (1) longitudinal, (2) transverse
+    float x_jointspace[2];  // (1) longitudinal, (2) transverse
     unit_id i_jointspaceunit[2];
     std::int32_t i_sealanttype;
     float x_dowelsupport;
@@ -101,11 +101,11 @@ struct geometric_layers {
     unit_id i_bondstiffunit;
     float x_pulloffinv;
     unit_id i_pulloffinvunit;
-    float x_settemp[10]; // written back by the early-age JPCP analysis
+    float x_settemp[10];  // written back by the early-age JPCP analysis
     unit_id i_settmp3psunit;
-    float x_settime[10]; // written back by the early-age JPCP analysis
+    float x_settime[10];  // written back by the early-age JPCP analysis
     std::int32_t i_loadtransfer;
-    steelbar t_loadtransfer[2]; // (1) dowel bars, (2) tie bars
+    steelbar t_loadtransfer[2];  // (1) dowel bars, (2) tie bars
     steelbar t_reinforce;
     thermal_properties t_therm;
 };
@@ -114,7 +114,7 @@ static_assert(sizeof(geometric_layers) == 432);
 // `t_lyrgrp`: a layer group with its 5 layer records (3 groups are passed).
 struct layer_group {
     std::int32_t i_grptype;
-    std::int32_t i_numlayers; // 1 to 5
+    std::int32_t i_numlayers;  // 1 to 5
     geometric_layers t_geolyr[5];
 };
 static_assert(sizeof(layer_group) == 2168);

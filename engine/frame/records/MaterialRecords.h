@@ -22,7 +22,7 @@ static_assert(sizeof(material_general) == 24);
 struct aggregate {
     std::int32_t i_aggtype;
     std::int32_t i_aggshape;
-    std::int32_t i_aggcteflg; // 1 from the type, 2 x_aggcte
+    std::int32_t i_aggcteflg;  // 1 from the type, 2 x_aggcte
     float x_aggcte;
     unit_id i_aggcteunit;
 };
@@ -34,9 +34,9 @@ struct cement {
     std::int32_t i_defltfine_flg;
     float x_blaine;
     unit_id i_blaineunit;
-    std::int32_t i_chemflg; // 1 type, 2 oxides, 3 Bogue compounds
-    float x_oxides[7];      // percent: CaO, SiO2, Al2O3, Fe2O3, MgO, SO3, remainder
-    float x_bogues[8];      // percent: C3S, C2S, C3A, C4AF, MgO, SO4, free lime, others
+    std::int32_t i_chemflg;  // 1 type, 2 oxides, 3 Bogue compounds
+    float x_oxides[7];       // percent: CaO, SiO2, Al2O3, Fe2O3, MgO, SO3, remainder
+    float x_bogues[8];       // percent: C3S, C2S, C3A, C4AF, MgO, SO4, free lime, others
 };
 static_assert(sizeof(cement) == 80);
 
@@ -53,7 +53,7 @@ static_assert(sizeof(maturity_data) == 24);
 
 // `t_mixprprtn`: mix proportions of a concrete.
 struct pcc_mixproportion {
-    unit_id i_mixunit; // unit of the seven contents
+    unit_id i_mixunit;  // unit of the seven contents
     float x_cement;
     float x_water;
     float x_wcratio;
@@ -65,7 +65,7 @@ struct pcc_mixproportion {
     float x_silicafume;
     std::int32_t i_flyashtype;
     std::int32_t i_chmadmx;
-    float x_ageshift; // +3 retarder, -2 accelerator, 0 none
+    float x_ageshift;  // +3 retarder, -2 accelerator, 0 none
     unit_id i_ageshiftunit;
 };
 static_assert(sizeof(pcc_mixproportion) == 56);
@@ -79,7 +79,7 @@ struct hydration_parameters {
     std::int32_t i_hydmthd_flg;
     unit_id i_hydrcnstsunit[8];
     float x_1pkhydrcnsts[8];
-    float x_2pkhydrcnsts[8][2]; // [constant k][peak p]: the peak runs fastest
+    float x_2pkhydrcnsts[8][2];  // [constant k][peak p]: the peak runs fastest
     std::int32_t i_acteng_flg;
     float x_tmpref;
     unit_id i_tmprefunit;
@@ -88,8 +88,8 @@ static_assert(sizeof(hydration_parameters) == 168);
 
 // `t_pcc`: one concrete (5 are passed).
 struct pcc_material {
-    std::int32_t i_aggidx;  // element number in the aggregate array
-    std::int32_t i_cmntidx; // element number in the cement array
+    std::int32_t i_aggidx;   // element number in the aggregate array
+    std::int32_t i_cmntidx;  // element number in the cement array
     std::int32_t i_pcccteflg;
     float x_pcccte;
     unit_id i_pcccteunit;
@@ -103,7 +103,7 @@ struct pcc_material {
     float x_thickcorr;
     std::int32_t i_strngcalflg;
     std::int32_t i_strngtype;
-    float x_strng28d[4]; // one per strength type
+    float x_strng28d[4];  // one per strength type
     unit_id i_strng28dunit;
     // [0][k] multiplier a_k, [1][k] exponent b_k of the conversion to strength type k + 1.
     float x_strngcoef[2][4];
@@ -112,7 +112,7 @@ struct pcc_material {
     float x_strngloss_p30;
     float x_strngloss;
     std::int32_t i_mod28dflg;
-    float x_mod28d; // written by the 28-day modulus export
+    float x_mod28d;  // written by the 28-day modulus export
     unit_id i_mod28dunit;
     float x_excte;
     unit_id i_excteunit;
@@ -149,13 +149,13 @@ struct subbase_subgrade {
     float x_sbsgpoisson;
     std::int32_t i_sbsgmodtype;
     float x_sbsgmod;
-    float x_sbsgmodunit; // a unit id held as a real number (16.0 for psi)
+    float x_sbsgmodunit;  // a unit id held as a real number (16.0 for psi)
     float x_modcoef[3];
     std::int32_t i_treattype;
     float x_dosage;
-    float x_dosageunit; // a unit id held as a real number
+    float x_dosageunit;  // a unit id held as a real number
     std::int32_t i_passrtnidx;
-    float x_sieve[14]; // entry 13: percent passing the No. 200 sieve
+    float x_sieve[14];  // entry 13: percent passing the No. 200 sieve
 };
 static_assert(sizeof(subbase_subgrade) == 136);
 

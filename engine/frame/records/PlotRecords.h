@@ -12,10 +12,10 @@ namespace orfkv3 {
 
 // One point of a plot array.
 struct tPlotPoint {
-    std::int32_t iIndex; // hour, season count or point number, as the writer numbers it
+    std::int32_t iIndex;  // hour, season count or point number, as the writer numbers it
     float xX;
     float xY;
-    std::int32_t reserved; // neither side reads or writes it
+    std::int32_t reserved;  // neither side reads or writes it
 };
 static_assert(sizeof(tPlotPoint) == 16);
 
@@ -38,10 +38,10 @@ struct plot_array {
 
 #pragma pack(pop)
 
-using eajpcp_plot_array = plot_array<7, 73>;  // early-age JPCP: 7 series, hours 0 to 72
-using eabco_plot_array = plot_array<4, 73>;   // early-age bonded overlay: 4 series
-using eacrcp_plot_array = plot_array<2, 600>; // early-life CRCP crack model: 2 series, 600 points
-using ltjpcp_plot_array = plot_array<9, 201>; // long-term JPCP: 9 columns, 201 seasons
+using eajpcp_plot_array = plot_array<7, 73>;   // early-age JPCP: 7 series, hours 0 to 72
+using eabco_plot_array = plot_array<4, 73>;    // early-age bonded overlay: 4 series
+using eacrcp_plot_array = plot_array<2, 600>;  // early-life CRCP crack model: 2 series, 600 points
+using ltjpcp_plot_array = plot_array<9, 201>;  // long-term JPCP: 9 columns, 201 seasons
 
 static_assert(sizeof(eajpcp_plot_array) == 16 * 7 * 73);
 static_assert(sizeof(ltjpcp_plot_array) == 28944);

@@ -11,34 +11,34 @@
 namespace orfkv3::records {
 
 enum class FieldType : std::uint8_t {
-    Int32,  // signed 32-bit integer
-    Real32, // IEEE single
-    UnitId, // int32 unit id of the unit conversion library
-    Handle, // int32 handle standing in a 32-bit address field
-    Text,   // single-byte characters, blank-padded, no terminator
-    Record, // a nested record (FieldSpec::nested names its type)
+    Int32,   // signed 32-bit integer
+    Real32,  // IEEE single
+    UnitId,  // int32 unit id of the unit conversion library
+    Handle,  // int32 handle standing in a 32-bit address field
+    Text,    // single-byte characters, blank-padded, no terminator
+    Record,  // a nested record (FieldSpec::nested names its type)
 };
 
 // How the dump writes a field's value (or each of its elements).
 enum class DumpForm : std::uint8_t {
-    None,     // not written in the record's own section
-    Integer,  // right-aligned integer
-    Real,     // exponent form, three decimals
-    UnitName, // the unit's name from the unit-name table
+    None,      // not written in the record's own section
+    Integer,   // right-aligned integer
+    Real,      // exponent form, three decimals
+    UnitName,  // the unit's name from the unit-name table
 };
 
 // How the dump lays out a field's elements.
 enum class DumpLayout : std::uint8_t {
-    Scalar,  // one value after the label
-    List,    // the label alone, then the elements in order
-    Columns, // per column l = 1 .. extent1 of a two-dimensional field: its extent0 elements
+    Scalar,   // one value after the label
+    List,     // the label alone, then the elements in order
+    Columns,  // per column l = 1 .. extent1 of a two-dimensional field: its extent0 elements
 };
 
 struct RecordSpec {
     std::string_view name;
-    std::string_view instance; // the record's instance name, empty where none is given
-    std::uint32_t size;        // bytes
-    std::uint32_t extent;      // elements when passed as an array, 1 otherwise
+    std::string_view instance;  // the record's instance name, empty where none is given
+    std::uint32_t size;         // bytes
+    std::uint32_t extent;       // elements when passed as an array, 1 otherwise
 };
 
 struct FieldSpec {
@@ -46,15 +46,13 @@ struct FieldSpec {
     std::string_view field;
     std::uint32_t offset;
     FieldType type;
-    std::uint32_t extent0; // 0: scalar
-    std::uint32_t extent1; // 0: at most one dimension; else the index that runs fastest
-    std::string_view nested; // record type of a FieldType::Record field
+    std::uint32_t extent0;    // 0: scalar
+    std::uint32_t extent1;    // 0: at most one dimension; else the index that runs fastest
+    std::string_view nested;  // record type of a FieldType::Record field
     DumpForm form;
     std::string_view label;  // empty when form is None
 
-    constexpr std::uint32_t count() const {
-        return (extent0 ? extent0 : 1) * (extent1 ? extent1 : 1);
-    }
+    constexpr std::uint32_t count() const { return (extent0 ? extent0 : 1) * (extent1 ? extent1 : 1); }
     constexpr DumpLayout layout() const {
         if (extent0 == 0) return DumpLayout::Scalar;
         return extent1 == 0 ? DumpLayout::List : DumpLayout::Columns;
@@ -69,9 +67,9 @@ inline constexpr RecordSpec kRecords[] = {
 };
 
 inline constexpr FieldSpec kFields[] = {
-#define ORF_FIELD(record, field, offset, type, extent1, extent2, form, label)                   \
+#define ORF_FIELD(record, field, offset, type, extent1, extent2, form, label) \
     FieldSpec{#record, #field, offset, FieldType::type, extent1, extent2, {}, DumpForm::form, label},
-#define ORF_NESTED(record, field, offset, nested, extent)                                         \
+#define ORF_NESTED(record, field, offset, nested, extent) \
     FieldSpec{#record, #field, offset, FieldType::Record, extent, 0, #nested, DumpForm::None, {}},
 #include "engine/frame/records/RecordFields.def"
 };

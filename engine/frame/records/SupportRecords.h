@@ -8,11 +8,11 @@ namespace orfkv3 {
 
 // `t_suprt`: what the slab rests on; the support model writes the composite k-value back.
 struct slab_support {
-    std::int32_t i_layertype;     // base type 1 to 8
-    std::int32_t i_stiffnesstype; // 1 k-value, 2 subgrade modulus
+    std::int32_t i_layertype;      // base type 1 to 8
+    std::int32_t i_stiffnesstype;  // 1 k-value, 2 subgrade modulus
     float x_kvalue;
-    unit_id i_kvalueunit; // also the unit of x_kcomposite
-    float x_kcomposite;   // written back by the support model
+    unit_id i_kvalueunit;  // also the unit of x_kcomposite
+    float x_kcomposite;    // written back by the support model
     float x_sbmodulus;
     unit_id i_sbmodulusunit;
     float x_sbthick;
@@ -33,9 +33,9 @@ struct toplayer_properties {
     std::int32_t i_toppccidx;
     std::int32_t i_topaggidx;
     std::int32_t i_topcmntidx;
-    float x_topthick;        // inches
-    float x_topmodulus;      // psi
-    float x_topflexstrength; // psi
+    float x_topthick;         // inches
+    float x_topmodulus;       // psi
+    float x_topflexstrength;  // psi
 };
 static_assert(sizeof(toplayer_properties) == 32);
 

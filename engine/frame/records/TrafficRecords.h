@@ -17,7 +17,7 @@ struct traffic_parameters {
     unit_id i_speedunit;
     float x_meanspeed;
     float x_speed85;
-    std::int32_t i_crcptrafflg; // 1 wheel load applied, 2 no traffic
+    std::int32_t i_crcptrafflg;  // 1 wheel load applied, 2 no traffic
     float x_daysbfload;
     float x_wheelload;
     unit_id i_wheelloadunit;
@@ -32,15 +32,15 @@ struct vehicle_spectra {
     std::int32_t i_axledistflg;
     float x_axlesd;
     std::int32_t i_axlewheeldist[6];
-    float x_vehspectra[45][6]; // [load bin][axle column]
+    float x_vehspectra[45][6];  // [load bin][axle column]
 };
 static_assert(sizeof(vehicle_spectra) == 1116);
 
 // Growth function of a traffic quantity.
 struct traffic_growth {
-    std::int32_t i_growthfunction; // 1 simple, 2 compound, 3 logistic
-    float x_growthperiod;          // years
-    float x_growthrate;            // percent per year
+    std::int32_t i_growthfunction;  // 1 simple, 2 compound, 3 logistic
+    float x_growthperiod;           // years
+    float x_growthrate;             // percent per year
     float x_growthfinal;
     float x_crossoveryr;
 };
@@ -59,7 +59,7 @@ static_assert(sizeof(traffic_volume) == 40);
 
 // Pavement data of a conversion between axle load spectra and ESALs.
 struct esal_conversion {
-    std::int32_t i_surftype; // 1 asphalt, 2 concrete
+    std::int32_t i_surftype;  // 1 asphalt, 2 concrete
     std::int32_t i_structnum;
     float x_pccthick;
     unit_id i_pccthickunit;
@@ -70,7 +70,7 @@ static_assert(sizeof(esal_conversion) == 20);
 // `dt_trfld`: traffic of the long-term analysis.
 struct traffic_loading {
     std::int32_t i_estspectraflg;
-    std::int32_t i_trfldspflg; // 1 daily spectra of i_spectramonth, 2 annual
+    std::int32_t i_trfldspflg;  // 1 daily spectra of i_spectramonth, 2 annual
     std::int32_t i_spectramonth;
     float x_tirepress;
     unit_id i_tirepressunit;

@@ -69,8 +69,8 @@ int32_t STAT_CURVFIT(int32_t N, int32_t NCOL, int32_t MODEL, std::span<const flo
 
     IMSL_SVGLM(N, NCOL, DATA, N, MODEL, kCurvfitUpperColumn, kCurvfitLowerColumn, kCurvfitFrequencyColumn, 0,
                kCurvfitCensoringColumn, 0, kMaxIterations, kEpsilon, 1, 0, r.INDCL, 0, r.NVEF, r.INDEF, 0, 0, 0,
-               r.NCLVAL, r.CLVAL, r.NCOEF, r.COEF, kCoefRows, r.LOGLIK, r.COVAR, kCoefRows, r.MEANS, cases, N,
-               r.UPDATE, obscod, r.NRMISS);
+               r.NCLVAL, r.CLVAL, r.NCOEF, r.COEF, kCoefRows, r.LOGLIK, r.COVAR, kCoefRows, r.MEANS, cases, N, r.UPDATE,
+               obscod, r.NRMISS);
     if (ORF_ERR()) {
         APPEND_TRAIL(kCurvfitRoutine);
         return kMathFailure;
@@ -81,8 +81,8 @@ int32_t STAT_CURVFIT(int32_t N, int32_t NCOL, int32_t MODEL, std::span<const flo
     std::vector<float> xpt(n * count(NCOL), 0.0f);
     for (std::size_t j = 0; j < count(NCOL); ++j)
         for (std::size_t i = 0; i < 2; ++i) xpt[j * n + i] = DATA[j * n + i];
-    IMSL_STBLE(N, NCOL, xpt, N, MODEL, time, N, delta, 0, 1, 0, r.INDCL, r.NCLVAL, r.CLVAL, 0, r.NVEF, r.INDEF,
-               r.NCOEF, r.COEF, 0, sprob, N, xbeta);
+    IMSL_STBLE(N, NCOL, xpt, N, MODEL, time, N, delta, 0, 1, 0, r.INDCL, r.NCLVAL, r.CLVAL, 0, r.NVEF, r.INDEF, r.NCOEF,
+               r.COEF, 0, sprob, N, xbeta);
     if (ORF_ERR()) {
         APPEND_TRAIL(kCurvfitRoutine);
         return kMathFailure;
@@ -99,8 +99,8 @@ int32_t STAT_CURVFIT4DLL(int32_t N, int32_t NCOL, int32_t MODEL, int32_t iptr_tl
         int32_t handle;
         const char* name;
     };
-    const Source sources[] = {{iptr_tlow, "iptr_tlow"}, {iptr_tupp, "iptr_tupp"}, {iptr_freq, "iptr_freq"},
-                              {iptr_cens, "iptr_cens"}};
+    const Source sources[] = {
+        {iptr_tlow, "iptr_tlow"}, {iptr_tupp, "iptr_tupp"}, {iptr_freq, "iptr_freq"}, {iptr_cens, "iptr_cens"}};
     std::vector<float> data(n * count(NCOL), 0.0f);
     for (std::size_t c = 0; c < std::size(sources); ++c) {
         const auto values = platform::automation::resolveHandle<std::vector<float>>(sources[c].handle);

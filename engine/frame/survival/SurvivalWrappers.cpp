@@ -79,15 +79,14 @@ int32_t IMSL_SVGLM(int32_t NOBS, int32_t NCOL, std::span<const float> X, int32_t
     numerics::SurvivalColumns columns;
     numerics::SurvivalDesign design;
     numerics::SurvivalFitOptions options;
-    const bool accepted = NOBS >= 1 && NCOL >= 1 && matrixFits(X.size(), NOBS, NCOL, LDX) &&
-                          column_index(IRT, NCOL, true, columns.lower) &&
-                          column_index(ILT, NCOL, false, columns.upper) &&
-                          column_index(IFRQ, NCOL, false, columns.frequency) &&
-                          column_index(ICEN, NCOL, false, columns.censoring) && (INFIN == 0 || INFIN == 1) &&
-                          (INIT == 0 || INIT == 1) && MAXIT >= 0 &&
-                          survival_design(NCOL, IFIX, INTCEP, NCLVAR, INDCL, NEF, NVEF, INDEF, design) &&
-                          NCLVAL.size() >= count(NCLVAR) && matrixFits(CASES.size(), NOBS, kSvglmCaseColumns, LDCASE) &&
-                          OBSCOD.size() >= count(NOBS);
+    const bool accepted =
+        NOBS >= 1 && NCOL >= 1 && matrixFits(X.size(), NOBS, NCOL, LDX) &&
+        column_index(IRT, NCOL, true, columns.lower) && column_index(ILT, NCOL, false, columns.upper) &&
+        column_index(IFRQ, NCOL, false, columns.frequency) && column_index(ICEN, NCOL, false, columns.censoring) &&
+        (INFIN == 0 || INFIN == 1) && (INIT == 0 || INIT == 1) && MAXIT >= 0 &&
+        survival_design(NCOL, IFIX, INTCEP, NCLVAR, INDCL, NEF, NVEF, INDEF, design) &&
+        NCLVAL.size() >= count(NCLVAR) && matrixFits(CASES.size(), NOBS, kSvglmCaseColumns, LDCASE) &&
+        OBSCOD.size() >= count(NOBS);
     if (!accepted) return fail();
     options.maxIterations = MAXIT;
     options.epsilon = EPS;
@@ -98,15 +97,14 @@ int32_t IMSL_SVGLM(int32_t NOBS, int32_t NCOL, std::span<const float> X, int32_t
     }
 
     const std::vector<double> data = gather_matrix(X, NOBS, NCOL, LDX);
-    const numerics::SurvivalFit fit = numerics::survivalFit(numerics::MatrixView{data, NOBS, NCOL, NOBS},
-                                                            static_cast<numerics::SurvivalModel>(MODEL), columns,
-                                                            design, options);
+    const numerics::SurvivalFit fit =
+        numerics::survivalFit(numerics::MatrixView{data, NOBS, NCOL, NOBS}, static_cast<numerics::SurvivalModel>(MODEL),
+                              columns, design, options);
     const int32_t ncoef = fit.coefficientCount;
     if (ncoef < 1) return fail();  // rejected before anything was computed
-    const bool fits = fit.classValues.size() <= CLVAL.size() &&
-                      matrixFits(COEF.size(), ncoef, kSvglmCoefficientColumns, LDCOEF) &&
-                      matrixFits(COVAR.size(), ncoef, ncoef, LDCOV) && MEANS.size() >= count(ncoef) &&
-                      UPDATE.size() >= count(ncoef);
+    const bool fits =
+        fit.classValues.size() <= CLVAL.size() && matrixFits(COEF.size(), ncoef, kSvglmCoefficientColumns, LDCOEF) &&
+        matrixFits(COVAR.size(), ncoef, ncoef, LDCOV) && MEANS.size() >= count(ncoef) && UPDATE.size() >= count(ncoef);
     if (!fits) return fail();
 
     for (std::size_t i = 0; i < fit.classValueCounts.size(); ++i) NCLVAL[i] = fit.classValueCounts[i];

@@ -23,7 +23,8 @@ namespace orfkv3 {
 
 // Columns of the coefficient table COEF and of the case table CASES of IMSL_SVGLM.
 inline constexpr int32_t kSvglmCoefficientColumns = 4;  // estimate, standard error, z, p-value
-inline constexpr int32_t kSvglmCaseColumns = 5;  // predicted, influence, residual, cumulative hazard, density or probability
+inline constexpr int32_t kSvglmCaseColumns =
+    5;  // predicted, influence, residual, cumulative hazard, density or probability
 
 // Fits survival model MODEL to the NOBS x NCOL observations X. IRT: column of the exact failure
 // time or lower interval end; ILT: column of the upper interval end (0 none); IFRQ: column of

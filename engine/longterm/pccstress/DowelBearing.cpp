@@ -87,16 +87,15 @@ int32_t JOINT_PARAM(const joint_record& t_joint, joint_properties& t_props) {
 }
 
 void DOWELBEAR(double d_slablen_ft, double d_poisson, double d_cte, double d_kvalue, double d_dowmod,
-               double d_dowspacing, double d_dowsupport, double d_jntopening, double d_tempgrad,
-               double d_radrelstiff, double d_inertia, double d_totalstiff, double d_c1, double d_beta,
-               std::span<double, 2> d_bearstress) {
+               double d_dowspacing, double d_dowsupport, double d_jntopening, double d_tempgrad, double d_radrelstiff,
+               double d_inertia, double d_totalstiff, double d_c1, double d_beta, std::span<double, 2> d_bearstress) {
     const double l = d_radrelstiff;
     const double dt = d_totalstiff;
     const double length = d_slablen_ft * 12.0;
 
     const double delta0 = std::abs(l * l * (1.0 + d_poisson) * d_cte * d_tempgrad);
-    const double sigma1 = (delta0 - 2.0 * delta0 * dt / (2.0 * dt + kSqrt2 * d_kvalue * l)) * dt * d_dowspacing *
-                          d_c1 * d_dowsupport;
+    const double sigma1 =
+        (delta0 - 2.0 * delta0 * dt / (2.0 * dt + kSqrt2 * d_kvalue * l)) * dt * d_dowspacing * d_c1 * d_dowsupport;
 
     const double lam = length / l / kSqrt8;
     const double theta0 = 1.0 / l / kSqrt2 * delta0 * 2.0;
@@ -150,8 +149,8 @@ void DOWELBEAR_DRV(double d_pccmod, double d_poisson, double d_thick, double d_s
     if (failed()) return;
 
     double stress[2] = {0.0, 0.0};
-    DOWELBEAR(d_slablen_ft, d_poisson, d_cte, d_kvalue, d_dowmod, d_dowspacing, d_dowsupport, d_jntopening,
-              d_tempgrad, l, props.d_inertia, props.d_totalstiff, props.d_c1, props.d_beta, stress);
+    DOWELBEAR(d_slablen_ft, d_poisson, d_cte, d_kvalue, d_dowmod, d_dowspacing, d_dowsupport, d_jntopening, d_tempgrad,
+              l, props.d_inertia, props.d_totalstiff, props.d_c1, props.d_beta, stress);
     if (failed()) return;
     d_bearstress[0] = stress[0];
     d_bearstress[1] = stress[1];
@@ -175,8 +174,9 @@ void DOWEL_BRSTRS(double d_slablen_in, double d_thick, double d_pccmod, double d
     const double theta0 = 1.0 / l / kSqrt2 * delta0 * 2.0;
     const CurlShape shape = curl_shape(lam, -(d_slablen_in * 0.5) / l / kSqrt2);
     const double theta = -shape.r1 * theta0 * shape.w;
-    d_bearstress = std::abs(-2.0 * es * inertia * theta / (2.0 / beta + d_jntopening) / (2.0 * beta * beta * es * inertia)) *
-                   d_dowsupport;
+    d_bearstress =
+        std::abs(-2.0 * es * inertia * theta / (2.0 / beta + d_jntopening) / (2.0 * beta * beta * es * inertia)) *
+        d_dowsupport;
 }
 
 }  // namespace orfkv3

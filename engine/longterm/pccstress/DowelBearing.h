@@ -27,15 +27,15 @@ struct joint_record {
 
 // What JOINT_PARAM computes, in this order.
 struct joint_properties {
-    double d_inertia = 0;       // I, moment of inertia of the dowel
-    double d_beta = 0;          // relative stiffness of dowel and support
-    double d_c1 = 0;            // compliance terms
+    double d_inertia = 0;  // I, moment of inertia of the dowel
+    double d_beta = 0;     // relative stiffness of dowel and support
+    double d_c1 = 0;       // compliance terms
     double d_c2 = 0;
     double d_c3 = 0;
-    double d_dowstiff = 0;      // D
-    double d_dowstiffpl = 0;    // D / s
-    double d_interlock = 0;     // J, aggregate-interlock stiffness per unit length
-    double d_totalstiff = 0;    // total joint stiffness per unit length
+    double d_dowstiff = 0;    // D
+    double d_dowstiffpl = 0;  // D / s
+    double d_interlock = 0;   // J, aggregate-interlock stiffness per unit length
+    double d_totalstiff = 0;  // total joint stiffness per unit length
 };
 
 // The joint record of a doweled joint as DOWELBEAR_DRV fills it: both stiffnesses count, the
@@ -59,9 +59,8 @@ int32_t JOINT_PARAM(const joint_record& t_joint, joint_properties& t_props);
 // The two bearing stresses from the curl of a slab of length L (feet) under the temperature
 // gradient g and the joint stiffness.
 void DOWELBEAR(double d_slablen_ft, double d_poisson, double d_cte, double d_kvalue, double d_dowmod,
-               double d_dowspacing, double d_dowsupport, double d_jntopening, double d_tempgrad,
-               double d_radrelstiff, double d_inertia, double d_totalstiff, double d_c1, double d_beta,
-               std::span<double, 2> d_bearstress);
+               double d_dowspacing, double d_dowsupport, double d_jntopening, double d_tempgrad, double d_radrelstiff,
+               double d_inertia, double d_totalstiff, double d_c1, double d_beta, std::span<double, 2> d_bearstress);
 
 // The rotation-bearing stress alone for a slab of length L in inches, the curl gradient given
 // as two factors (alpha and g). Equal to sigma(2) of DOWELBEAR for the same slab. sigma is 0

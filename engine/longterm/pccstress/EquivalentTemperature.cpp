@@ -50,15 +50,13 @@ bool fitted_difference(std::span<const double> depth, std::span<const double> pr
 }
 
 // Method 1: straight lines fitted to T1, T0 and T2, in that order.
-void TEMPGRAD_CURVEFIT(int32_t i_mode, double d_thick, std::span<const double> d_temp0,
-                       std::span<const double> d_temp1, std::span<const double> d_temp2, double& d_tempdiff_one,
-                       double& d_tempdiff_two) {
+void TEMPGRAD_CURVEFIT(int32_t i_mode, double d_thick, std::span<const double> d_temp0, std::span<const double> d_temp1,
+                       std::span<const double> d_temp2, double& d_tempdiff_one, double& d_tempdiff_two) {
     constexpr const char* kRoutine = "tempgrad_curvefit";
     const std::size_t n = d_temp0.size();
     if (!holds_nodes(n, {d_temp1, d_temp2}, kRoutine)) return;
     std::vector<double> depth(n);
-    for (std::size_t i = 0; i < n; ++i)
-        depth[i] = static_cast<double>(i) / static_cast<double>(n - 1) * d_thick;
+    for (std::size_t i = 0; i < n; ++i) depth[i] = static_cast<double>(i) / static_cast<double>(n - 1) * d_thick;
 
     double diff1 = 0.0, diff0 = 0.0, diff2 = 0.0;
     if (!fitted_difference(depth, d_temp1, d_thick, diff1) || !fitted_difference(depth, d_temp0, d_thick, diff0) ||
@@ -66,16 +64,13 @@ void TEMPGRAD_CURVEFIT(int32_t i_mode, double d_thick, std::span<const double> d
         APPEND_TRAIL(kRoutine);
         return;
     }
-    if (i_mode == kTempGradTwoProfiles)
-        d_tempdiff_two = (diff1 - diff0) - (diff2 - diff0);
-    else
-        d_tempdiff_one = diff1 - diff0;
+    if (i_mode == kTempGradTwoProfiles) d_tempdiff_two = (diff1 - diff0) - (diff2 - diff0);
+    else d_tempdiff_one = diff1 - diff0;
 }
 
 // Method 2: the equilibrium difference of each profile.
-void TEMPGRAD_EQUILIB(int32_t i_mode, double d_thick, std::span<const double> d_temp0,
-                      std::span<const double> d_temp1, std::span<const double> d_temp2, double& d_tempdiff_one,
-                      double& d_tempdiff_two) {
+void TEMPGRAD_EQUILIB(int32_t i_mode, double d_thick, std::span<const double> d_temp0, std::span<const double> d_temp1,
+                      std::span<const double> d_temp2, double& d_tempdiff_one, double& d_tempdiff_two) {
     constexpr const char* kRoutine = "tempgrad_equilib";
     double diff1 = 0.0;
     EQLINEARTMPDIFF(d_temp1, d_temp0, d_thick, diff1);

@@ -10,7 +10,6 @@ namespace orfkv3 {
 
 namespace {
 
-
 // The factor of a finite-slab regression where it is defined: its base above 0, l not 0 and a
 // finite result. Otherwise the error is recorded and the factor is 0.
 double defined_factor(double base, double radrelstiff, double factor, const char* message, const char* routine) {
@@ -38,15 +37,15 @@ double STRESSADJ_FINITELENGTH(double d_length, double d_loadradius, double d_rad
     const double x = d_length / d_radrelstiff * 0.331 - d_loadradius / d_radrelstiff * 0.9436;
     const double factor =
         0.9399 + 0.07986 * (1.0 / (widened(0.2029f) + 0.0345 * std::pow(x, widened(-3.3043f))) - 4.0308);
-    return defined_factor(x, d_radrelstiff, factor,
-                          "finite slab length factor undefined: X <= 0 or l = 0", "stressadj_finitelength");
+    return defined_factor(x, d_radrelstiff, factor, "finite slab length factor undefined: X <= 0 or l = 0",
+                          "stressadj_finitelength");
 }
 
 double STRESSADJ_FINITEWIDTH(double d_width, double d_loadradius, double d_radrelstiff) {
     const double y = 1.0 - (d_loadradius / d_radrelstiff * 0.9951 - d_width / d_radrelstiff * 0.09856);
     const double factor = 1.00477 + 0.01214 * (1.654 * std::pow(y, widened(-10.7412f)) - 0.5344);
-    return defined_factor(y, d_radrelstiff, factor,
-                          "finite slab width factor undefined: Y <= 0 or l = 0", "stressadj_finitewidth");
+    return defined_factor(y, d_radrelstiff, factor, "finite slab width factor undefined: Y <= 0 or l = 0",
+                          "stressadj_finitewidth");
 }
 
 namespace axleadj {
@@ -94,9 +93,9 @@ struct AxleRegression {
 
 constexpr AxleRegression kDualWheel{0.64713, -0.75995, -0.06082, 0.55718, 0.03466, 0.82967,
                                     0.56197, 0.09005,  0.00597,  dual_f2, dual_f1};
-constexpr AxleRegression kTandem{0.86005, -0.5102, -0.00114, 0.29966, 0.04868, 0.9528,
+constexpr AxleRegression kTandem{0.86005, -0.5102, -0.00114, 0.29966,   0.04868,  0.9528,
                                  0.51721, 0.17298, 0.02722,  tandem_g2, tandem_g1};
-constexpr AxleRegression kTridem{0.63504, -0.74449, 0.20606, 0.30198, 0.06053, 0.95139,
+constexpr AxleRegression kTridem{0.63504, -0.74449, 0.20606, 0.30198,   0.06053,  0.95139,
                                  0.44084, 0.24238,  0.0231,  tridem_h2, tridem_h1};
 
 double evaluate(const AxleRegression& r, double spacing, double loadradius, double radrelstiff) {

@@ -70,8 +70,8 @@ constexpr double kConcreteUnitWeight = 0.087;
 }  // namespace
 
 std::array<double, 11> parameters(std::span<const double, 2> d_slabdim, int i, double d_pccthick, double d_poisson,
-                                  double d_cte, double d_tempdiff, double d_pccmod, double d_kvalue,
-                                  double d_wheelload, double d_loadradius, double d_radrelstiff) {
+                                  double d_cte, double d_tempdiff, double d_pccmod, double d_kvalue, double d_wheelload,
+                                  double d_loadradius, double d_radrelstiff) {
     const double h = d_pccthick;
     const double l = d_radrelstiff;
     const double q3 = d_cte * 1.0e-6 * d_tempdiff * 1.0e5;

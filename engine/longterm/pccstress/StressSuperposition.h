@@ -22,8 +22,8 @@ namespace superpos {
 
 // The eleven parameters d_x(1..11) of slab dimension i (0 or 1), element k at index k - 1.
 std::array<double, 11> parameters(std::span<const double, 2> d_slabdim, int i, double d_pccthick, double d_poisson,
-                                  double d_cte, double d_tempdiff, double d_pccmod, double d_kvalue,
-                                  double d_wheelload, double d_loadradius, double d_radrelstiff);
+                                  double d_cte, double d_tempdiff, double d_pccmod, double d_kvalue, double d_wheelload,
+                                  double d_loadradius, double d_radrelstiff);
 
 // Whether the regressions hold for the slab-weight parameter d_x(5): 1.06 to 9.93, both included.
 bool slab_weight_in_range(double d_x5);

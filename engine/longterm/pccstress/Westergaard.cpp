@@ -8,10 +8,7 @@
 
 namespace orfkv3 {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void JCP_RELTSTIFF(double d_pccmod, double d_pccthick, double d_poisson, double d_kvalue, double& d_radrelstiff) {
     constexpr const char* kRoutine = "jcp_reltstiff";
@@ -48,8 +45,8 @@ void WESTRGRD(int32_t i_axletype, double d_pccthick, double d_pccmod, double d_p
     const double a4 = a * a * a * a;
 
     d_edgestress = 3.0 * (1.0 + mu) * p / (kPi * (3.0 + mu) * h2) *
-                   (std::log(d_pccmod * h2 * h / (100.0 * d_kvalue * a4)) + 1.84 - 4.0 * mu / 3.0 +
-                    (1.0 - mu) / 2.0 + 1.18 * (1.0 + 2.0 * mu) * a / l);
+                   (std::log(d_pccmod * h2 * h / (100.0 * d_kvalue * a4)) + 1.84 - 4.0 * mu / 3.0 + (1.0 - mu) / 2.0 +
+                    1.18 * (1.0 + 2.0 * mu) * a / l);
 
     // The equivalent radius of resisting section: the contact radius itself from 1.724 h up.
     const double b = a - 1.724 * h >= 0.0 ? a : std::sqrt(1.6 * a * a + h2) - 0.675 * h;
@@ -64,8 +61,8 @@ double bradbury_coefficient(double d_slabdim, double d_radrelstiff) {
                      (std::tan(lam) + std::tanh(lam));
 }
 
-void CURL_WSTGDBRDBRY(std::span<const double, 2> d_slabdim, double d_pccmod, double d_poisson,
-                      double d_radrelstiff, double d_tempdiff, double d_cte, std::span<double, 2> d_interiorcurl,
+void CURL_WSTGDBRDBRY(std::span<const double, 2> d_slabdim, double d_pccmod, double d_poisson, double d_radrelstiff,
+                      double d_tempdiff, double d_cte, std::span<double, 2> d_interiorcurl,
                       std::span<double, 2> d_edgecurl) {
     const double c[2] = {bradbury_coefficient(d_slabdim[0], d_radrelstiff),
                          bradbury_coefficient(d_slabdim[1], d_radrelstiff)};

@@ -24,8 +24,8 @@ void WESTRGRD(int32_t i_axletype, double d_pccthick, double d_pccmod, double d_p
 // 1e-6 per degree): edge stresses C_j sigma0 and interior stresses (C_j + mu C_o) sigma0 /
 // (1 - mu^2), sigma0 = E alpha 1e-6 dT / 2. Raises no error of its own; a pending one extends
 // the trail by "/curl_wstgdbrdbry" and nothing is written.
-void CURL_WSTGDBRDBRY(std::span<const double, 2> d_slabdim, double d_pccmod, double d_poisson,
-                      double d_radrelstiff, double d_tempdiff, double d_cte, std::span<double, 2> d_interiorcurl,
+void CURL_WSTGDBRDBRY(std::span<const double, 2> d_slabdim, double d_pccmod, double d_poisson, double d_radrelstiff,
+                      double d_tempdiff, double d_cte, std::span<double, 2> d_interiorcurl,
                       std::span<double, 2> d_edgecurl);
 
 // The Bradbury coefficient of one slab dimension: C = 1 - 2 cos(lam) cosh(lam) (tan(lam) +

@@ -23,8 +23,8 @@ enum {
 };
 
 enum {
-    esalcv_load_bins = 45,   /* bin k holds the axle loads from 2(k-1) to 2k kips */
-    esalcv_axle_columns = 6  /* single, tandem, tridem axle, each with single then dual tyres */
+    esalcv_load_bins = 45,  /* bin k holds the axle loads from 2(k-1) to 2k kips */
+    esalcv_axle_columns = 6 /* single, tandem, tridem axle, each with single then dual tyres */
 };
 
 #pragma pack(push, 4)
@@ -32,60 +32,60 @@ enum {
 /* Traffic distributions (352 bytes). The library reads only the twelve monthly percentages;
  * the other fields belong to the caller. */
 typedef struct esalcv_parameters {
-    int32_t iReserved1;            /* +0 */
-    float xHourlyPercent[24];      /* +4 hours 1 to 24 */
-    float xHourlyPercentCV[24];    /* +100 */
-    float xVehiclePercent[5];      /* +196 vehicles 1 to 5 */
-    float xVehiclePercentCV[5];    /* +216 */
-    float xMonthlyPercent[12];     /* +236 percent of the year's traffic in each month, January first */
-    float xMonthlyPercentCV[12];   /* +284 */
-    float xReserved2;              /* +332 */
-    float xReserved2CV;            /* +336 */
-    int32_t iReserved3;            /* +340 */
-    float xReserved4;              /* +344 */
-    float xReserved4CV;            /* +348 */
+    int32_t iReserved1;          /* +0 */
+    float xHourlyPercent[24];    /* +4 hours 1 to 24 */
+    float xHourlyPercentCV[24];  /* +100 */
+    float xVehiclePercent[5];    /* +196 vehicles 1 to 5 */
+    float xVehiclePercentCV[5];  /* +216 */
+    float xMonthlyPercent[12];   /* +236 percent of the year's traffic in each month, January first */
+    float xMonthlyPercentCV[12]; /* +284 */
+    float xReserved2;            /* +332 */
+    float xReserved2CV;          /* +336 */
+    int32_t iReserved3;          /* +340 */
+    float xReserved4;            /* +344 */
+    float xReserved4CV;          /* +348 */
 } esalcv_parameters;
 
 /* Traffic volumes (32 bytes). */
 typedef struct esalcv_volume {
-    int32_t iADTAYTFlag;              /* +0 for ADTAYT: 1 derive the ADT from the AYT, 2 the AYT from the ADT */
-    int32_t iMonth;                   /* +4 month of the ADT, 1 to 12 */
-    int32_t iDirectionFlag;           /* +8 for I1OR2WAY: 1 two-way to one-way, 2 one-way to two-way */
-    float xDirectionalDistribution;   /* +12 percent of the two-way traffic in the design direction */
-    float xReserved16;                /* +16 not read */
-    float xADT;                       /* +20 average daily traffic in the month of iMonth */
-    float xReserved24;                /* +24 not read */
-    float xAYT;                       /* +28 annual traffic */
+    int32_t iADTAYTFlag;            /* +0 for ADTAYT: 1 derive the ADT from the AYT, 2 the AYT from the ADT */
+    int32_t iMonth;                 /* +4 month of the ADT, 1 to 12 */
+    int32_t iDirectionFlag;         /* +8 for I1OR2WAY: 1 two-way to one-way, 2 one-way to two-way */
+    float xDirectionalDistribution; /* +12 percent of the two-way traffic in the design direction */
+    float xReserved16;              /* +16 not read */
+    float xADT;                     /* +20 average daily traffic in the month of iMonth */
+    float xReserved24;              /* +24 not read */
+    float xAYT;                     /* +28 annual traffic */
 } esalcv_volume;
 
 /* Axle loading of one pavement (2216 bytes). The spectra are stored bin after bin, the six axle
  * columns of one bin side by side: xLoadBins[k - 1][j - 1] is bin k, column j. */
 typedef struct esalcv_loading {
-    int32_t iReserved1;               /* +0 not read */
-    int32_t iRIGIDFLEX;               /* +4 idx_esalcvsurf_asph or idx_esalcvsurf_pcc */
-    float xStructuralNumber;          /* +8 SN of a flexible surface */
-    float xStructuralNumberCV;        /* +12 coefficient of variation (0.1 is 10 %) */
-    float xSlabThickness;             /* +16 D in inches of a rigid surface */
-    float xSlabThicknessCV;           /* +20 */
-    float xTerminalPSI;               /* +24 terminal serviceability pt */
-    float xTerminalPSICV;             /* +28 */
-    int32_t iSpectraPeriod;           /* +32 1 daily counts of one month, 2 annual counts */
-    int32_t iSpectraMonth;            /* +36 month of the daily counts, 1 to 12 */
-    float xAnnualESALs;               /* +40 ESALs of the design lane per year */
-    float xAnnualESALsCV;             /* +44 their coefficient of variation */
+    int32_t iReserved1;                                       /* +0 not read */
+    int32_t iRIGIDFLEX;                                       /* +4 idx_esalcvsurf_asph or idx_esalcvsurf_pcc */
+    float xStructuralNumber;                                  /* +8 SN of a flexible surface */
+    float xStructuralNumberCV;                                /* +12 coefficient of variation (0.1 is 10 %) */
+    float xSlabThickness;                                     /* +16 D in inches of a rigid surface */
+    float xSlabThicknessCV;                                   /* +20 */
+    float xTerminalPSI;                                       /* +24 terminal serviceability pt */
+    float xTerminalPSICV;                                     /* +28 */
+    int32_t iSpectraPeriod;                                   /* +32 1 daily counts of one month, 2 annual counts */
+    int32_t iSpectraMonth;                                    /* +36 month of the daily counts, 1 to 12 */
+    float xAnnualESALs;                                       /* +40 ESALs of the design lane per year */
+    float xAnnualESALsCV;                                     /* +44 their coefficient of variation */
     float xLoadBins[esalcv_load_bins][esalcv_axle_columns];   /* +48 axle counts per bin and column */
     float xLoadBinsCV[esalcv_load_bins][esalcv_axle_columns]; /* +1128 their coefficients of variation */
-    float xTirePressure;              /* +2208 not read */
-    float xTirePressureCV;            /* +2212 not read */
+    float xTirePressure;                                      /* +2208 not read */
+    float xTirePressureCV;                                    /* +2212 not read */
 } esalcv_loading;
 
 /* One default vehicle's axle loads (2216 bytes): the document model passes a table of five back
  * to back as the vehicle argument of ESAL2SPECTRA2, which does not read it. */
 typedef struct esalcv_vehicle_axleloads {
-    float xAxleCount;                                          /* +0 */
-    float xAxleCountCV;                                        /* +4 */
-    float xGroupPercent[esalcv_axle_columns];                  /* +8 groups 1 to 6 */
-    float xGroupPercentCV[esalcv_axle_columns];                /* +32 */
+    float xAxleCount;                                         /* +0 */
+    float xAxleCountCV;                                       /* +4 */
+    float xGroupPercent[esalcv_axle_columns];                 /* +8 groups 1 to 6 */
+    float xGroupPercentCV[esalcv_axle_columns];               /* +32 */
     float xLoadBins[esalcv_load_bins][esalcv_axle_columns];   /* +56 share of the group's loads per bin */
     float xLoadBinsCV[esalcv_load_bins][esalcv_axle_columns]; /* +1136 */
 } esalcv_vehicle_axleloads;
@@ -140,8 +140,7 @@ int32_t SPECTRA2ESAL(const esalcv_parameters* parameters, esalcv_loading* loadin
  * every coefficient of variation becomes 1.0. The first two records are not read. 1; -1 pt
  * below the 64-bit machine epsilon; -2 rigid surface with D below it; -3 surface neither 1
  * nor 2. */
-int32_t ESAL2SPECTRA2(const esalcv_parameters* parameters, const void* vehicleAxleLoads,
-                      esalcv_loading* loading);
+int32_t ESAL2SPECTRA2(const esalcv_parameters* parameters, const void* vehicleAxleLoads, esalcv_loading* loading);
 
 #ifdef __cplusplus
 }

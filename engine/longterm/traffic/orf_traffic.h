@@ -23,8 +23,7 @@ int32_t I1OR2WAY(esalcv_volume& volume);
 int32_t ADTAYT(esalcv_volume& volume, const esalcv_parameters& parameters);
 int32_t DYspectra(const esalcv_parameters& parameters, esalcv_loading& loading);
 int32_t SPECTRA2ESAL(const esalcv_parameters& parameters, esalcv_loading& loading);
-int32_t ESAL2SPECTRA2(const esalcv_parameters& parameters, const void* vehicleAxleLoads,
-                      esalcv_loading& loading);
+int32_t ESAL2SPECTRA2(const esalcv_parameters& parameters, const void* vehicleAxleLoads, esalcv_loading& loading);
 
 // Result codes beyond those of each conversion's own list: a month outside 1 to 12 (ADTAYT,
 // DYspectra), and for daily spectra in SPECTRA2ESAL a month outside 1 to 12 or a month
@@ -40,8 +39,7 @@ inline constexpr int32_t kUnknownSurface = -3;
 // Load equivalency factor of an axle group (1 single, 2 tandem, 3 tridem) under a group load in
 // pounds, on a flexible (1) or rigid (2) surface. Any other surface logs code 101 under
 // "CONVERT2ESAL" and gives 0.
-double CONVERT2ESAL(int32_t iRIGIDFLEX, int32_t axleGroup, double pt, double SN, double D,
-                    double loadPounds);
+double CONVERT2ESAL(int32_t iRIGIDFLEX, int32_t axleGroup, double pt, double SN, double D, double loadPounds);
 // Its flexible-surface part.
 double CONVERT2EASL_FLEX(int32_t axleGroup, double pt, double SN, double loadPounds);
 

@@ -20,9 +20,9 @@ struct DefaultColumn {
     double shape;
 };
 constexpr DefaultColumn kDefaultColumns[kColumns] = {
-    {0.33, 6474.81, 5.881},  {0.14, 6474.81, 5.881},  // single axle, single and dual tyres
-    {0.08, 13743.38, 6.45},  {0.31, 13743.38, 6.45},  // tandem axle
-    {0.01, 19265.31, 7.091}, {0.14, 19265.31, 7.091}, // tridem axle
+    {0.33, 6474.81, 5.881},  {0.14, 6474.81, 5.881},   // single axle, single and dual tyres
+    {0.08, 13743.38, 6.45},  {0.31, 13743.38, 6.45},   // tandem axle
+    {0.01, 19265.31, 7.091}, {0.14, 19265.31, 7.091},  // tridem axle
 };
 
 double cumulative(const DefaultColumn& column, double pounds) {

@@ -118,8 +118,11 @@ TEST_F(Creep, RefusedInputLeavesTheCompliance) {
     };
     const Case cases[] = {
         {[](creep_input&) {}, 10.0, 12.0, "d_t < d_t0"},
-        {[](creep_input& c) { c.d_cmntcnt = 0.0; c.d_mnrladmxcnt = 0.0; }, 48.0, 24.0,
-         "(d_cmntcnt + d_mnrladmxcnt) < epsilon(0.d0)"},
+        {[](creep_input& c) {
+             c.d_cmntcnt = 0.0;
+             c.d_mnrladmxcnt = 0.0;
+         },
+         48.0, 24.0, "(d_cmntcnt + d_mnrladmxcnt) < epsilon(0.d0)"},
         {[](creep_input& c) { c.d_watercnt = 0.0; }, 48.0, 24.0, "d_watercnt < epsilon(0.d0)"},
         {[](creep_input& c) { c.i_cmntype = 0; }, 48.0, 24.0, "i_cmntype is not within range"},
         {[](creep_input& c) { c.i_cmntype = 8; }, 48.0, 24.0, "i_cmntype is not within range"},
@@ -215,14 +218,16 @@ TEST_F(CreepHistory, AFailedEvaluationLeavesTheHistory) {
     for (int32_t p = 1; p <= 5; ++p) ASSERT_EQ(step(p), 1);
     const std::vector<creep_state> statesBefore = states;
     std::vector<double> stressBefore;
-    for (const creep_history& h : hist) stressBefore.push_back(h.d_crpdstress + h.d_crpstress + h.d_crpelstrn + h.d_crpdtime);
+    for (const creep_history& h : hist)
+        stressBefore.push_back(h.d_crpdstress + h.d_crpstress + h.d_crpelstrn + h.d_crpdtime);
     in.i_cmntype = 9;
     EXPECT_EQ(step(6), 3);
     EXPECT_EQ(message(), "i_cmntype is not within range");
     EXPECT_EQ(trail(), "creep_cmpln/creep_drv");
     EXPECT_EQ(orf_err_state().code, 9901);
     for (std::size_t i = 0; i < hist.size(); ++i)
-        EXPECT_EQ(hist[i].d_crpdstress + hist[i].d_crpstress + hist[i].d_crpelstrn + hist[i].d_crpdtime, stressBefore[i]);
+        EXPECT_EQ(hist[i].d_crpdstress + hist[i].d_crpstress + hist[i].d_crpelstrn + hist[i].d_crpdtime,
+                  stressBefore[i]);
     for (std::size_t l = 0; l < states.size(); ++l) {
         EXPECT_EQ(states[l].d_crpmod, statesBefore[l].d_crpmod);
         EXPECT_EQ(states[l].i_crpstartpnt, statesBefore[l].i_crpstartpnt);

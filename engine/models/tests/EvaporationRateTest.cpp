@@ -67,9 +67,12 @@ protected:
         cnstr.i_cnstrhouryr = 1000;
         set_time(6.25);
     }
-    void set_time(double hours_after_placement) { history->t_recnode[kTmpRecords - 1][0].d_settime = hours_after_placement; }
+    void set_time(double hours_after_placement) {
+        history->t_recnode[kTmpRecords - 1][0].d_settime = hours_after_placement;
+    }
     void run(int32_t leap = 2) {
-        EVAPOR_RATE_DRV(leap, *weather, cnstr, *history, n, std::span<double, kEvaporWindSpeeds>(winds.data(), kEvaporWindSpeeds),
+        EVAPOR_RATE_DRV(leap, *weather, cnstr, *history, n,
+                        std::span<double, kEvaporWindSpeeds>(winds.data(), kEvaporWindSpeeds),
                         std::span<double, kEvaporRecords>(hours.data(), kEvaporRecords),
                         std::span<double, kEvaporRecords>(actual.data(), kEvaporRecords),
                         std::span<double, kEvaporRecords * kEvaporWindSpeeds>(rates.data(), rates.size()));

@@ -44,8 +44,8 @@ TEST_F(HydrationConstants, GivenCompoundsDeriveTheTypeFromTheHeat) {
     ASSERT_EQ(HYDCNST_SI(c, plain_mix(), p), 1);
     EXPECT_EQ(c.i_cmnttype, 5);  // 488914 J/kg is above 437000
 
-    const std::pair<double, int32_t> heats[] = {{437000.1, 5}, {437000.0, 1}, {429500.1, 1}, {429500.0, 4},
-                                                {419000.1, 4}, {419000.0, 7}};
+    const std::pair<double, int32_t> heats[] = {{437000.1, 5}, {437000.0, 1}, {429500.1, 1},
+                                                {429500.0, 4}, {419000.1, 4}, {419000.0, 7}};
     for (auto [heat, type] : heats) EXPECT_EQ(cement_type_from_heat(heat), type) << heat;
 }
 
@@ -107,14 +107,10 @@ TEST_F(HydrationConstants, Hyd1700CalibrationRange) {
     };
     const Case cases[] = {
         {"Blaine 600",
-         [](cement& c, pcc_mixproportion&) {
-             c.i_defltfine_flg = 2, c.x_blaine = 600.0f, c.i_blaineunit = 92;
-         },
+         [](cement& c, pcc_mixproportion&) { c.i_defltfine_flg = 2, c.x_blaine = 600.0f, c.i_blaineunit = 92; },
          "Blaine finess exceed upper limit : 579.50 for the Hydration Model"},
         {"Blaine 250",
-         [](cement& c, pcc_mixproportion&) {
-             c.i_defltfine_flg = 2, c.x_blaine = 250.0f, c.i_blaineunit = 92;
-         },
+         [](cement& c, pcc_mixproportion&) { c.i_defltfine_flg = 2, c.x_blaine = 250.0f, c.i_blaineunit = 92; },
          "Blaine finess exceed lower limit : 289.10 for the Hydration Model"},
         {"w/cm 0.30", [](cement&, pcc_mixproportion& m) { m.x_wcmratio = 0.30f; },
          "Water-cementicous ratio exceed lower limit :   0.36 for the Hydration Model"},

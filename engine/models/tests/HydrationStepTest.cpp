@@ -32,8 +32,8 @@ TEST_F(HydrationStep, ActivationEnergyByMethod) {
         int32_t flag;
         double T, expected;
     };
-    const Case cases[] = {{1, 10.0, 41000.0}, {2, 35.0, 41000.0}, {3, 10.0, 48200.0}, {3, 25.0, 33500.0},
-                          {3, 20.0, 33500.0}, {4, 20.0, 41000.0}};
+    const Case cases[] = {{1, 10.0, 41000.0}, {2, 35.0, 41000.0}, {3, 10.0, 48200.0},
+                          {3, 25.0, 33500.0}, {3, 20.0, 33500.0}, {4, 20.0, 41000.0}};
     for (const Case& c : cases) {
         double e = -1.0;
         EXPECT_EQ(ACTENG_UPDATE_SI(c.flag, c.T, 41000.0, e), 1);

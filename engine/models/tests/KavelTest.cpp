@@ -210,8 +210,8 @@ TEST_F(KavelModel, TheDriversInput) {
     const strided_array<const double> top(table.data() + 1, 11, 3);
     std::vector<double> bot(11), zero(11, 0.0), strn(11, 55e-6);
     for (int p = 0; p < 11; ++p) bot[static_cast<std::size_t>(p)] = 40.0 - p;
-    const t_kavelin in = driver_input(0, 180.0, sec.thick, sec.emod, sec.poisson, sec.cte, top, zero, bot, zero,
-                                      strn, zero, 150.0);
+    const t_kavelin in =
+        driver_input(0, 180.0, sec.thick, sec.emod, sec.poisson, sec.cte, top, zero, bot, zero, strn, zero, 150.0);
     EXPECT_EQ(in.i_nrow, 21);
     EXPECT_EQ(in.i_ncol, 40);
     EXPECT_EQ(in.i_rowmat[0], 2);
@@ -231,8 +231,8 @@ TEST_F(KavelModel, TheDriversInput) {
     EXPECT_EQ(in.x_kvert, 150.0f);
     EXPECT_EQ(in.i_endrestrnt, 0);
     EXPECT_EQ(in.i_endrestrntrow, 0);
-    const t_kavelin on = driver_input(-1, 180.0, sec.thick, sec.emod, sec.poisson, sec.cte, top, zero, bot, zero,
-                                      strn, zero, 150.0);
+    const t_kavelin on =
+        driver_input(-1, 180.0, sec.thick, sec.emod, sec.poisson, sec.cte, top, zero, bot, zero, strn, zero, 150.0);
     EXPECT_EQ(on.i_endrestrnt, 1);
     EXPECT_EQ(on.i_endrestrntrow, 5);
     EXPECT_EQ(on.x_endrestrntx, -1.0f);

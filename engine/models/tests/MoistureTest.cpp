@@ -49,7 +49,8 @@ public:
     void run() {
         for (auto* v : {&sbmois, &sgmois, &sbsuct, &sgsuct}) v->assign(hourly_weather_rows, -7.0);
         MOISTSBSG_DRV(gen, shoulder, soils, support, env, monthly, hourly_series(sbmois.data(), hourly_weather_rows),
-                      hourly_series(sgmois.data(), hourly_weather_rows), hourly_series(sbsuct.data(), hourly_weather_rows),
+                      hourly_series(sgmois.data(), hourly_weather_rows),
+                      hourly_series(sbsuct.data(), hourly_weather_rows),
                       hourly_series(sgsuct.data(), hourly_weather_rows));
     }
     // The first hour (0-based index) of a month of the 366-day year.
@@ -97,8 +98,7 @@ TEST_F(Moisture, RainfallMovesTheSuctionAboutTheReference) {
     shoulder = 1;
     run();
     ASSERT_FALSE(ORF_ERR());
-    for (int m = 0; m < 12; ++m)
-        EXPECT_NEAR(sbsuct[first_hour(m)] - h0, 2.0 * (paved[first_hour(m)] - h0), 1e-12) << m;
+    for (int m = 0; m < 12; ++m) EXPECT_NEAR(sbsuct[first_hour(m)] - h0, 2.0 * (paved[first_hour(m)] - h0), 1e-12) << m;
     EXPECT_NEAR(sgmois[first_hour(1)], 10.176842175692402, 1e-12);
     EXPECT_NEAR(sgmois[first_hour(2)], 9.482105353400316, 1e-12);
     // Shoulder types 3 and 4 are paved.
@@ -166,11 +166,16 @@ TEST_F(Moisture, RefusedInput) {
         {[](Moisture& t) { t.gen.i_dbug_prt = 0; }, "undefined t_gen%i_dbug_prt index", "moistsbsg_drv/moistsbsg_drv"},
         {[](Moisture& t) { t.shoulder = 5; }, "undefined i_shouldertype", "moistsbsg_drv"},
         {[](Moisture& t) { t.support.i_layertype = 11; }, "undefined t_suprt%i_layertype", "moistsbsg_drv"},
-        {[](Moisture& t) { t.soils[0].i_classidx = 3; }, "soil class idx_classusr is not supported now", "moistsbsg_drv"},
+        {[](Moisture& t) { t.soils[0].i_classidx = 3; }, "soil class idx_classusr is not supported now",
+         "moistsbsg_drv"},
         {[](Moisture& t) { t.soils[1].i_classidx = 4; }, "t_sbsg(idx_sbsginst_sg)%i_classidx", "moistsbsg_drv"},
-        {[](Moisture& t) { t.soils[1].i_classidx = 1; t.soils[1].i_aashtoidx = 13; }, "aashto index is not correct",
-         "aashto_2_usc/moistsbsg_drv"},
-        {[](Moisture& t) { t.soils[1].i_uscidx = 42; }, "org aashto index is not correct", "assign_soil_prop/sbsg_moist"},
+        {[](Moisture& t) {
+             t.soils[1].i_classidx = 1;
+             t.soils[1].i_aashtoidx = 13;
+         },
+         "aashto index is not correct", "aashto_2_usc/moistsbsg_drv"},
+        {[](Moisture& t) { t.soils[1].i_uscidx = 42; }, "org aashto index is not correct",
+         "assign_soil_prop/sbsg_moist"},
     };
     for (const Case& c : cases) {
         SetUp();

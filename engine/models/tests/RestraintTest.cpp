@@ -24,10 +24,10 @@ TEST_F(Restraint, ShootingOnTheCentreStrain) {
     };
     // Expected values from a separate transcription of the integration.
     const Case cases[] = {
-        {1, 8, 0.0, 0.0, 0.0, 0.05353317098313386, 0.013020833333333166},  // defaults of unbound aggregate
-        {2, 0, 2.0, 0.02, 0.0, 0.05353317098313386, 0.013020833333333166}, // the same curve given
+        {1, 8, 0.0, 0.0, 0.0, 0.05353317098313386, 0.013020833333333166},   // defaults of unbound aggregate
+        {2, 0, 2.0, 0.02, 0.0, 0.05353317098313386, 0.013020833333333166},  // the same curve given
         {3, 0, 2.0, 0.02, 1.5, 0.05358882506572569, 0.013020833333333166},
-        {1, 5, 0.0, 0.0, 0.0, 0.04999991148246657, 0.14583333333333318},   // cement-stabilised
+        {1, 5, 0.0, 0.0, 0.0, 0.04999991148246657, 0.14583333333333318},  // cement-stabilised
     };
     for (const Case& c : cases) {
         ASSERT_EQ(run(c.flag, c.base, 300.0, 3.0e6, 15.0, c.F, c.d, c.c), 1);

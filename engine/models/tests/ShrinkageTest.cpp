@@ -24,13 +24,13 @@ TEST_F(Sawcut, JointSpacingActingAtAnAge) {
     };
     // Joints of 15 ft, sawn at 8 h, two of three skipped until 24 h.
     const Case cases[] = {
-        {1, 1, 1, 2, 2.0, 15.0},  {2, 1, 1, 2, 2.0, 15.0},   // cut as built
-        {1, 2, 1, 2, 6.0, 48.0},  {2, 2, 1, 2, 6.0, 999.0},  // before the sawcut: uncut
-        {1, 2, 1, 2, 8.0, 45.0},  {2, 2, 1, 2, 23.9, 45.0},  // skipped joints until the skip timing
-        {1, 2, 1, 2, 24.0, 15.0}, {1, 2, 2, 2, 10.0, 15.0},  // then every joint; skip option 2
-        {1, 2, 3, 2, 10.0, -7.0},                            // another skip option leaves it
-        {1, 3, 1, 2, 100.0, 48.0}, {2, 3, 1, 2, 0.0, 999.0}, // never cut
-        {3, 2, 1, 2, 6.0, -7.0},  {3, 3, 1, 2, 6.0, -7.0},   // no third direction
+        {1, 1, 1, 2, 2.0, 15.0},   {2, 1, 1, 2, 2.0, 15.0},   // cut as built
+        {1, 2, 1, 2, 6.0, 48.0},   {2, 2, 1, 2, 6.0, 999.0},  // before the sawcut: uncut
+        {1, 2, 1, 2, 8.0, 45.0},   {2, 2, 1, 2, 23.9, 45.0},  // skipped joints until the skip timing
+        {1, 2, 1, 2, 24.0, 15.0},  {1, 2, 2, 2, 10.0, 15.0},  // then every joint; skip option 2
+        {1, 2, 3, 2, 10.0, -7.0},                             // another skip option leaves it
+        {1, 3, 1, 2, 100.0, 48.0}, {2, 3, 1, 2, 0.0, 999.0},  // never cut
+        {3, 2, 1, 2, 6.0, -7.0},   {3, 3, 1, 2, 6.0, -7.0},   // no third direction
     };
     for (const Case& c : cases) {
         double L = -7.0;
@@ -87,8 +87,8 @@ struct ShrinkageCall {
     double shrinkage = -7.0;
     int32_t run() {
         return PCC_SHRNK_JHBP(factorFlag, ultimateFlag, cementType, cureType, t, settime, cureend, thick, lane, water,
-                              coarse, fine, cement, silfum, flyash, slag, settemp, rh, fc, ultimate, factors,
-                              thickcorr, shrinkage);
+                              coarse, fine, cement, silfum, flyash, slag, settemp, rh, fc, ultimate, factors, thickcorr,
+                              shrinkage);
     }
 };
 
@@ -204,9 +204,17 @@ TEST_F(Shrinkage, UndefinedOptions) {
         {[](ShrinkageCall& c) { c.cureType = 8; }, "undefined i_curetype"},
         {[](ShrinkageCall& c) { c.factorFlag = 3; }, "undefined i_shrnkfactflg"},
         {[](ShrinkageCall& c) { c.ultimateFlag = 3; }, "undefined i_ultshrnkflg"},
-        {[](ShrinkageCall& c) { c.ultimateFlag = 3; c.water = 13.2; }, "undefined i_ultshrnkflg"},
+        {[](ShrinkageCall& c) {
+             c.ultimateFlag = 3;
+             c.water = 13.2;
+         },
+         "undefined i_ultshrnkflg"},
         {[](ShrinkageCall& c) { c.cementType = 8; }, "undefined i_cmntype"},
-        {[](ShrinkageCall& c) { c.factorFlag = 2; c.factors = {1.0, 1.0}; }, "size(d_shrnkstrnfct) /= i_max_shrnkfactors"},
+        {[](ShrinkageCall& c) {
+             c.factorFlag = 2;
+             c.factors = {1.0, 1.0};
+         },
+         "size(d_shrnkstrnfct) /= i_max_shrnkfactors"},
     };
     for (const Case& c : cases) {
         ERRHNDLR_INI();
@@ -326,13 +334,13 @@ TEST_F(ShrinkageDriver, TraceRowUnderTheHeader) {
     const std::vector<std::string> values = words(row);
     ASSERT_EQ(names.size(), 25u);
     ASSERT_EQ(values.size(), names.size());
-    EXPECT_EQ(values[0], "1");                             // shkf
-    EXPECT_EQ(values[3], "1");                             // cure
-    EXPECT_EQ(std::stod(values[4]), 1728.0);               // elaps, h
-    EXPECT_NEAR(std::stod(values[9]), 9.9, 1e-3);          // water_pcf
-    EXPECT_NEAR(std::stod(values[17]), 70.0, 1e-3);        // relhumd
-    EXPECT_NEAR(std::stod(values[19]), 1414.501, 1e-3);    // ultshrnk, the model's estimate
-    EXPECT_NEAR(std::stod(values[24]), shrinkage, 1e-3);   // shrnkstrn
+    EXPECT_EQ(values[0], "1");                            // shkf
+    EXPECT_EQ(values[3], "1");                            // cure
+    EXPECT_EQ(std::stod(values[4]), 1728.0);              // elaps, h
+    EXPECT_NEAR(std::stod(values[9]), 9.9, 1e-3);         // water_pcf
+    EXPECT_NEAR(std::stod(values[17]), 70.0, 1e-3);       // relhumd
+    EXPECT_NEAR(std::stod(values[19]), 1414.501, 1e-3);   // ultshrnk, the model's estimate
+    EXPECT_NEAR(std::stod(values[24]), shrinkage, 1e-3);  // shrnkstrn
 }
 
 }  // namespace

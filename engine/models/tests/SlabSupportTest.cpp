@@ -156,17 +156,36 @@ TEST_F(SlabSupport, FailuresLeaveTheCompositeK) {
         {[](slab_support& s, auto&) { s.i_layertype = 11; }, "undefined t_suprt%i_layertype", "e2k_drv", 101},
         {[](slab_support& s, auto&) { s.i_layertype = 0; }, "undefined t_suprt%i_layertype", "e2k_drv", 101},
         {[](slab_support& s, auto&) { s.i_stiffnesstype = 3; }, "undefined t_suprt%i_stiffnesstypeg", "e2k_drv", 101},
-        {[](slab_support& s, auto& g) { s.i_stiffnesstype = 2; g[1].i_classidx = 3; }, "unsupported option",
-         "e2k_drv", 101},
-        {[](slab_support& s, auto& g) { s.i_stiffnesstype = 2; g[1].i_classidx = 0; },
+        {[](slab_support& s, auto& g) {
+             s.i_stiffnesstype = 2;
+             g[1].i_classidx = 3;
+         },
+         "unsupported option", "e2k_drv", 101},
+        {[](slab_support& s, auto& g) {
+             s.i_stiffnesstype = 2;
+             g[1].i_classidx = 0;
+         },
          "undefined t_sbsg(2)%i_classidxg", "e2k_drv", 101},
-        {[](slab_support& s, auto& g) { s.i_stiffnesstype = 2; g[1].x_sbsgmod = 800.0f; },
+        {[](slab_support& s, auto& g) {
+             s.i_stiffnesstype = 2;
+             g[1].x_sbsgmod = 800.0f;
+         },
          "soil is too soft and cause the x_kval_topsg to be negative", "ksoilcal/support_e2k/e2k_drv", 102},
-        {[](slab_support& s, auto& g) { s.i_stiffnesstype = 2; g[1].i_classidx = 1; g[1].i_aashtoidx = 13; },
+        {[](slab_support& s, auto& g) {
+             s.i_stiffnesstype = 2;
+             g[1].i_classidx = 1;
+             g[1].i_aashtoidx = 13;
+         },
          "org aashto index is undefined", "krefbysoiltype/support_e2k/e2k_drv", 101},
-        {[](slab_support& s, auto& g) { s.i_stiffnesstype = 2; g[1].i_uscidx = 42; },
+        {[](slab_support& s, auto& g) {
+             s.i_stiffnesstype = 2;
+             g[1].i_uscidx = 42;
+         },
          "org aashto index is undefined", "krefbysoiltype/support_e2k/e2k_drv", 101},
-        {[](slab_support& s, auto&) { s.x_sbmodulus = 1.0e10f; s.x_sbthick = 1000.0f; },
+        {[](slab_support& s, auto&) {
+             s.x_sbmodulus = 1.0e10f;
+             s.x_sbthick = 1000.0f;
+         },
          "adjratioload is close to zero or negativecaused by the stiff sb (eg. x_mod_stb . 1,200,000 psi)",
          "kadjload/support_e2k/e2k_drv", 102},
     };
@@ -197,8 +216,8 @@ TEST_F(SlabSupport, BaseFriction) {
         int32_t type;
         double force, movement;
     };
-    const Case cases[] = {{1, 10.0, 0.01}, {4, 6.0, 0.025}, {5, 15.0, 0.001}, {7, 1.0, 0.04}, {9, 2.0, 0.02},
-                          {10, 1.8, 0.03}};
+    const Case cases[] = {{1, 10.0, 0.01}, {4, 6.0, 0.025}, {5, 15.0, 0.001},
+                          {7, 1.0, 0.04},  {9, 2.0, 0.02},  {10, 1.8, 0.03}};
     for (const Case& c : cases) {
         double force = 0.0, movement = 0.0;
         ASSERT_EQ(SBFRICFLT(c.type, force, movement), 1);

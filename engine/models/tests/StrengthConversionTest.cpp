@@ -17,7 +17,7 @@ TEST_F(StrengthConversion, TableOfConversions) {
         double value, expected;
     };
     const Case cases[] = {
-        {1, 3, 650.0, 0.287 * std::pow(650.0, 1.5)},  // about 4756
+        {1, 3, 650.0, 0.287 * std::pow(650.0, 1.5)},   // about 4756
         {3, 1, 4756.110451303669, 652.3112351146635},  // not the inverse of the row above
         {4, 3, 500.0, widened(0.472f) * std::pow(500.0, 1.5)},
         {4, 2, 500.0, 500.0 * 1.6130000352859497},
@@ -98,8 +98,10 @@ TEST_F(StrengthConversion, BondStrengthTable) {
         int32_t prep, agent;
         const char* message;
     };
-    const Bad bad[] = {{0, 1, "i_surfprepmthd is undefined"}, {6, 1, "i_surfprepmthd is undefined"},
-                       {1, 0, "i_bondagent is undefined"},    {1, 5, "i_bondagent is undefined"}};
+    const Bad bad[] = {{0, 1, "i_surfprepmthd is undefined"},
+                       {6, 1, "i_surfprepmthd is undefined"},
+                       {1, 0, "i_bondagent is undefined"},
+                       {1, 5, "i_bondagent is undefined"}};
     for (const Bad& b : bad) {
         ERRHNDLR_INI();
         double shear = -7.0, tensile = -7.0;
@@ -118,7 +120,9 @@ protected:
     std::array<double, 4> vars{};
     double e = 0.0;
     double vare = 0.0;
-    int32_t run(int32_t cement, int32_t age) { return LT_PCCPROPS(cement, age, 4.0e6, 1.0e11, s28, vars28, s, vars, e, vare); }
+    int32_t run(int32_t cement, int32_t age) {
+        return LT_PCCPROPS(cement, age, 4.0e6, 1.0e11, s28, vars28, s, vars, e, vare);
+    }
 };
 
 TEST_F(LongTermProperties, TwentyEightDaysGiveTheTwentyEightDayValues) {
@@ -194,9 +198,7 @@ protected:
     }
 };
 
-TEST_F(StrengthLoss, ReferenceTemperatureGivesOne) {
-    EXPECT_DOUBLE_EQ(slf_of(1, std::vector<double>(721, 22.8)), 1.0);
-}
+TEST_F(StrengthLoss, ReferenceTemperatureGivesOne) { EXPECT_DOUBLE_EQ(slf_of(1, std::vector<double>(721, 22.8)), 1.0); }
 
 TEST_F(StrengthLoss, DefaultBoundsOfTypeI) {
     // Mean 30 degC, standard deviation 5 degC: Teq = 30 + 0.6745 x 5.
@@ -219,9 +221,9 @@ TEST_F(StrengthLoss, BoundsAtThirtyDegreesEitherSide) {
         double ch;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, 1, 0.5},    {5, 0, 0, 0, 1, 0.5},    {4, 0, 0, 0, 1, 0.65},   {7, 0, 0, 0, 1, 0.65},
-        {1, 20, 0, 0, 1, 0.65},  {1, 20, 50, 0, 1, 0.75}, {1, 20, 50, 60, 3, 0.9}, {1, 0, 0, 60, 2, 0.8},
-        {1, 0, 0, 60, 4, 0.9},
+        {1, 0, 0, 0, 1, 0.5},    {5, 0, 0, 0, 1, 0.5},   {4, 0, 0, 0, 1, 0.65},
+        {7, 0, 0, 0, 1, 0.65},   {1, 20, 0, 0, 1, 0.65}, {1, 20, 50, 0, 1, 0.75},
+        {1, 20, 50, 60, 3, 0.9}, {1, 0, 0, 60, 2, 0.8},  {1, 0, 0, 60, 4, 0.9},
     };
     pcc.i_strnglossbndflg = 1;
     for (const Case& c : cases) {
@@ -243,12 +245,22 @@ TEST_F(StrengthLoss, RefusedInputWritesNothing) {
         const char* trail;
     };
     const Case cases[] = {
-        {1, 1, 1, 0, {30.0}, "the equivalent curing temperature needs at least two temperatures",
+        {1,
+         1,
+         1,
+         0,
+         {30.0},
+         "the equivalent curing temperature needs at least two temperatures",
          "eqpcccuretemp/ltpccslf"},
         {1, 1, 1, 0, {}, "the equivalent curing temperature needs at least two temperatures", "eqpcccuretemp/ltpccslf"},
         {8, 1, 1, 0, {30.0, 31.0}, "i_cmnttype_lc is not correct", "strnglossfact/ltpccslf"},
         {1, 3, 1, 0, {30.0, 31.0}, "t_pcc%i_strnglossbndflg is not correct", "strnglossfact/ltpccslf"},
-        {1, 1, 1, 60, {30.0, 31.0}, "i_flyashtype shouldnot be idx_faclass_no if x_flyash>0.d0",
+        {1,
+         1,
+         1,
+         60,
+         {30.0, 31.0},
+         "i_flyashtype shouldnot be idx_faclass_no if x_flyash>0.d0",
          "strnglossfact/ltpccslf"},
         {1, 1, 5, 60, {30.0, 31.0}, "t_mixprprtn%i_flyashtype is not correct", "strnglossfact/ltpccslf"},
     };

@@ -17,11 +17,10 @@ struct BarberCase {
 
 TEST_F(TemperatureBarberTest, ClosedFormAtItsHours) {
     const BarberCase cases[] = {
-        {1, 0, 95.725907076071, 93.697618547944},   // calm: surface coefficient 1.3
-        {12, 0, 124.156472694874, 118.199423492778}, // last hour with mean + R and amplitude + 3 R
-        {13, 0, 91.782563945846, 92.071518095981},  // first hour with mean + R/2, no solar amplitude
-        {24, 0, 87.819654965329, 88.647020942673},
-        {5, 10, 106.075561311716, 83.128759302613},
+        {1, 0, 95.725907076071, 93.697618547944},     // calm: surface coefficient 1.3
+        {12, 0, 124.156472694874, 118.199423492778},  // last hour with mean + R and amplitude + 3 R
+        {13, 0, 91.782563945846, 92.071518095981},    // first hour with mean + R/2, no solar amplitude
+        {24, 0, 87.819654965329, 88.647020942673},   {5, 10, 106.075561311716, 83.128759302613},
     };
     const double z[2] = {0.0, 0.5};
     for (const BarberCase& c : cases) {
@@ -92,7 +91,7 @@ TEST_F(TemperatureBarberDriverTest, DailyExtremesInFahrenheitFromACelsiusColumn)
 }
 
 TEST_F(TemperatureBarberDriverTest, DayStartingAtTheLastHourWrapsToTheStartOfTheYear) {
-    for (int32_t h = 0; h < 24; ++h) weather->x_data[h][0] = static_cast<float>(h); // 1 January: 0 to 23 degC
+    for (int32_t h = 0; h < 24; ++h) weather->x_data[h][0] = static_cast<float>(h);  // 1 January: 0 to 23 degC
     ASSERT_EQ(drive(2, 8760), 1);
     EXPECT_NEAR(tmin, 32.0, 1e-4);
     EXPECT_NEAR(tmax, 23.0 * 1.8 + 32.0, 1e-4);

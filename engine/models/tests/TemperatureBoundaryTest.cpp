@@ -75,7 +75,7 @@ TEST_F(TemperatureBoundaryTest, SkyModelUnderFullCloudOverAColderSurface) {
 }
 
 TEST_F(TemperatureBoundaryTest, EvaporativeCoolingOnlyAfterPlacement) {
-    tmp::Run run = at_increment(1000); // 33.3 h: before the placement at 38 h
+    tmp::Run run = at_increment(1000);  // 33.3 h: before the placement at 38 h
     weather_at(25, 30, 30);
     run.BOUNDARY_CONDITIONS();
     expect_ok();
@@ -102,7 +102,7 @@ TEST_F(TemperatureBoundaryTest, PolynomialConvectionByCuringMethod) {
         {1, 0, 24, 1.9521 + 0.6522 * V - 0.0022 * V * V},
         {4, 0, 24, 1.821 + 0.6151 * V - 0.0019 * V * V},
         {5, 0, 24, 1.98546 + 0.365 * V - 0.0051 * V * V},
-        {5, 10, 24, 1.9084 + 0.6398 * V - 0.0021 * V * V}, // outside the window: method 2
+        {5, 10, 24, 1.9084 + 0.6398 * V - 0.0021 * V * V},  // outside the window: method 2
         {6, 0, 24, 1.1132 + 0.223 * std::log(V)},
         {7, 0, 24, 0.5913 + 0.0425 * std::log(V)},
     };
@@ -154,8 +154,8 @@ TEST_F(TemperatureBoundaryTest, AshraeBasedConvection) {
     const double series7 = 1.0 / (1.0 / h0 + 1.0 / 1000 / 0.043 + 25.0 / 1000 / 0.042);
     const double user6 = 1.0 / (1.0 / h0 + 20.0 / 1000 / widened(0.05f));
     const Case cases[] = {
-        {1, 1, 0, h0},           {2, 1, 0, 0.98 * h0}, {3, 1, 0, 0.96 * h0}, {4, 1, 0, 0.94 * h0},
-        {5, 1, 10, 0.98 * h0},   {5, 1, 0, series5},   {7, 1, 0, series7},   {6, 2, 0, user6},
+        {1, 1, 0, h0},         {2, 1, 0, 0.98 * h0}, {3, 1, 0, 0.96 * h0}, {4, 1, 0, 0.94 * h0},
+        {5, 1, 10, 0.98 * h0}, {5, 1, 0, series5},   {7, 1, 0, series7},   {6, 2, 0, user6},
     };
     for (const Case& c : cases) {
         cnstr.i_curetype = c.method;
@@ -210,7 +210,7 @@ TEST_F(TemperatureBoundaryTest, Failures) {
          "convection flag is not defined properly", 103, "convection_coefficient/boundary_conditions"},
         {"curing",
          [](thermal_properties& t, construction& c, master_layertable&) {
-             t.i_evapcoolflg = 2; // the evaporation would refuse the curing method first
+             t.i_evapcoolflg = 2;  // the evaporation would refuse the curing method first
              c.i_curetype = 8;
          },
          "curing method index is not within range", 112, "earlyage_pcc_convcoef_by_kv24/boundary_conditions"},

@@ -42,7 +42,7 @@ inline std::unique_ptr<hourly_weatherdata> sample_weather() {
     std::copy(units, units + 8, w->i_unit);
     constexpr double kPi = 3.14159265358979323846;
     for (int32_t row = 0; row < hourly_weather_rows; ++row) {
-        const double hod = row % 24 + 0.5; // middle of the hour
+        const double hod = row % 24 + 0.5;  // middle of the hour
         const double airC = 20.0 + 6.0 * std::sin(2.0 * kPi * (hod - 9.0) / 24.0);
         float* x = w->x_data[row];
         x[0] = static_cast<float>(airC * 1.8 + 32.0);
@@ -118,8 +118,8 @@ struct TemperatureInputs {
         c.t_mixprprtn = plain_mix();
         c.t_hydrparam = parameters_of(1);
         agg[0].i_aggtype = 1;
-        sbsg[0].i_aashtoidx = 1; // the base
-        sbsg[1].i_aashtoidx = 6; // the subgrade
+        sbsg[0].i_aashtoidx = 1;  // the base
+        sbsg[1].i_aashtoidx = 6;  // the subgrade
 
         // 25.4 cm slab, 15.24 cm granular base, 1 m subgrade (computed soil properties).
         geogen.i_numlayergrps = 1;

@@ -40,9 +40,9 @@ struct TemperatureHarness : TemperatureInputs {
     }
 
     tmp::RunArgs args(int32_t day) {
-        return {kind,   env.i_leapyrflg, day,          dt,           sbmois,    sgmois, gen,       cmnt,
-                pcc,    sbsg,            geogen,       mlyr,         lyrgrp,    agg,    cnstr,     *weather,
-                degr,   mph,             i_totalnodes, d_avgsettemp, *history,  *snapshots, lyrinfo};
+        return {kind,         env.i_leapyrflg, day,      dt,         sbmois, sgmois, gen,      cmnt, pcc,
+                sbsg,         geogen,          mlyr,     lyrgrp,     agg,    cnstr,  *weather, degr, mph,
+                i_totalnodes, d_avgsettemp,    *history, *snapshots, lyrinfo};
     }
     tmp::RunArgs args() { return args(placement_day()); }
 
@@ -76,9 +76,7 @@ protected:
         EXPECT_EQ(orf_err_state().severity, SeveritySomeFailure);
         EXPECT_EQ(trail(), routine_trail);
     }
-    static void expect_ok() {
-        EXPECT_FALSE(ORF_ERR()) << message() << " in " << trail();
-    }
+    static void expect_ok() { EXPECT_FALSE(ORF_ERR()) << message() << " in " << trail(); }
 };
 
 }  // namespace orfkv3::testing

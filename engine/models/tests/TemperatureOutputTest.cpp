@@ -17,11 +17,9 @@ struct SplitCase {
 
 TEST(TemperatureSec2dhmsTest, SplitsProcessorTime) {
     const SplitCase cases[] = {
-        {3600.0f, 0, 0, 60, 0.0f},    // exactly 60 minutes stay minutes
-        {3661.0f, 0, 1, 1, 1.0f},
-        {86400.0f, 0, 24, 0, 0.0f},   // exactly 24 hours stay hours
-        {90061.0f, 1, 1, 1, 1.0f},
-        {59.5f, 0, 0, 0, 59.5f},
+        {3600.0f, 0, 0, 60, 0.0f},                              // exactly 60 minutes stay minutes
+        {3661.0f, 0, 1, 1, 1.0f},  {86400.0f, 0, 24, 0, 0.0f},  // exactly 24 hours stay hours
+        {90061.0f, 1, 1, 1, 1.0f}, {59.5f, 0, 0, 0, 59.5f},
     };
     for (const SplitCase& c : cases) {
         float seconds = c.seconds;
@@ -43,7 +41,7 @@ TEST_F(TemperatureOutputTest, RecordsAtTheFirstIncrementNearTheirGridTime) {
         ASSERT_EQ(run_early_age(step), 1) << message();
         const double half = increment / 3600.0 / 2.0;
         for (int32_t k = 0; k < kTmpRecords; ++k) {
-            const double grid = widened(0.1f) * k; // the record times step by the single 0.1
+            const double grid = widened(0.1f) * k;  // the record times step by the single 0.1
             ASSERT_LT(std::abs(history->d_rechour[k] - grid), half + 1e-6) << k;
             // No earlier increment lay within half an increment of the grid time.
             ASSERT_GE(history->d_rechour[k] - grid, -half - 1e-6) << k;
@@ -63,8 +61,8 @@ TEST_F(TemperatureOutputTest, SnapshotIsTakenOnlyAtTheFirstQualifyingIncrement) 
         for (auto& node : state().t_nodlprp) node.d_temptr = T;
         run.TIMESTEP_POSTPROCESS();
     };
-    step(1110, 1.0); // 37.0 h: the third snapshot hour
-    step(1111, 2.0); // 37.03 h: still within one increment of the whole hour
+    step(1110, 1.0);  // 37.0 h: the third snapshot hour
+    step(1111, 2.0);  // 37.03 h: still within one increment of the whole hour
     expect_ok();
     EXPECT_EQ(snapshots->d_rechour[2], 13.0);
     EXPECT_EQ(snapshots->t_recnode[2][0].d_temptr, 1.0);
@@ -82,7 +80,7 @@ TEST_F(TemperatureOutputTest, OverlayMeanAndSofteningTakeOnlyTheNewConcrete) {
     for (auto& node : history->t_recnode[720]) node.d_settemp = -1.0;
     run.POST_PROCESS();
     expect_ok();
-    const double mean = (30.0 + 40.0) / 2.0; // nodes 1 to 11
+    const double mean = (30.0 + 40.0) / 2.0;  // nodes 1 to 11
     EXPECT_DOUBLE_EQ(d_avgsettemp, mean);
     for (int32_t i = 0; i < 11; ++i)
         EXPECT_DOUBLE_EQ(history->t_recnode[720][i].d_settemp, mean + (30.0 + i - mean) / 3.0) << i;

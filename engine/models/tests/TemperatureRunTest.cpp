@@ -98,8 +98,7 @@ TEST_F(TemperatureRunTest, EarlyAgeRunIsStableAtTheDefaultIncrement) {
         EXPECT_DOUBLE_EQ(record(721, node).d_settemp, d_avgsettemp + (live - d_avgsettemp) / 3.0) << node;
     }
     bool softened = false;
-    for (int32_t node = 1; node <= 11; ++node)
-        softened |= record(721, node).d_settemp != record(720, node).d_settemp;
+    for (int32_t node = 1; node <= 11; ++node) softened |= record(721, node).d_settemp != record(720, node).d_settemp;
     EXPECT_TRUE(softened);
 
     // Columns 1 and 4 of the weather are now in degC and m/s.
@@ -109,13 +108,14 @@ TEST_F(TemperatureRunTest, EarlyAgeRunIsStableAtTheDefaultIncrement) {
 }
 
 TEST_F(TemperatureRunTest, ThreeUnstableRunsLeaveSixtySeconds) {
-    base_diffusivity(5.0e-6); // unstable at 120, 90 and 75 s, stable at 60 s
+    base_diffusivity(5.0e-6);  // unstable at 120, 90 and 75 s, stable at 60 s
     const auto folder = debug_into_folder();
     double dt = 120.0;
     ASSERT_EQ(run_early_age(dt), 1) << message() << " in " << trail();
     EXPECT_EQ(dt, 60.0);
     const std::string text = ovtest::readFile(folder / "0tmp_drv.txt");
-    for (int32_t r : {1, 2, 3}) EXPECT_NE(text.find("repetition number:     " + std::to_string(r)), std::string::npos) << r;
+    for (int32_t r : {1, 2, 3})
+        EXPECT_NE(text.find("repetition number:     " + std::to_string(r)), std::string::npos) << r;
     EXPECT_EQ(text.find("repetition number:     4"), std::string::npos);
     EXPECT_NE(text.find("unstable due to diffusivity check"), std::string::npos);
     EXPECT_NE(text.find("*** exit with no error "), std::string::npos);

@@ -54,7 +54,7 @@ TEST_F(TemperatureSetupTest, OddTopLayerGetsAnEvenElementCount) {
 }
 
 TEST_F(TemperatureSetupTest, TooManyNodesFail) {
-    lyrgrp[0].t_geolyr[1].x_thickness = 254.0f; // 100 elements of base
+    lyrgrp[0].t_geolyr[1].x_thickness = 254.0f;  // 100 elements of base
     const tmp_node_table before = state().t_nodlprp;
     tmp::Run run(args());
     run.ANALYSIS_SETUP();
@@ -65,7 +65,7 @@ TEST_F(TemperatureSetupTest, TooManyNodesFail) {
 }
 
 TEST_F(TemperatureSetupTest, LayerWithoutAnElementIsRefused) {
-    lyrgrp[0].t_geolyr[1].x_thickness = 1.2f; // below half an inch
+    lyrgrp[0].t_geolyr[1].x_thickness = 1.2f;  // below half an inch
     tmp::Run run(args());
     run.ANALYSIS_SETUP();
     expect_failure("layer thinner than half an element (0.0127 m) gets no element", 101, "analysis_setup");
@@ -89,7 +89,8 @@ TEST_F(TemperatureSetupTest, LongTermDayPeriodAndSnapshotHours) {
     EXPECT_EQ(state().i_starthour_year, 24 * 198);
     EXPECT_EQ(state().i_total_time_incs, 1410);
     EXPECT_EQ(state().i_firststorehour, 24 * 199);
-    EXPECT_EQ(state().i_snaphour_year, (std::array<int32_t, 4>{24 * 199 + 2, 24 * 199 + 8, 24 * 199 + 14, 24 * 199 + 20}));
+    EXPECT_EQ(state().i_snaphour_year,
+              (std::array<int32_t, 4>{24 * 199 + 2, 24 * 199 + 8, 24 * 199 + 14, 24 * 199 + 20}));
 }
 
 TEST_F(TemperatureSetupTest, NonPositiveIncrementIsRefusedForEveryKind) {
@@ -142,8 +143,8 @@ TEST_F(TemperatureSetupTest, HydrationConstantsOfTheFirstEarlyAgeConcreteAreWrit
 }
 
 TEST_F(TemperatureSetupTest, UserTemperaturesReplaceBarbersProfileAtPlacement) {
-    cnstr.x_mixtemp = 68.0f; // degF: 20 degC
-    cnstr.x_supptemp = 59.0f; // degF: 15 degC
+    cnstr.x_mixtemp = 68.0f;   // degF: 20 degC
+    cnstr.x_supptemp = 59.0f;  // degF: 15 degC
     cnstr.i_cnstrtempunit = kDegF;
     tmp::Run run = prepared();
     expect_ok();
@@ -151,12 +152,12 @@ TEST_F(TemperatureSetupTest, UserTemperaturesReplaceBarbersProfileAtPlacement) {
     const double barberTop = nodes[0].d_tempprev;
     EXPECT_EQ(nodes[0].d_tempini, barberTop);
 
-    run.begin_increment(1139); // 37.97 h: before placement
+    run.begin_increment(1139);  // 37.97 h: before placement
     run.ASSIGN_INITEMP();
     EXPECT_EQ(nodes[0].d_tempprev, barberTop);
     EXPECT_FALSE(state().ib_initempdone);
 
-    run.begin_increment(1140); // 38.0 h: the placement moment
+    run.begin_increment(1140);  // 38.0 h: the placement moment
     run.ASSIGN_INITEMP();
     expect_ok();
     EXPECT_TRUE(state().ib_initempdone);

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(TemperatureStepTest, UniformProfileWithoutFluxesOrHeatStaysUnchanged) {
-    tmp::Run run = at_increment(100); // before placement: no hydration heat
+    tmp::Run run = at_increment(100);  // before placement: no hydration heat
     properties_and_quiet_surface(run);
     uniform(17.5);
     run.NEW_TEMPERATURES_CAL();
@@ -68,7 +68,7 @@ TEST_F(TemperatureStepTest, DiffusivityCriterion) {
     base.d_diffusivity = 2.68e-6;
     run.STABILITY_CHECK();
     expect_ok();
-    base.d_diffusivity = 2.69e-6; // above 0.5 x 0.0254^2 / 120
+    base.d_diffusivity = 2.69e-6;  // above 0.5 x 0.0254^2 / 120
     run.STABILITY_CHECK();
     expect_failure("unstable due to diffusivity", 991, "stability_check");
     for (const auto& node : state().t_nodlprp) {
@@ -140,12 +140,12 @@ TEST_F(TemperatureStepTest, ExistingConcreteUnderAnOverlayGetsNoHeat) {
     run.PCC_MATURITY();
     properties_and_quiet_surface(run);
     uniform(20.0);
-    state().t_nodlprp[14].d_hthydr = 5000.0; // whatever it holds, it is not used
+    state().t_nodlprp[14].d_hthydr = 5000.0;  // whatever it holds, it is not used
     run.NEW_TEMPERATURES_CAL();
     expect_ok();
     EXPECT_EQ(state().t_nodlprp[14].d_temptr, 20.0);
     EXPECT_EQ(state().t_nodlprp[14].d_deghydr, 0.0);
-    EXPECT_GT(state().t_nodlprp[5].d_hthydr, 0.0); // the overlay hydrates
+    EXPECT_GT(state().t_nodlprp[5].d_hthydr, 0.0);  // the overlay hydrates
 }
 
 TEST_F(TemperatureStepTest, SetTemperaturesFreezeAtTheFinalCriticalDegree) {
@@ -208,7 +208,7 @@ TEST_F(TemperatureStepTest, PropertiesOfEveryNode) {
 
 struct PropertyFailure {
     const char* what;
-    int32_t type, layer; // layer type written into the master table row of this layer (0-based)
+    int32_t type, layer;  // layer type written into the master table row of this layer (0-based)
     void (*change)(thermal_properties&, layer_thermal_info&);
     const char* message;
     int32_t code;

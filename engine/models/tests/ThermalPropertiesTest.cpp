@@ -22,8 +22,9 @@ TEST_F(ThermalProperties, ConductivityOfHydratingConcrete) {
         int32_t flag;
         double alpha, expected;
     };
-    const Case cases[] = {{1, 0.0, 2.0}, {1, 0.8, 2.0}, {2, 0.5, 2.0 * (1.2 - 0.1)}, {3, 0.0, 4.0},
-                          {3, 1.0, 2.0}, {4, 0.5, 2.0 * 1.25}, {5, 1.0, 3.6}};
+    const Case cases[] = {{1, 0.0, 2.0}, {1, 0.8, 2.0}, {2, 0.5, 2.0 * (1.2 - 0.1)},
+                          {3, 0.0, 4.0}, {3, 1.0, 2.0}, {4, 0.5, 2.0 * 1.25},
+                          {5, 1.0, 3.6}};
     for (const Case& c : cases) {
         double k = -1.0;
         ASSERT_EQ(THRMCNDTADJ_PCC_DRVSI(c.flag, 4, c.alpha, 2.0, kCoef, k), 1) << c.flag;

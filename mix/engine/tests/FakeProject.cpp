@@ -1,6 +1,5 @@
 #include "mix/engine/tests/FakeProject.h"
 
-
 #include "platform/automation/ComError.h"
 #include "testsupport/TestSupport.h"
 
@@ -9,9 +8,10 @@ namespace orf_vanto::testing_support {
 using namespace platform::automation;
 
 const MemberTable& FakeApplication::memberTable() const {
-    static const MemberTable table("Application", {
-        getter<&FakeApplication::GetsLocalAppDataPath>("sLocalAppDataPath", 0x68030005),
-    });
+    static const MemberTable table("Application",
+                                   {
+                                       getter<&FakeApplication::GetsLocalAppDataPath>("sLocalAppDataPath", 0x68030005),
+                                   });
     return table;
 }
 
@@ -22,9 +22,9 @@ std::string FakeApplication::GetsLocalAppDataPath() {
 
 const MemberTable& FakeProject::memberTable() const {
     static const MemberTable table("Project", {
-        getter<&FakeProject::GetParent>("Parent", 0x68030003),
-        method<&FakeProject::AddEventTech>("AddEventTech", 0x60030017),
-    });
+                                                  getter<&FakeProject::GetParent>("Parent", 0x68030003),
+                                                  method<&FakeProject::AddEventTech>("AddEventTech", 0x60030017),
+                                              });
     return table;
 }
 

@@ -278,9 +278,9 @@ TEST_F(VantoAnalyses, TheFitOfTheDesignDropsTheDependentFraction) {
 TEST_F(VantoAnalyses, MoreBatchesThanTheArrayHoldsAreRefused) {
     ASSERT_EQ(design(), 1);
     VantoContext& context = vanto_context();
-    EXPECT_EQ(model_fitting(folder, 2, 101, DesirabilityView(curves), MixView(batches), context.x_modelcoef,
-                            context.regstat),
-              3);
+    EXPECT_EQ(
+        model_fitting(folder, 2, 101, DesirabilityView(curves), MixView(batches), context.x_modelcoef, context.regstat),
+        3);
     EXPECT_EQ(trail(), "model_fitting/model_fitting");
     for (float r : batches[0].x_regressor) EXPECT_EQ(r, 0.0f);
 }

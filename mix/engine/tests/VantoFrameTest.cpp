@@ -85,7 +85,6 @@ protected:
                               optmixes.data(), &nmixes);
     }
     const FakeProject::Event& lastEvent() const { return project.project->events.back(); }
-
 };
 
 TEST_F(VantoFrame, ASuccessfulRunReportsNothing) {
@@ -166,8 +165,7 @@ TEST_F(VantoFrame, FailingProjectCallsAreReported) {
     project.project->parentFails = false;
     project.project->application->fails = true;
     EXPECT_EQ(optimise(), 3);
-    EXPECT_EQ(trim(lastEvent().description),
-              "error calling $Application_GetsLocalAppDataPath(ptr_app, iStatus)");
+    EXPECT_EQ(trim(lastEvent().description), "error calling $Application_GetsLocalAppDataPath(ptr_app, iStatus)");
     EXPECT_EQ(trim(lastEvent().source), "get_LocalAppDataPath/pccmixopt_4c");
     EXPECT_EQ(g_standIn.calls, 0);
 }

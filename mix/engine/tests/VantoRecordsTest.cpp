@@ -17,10 +17,9 @@ TEST(VantoRecords, SizesAndTheWordsOfAMix) {
     EXPECT_EQ(sizeof(t_mix), 148u);
     // The words of t_mix, in order, as the caller writes and reads them.
     const std::vector<std::pair<std::string, int>> words = {
-        {"mix_id", 0},        {"wcratio", 1},     {"pctcoagg", 2},     {"cmnticnt", 3},
-        {"pctcmntma1", 4},    {"x_volumetric", 5}, {"x_gravimetric", 10}, {"x_regressor", 15},
-        {"cost", 30},         {"strngea", 31},    {"strng28d", 32},    {"x_desirecost", 33},
-        {"x_desireea", 34},   {"x_desire28d", 35}, {"overall", 36},
+        {"mix_id", 0},       {"wcratio", 1},        {"pctcoagg", 2},     {"cmnticnt", 3},     {"pctcmntma1", 4},
+        {"x_volumetric", 5}, {"x_gravimetric", 10}, {"x_regressor", 15}, {"cost", 30},        {"strngea", 31},
+        {"strng28d", 32},    {"x_desirecost", 33},  {"x_desireea", 34},  {"x_desire28d", 35}, {"overall", 36},
     };
     std::vector<std::pair<std::string, int>> table;
     int total = 0;

@@ -29,20 +29,33 @@ struct Fixture {
     t_regstat statistics[kResponses]{};
 
     Fixture() {
-        const float levels[4][3] = {{0.35f, 0.425f, 0.5f}, {0.6f, 0.65f, 0.7f}, {500.0f, 564.3f, 650.0f},
-                                    {0.1f, 0.2f, 0.3f}};
+        const float levels[4][3] = {
+            {0.35f, 0.425f, 0.5f}, {0.6f, 0.65f, 0.7f}, {500.0f, 564.3f, 650.0f}, {0.1f, 0.2f, 0.3f}};
         for (int k = 0; k < 4; ++k) {
             for (int j = 0; j < 3; ++j) factors[k].x_level[j] = levels[k][j];
             factors[k].x_weight = 1.0f;
         }
         t_mix& a = mixes[0];
-        a = {1, 0.35f, 0.6f, 564.3f, 0.2f, {0.1f, 0.02f, 0.2f, 0.4f, 0.28f}, {450.0f, 114.3f, 197.5f, 1800.0f, 1200.0f},
-             {}, 85.2f, 4100.5f, 6000.25f, 0.25f, 0.5f, 0.75f, 0.5f};
+        a = {1,
+             0.35f,
+             0.6f,
+             564.3f,
+             0.2f,
+             {0.1f, 0.02f, 0.2f, 0.4f, 0.28f},
+             {450.0f, 114.3f, 197.5f, 1800.0f, 1200.0f},
+             {},
+             85.2f,
+             4100.5f,
+             6000.25f,
+             0.25f,
+             0.5f,
+             0.75f,
+             0.5f};
         for (int j = 0; j < 15; ++j) a.x_regressor[j] = 0.1f * static_cast<float>(j) - 0.5f;
         t_mix& b = mixes[1];
         b = a;
-        b.mix_id = 123456;         // too wide for its five columns
-        b.cmnticnt = 1234567.0f;   // too wide for F9.2
+        b.mix_id = 123456;        // too wide for its five columns
+        b.cmnticnt = 1234567.0f;  // too wide for F9.2
         b.overall = 1.0f;
         curves[0].i_npoints = 2;
         curves[0].x_response[0] = 80.0f;
@@ -100,17 +113,15 @@ protected:
 };
 
 TEST_F(VantoReports, MixProportions) {
-    const std::string text = report([&](int32_t unit) {
-        prnt_mix_proportions(unit, 3, 2, ConstituentView(f.constituents), f.factors, f.mixes);
-    });
+    const std::string text = report(
+        [&](int32_t unit) { prnt_mix_proportions(unit, 3, 2, ConstituentView(f.constituents), f.factors, f.mixes); });
     EXPECT_EQ(text, golden("mix_proportions.txt"));
     EXPECT_NE(text.find("    1     1      0.35      0.60    564.30      0.20\n"), std::string::npos);
 }
 
 TEST_F(VantoReports, FittingResults) {
-    const std::string text = report([&](int32_t unit) {
-        prnt_fitting_results(unit, 2, DesirabilityView(f.curves), f.coefficients, f.mixes);
-    });
+    const std::string text = report(
+        [&](int32_t unit) { prnt_fitting_results(unit, 2, DesirabilityView(f.curves), f.coefficients, f.mixes); });
     EXPECT_EQ(text, golden("fitting_results.txt"));
     EXPECT_NE(text.find(" Num Points= 2\n response    desirability\n    80.000      1.000\n   120.000      0.000\n"),
               std::string::npos);

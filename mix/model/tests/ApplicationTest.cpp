@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 using testing::ProgramFolder;
 
 std::string appDesk(int nextID, int events) {
-    std::string xml = "<AppManager><EventLog iNextID=\"" + std::to_string(nextID) +
-                      "\"><Event original=\"True\" iID=\"0\"><sDescription/><sSource/><iNumber/><dDate/><iType/></Event>";
+    std::string xml =
+        "<AppManager><EventLog iNextID=\"" + std::to_string(nextID) +
+        "\"><Event original=\"True\" iID=\"0\"><sDescription/><sSource/><iNumber/><dDate/><iType/></Event>";
     for (int i = 1; i <= events; ++i)
         xml += "<Event iID=\"" + std::to_string(i) + "\"><sDescription>user " + std::to_string(i) +
                "</sDescription><sSource>s</sSource><iNumber>0</iNumber><dDate/><iType>48</iType></Event>";

@@ -53,7 +53,8 @@ TEST(MixDefinitions, ListsAndUnitTexts) {
     EXPECT_THROW(d.sUnitText(3), platform::automation::ComError);
     EXPECT_THROW(d.GetNameByData(3, 1), platform::automation::ComError);
 
-    ASSERT_TRUE(document->loadXML("<Definitions><Definition iID=\"5\"><e iData=\"1\">x</e></Definition><Units/></Definitions>"));
+    ASSERT_TRUE(document->loadXML(
+        "<Definitions><Definition iID=\"5\"><e iData=\"1\">x</e></Definition><Units/></Definitions>"));
     clsDefinitions bad;
     EXPECT_THROW(bad.ReadDefinitionNodes(document->selectNodes("Definitions/Definition").toVector()),
                  platform::automation::ComError);
@@ -61,7 +62,8 @@ TEST(MixDefinitions, ListsAndUnitTexts) {
     EXPECT_EQ(bad.iNumUnits(), 0);
 
     clsOVVantoGlobals globals;
-    globals.invoke("gb_DebugPrint", platform::automation::CallKind::PropertyLet, {platform::automation::Arg(Variant(true))});
+    globals.invoke("gb_DebugPrint", platform::automation::CallKind::PropertyLet,
+                   {platform::automation::Arg(Variant(true))});
     EXPECT_TRUE(globals.gb_DebugPrint());
 }
 

@@ -32,7 +32,8 @@ TEST(MixEngineActions, MetricTrialBatchesComeBackMetric) {
     Study s;
     ASSERT_TRUE(s.app->Options()->bMetric());
     const std::string metricCementitious = s.project->GetPropValue(4, 1);
-    ASSERT_TRUE(s.project->ApplyAction("TrialBatches")) << (testing::eventsOf(*s.app).empty() ? "" : testing::eventsOf(*s.app).back().description);
+    ASSERT_TRUE(s.project->ApplyAction("TrialBatches"))
+        << (testing::eventsOf(*s.app).empty() ? "" : testing::eventsOf(*s.app).back().description);
     EXPECT_TRUE(s.app->Options()->bMetric());
     EXPECT_FALSE(s.app->Options()->bUSCS());
     EXPECT_EQ(s.project->GetPropValue(36), "True");
@@ -43,7 +44,8 @@ TEST(MixEngineActions, MetricTrialBatchesComeBackMetric) {
     EXPECT_EQ(s.project->GetPropertyNode(7).selectNodes("ArrayElement[29]/ArrayElement").length(), 5);
     EXPECT_EQ(s.project->GetPropertyNode(8).selectSingleNode("iUnit").text(), "13");
     EXPECT_EQ(s.project->GetPropertyNode(4).selectSingleNode("iUnit").text(), "13");
-    EXPECT_NEAR(platform::automation::Val(s.project->GetPropValue(4, 1)), platform::automation::Val(metricCementitious), 0.01);
+    EXPECT_NEAR(platform::automation::Val(s.project->GetPropValue(4, 1)), platform::automation::Val(metricCementitious),
+                0.01);
     // The centre batch's cementitious content lies between the limits (kg/m3).
     const double low = platform::automation::Val(s.project->GetPropValue(4, 1));
     const double high = platform::automation::Val(s.project->GetPropValue(4, 2));
@@ -104,7 +106,8 @@ TEST(MixEngineActions, OptimisedMixesAreTheSameAfterSavingAndReopening) {
     ASSERT_TRUE(reopened.OpenFile(file));
     ASSERT_TRUE(reopened.ApplyAction("OptimizeMixes"))
         << (testing::eventsOf(*s.app).empty() ? "" : testing::eventsOf(*s.app).back().description);
-    for (int32_t id = 20; id <= 32; ++id) EXPECT_EQ(texts(reopened, id), before[static_cast<std::size_t>(id - 20)]) << id;
+    for (int32_t id = 20; id <= 32; ++id)
+        EXPECT_EQ(texts(reopened, id), before[static_cast<std::size_t>(id - 20)]) << id;
 }
 
 TEST(MixEngineActions, BatchesThatDoNotMatchTheInputsAreRefused) {

@@ -84,7 +84,8 @@ TEST(MixPages, StyleColoursFollowTheExactMarkerLines) {
         {"body.normal{\r\nx\r\ny", "body.normal{\r\n" + bg + "\r\ny"},
         {"body.normal {\r\nx\r\ny", "body.normal {\r\nx\r\ny"},
         {"input.button{\r\na\r\ninput.button{\r\nb", "input.button{\r\n" + bg + "\r\ninput.button{\r\nb"},
-        {"body.normal{\r\na\r\ninput.button{\r\nb\r\n", "body.normal{\r\n" + bg + "\r\ninput.button{\r\n" + bg + "\r\n"},
+        {"body.normal{\r\na\r\ninput.button{\r\nb\r\n",
+         "body.normal{\r\n" + bg + "\r\ninput.button{\r\n" + bg + "\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(RecolourStyleText(c.in, "D4D0C8"), c.out) << c.in;
     EXPECT_THROW(RecolourStyleText("a\r\nbody.normal{", "D4D0C8"), platform::automation::ComError);
@@ -136,8 +137,8 @@ TEST(MixPages, ChartActionsWithBadPropertiesFailWithAnEvent) {
     EXPECT_FALSE(project.ApplyAction("UpdateChart_12_13"));
     EXPECT_EQ(ovtest::readFile(image), before);
 
-    for (const char* action : {"UpdateChart_x_13", "UpdateChart_12", "UpdateChart_12_13.5", "UpdateChart_99_13",
-                               "UpdateChart_13_12"}) {
+    for (const char* action :
+         {"UpdateChart_x_13", "UpdateChart_12", "UpdateChart_12_13.5", "UpdateChart_99_13", "UpdateChart_13_12"}) {
         const auto count = testing::eventsOf(*app).size();
         EXPECT_FALSE(project.ApplyAction(action)) << action;
         ASSERT_EQ(testing::eventsOf(*app).size(), count + 1) << action;

@@ -23,7 +23,8 @@ constexpr const char* kStudy =
     "<ArrayElement>3.15</ArrayElement><ArrayElement>2.5</ArrayElement><ArrayElement>2.7</ArrayElement>"
     "<ArrayElement>2.65</ArrayElement></Property>"
     "<Property iID=\"2\" sName=\"sConstCost\"><bIsArray>True</bIsArray><iUnit>168</iUnit>"
-    "<iUnitDefaultMetric>169</iUnitDefaultMetric><iUnitDefaultUSCS>168</iUnitDefaultUSCS><iNumSigDigits>3</iNumSigDigits>"
+    "<iUnitDefaultMetric>169</iUnitDefaultMetric><iUnitDefaultUSCS>168</iUnitDefaultUSCS><iNumSigDigits>3</"
+    "iNumSigDigits>"
     "<ArrayElement>0.05</ArrayElement><ArrayElement>0.03</ArrayElement><ArrayElement>0.005</ArrayElement>"
     "<ArrayElement>0.004</ArrayElement></Property>"
     "<Property iID=\"4\" sName=\"sProportionLimitCementitious\"><bIsArray>True</bIsArray><iUnit>13</iUnit>"
@@ -37,12 +38,16 @@ constexpr const char* kStudy =
     "<Property iID=\"8\" sName=\"sGravimetric\"><bIsArray>True</bIsArray><iUnit>11</iUnit>"
     "<iUnitDefaultMetric>13</iUnitDefaultMetric><iUnitDefaultUSCS>11</iUnitDefaultUSCS>"
     "<ArrayElement><ArrayElement>500</ArrayElement><ArrayElement>100</ArrayElement></ArrayElement></Property>"
-    "<Property iID=\"9\" sName=\"TrialPredictionCost\"><bIsArray>True</bIsArray><ArrayElement>50</ArrayElement></Property>"
+    "<Property iID=\"9\" "
+    "sName=\"TrialPredictionCost\"><bIsArray>True</bIsArray><ArrayElement>50</ArrayElement></Property>"
     "<Property iID=\"18\" sName=\"MixIDs\"><bIsArray>True</bIsArray><ArrayElement>1</ArrayElement>"
     "<ArrayElement>2</ArrayElement></Property>"
-    "<Property iID=\"20\" sName=\"AnalysisProportionCoarse\"><bIsArray>True</bIsArray><ArrayElement>60</ArrayElement></Property>"
-    "<Property iID=\"32\" sName=\"sLevel2Desire28DayStrength\"><bIsArray>True</bIsArray><ArrayElement>70</ArrayElement></Property>"
-    "<Property iID=\"34\" sName=\"sLabEAStrength\"><bIsArray>True</bIsArray><ArrayElement>3000</ArrayElement></Property>"
+    "<Property iID=\"20\" "
+    "sName=\"AnalysisProportionCoarse\"><bIsArray>True</bIsArray><ArrayElement>60</ArrayElement></Property>"
+    "<Property iID=\"32\" "
+    "sName=\"sLevel2Desire28DayStrength\"><bIsArray>True</bIsArray><ArrayElement>70</ArrayElement></Property>"
+    "<Property iID=\"34\" "
+    "sName=\"sLabEAStrength\"><bIsArray>True</bIsArray><ArrayElement>3000</ArrayElement></Property>"
     "<Property iID=\"35\" sName=\"sLab28DayStrength\"><bIsArray>False</bIsArray><iUnit>16</iUnit>"
     "<iUnitDefaultMetric>20</iUnitDefaultMetric><iUnitDefaultUSCS>16</iUnitDefaultUSCS><vValue>4000</vValue></Property>"
     "<Property iID=\"36\" sName=\"bTrialBatchesCreated\"><vValue>True</vValue></Property>"
@@ -61,9 +66,7 @@ protected:
         ASSERT_TRUE(holder.OVLoadXMLData(text));
         ASSERT_TRUE(SaveXMLCompressed(*app, holder, studyFile));
     }
-    int count(int id) const {
-        return project->GetPropertyNode(id).selectNodes("ArrayElement").length();
-    }
+    int count(int id) const { return project->GetPropertyNode(id).selectNodes("ArrayElement").length(); }
     std::string unitOf(int id) const { return project->GetPropertyNode(id).selectSingleNode("iUnit").text(); }
 
     std::shared_ptr<testing::TestApplication> app;
@@ -84,7 +87,8 @@ TEST_F(MixProject, ValuesByIdAndPosition) {
     EXPECT_THROW(project->GetPropValue(19), ComError);
 
     // Late-bound, with the positions left out.
-    EXPECT_EQ(project->invoke("GetPropValue", platform::automation::CallKind::Method, {Variant(int32_t{37})}).text(), "True");
+    EXPECT_EQ(project->invoke("GetPropValue", platform::automation::CallKind::Method, {Variant(int32_t{37})}).text(),
+              "True");
 
     struct Case {
         int id;
@@ -93,7 +97,7 @@ TEST_F(MixProject, ValuesByIdAndPosition) {
         const char* stored;
     };
     const Case cases[] = {
-        {2, "1234.567", 1, "1235"}, {2, "0.012345", 2, "0.0123"}, {2, "12.34", 3, "12.3"},
+        {2, "1234.567", 1, "1235"},     {2, "0.012345", 2, "0.0123"}, {2, "12.34", 3, "12.3"},
         {1, "1234.567", 1, "1234.567"}, {1, "abc", 2, "abc"},  // no significant digits: as given
     };
     for (const Case& c : cases) {
@@ -137,7 +141,7 @@ TEST_F(MixProject, SetUnitsConvertsOnlyWhatIsOffTheSelectedSystem) {
     ASSERT_TRUE(project->OpenFile(studyFile));
     EXPECT_EQ(project->sFile(), studyFile);
     EXPECT_EQ(unitOf(2), "169");
-    EXPECT_EQ(project->GetPropValue(2, 1), "0.110");    // 3 significant digits
+    EXPECT_EQ(project->GetPropValue(2, 1), "0.110");       // 3 significant digits
     EXPECT_EQ(project->GetPropValue(8, 1, 1), "296.638");  // three decimals without them
     EXPECT_EQ(project->GetPropValue(4, 1), "300");         // not converted
     EXPECT_EQ(project->GetPropValue(35), "27.57903");      // a scalar: five decimals
@@ -213,8 +217,9 @@ TEST_F(MixProject, TheEngineReachesTheProjectByItsHandle) {
     EXPECT_EQ(folder.text(), app->localPath);
 
     Variant description("  no convergence   "), source(" pccmixopt_4c  "), number(int32_t{12}), type(int32_t{48});
-    platform::automation::Arg args[] = {platform::automation::Arg::byRef(description), platform::automation::Arg::byRef(source),
-                                        platform::automation::Arg::byRef(number), platform::automation::Arg::byRef(type)};
+    platform::automation::Arg args[] = {
+        platform::automation::Arg::byRef(description), platform::automation::Arg::byRef(source),
+        platform::automation::Arg::byRef(number), platform::automation::Arg::byRef(type)};
     Variant result;
     ASSERT_EQ(platform::automation::invokeByHandle(handle.get(), kProjectAddEventTech,
                                                    platform::automation::CallKind::Method, args, &result),

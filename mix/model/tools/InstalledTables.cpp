@@ -33,7 +33,8 @@ std::string definitionsXml(const std::string& definitionsTable, const std::strin
     Node unitList = root.appendChild(document->createElement("Units"));
     for (int32_t id = 1; id <= units.rbegin()->first; ++id) {
         const auto text = units.find(id);
-        unitList.appendChild(document->createElement("Unit")).setText(text == units.end() ? std::string() : text->second);
+        unitList.appendChild(document->createElement("Unit"))
+            .setText(text == units.end() ? std::string() : text->second);
     }
     return document->xml();
 }
@@ -56,7 +57,8 @@ std::string languageXml(const std::string& stringsTable) {
     const int32_t last = strings.empty() ? 0 : strings.rbegin()->first;
     for (int32_t id = 1; id <= last; ++id) {
         const auto text = strings.find(id);
-        table.appendChild(document->createElement("ArrayElement")).setText(text == strings.end() ? std::string() : text->second);
+        table.appendChild(document->createElement("ArrayElement"))
+            .setText(text == strings.end() ? std::string() : text->second);
     }
     return document->xml();
 }

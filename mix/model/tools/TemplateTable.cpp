@@ -39,7 +39,8 @@ std::vector<TemplateProperty> readTemplateTable(const std::string& path) {
         p.iStringID = row.at("iStringID");
         p.iNumSigDigits = row.at("iNumSigDigits");
         p.values = splitValues(row.at("values"));
-        if (!p.bIsArray && p.values.size() != 1) throw std::runtime_error(path + ": the scalar " + p.sName + " needs one value");
+        if (!p.bIsArray && p.values.size() != 1)
+            throw std::runtime_error(path + ": the scalar " + p.sName + " needs one value");
         properties.push_back(std::move(p));
     }
     return properties;

@@ -59,8 +59,8 @@ TEST_F(ApplicationTest, ConstructionMakesTheServicesAndStatusTexts) {
     EXPECT_EQ(s.traffic.vehicles[4].xAxleCount, 2.0f);  // the default vehicles are built
     EXPECT_EQ(app->Projects()->Count(), 0);
     EXPECT_EQ(s.eventLog->sFile(), path("appdesk.xml"));
-    const std::pair<int32_t, const char*> cases[] = {{1, "New"}, {2, "Modified"}, {3, "Validated"}, {4, "Analyzed"},
-                                                     {5, "Invalid"}, {6, ""},       {0, ""}};
+    const std::pair<int32_t, const char*> cases[] = {{1, "New"},     {2, "Modified"}, {3, "Validated"}, {4, "Analyzed"},
+                                                     {5, "Invalid"}, {6, ""},         {0, ""}};
     for (const auto& [status, text] : cases) EXPECT_EQ(app->ConvertStatus(status), text) << status;
 }
 
@@ -116,8 +116,9 @@ TEST_F(ApplicationTest, ANewerInstalledLogTakesTheUsersEventsAfterItsTemplate) {
     EXPECT_TRUE(doc.selectSingleNode("Application/FileChecker"));  // the installed file's content
 
     // A user log with nothing but its template stays as it was.
-    const std::string empty = write("appdesk.xml", "<Application><clsEventLog><colEvents><clsEvent/></colEvents>"
-                                                   "</clsEventLog></Application>");
+    const std::string empty = write("appdesk.xml",
+                                    "<Application><clsEventLog><colEvents><clsEvent/></colEvents>"
+                                    "</clsEventLog></Application>");
     fs::last_write_time(empty, fs::last_write_time(installed) - std::chrono::hours(1));
     EXPECT_FALSE(app->CopyAppDeskFile(installed, empty));
     EXPECT_EQ(read(empty).find("FileChecker"), std::string::npos);

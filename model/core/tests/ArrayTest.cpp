@@ -64,17 +64,18 @@ TEST_F(Arrays, MinimumOfAWindow) {
     };
     const Variant values = singles({5, 4, 1, 3});
     const Case cases[] = {
-        {2, 3, true, 1, 2},    // 1, 3, 5
-        {2, 3, false, 1, 2},   // 1, 3
-        {3, 3, true, 3, 3},    // 3, 5, 4
-        {-1, -1, false, 1, 2}, // the whole array
-        {0, 2, false, 4, 1},   // 5, 4
-        {1, 0, true, 4, 1},    // a count of 0: the start
-        {3, -1, true, 3, 3},   // to the end, never wrapping
+        {2, 3, true, 1, 2},     // 1, 3, 5
+        {2, 3, false, 1, 2},    // 1, 3
+        {3, 3, true, 3, 3},     // 3, 5, 4
+        {-1, -1, false, 1, 2},  // the whole array
+        {0, 2, false, 4, 1},    // 5, 4
+        {1, 0, true, 4, 1},     // a count of 0: the start
+        {3, -1, true, 3, 3},    // to the end, never wrapping
     };
     for (const Case& c : cases) {
         int32_t start = c.start, index = -99;
-        EXPECT_EQ(ArrayFindMinSingle(values, start, Variant(c.count), c.wrap, index), c.minimum) << c.start << "," << c.count;
+        EXPECT_EQ(ArrayFindMinSingle(values, start, Variant(c.count), c.wrap, index), c.minimum)
+            << c.start << "," << c.count;
         EXPECT_EQ(index, c.index) << c.start << "," << c.count;
     }
     int32_t start = -1, index = 0;

@@ -22,9 +22,8 @@ public:
     void setKey(std::string k) { key_ = std::move(k); }
     std::string Key() const { return key_; }
     std::string sStationID() const { return station_; }
-    int32_t Sum(std::optional<int32_t> a, std::optional<int32_t> b, std::optional<int32_t> c,
-                std::optional<int32_t> d, std::optional<int32_t> e, std::optional<int32_t> f,
-                std::optional<int32_t> g) {
+    int32_t Sum(std::optional<int32_t> a, std::optional<int32_t> b, std::optional<int32_t> c, std::optional<int32_t> d,
+                std::optional<int32_t> e, std::optional<int32_t> f, std::optional<int32_t> g) {
         ++calls;
         return a.value_or(0) + b.value_or(0) + c.value_or(0) + d.value_or(0) + e.value_or(0) + f.value_or(0) +
                g.value_or(0);
@@ -36,17 +35,17 @@ public:
     void setChanged(bool v) { changed = v; }
     const MemberTable& memberTable() const override {
         static const MemberTable table("Item", {
-            getter<&Item::sKey>("sKey"),
-            letter<&Item::setKey>("sKey"),
-            getter<&Item::Key>("Key"),
-            getter<&Item::sStationID>("sStationID"),
-            method<&Item::Sum>("Sum"),
-            getter<&Item::Child>("Child"),
-            method<&Item::Fail>("Fail"),
-            getter<&Item::bRunning>("bRunning"),
-            getter<&Item::bChanged>("bChanged"),
-            letter<&Item::setChanged>("bChanged"),
-        });
+                                                   getter<&Item::sKey>("sKey"),
+                                                   letter<&Item::setKey>("sKey"),
+                                                   getter<&Item::Key>("Key"),
+                                                   getter<&Item::sStationID>("sStationID"),
+                                                   method<&Item::Sum>("Sum"),
+                                                   getter<&Item::Child>("Child"),
+                                                   method<&Item::Fail>("Fail"),
+                                                   getter<&Item::bRunning>("bRunning"),
+                                                   getter<&Item::bChanged>("bChanged"),
+                                                   letter<&Item::setChanged>("bChanged"),
+                                               });
         return table;
     }
     int calls = 0;
@@ -76,7 +75,7 @@ TEST_F(CallByName, ArgumentListsUpToSixArePassedInOrder) {
         item, "Sum", VbMethod,
         argumentList({Variant(1), Variant(2), Variant(3), Variant(4), Variant(5), Variant(6), Variant(7)}));
     EXPECT_TRUE(seven.isEmpty());
-    EXPECT_EQ(item->calls, 3);  // no call
+    EXPECT_EQ(item->calls, 3);      // no call
     EXPECT_TRUE(events().empty());  // and no event
 
     OVCallByName(item, "sKey", VbLet, argumentList({Variant("K1")}));
@@ -156,9 +155,13 @@ TEST_F(CallByName, KeyedCollections) {
 
 TEST_F(CallByName, WriteOutputFileAppendsLinesAsUtf8) {
     const std::string file = path("Report.html");
-    WriteOutputFile(file, "<p>20 \xC2\xB0" "C</p>");
+    WriteOutputFile(file,
+                    "<p>20 \xC2\xB0"
+                    "C</p>");
     WriteOutputFile(file, "second");
-    EXPECT_EQ(read(file), "<p>20 \xC2\xB0" "C</p>\r\nsecond\r\n");
+    EXPECT_EQ(read(file),
+              "<p>20 \xC2\xB0"
+              "C</p>\r\nsecond\r\n");
     WriteOutputFile(path("no/such/folder/out.html"), "x");
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].source, "Project.WriteOutputFile");

@@ -47,7 +47,8 @@ TEST_F(Container, WrittenAndReadBackGivesAnEqualDocument) {
     const std::string xml = read(saved);
     const std::string bytes = read(file);
     ASSERT_GT(bytes.size(), 6u);
-    const uint32_t length = uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 | uint32_t(uint8_t(bytes[3])) << 24;
+    const uint32_t length =
+        uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 | uint32_t(uint8_t(bytes[3])) << 24;
     EXPECT_EQ(length, xml.size());
     EXPECT_EQ(uint8_t(bytes[4]), 0x78);  // a zlib header
     EXPECT_EQ((uint8_t(bytes[4]) * 256 + uint8_t(bytes[5])) % 31, 0);
@@ -141,7 +142,8 @@ TEST_F(Container, ChildValuesAreTyped) {
     const Node root = x->clsXMLDOM()->document()->documentElement();
     EXPECT_EQ(GetChildValue(root, "n", DataTypeLong, x.get()).type(), VarType::Long);
     EXPECT_EQ(GetChildValue(root, "n", DataTypeLong, x.get()).toLong(), 12);
-    EXPECT_EQ(GetChildValue(root, "t", DataTypeLong).type(), VarType::Integer);  // no object: the template's, or the node
+    EXPECT_EQ(GetChildValue(root, "t", DataTypeLong).type(),
+              VarType::Integer);  // no object: the template's, or the node
     EXPECT_EQ(GetChildValue(root, "t", DataTypeLong).toLong(), 0);
     EXPECT_TRUE(GetChildValue(root, "missing", DataTypeLong, x.get()).isEmpty());
     EXPECT_EQ(GetNodeValue(root, "s", DataTypeSingle).toSingle(), 2.5f);

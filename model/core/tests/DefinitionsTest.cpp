@@ -24,11 +24,14 @@ protected:
 std::string definitionXml(const std::string& id, const std::string& entries) {
     return "<Definition iID=\"" + id + "\">" + entries + "</Definition>";
 }
-std::string entry(const std::string& data, const std::string& text) { return "<Item iData=\"" + data + "\">" + text + "</Item>"; }
+std::string entry(const std::string& data, const std::string& text) {
+    return "<Item iData=\"" + data + "\">" + text + "</Item>";
+}
 
 TEST_F(Definitions, ListsOneToThirtyFiveAndUnits) {
     std::string xml = "<clsDefinitions>";
-    for (int id = 1; id <= 35; ++id) xml += definitionXml(std::to_string(id), entry(std::to_string(id * 10), "list " + std::to_string(id)));
+    for (int id = 1; id <= 35; ++id)
+        xml += definitionXml(std::to_string(id), entry(std::to_string(id * 10), "list " + std::to_string(id)));
     xml += "<Units>";
     for (int u = 1; u <= 177; ++u) xml += "<U>unit " + std::to_string(u) + "</U>";
     xml += "</Units></clsDefinitions>";
@@ -50,7 +53,8 @@ TEST_F(Definitions, ListsOneToThirtyFiveAndUnits) {
 TEST_F(Definitions, EntriesNamesAndDataValues) {
     clsDefinitions d;
     EXPECT_TRUE(LoadDefinitionsDocument(
-        d, documentOf("<clsDefinitions>" + definitionXml("1", entry("2.5", "A") + entry("3.5", "B") + entry("3.5x", "C") + entry("2", "D")) +
+        d, documentOf("<clsDefinitions>" +
+                      definitionXml("1", entry("2.5", "A") + entry("3.5", "B") + entry("3.5x", "C") + entry("2", "D")) +
                       definitionXml("x", entry("1", "list zero")) + "<Units/></clsDefinitions>")));
     const tDefinition one = d.GetDefinition(1);
     EXPECT_EQ(one.iNumber, 4);
@@ -74,8 +78,8 @@ TEST_F(Definitions, TableSizeAndFailures) {
     EXPECT_EQ(d.iNumDefinitions(), 3);
     EXPECT_EQ(d.GetNameByData(2, 1), "a");
     // A file with fewer Definition elements than its highest iID fails to load.
-    EXPECT_THROW(LoadDefinitionsDocument(d, documentOf("<clsDefinitions>" + definitionXml("1", "") + definitionXml("5", "") +
-                                                       "<Units/></clsDefinitions>")),
+    EXPECT_THROW(LoadDefinitionsDocument(d, documentOf("<clsDefinitions>" + definitionXml("1", "") +
+                                                       definitionXml("5", "") + "<Units/></clsDefinitions>")),
                  ComError);
     // An entry without iData is logged; the list keeps what was read.
     clsDefinitions e;
@@ -100,7 +104,7 @@ TEST_F(Definitions, StringTable) {
     EXPECT_EQ(l.sStringTable(500), "");
     EXPECT_EQ(l.sStringTable(100000), "");
     EXPECT_THROW(l.sStringTable(-1), ComError);
-    l.setSStringTable(500, "spare");  // the one spare position
+    l.setSStringTable(500, "spare");     // the one spare position
     EXPECT_EQ(l.sStringTable(500), "");  // still at or above iNumStrings
     EXPECT_THROW(l.setSStringTable(501, "x"), ComError);
 

@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         EnvironmentTest::SetUp();
         using platform::automation::registerClass;
-        registerClass("projOVDataLibrary.clsXMLFunctions", [] { return std::make_shared<ovdatlib::clsXMLFunctions>(); });
+        registerClass("projOVDataLibrary.clsXMLFunctions",
+                      [] { return std::make_shared<ovdatlib::clsXMLFunctions>(); });
         registerClass("projOVDataLibrary.clsOVXML", [] { return std::make_shared<ovdatlib::clsOVXML>(); });
         registerClass("projOVDataLibrary.clsDBFunctions", [] { return std::make_shared<ovdatlib::clsDBFunctions>(); });
         registerClass("projOVEventLog.clsEventLog", [] { return std::make_shared<ovevent::clsEventLog>(); });

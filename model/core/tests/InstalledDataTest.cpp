@@ -37,16 +37,26 @@ std::set<int32_t> range(int32_t from, int32_t to) {
 
 // The data values the reading code accepts, list by list, for the lists whose codes are fixed.
 const std::map<int32_t, std::set<int32_t>> kAcceptedCodes = {
-    {sBaseTypes, range(1, 8)},         {sAggTypes, range(1, 6)},
-    {sCementTypes, {1, 2, 3, 4, 5, 7}}, {sStrengthTypes, range(1, 4)},
-    {sCuringMethods, range(1, 7)},     {sAnalysisLevels, range(1, 3)},
-    {sShoulderTypes, range(1, 4)},     {sLTDevices, range(1, 4)},
-    {sTrafficGrowthFunctions, range(1, 3)}, {sTrafficGrowthPlotTypes, range(1, 2)},
-    {sBCOSurfacePreps, range(1, 5)},   {sBCOBondingAgents, range(1, 4)},
-    {sHours, range(1, 24)},            {sEAEnvData, range(1, 4)},
-    {sComparisonEAJPCP, range(1, 4)},  {sProjectTypes, range(1, 4)},
-    {sLongTermPlots, range(2, 7)},     {sLongTermPlots2, range(1, 3)},
-    {FlyAsh, range(1, 4)},             {Admixtures, range(1, 6)},
+    {sBaseTypes, range(1, 8)},
+    {sAggTypes, range(1, 6)},
+    {sCementTypes, {1, 2, 3, 4, 5, 7}},
+    {sStrengthTypes, range(1, 4)},
+    {sCuringMethods, range(1, 7)},
+    {sAnalysisLevels, range(1, 3)},
+    {sShoulderTypes, range(1, 4)},
+    {sLTDevices, range(1, 4)},
+    {sTrafficGrowthFunctions, range(1, 3)},
+    {sTrafficGrowthPlotTypes, range(1, 2)},
+    {sBCOSurfacePreps, range(1, 5)},
+    {sBCOBondingAgents, range(1, 4)},
+    {sHours, range(1, 24)},
+    {sEAEnvData, range(1, 4)},
+    {sComparisonEAJPCP, range(1, 4)},
+    {sProjectTypes, range(1, 4)},
+    {sLongTermPlots, range(2, 7)},
+    {sLongTermPlots2, range(1, 3)},
+    {FlyAsh, range(1, 4)},
+    {Admixtures, range(1, 6)},
     {CRCPTimePeriods, range(1, 5)},
 };
 
@@ -68,15 +78,17 @@ TEST_F(InstalledData, DefinitionsHoldEveryListWithCodesTheirReadersAccept) {
         }
     }
     // English and metric bar lists hold the same bars (the same data value k, diameter (k + 3) / 8 in).
-    for (auto [english, metric] : {std::pair{sTieBarSizesEnglish, sTieBarSizesMetric},
-                                   std::pair{sDowelSizesEnglish, sDowelSizesMetric},
-                                   std::pair{sCRCPLongBarSizesEnglish, sCRCPLongBarSizesMetric}})
+    for (auto [english, metric] :
+         {std::pair{sTieBarSizesEnglish, sTieBarSizesMetric}, std::pair{sDowelSizesEnglish, sDowelSizesMetric},
+          std::pair{sCRCPLongBarSizesEnglish, sCRCPLongBarSizesMetric}})
         EXPECT_EQ(d.GetDefinition(english).iData, d.GetDefinition(metric).iData) << english;
     EXPECT_EQ(d.GetNameByData(sDowelSizesEnglish, 5), "1 in");  // (5 + 3) / 8
     EXPECT_EQ(d.GetNameByData(sTieBarSizesEnglish, 1), "#4 (1/2 in)");
     EXPECT_EQ(d.GetNameByData(sCuringMethods, 1), "None");
     EXPECT_EQ(d.sUnitText(16 - 1), "psi");
-    EXPECT_EQ(d.sUnitText(33 - 1), "\xC2\xB0" "C");
+    EXPECT_EQ(d.sUnitText(33 - 1),
+              "\xC2\xB0"
+              "C");
     EXPECT_EQ(d.sUnitText(176), "");
     EXPECT_TRUE(events().empty());
 }
@@ -121,9 +133,12 @@ TEST_F(InstalledData, TheLanguageFileIsTheStringTable) {
 }
 
 TEST(MergeStrings, AddsRowsByIdAndRefusesAnIdOfTwoTexts) {
-    DataTable base{{"id", "text", "use"}, {{{"id", "1"}, {"text", "January"}, {"use", "m"}}, {{"id", "5"}, {"text", ""}, {"use", ""}}}};
-    DataTable more{{"id", "text", "use"}, {{{"id", "3"}, {"text", "Lane Width"}, {"use", "c"}}, {{"id", "5"}, {"text", "Poisson"}, {"use", "c"}},
-                                           {{"id", "1"}, {"text", "January"}, {"use", "c"}}}};
+    DataTable base{{"id", "text", "use"},
+                   {{{"id", "1"}, {"text", "January"}, {"use", "m"}}, {{"id", "5"}, {"text", ""}, {"use", ""}}}};
+    DataTable more{{"id", "text", "use"},
+                   {{{"id", "3"}, {"text", "Lane Width"}, {"use", "c"}},
+                    {{"id", "5"}, {"text", "Poisson"}, {"use", "c"}},
+                    {{"id", "1"}, {"text", "January"}, {"use", "c"}}}};
     const DataTable merged = mergeStrings(base, {more});
     ASSERT_EQ(merged.rows.size(), 3u);
     EXPECT_EQ(merged.rows[0].at("text"), "January");

@@ -71,19 +71,26 @@ class clsTestData : public PropertyTableObject {
 public:
     const platform::automation::MemberTable& memberTable() const override {
         static const platform::automation::MemberTable table("clsTestData", {
-            propertyMembers::iNumProperties, propertyMembers::GetPropValue, propertyMembers::SetPropValue,
-            propertyMembers::GetPropUDT, propertyMembers::GetArrayUDT, propertyMembers::SetUnit,
-            propertyMembers::bAllowEventsGet, propertyMembers::bAllowEventsLet,
-        });
+                                                                                propertyMembers::iNumProperties,
+                                                                                propertyMembers::GetPropValue,
+                                                                                propertyMembers::SetPropValue,
+                                                                                propertyMembers::GetPropUDT,
+                                                                                propertyMembers::GetArrayUDT,
+                                                                                propertyMembers::SetUnit,
+                                                                                propertyMembers::bAllowEventsGet,
+                                                                                propertyMembers::bAllowEventsLet,
+                                                                            });
         return table;
     }
 };
 
-
 // Property elements as text.
 inline std::string prop(int id, const std::string& children) {
-    return "<Property iID=\"" + std::to_string(id) + "\" sName=\"p" + std::to_string(id) + "\">" + children + "</Property>";
+    return "<Property iID=\"" + std::to_string(id) + "\" sName=\"p" + std::to_string(id) + "\">" + children +
+           "</Property>";
 }
-inline std::string child(const std::string& name, const std::string& text) { return "<" + name + ">" + text + "</" + name + ">"; }
+inline std::string child(const std::string& name, const std::string& text) {
+    return "<" + name + ">" + text + "</" + name + ">";
+}
 
 }  // namespace kv3dom::testing

@@ -165,7 +165,8 @@ TEST_F(PlotData, ChartPicturesAtTheChartsPixelSize) {
         EXPECT_EQ(image.size(), size) << file;
     }
     // A copy of the picture for looking at it, when asked for.
-    if (const char* keep = std::getenv("KV3_KEEP_CHART_IMAGE")) std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("KV3_KEEP_CHART_IMAGE"))
+        std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

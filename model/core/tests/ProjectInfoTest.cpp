@@ -21,19 +21,23 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         std::string xml = "<Class sName=\"clsProjectInfo\">";
-        const char* names[] = {"sProjectName", "sProjectID", "sSectionName", "sBeginStation", "sEndStation",
-                               "sComments", "iProjectType", "iView", "sActiveStrategyEA", "sActiveStrategyLT"};
+        const char* names[] = {"sProjectName",      "sProjectID",       "sSectionName", "sBeginStation",
+                               "sEndStation",       "sComments",        "iProjectType", "iView",
+                               "sActiveStrategyEA", "sActiveStrategyLT"};
         for (int id = 1; id <= 10; ++id) {
             const bool whole = id == 7 || id == 8;
             xml += "<Property iID=\"" + std::to_string(id) + "\" sName=\"" + names[id - 1] + "\"><iDataType>" +
-                   (whole ? "3" : "8") + "</iDataType><vValue>" + (whole ? "3" : "New Project") + "</vValue></Property>";
+                   (whole ? "3" : "8") + "</iDataType><vValue>" + (whole ? "3" : "New Project") +
+                   "</vValue></Property>";
         }
         xml += "</Class>";
         doc_ = platform::xml::Document::create();
         ASSERT_TRUE(doc_->loadXML(xml));
         info_ = std::make_shared<clsProjectInfo>();
         info_->LoadProperties(doc_->documentElement().selectNodes("Property"), true);
-        info_->DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) { changes_.push_back({id, d, i}); });
+        info_->DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) {
+            changes_.push_back({id, d, i});
+        });
     }
     std::shared_ptr<platform::xml::Document> doc_;
     std::shared_ptr<clsProjectInfo> info_;
@@ -78,7 +82,8 @@ TEST_F(ProjectInfo, MembersInInterfaceOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"iNumProperties", "GetPropValue", "SetPropValue", "GetPropUDT",
                                                "bAllowEvents", "bAllowEvents"}));
     EXPECT_FALSE(info_->idOfName("GetArrayUDT"));
-    EXPECT_EQ(info_->invoke("GetPropValue", CallKind::Method, {Arg(int32_t{1}), Arg(int32_t{2})}).text(), "New Project");
+    EXPECT_EQ(info_->invoke("GetPropValue", CallKind::Method, {Arg(int32_t{1}), Arg(int32_t{2})}).text(),
+              "New Project");
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ public:
     tArray GetArrayUDT(int32_t) const { return values; }
     const MemberTable& memberTable() const override {
         static const MemberTable table("Holder", {
-            method<&Holder::GetPropUDT>("GetPropUDT"),
-            method<&Holder::GetArrayUDT>("GetArrayUDT"),
-        });
+                                                     method<&Holder::GetPropUDT>("GetPropUDT"),
+                                                     method<&Holder::GetArrayUDT>("GetArrayUDT"),
+                                                 });
         return table;
     }
     tProperty property;

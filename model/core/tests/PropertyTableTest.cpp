@@ -11,9 +11,9 @@ namespace {
 
 using namespace platform::automation;
 using platform::xml::Node;
-using testing::ModelTest;
 using testing::child;
 using testing::clsTestData;
+using testing::ModelTest;
 using testing::prop;
 
 struct Change {
@@ -36,7 +36,9 @@ protected:
         return object;
     }
     void watch(clsTestData& object) {
-        object.DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) { changes.push_back({id, d, i}); });
+        object.DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) {
+            changes.push_back({id, d, i});
+        });
     }
     std::shared_ptr<platform::xml::Document> doc_;
     std::vector<Change> changes;
@@ -66,9 +68,9 @@ TEST_F(PropertyTable, EmptyMissingAndOddLists) {
 
     // The last iID halves to even; a non-numeric iID is skipped; elements are taken by
     // position only below n.
-    auto odd = loaded("<C>" + prop(1, child("iDataType", "8")) +
-                      "<Property iID=\"x\"><iDataType>3</iDataType></Property>" + prop(9, child("iDataType", "5")) +
-                      "<Property iID=\"2.5\"><iDataType>3</iDataType></Property></C>");
+    auto odd =
+        loaded("<C>" + prop(1, child("iDataType", "8")) + "<Property iID=\"x\"><iDataType>3</iDataType></Property>" +
+               prop(9, child("iDataType", "5")) + "<Property iID=\"2.5\"><iDataType>3</iDataType></Property></C>");
     EXPECT_EQ(odd->iNumProperties(), 2);
     EXPECT_EQ(odd->GetPropUDT(1).iDataType, 8);
     EXPECT_EQ(odd->GetPropUDT(2).iDataType, 0);  // the element at position 3 is past n - 1
@@ -89,10 +91,10 @@ TEST_F(PropertyTable, DefinitionsWithoutValues) {
     const std::string xml =
         "<C>" +
         prop(1, child("iDataType", "8") + child("iStoredDataType", "4") + child("iStringID", "42") +
-                    child("bHasRange", "True") + child("iRangeUnit", "5") + child("vMin", "0.5") +
-                    child("vMax", "12") + child("bHasUnits", "-1") + child("iUnit", "1") +
-                    child("iDefaultUnitMetric", "5") + child("iDefaultUnitUSCS", "1") + child("iUnitList", "1,5,7") +
-                    child("iLookupID", "3") + child("vValue", "2.5")) +
+                    child("bHasRange", "True") + child("iRangeUnit", "5") + child("vMin", "0.5") + child("vMax", "12") +
+                    child("bHasUnits", "-1") + child("iUnit", "1") + child("iDefaultUnitMetric", "5") +
+                    child("iDefaultUnitUSCS", "1") + child("iUnitList", "1,5,7") + child("iLookupID", "3") +
+                    child("vValue", "2.5")) +
         prop(2, child("iDataType", "4") + child("bIsArray", "True") +
                     "<ArrayElement iStringID=\"101\">1</ArrayElement><ArrayElement>2</ArrayElement>"
                     "<ArrayElement iStringID=\"103\">3</ArrayElement>") +
@@ -189,11 +191,12 @@ TEST_F(PropertyTable, SetPropValueRaisesOnlyForAChange) {
 }
 
 TEST_F(PropertyTable, SetUnitConvertsThenSetsTheUnit) {
-    auto o = loaded("<C>" + prop(1, child("iDataType", "8") + child("bHasUnits", "True") + child("iUnit", "1") +
-                                        child("vValue", "2")) +
-                    prop(2, child("iDataType", "4") + child("bHasUnits", "True") + child("iUnit", "1") +
-                                child("bIsArray", "True") + "<ArrayElement>1</ArrayElement><ArrayElement>2</ArrayElement>") +
-                    "</C>");
+    auto o = loaded(
+        "<C>" +
+        prop(1, child("iDataType", "8") + child("bHasUnits", "True") + child("iUnit", "1") + child("vValue", "2")) +
+        prop(2, child("iDataType", "4") + child("bHasUnits", "True") + child("iUnit", "1") + child("bIsArray", "True") +
+                    "<ArrayElement>1</ArrayElement><ArrayElement>2</ArrayElement>") +
+        "</C>");
     watch(*o);
     o->SetUnit(1, 5, false);
     EXPECT_EQ(o->GetPropUDT(1).iUnit, 5);
@@ -237,11 +240,17 @@ TEST_F(PropertyTable, DimArraySizesLongAndSingleArrays) {
 const std::string kSource =
     "<C>" + prop(1, child("iDataType", "2") + child("vValue", "-12")) +
     prop(2, child("iDataType", "3") + child("bHasUnits", "True") + child("iUnit", "5") + child("vValue", "70000")) +
-    prop(3, child("iDataType", "4") + child("vValue", "0.125")) + prop(4, child("iDataType", "5") + child("vValue", "2.5")) +
+    prop(3, child("iDataType", "4") + child("vValue", "0.125")) +
+    prop(4, child("iDataType", "5") + child("vValue", "2.5")) +
     prop(5, child("iDataType", "7") + child("vValue", "12/19/2026 4:05:00 PM")) +
-    prop(6, child("iDataType", "8") + child("iLookupID", "3") + child("vValue", "R\xC3\xBC" "ckbau")) +
-    prop(7, child("iDataType", "11") + child("vValue", "True")) + prop(8, child("iDataType", "17") + child("vValue", "200")) +
-    prop(9, child("iDataType", "2") + child("bIsArray", "True") + "<ArrayElement>1</ArrayElement><ArrayElement>-2</ArrayElement>") +
+    prop(6, child("iDataType", "8") + child("iLookupID", "3") +
+                child("vValue",
+                      "R\xC3\xBC"
+                      "ckbau")) +
+    prop(7, child("iDataType", "11") + child("vValue", "True")) +
+    prop(8, child("iDataType", "17") + child("vValue", "200")) +
+    prop(9, child("iDataType", "2") + child("bIsArray", "True") +
+                "<ArrayElement>1</ArrayElement><ArrayElement>-2</ArrayElement>") +
     prop(10, child("iDataType", "3") + child("bIsArray", "True") + child("bHasUnits", "True") + child("iUnit", "7") +
                  "<ArrayElement>100000</ArrayElement>") +
     prop(11, child("iDataType", "4") + child("bIsArray", "True") +
@@ -249,8 +258,10 @@ const std::string kSource =
     prop(12, child("iDataType", "5") + child("bIsArray", "True") + "<ArrayElement>3.25</ArrayElement>") +
     prop(13, child("iDataType", "7") + child("bIsArray", "True") +
                  "<ArrayElement>1/1/2000</ArrayElement><ArrayElement>2/29/2024 11:30:00 AM</ArrayElement>") +
-    prop(14, child("iDataType", "8") + child("bIsArray", "True") + "<ArrayElement>a, b</ArrayElement><ArrayElement></ArrayElement>") +
-    prop(15, child("iDataType", "17") + child("bIsArray", "True") + "<ArrayElement>0</ArrayElement><ArrayElement>255</ArrayElement>") +
+    prop(14, child("iDataType", "8") + child("bIsArray", "True") +
+                 "<ArrayElement>a, b</ArrayElement><ArrayElement></ArrayElement>") +
+    prop(15, child("iDataType", "17") + child("bIsArray", "True") +
+                 "<ArrayElement>0</ArrayElement><ArrayElement>255</ArrayElement>") +
     "</C>";
 
 // The template's copy: the same definitions, other values, units and element counts.
@@ -264,7 +275,8 @@ std::string templateOf(const std::string& source) {
     replaceAll("<iUnit>5</iUnit>", "<iUnit>1</iUnit>");
     replaceAll("<iLookupID>3</iLookupID>", "<iLookupID>0</iLookupID>");
     // Property 9 gets more, property 10 fewer elements than the source.
-    replaceAll("<ArrayElement>9-2</ArrayElement>", "<ArrayElement>9-2</ArrayElement><ArrayElement>8</ArrayElement><ArrayElement>7</ArrayElement>");
+    replaceAll("<ArrayElement>9-2</ArrayElement>",
+               "<ArrayElement>9-2</ArrayElement><ArrayElement>8</ArrayElement><ArrayElement>7</ArrayElement>");
     replaceAll("<ArrayElement>9100000</ArrayElement>", "");
     return t;
 }
@@ -296,14 +308,16 @@ TEST_F(PropertyTable, ATableWrittenAndLoadedBackIsEqualForEveryType) {
 }
 
 TEST_F(PropertyTable, FormattedArraysAndWriterFailures) {
-    auto source = loaded("<C>" + prop(1, child("iDataType", "4") + child("bIsArray", "True") +
-                                             "<ArrayElement>2</ArrayElement><ArrayElement>0.125</ArrayElement>") +
-                         prop(2, child("iDataType", "3") + child("vValue", "4")) + prop(3, child("iDataType", "3") + child("vValue", "5")) +
-                         "</C>");
+    auto source = loaded("<C>" +
+                         prop(1, child("iDataType", "4") + child("bIsArray", "True") +
+                                     "<ArrayElement>2</ArrayElement><ArrayElement>0.125</ArrayElement>") +
+                         prop(2, child("iDataType", "3") + child("vValue", "4")) +
+                         prop(3, child("iDataType", "3") + child("vValue", "5")) + "</C>");
     auto x = std::make_shared<ovdatlib::clsXMLFunctions>();
     x->setClsEventLog(sharedState().eventLog);
-    Variant text("<C>" + prop(1, child("iDataType", "4") + child("bIsArray", "True")) + prop(2, child("iDataType", "3")) +
-                 prop(3, child("iDataType", "3") + child("vValue", "")) + prop(4, child("vValue", "")) + "</C>");
+    Variant text("<C>" + prop(1, child("iDataType", "4") + child("bIsArray", "True")) +
+                 prop(2, child("iDataType", "3")) + prop(3, child("iDataType", "3") + child("vValue", "")) +
+                 prop(4, child("vValue", "")) + "</C>");
     ASSERT_TRUE(x->LoadXMLData(text));
     const auto nodes = x->clsXMLDOM()->document()->documentElement().selectNodes("Property");
     WriteProperties(nodes, source, true, *x);

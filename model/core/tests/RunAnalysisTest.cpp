@@ -24,9 +24,9 @@ constexpr const char* kProgId = "KV3WrapperZEHA.Wrapper";
 // What the fake marshaller saw, and what it does when it runs.
 struct MarshallerScript {
     int32_t status = 1;
-    std::function<void()> duringRun;             // a handler's work while the run is on
-    std::shared_ptr<Dispatch> cacheLeft;         // left in the cache argument when set
-    bool failRun = false;                        // the run call raises
+    std::function<void()> duringRun;      // a handler's work while the run is on
+    std::shared_ptr<Dispatch> cacheLeft;  // left in the cache argument when set
+    bool failRun = false;                 // the run call raises
     std::vector<std::string> calls;
     int created = 0;
     bool releaseBuild = false;
@@ -59,10 +59,10 @@ public:
     const MemberTable& memberTable() const override {
         using C = FakeMarshaller;
         static const MemberTable table("Wrapper", {
-            letter<&C::setReleaseBuild>("bReleaseBuild"),
-            setter<&C::setEventLog>("EventLog"),
-            method<&C::RunAnalysis>("RunAnalysis"),
-        });
+                                                      letter<&C::setReleaseBuild>("bReleaseBuild"),
+                                                      setter<&C::setEventLog>("EventLog"),
+                                                      method<&C::RunAnalysis>("RunAnalysis"),
+                                                  });
         return table;
     }
 };
@@ -92,7 +92,9 @@ protected:
         script = nullptr;
         DocumentTest::TearDown();
     }
-    std::shared_ptr<clsStrategy> strategy(const char* key) const { return project->colStrategies()->Item(Variant(key)); }
+    std::shared_ptr<clsStrategy> strategy(const char* key) const {
+        return project->colStrategies()->Item(Variant(key));
+    }
     int32_t status(const char* key) const { return strategy(key)->GetPropValue(iStatus).toLong(); }
     Variant analysisDate(const char* key) const { return strategy(key)->strategyInfo()->GetPropValue(dAnalysisDate); }
 
@@ -234,7 +236,8 @@ TEST_F(RunAnalysisTest, AnInputChangeDuringTheRunLeavesBChangedToTheAnalysedStat
         bool changedDuringRun = true;
         script_.status = runStatus;
         script_.duringRun = [&] {
-            project->clsProjectInfo()->SetPropValue(sProjectName, Variant("Changed while running " + std::to_string(runStatus)));
+            project->clsProjectInfo()->SetPropValue(sProjectName,
+                                                    Variant("Changed while running " + std::to_string(runStatus)));
             changedDuringRun = project->bChanged();
         };
         project->RunAnalysis("KV3ST1");

@@ -21,7 +21,8 @@ TEST(SharedState, ColoursOfTheComparisonAndEvaporationCharts) {
     resetSharedState();
     using platform::chart::rgb;
     const SharedState& s = sharedState();
-    EXPECT_EQ(s.comparisonColors, (std::array<int32_t, 4>{rgb(0, 0, 255), rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 255, 255)}));
+    EXPECT_EQ(s.comparisonColors,
+              (std::array<int32_t, 4>{rgb(0, 0, 255), rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 255, 255)}));
     EXPECT_EQ(s.evaporationColors,
               (std::array<int32_t, 7>{rgb(192, 0, 192), rgb(0, 0, 255), rgb(0, 255, 255), rgb(0, 255, 0),
                                       rgb(255, 255, 0), rgb(255, 128, 0), rgb(255, 0, 0)}));

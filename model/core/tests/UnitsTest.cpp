@@ -30,7 +30,8 @@ TEST_F(Units, ConvertUnitCases) {
         {kMeter, kMeter, Variant(int32_t{3}), 3.0f},
         {kInch, kMm, Variant("abc"), 0.0f},  // no leading number: 0
     };
-    for (const Case& c : cases) EXPECT_NEAR(ConvertUnit(c.from, c.to, c.value), c.expected, 1e-4) << c.from << "->" << c.to;
+    for (const Case& c : cases)
+        EXPECT_NEAR(ConvertUnit(c.from, c.to, c.value), c.expected, 1e-4) << c.from << "->" << c.to;
     EXPECT_TRUE(events().empty());
 }
 
@@ -206,8 +207,8 @@ TEST_F(Units, ElementAccessByType) {
     a.dDate = {46375.0, 46376.5};
     a.sString = {"a", "b"};
     a.iByte = {7, 8};
-    const std::pair<int32_t, VarType> kinds[] = {{2, VarType::Integer}, {3, VarType::Long},  {4, VarType::Single},
-                                                 {5, VarType::Double},  {7, VarType::Date},  {8, VarType::String},
+    const std::pair<int32_t, VarType> kinds[] = {{2, VarType::Integer}, {3, VarType::Long}, {4, VarType::Single},
+                                                 {5, VarType::Double},  {7, VarType::Date}, {8, VarType::String},
                                                  {17, VarType::Byte}};
     for (auto [type, kind] : kinds) {
         EXPECT_EQ(GetArrayElementValue(a, 1, type).type(), kind) << type;
@@ -260,7 +261,8 @@ TEST_F(Units, DefaultCoefficientsOfThermalExpansion) {
         {false, 0, UnitMicrostrainsPerF, "0.0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.concrete ? GetDefaultPCCCTE(c.aggregate, c.unit) : GetDefaultAggCTE(c.aggregate, c.unit), c.expected)
+        EXPECT_EQ(c.concrete ? GetDefaultPCCCTE(c.aggregate, c.unit) : GetDefaultAggCTE(c.aggregate, c.unit),
+                  c.expected)
             << c.concrete << " " << c.aggregate;
 }
 
@@ -280,12 +282,12 @@ public:
     }
     const MemberTable& memberTable() const override {
         static const MemberTable table("UnitObject", {
-            getter<&UnitObject::bAllowEvents>("bAllowEvents"),
-            letter<&UnitObject::setAllowEvents>("bAllowEvents"),
-            getter<&UnitObject::iNumProperties>("iNumProperties"),
-            method<&UnitObject::GetPropUDT>("GetPropUDT"),
-            method<&UnitObject::SetUnit>("SetUnit"),
-        });
+                                                         getter<&UnitObject::bAllowEvents>("bAllowEvents"),
+                                                         letter<&UnitObject::setAllowEvents>("bAllowEvents"),
+                                                         getter<&UnitObject::iNumProperties>("iNumProperties"),
+                                                         method<&UnitObject::GetPropUDT>("GetPropUDT"),
+                                                         method<&UnitObject::SetUnit>("SetUnit"),
+                                                     });
         return table;
     }
     struct Call {

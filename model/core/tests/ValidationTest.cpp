@@ -56,8 +56,9 @@ std::string ranged(int id, int type, const std::string& min, const std::string& 
 
 TEST_F(Validation, SinglesWithToleranceLongsStrictly) {
     clsValidation v;
-    auto o = object(ranged(1, 4, "0", "10", "10.000005") + ranged(2, 4, "0", "10", "10.00002", 2) +
-                    ranged(3, 3, "1", "5", "0", 3) + ranged(4, 3, "1", "5", "5", 4) + ranged(5, 4, "0", "10", "-0.000005"));
+    auto o =
+        object(ranged(1, 4, "0", "10", "10.000005") + ranged(2, 4, "0", "10", "10.00002", 2) +
+               ranged(3, 3, "1", "5", "0", 3) + ranged(4, 3, "1", "5", "5", 4) + ranged(5, 4, "0", "10", "-0.000005"));
     EXPECT_TRUE(v.ValidateClass("Geometry", o));
     ASSERT_EQ(v.iNumItems(), 2);
     const tKV3Validation single = v.Item(0);
@@ -93,18 +94,18 @@ TEST_F(Validation, TextNumbersArraysAndUntestedTypes) {
     const std::string elements =
         "<ArrayElement iStringID=\"20\">11</ArrayElement><ArrayElement>5</ArrayElement>"
         "<ArrayElement iStringID=\"21\">-1</ArrayElement><ArrayElement>12</ArrayElement>";
-    auto o = object(
-        ranged(1, 8, "1", "5", "n/a", 7, 0, 0, 4) +  // text stored as Single: tested as 0
-        prop(2, child("iDataType", "4") + child("iStringID", "8") + child("bHasRange", "True") + child("vMin", "0") +
-                    child("vMax", "10") + child("bIsArray", "True") + elements) +
-        prop(3, child("iDataType", "4") + child("bHasRange", "False") + child("vMin", "0") + child("vMax", "1") +
-                    child("vValue", "50")) +
-        ranged(4, 2, "0", "1", "50") + ranged(5, 5, "0", "1", "50") + ranged(6, 7, "1/1/2000", "1/2/2000", "1/1/2020"));
+    auto o = object(ranged(1, 8, "1", "5", "n/a", 7, 0, 0, 4) +  // text stored as Single: tested as 0
+                    prop(2, child("iDataType", "4") + child("iStringID", "8") + child("bHasRange", "True") +
+                                child("vMin", "0") + child("vMax", "10") + child("bIsArray", "True") + elements) +
+                    prop(3, child("iDataType", "4") + child("bHasRange", "False") + child("vMin", "0") +
+                                child("vMax", "1") + child("vValue", "50")) +
+                    ranged(4, 2, "0", "1", "50") + ranged(5, 5, "0", "1", "50") +
+                    ranged(6, 7, "1/1/2000", "1/2/2000", "1/1/2020"));
     EXPECT_TRUE(v.ValidateClass("PCC", o));
     ASSERT_EQ(v.iNumItems(), 4);
     EXPECT_EQ(v.Item(0).sValue, "n/a");
     EXPECT_EQ(v.Item(0).sPropString, "July");
-    EXPECT_EQ(v.Item(1).sPropString, "SiO2");   // the element's own string id
+    EXPECT_EQ(v.Item(1).sPropString, "SiO2");  // the element's own string id
     EXPECT_EQ(v.Item(1).sValue, "11");
     EXPECT_EQ(v.Item(2).sPropString, "Al2O3");
     EXPECT_EQ(v.Item(3).sPropString, "August");  // no id of its own: the property's
@@ -138,9 +139,8 @@ TEST_F(Validation, SectionsInOrderAndAFailedOneNeverReadsAsPassed) {
     EXPECT_EQ(v.iNumItems(), 0);  // a second validation holds only its own findings
 
     // A section that fails stops the sequence; without findings the status is still invalid.
-    EXPECT_FALSE(v.ValidateSections({{"Strategy Information", clean}, {"Geometry", std::make_shared<NotAData>()},
-                                     {"Steel", geometry}},
-                                    status));
+    EXPECT_FALSE(v.ValidateSections(
+        {{"Strategy Information", clean}, {"Geometry", std::make_shared<NotAData>()}, {"Steel", geometry}}, status));
     EXPECT_EQ(status, StatusInvalid);
     EXPECT_EQ(v.iNumItems(), 0);
     ASSERT_EQ(events().size(), 1u);

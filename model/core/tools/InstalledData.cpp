@@ -25,7 +25,8 @@ int number(const std::map<std::string, std::string>& row, const char* column) {
     if (it == row.end() || it->second.empty()) throw std::runtime_error(std::string("a row has no ") + column);
     std::size_t used = 0;
     const int n = std::stoi(it->second, &used);
-    if (used != it->second.size()) throw std::runtime_error(std::string(column) + " \"" + it->second + "\" is not a number");
+    if (used != it->second.size())
+        throw std::runtime_error(std::string(column) + " \"" + it->second + "\" is not a number");
     return n;
 }
 
@@ -45,7 +46,8 @@ std::shared_ptr<Document> definitionsDocument(const DataTable& lists, const Data
     for (const auto& row : lists.rows) {
         const int id = number(row, "list");
         if (id != current) {
-            if (id != current + 1) throw std::runtime_error("list " + std::to_string(id) + " follows list " + std::to_string(current));
+            if (id != current + 1)
+                throw std::runtime_error("list " + std::to_string(id) + " follows list " + std::to_string(current));
             current = id;
             list = appendElement(*doc, root, "Definition");
             list.setAttribute("iID", std::to_string(id));
@@ -57,7 +59,8 @@ std::shared_ptr<Document> definitionsDocument(const DataTable& lists, const Data
     Node unitsElement = appendElement(*doc, root, "Units");
     int expected = 1;
     for (const auto& row : units.rows) {
-        if (number(row, "id") != expected) throw std::runtime_error("unit " + row.at("id") + " where " + std::to_string(expected) + " belongs");
+        if (number(row, "id") != expected)
+            throw std::runtime_error("unit " + row.at("id") + " where " + std::to_string(expected) + " belongs");
         appendElement(*doc, unitsElement, "Unit", row.at("text"));
         ++expected;
     }
@@ -89,8 +92,8 @@ DataTable mergeStrings(DataTable strings, const std::vector<DataTable>& more) {
             const int id = number(row, "id");
             const auto it = byId.find(id);
             if (it != byId.end() && !it->second.at("text").empty() && it->second.at("text") != row.at("text"))
-                throw std::runtime_error("string id " + std::to_string(id) + " is \"" + it->second.at("text") + "\" and \"" +
-                                         row.at("text") + "\"");
+                throw std::runtime_error("string id " + std::to_string(id) + " is \"" + it->second.at("text") +
+                                         "\" and \"" + row.at("text") + "\"");
             auto merged = row;
             for (const auto& column : strings.columns)
                 if (!merged.count(column)) merged[column] = "";

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     const std::string kind = argv[1];
     try {
         if (kind == "definitions" && argc == 5)
-            return write(kv3dom::definitionsDocument(kv3dom::readDataTable(argv[2]), kv3dom::readDataTable(argv[3])), argv[4]);
+            return write(kv3dom::definitionsDocument(kv3dom::readDataTable(argv[2]), kv3dom::readDataTable(argv[3])),
+                         argv[4]);
         if (kind == "language" && argc >= 6) {
             std::vector<kv3dom::DataTable> more;
             for (int i = 6; i < argc; ++i) more.push_back(kv3dom::readDataTable(argv[i]));

@@ -33,11 +33,13 @@ protected:
         s = addStrategy(EA_JPCP);
         cement = std::dynamic_pointer_cast<clsCement>(s->cement());
         ASSERT_TRUE(cement);
-        load(*cement, longProp(1, "1") + boolProp(2, "True") + boolProp(3, "False") + textProp(4, "381", kSquareMetresPerKg) +
-                          boolProp(5, "False") + boolProp(6, "True") + boolProp(7, "False") +
-                          textArray(8, {"0", "0", "0", "0", "0", "0", "100"}) +
+        load(*cement, longProp(1, "1") + boolProp(2, "True") + boolProp(3, "False") +
+                          textProp(4, "381", kSquareMetresPerKg) + boolProp(5, "False") + boolProp(6, "True") +
+                          boolProp(7, "False") + textArray(8, {"0", "0", "0", "0", "0", "0", "100"}) +
                           textArray(9, {"50", "25", "8", "9", "2", "3", "1", "2"}));
-        c = cement->DataChange.connect([this](int32_t id, const Variant& d, const Variant& i) { raised.push_back({id, d, i}); });
+        c = cement->DataChange.connect([this](int32_t id, const Variant& d, const Variant& i) {
+            raised.push_back({id, d, i});
+        });
     }
     std::string oxide(int i) const { return cement->GetPropValue(sOxides, i).toString(); }
     std::shared_ptr<clsStrategy> s;
@@ -94,7 +96,8 @@ TEST_F(Cement, UserCompoundsDrawEightSlices) {
     EXPECT_EQ(chart.group(1).Data()->NumSeries(), 8);
     EXPECT_EQ(chart.group(1).ChartType(), static_cast<int32_t>(platform::chart::ChartType::Pie));
     EXPECT_DOUBLE_EQ(chart.group(1).Data()->Y(8, 1), 2);
-    EXPECT_EQ(chart.group(1).styles().Item(7)->Fill()->Color(), static_cast<int32_t>(platform::chart::rgb(255, 128, 0)));
+    EXPECT_EQ(chart.group(1).styles().Item(7)->Fill()->Color(),
+              static_cast<int32_t>(platform::chart::rgb(255, 128, 0)));
     EXPECT_TRUE(std::filesystem::exists(path("chemistry.png")));
     if (const char* keep = std::getenv("KV3_KEEP_PICTURES"))
         std::filesystem::copy_file(path("chemistry.png"), std::string(keep) + "/chemistry.png",

@@ -104,8 +104,8 @@ TEST_F(ClimateCache, HourlyRowsWrapOnceAroundTheTable) {
     for (int32_t r = 0; r < 8784; ++r) rows.set({0, r}, Variant(static_cast<float>(r)));
     rows.set({3, 5}, Variant::null());
     entry.LoadHourlyRows(rows);
-    const std::pair<int32_t, float> cases[] = {{0, 0}, {8783, 8783}, {8784, 0}, {8790, 6}, {-1, 8783},
-                                               {-8784, 0}, {17567, 8783}};
+    const std::pair<int32_t, float> cases[] = {{0, 0},     {8783, 8783}, {8784, 0},    {8790, 6},
+                                               {-1, 8783}, {-8784, 0},   {17567, 8783}};
     for (const auto& [index, row] : cases) EXPECT_EQ(entry.vHourlyData(0, index), row) << index;
     for (int32_t index : {17568, -8785}) EXPECT_THROW(entry.vHourlyData(0, index), platform::automation::ComError);
     EXPECT_ANY_THROW(entry.vHourlyData(3, 5));  // not a number
@@ -125,8 +125,9 @@ TEST_F(ClimateCache, ASampleClimateFileLoadsItsThreeTablesInStoredOrder) {
         return rs;
     };
     auto monthly = query("SELECT [fPrecipAVMN] FROM [tbl_Monthly]");
-    auto hourly = query("SELECT [fDryBulbTempAVMN], [iGlobalHzRadAVMN], [iRelHumidityAVMN], [fWindSpeedAVMN], "
-                        "[iTotalSkyCoverAVMN], [iStationPressureAVMN], [fGlobalHzRadAVSD] FROM [tbl_Hourly]");
+    auto hourly = query(
+        "SELECT [fDryBulbTempAVMN], [iGlobalHzRadAVMN], [iRelHumidityAVMN], [fWindSpeedAVMN], "
+        "[iTotalSkyCoverAVMN], [iStationPressureAVMN], [fGlobalHzRadAVSD] FROM [tbl_Hourly]");
     auto daily = query("SELECT [fDryBulbTempLOMN], [fDryBulbTempHIMN] FROM [tbl_Daily]");
     entry.LoadMonthlyRows(monthly);
     entry.LoadHourlyRows(hourly);

@@ -25,9 +25,10 @@ protected:
         fake(SC::EAEnvironment);
         s = addStrategy(EA_JPCP);
         construction = s->eaConstruction();
-        load(*construction, textProp(10, "") + prop(12, child("iDataType", "8") + child("bHasRange", "True") +
-                                                            child("vMin", "0") + child("vMax", "24") + child("vValue", "8")) +
-                                 boolProp(13, "True") + textProp(14, "3") + boolProp(20, "False"));
+        load(*construction, textProp(10, "") +
+                                prop(12, child("iDataType", "8") + child("bHasRange", "True") + child("vMin", "0") +
+                                             child("vMax", "24") + child("vValue", "8")) +
+                                boolProp(13, "True") + textProp(14, "3") + boolProp(20, "False"));
         project->changes = 0;
     }
     // The environment's days before full strength as last written.
@@ -54,10 +55,14 @@ TEST_F(Construction, TheOpeningInputsKeepTheEnvironmentsDaysBeforeFullStrength) 
 }
 
 TEST_F(Construction, AUserDefinedSawCutTimeBecomesTheTimingsLowerLimit) {
-    auto timing = [&] { return construction->invoke("GetPropUDT", CallKind::Method, {Arg(int32_t{sTiming})}).recordAs<tProperty>(); };
+    auto timing = [&] {
+        return construction->invoke("GetPropUDT", CallKind::Method, {Arg(int32_t{sTiming})}).recordAs<tProperty>();
+    };
     std::vector<Raised> raised;
-    auto c = std::dynamic_pointer_cast<InputObject>(construction)->DataChange.connect(
-        [&](int32_t id, const Variant& d, const Variant& i) { raised.push_back({id, d, i}); });
+    auto c = std::dynamic_pointer_cast<InputObject>(construction)
+                 ->DataChange.connect([&](int32_t id, const Variant& d, const Variant& i) {
+                     raised.push_back({id, d, i});
+                 });
     set(sUserDefinedSawing, Variant("6.5"));
     EXPECT_EQ(timing().vMin.type(), VarType::Double);
     EXPECT_EQ(timing().vMin.toDouble(), 6.5);
@@ -69,8 +74,10 @@ TEST_F(Construction, AUserDefinedSawCutTimeBecomesTheTimingsLowerLimit) {
 
 TEST_F(Construction, TheOpeningDisplayMarksTheProjectButNotTheStrategy) {
     std::vector<Raised> raised;
-    auto c = std::dynamic_pointer_cast<InputObject>(construction)->DataChange.connect(
-        [&](int32_t id, const Variant& d, const Variant& i) { raised.push_back({id, d, i}); });
+    auto c = std::dynamic_pointer_cast<InputObject>(construction)
+                 ->DataChange.connect([&](int32_t id, const Variant& d, const Variant& i) {
+                     raised.push_back({id, d, i});
+                 });
     set(bDisplayOpening, Variant(true));
     EXPECT_EQ(raised.size(), 1u);
     EXPECT_EQ(s->GetPropValue(iStatus).toLong(), StatusNew);
@@ -118,7 +125,9 @@ TEST_F(InputsTest, DevInputElementsAlwaysRaiseAndValuesAlwaysLoad) {
     load(*dev, longProp(1, "2") + array, false);
     EXPECT_EQ(dev->GetPropValue(devInputs::DebugPrinting).toLong(), 2);
     std::vector<Raised> raised;
-    auto c = dev->DataChange.connect([&](int32_t id, const Variant& d, const Variant& i) { raised.push_back({id, d, i}); });
+    auto c = dev->DataChange.connect([&](int32_t id, const Variant& d, const Variant& i) {
+        raised.push_back({id, d, i});
+    });
     dev->SetPropValue(92, Variant(int32_t{2}), 1);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].indexes.toLong(), 1);

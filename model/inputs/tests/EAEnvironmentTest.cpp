@@ -24,17 +24,18 @@ std::string eaTable(int32_t temperatureUnit = 33, int32_t rangeUnit = 0) {
                             child("vMax", "50") + hours);
     };
     auto temperature = [&](int id) {
-        return prop(id, child("iDataType", "8") + child("bHasUnits", "True") + child("iUnit", std::to_string(temperatureUnit)) +
-                            child("vValue", ""));
+        return prop(id, child("iDataType", "8") + child("bHasUnits", "True") +
+                            child("iUnit", std::to_string(temperatureUnit)) + child("vValue", ""));
     };
     return "<C>" + hourly(1, temperatureUnit) + hourly(2, 27) + hourly(3, 0) + hourly(4, 0) +
-           prop(5, child("iDataType", "2") + child("vValue", "1")) + prop(6, child("iDataType", "8") + child("vValue", "28")) +
-           temperature(7) + temperature(8) + prop(9, child("iDataType", "7") + child("vValue", "1/1/2000")) + temperature(10) +
-           temperature(11) + prop(12, child("iDataType", "11") + child("vValue", "False")) +
+           prop(5, child("iDataType", "2") + child("vValue", "1")) +
+           prop(6, child("iDataType", "8") + child("vValue", "28")) + temperature(7) + temperature(8) +
+           prop(9, child("iDataType", "7") + child("vValue", "1/1/2000")) + temperature(10) + temperature(11) +
+           prop(12, child("iDataType", "11") + child("vValue", "False")) +
            prop(13, child("iDataType", "11") + child("vValue", "True")) +
            prop(14, child("iDataType", "7") + child("vValue", "1/1/2000")) +
-           prop(15, child("iDataType", "7") + child("vValue", "1/1/2000")) + prop(16, child("iDataType", "3") + child("vValue", "1")) +
-           "</C>";
+           prop(15, child("iDataType", "7") + child("vValue", "1/1/2000")) +
+           prop(16, child("iDataType", "3") + child("vValue", "1")) + "</C>";
 }
 
 class EAEnvironmentTest : public ProjectEnvTest {
@@ -51,8 +52,9 @@ protected:
     }
     // One station of weight 1 whose hourly value in every column is its row number.
     void rowNumberStation() {
-        cachedEntry("00001", [](int32_t r) { return static_cast<float>(r); }, std::vector<float>(12, 0),
-                    std::vector<float>(366, 0), std::vector<float>(366, 0));
+        cachedEntry(
+            "00001", [](int32_t r) { return static_cast<float>(r); }, std::vector<float>(12, 0),
+            std::vector<float>(366, 0), std::vector<float>(366, 0));
         auto station = env->colWeatherStations()->Add("", "00001");
         station->setSWSDataKey("WSDAT00001");
         station->setXWeight(1.0f);
@@ -63,12 +65,14 @@ protected:
         ea->SetPropValue(iConstructionTime, Variant(hour));
         ea->LoadHourlyData(sHourlyAvgTemp);
         std::vector<int32_t> rows;
-        for (int32_t i = 0; i < 73; ++i) rows.push_back(static_cast<int32_t>(Val(ea->GetPropValue(sHourlyAvgTemp, i).toString())));
+        for (int32_t i = 0; i < 73; ++i)
+            rows.push_back(static_cast<int32_t>(Val(ea->GetPropValue(sHourlyAvgTemp, i).toString())));
         return rows;
     }
     // The blended daily tables of the project: minimum and maximum by 366-day index.
     void dailyTables(const std::vector<float>& low, const std::vector<float>& high) {
-        cachedEntry("00003", [](int32_t) { return 0.0f; }, std::vector<float>(12, 0), low, high);
+        cachedEntry(
+            "00003", [](int32_t) { return 0.0f; }, std::vector<float>(12, 0), low, high);
         auto station = env->colWeatherStations()->Add("", "00003");
         station->setSWSDataKey("WSDAT00003");
         station->setXWeight(1.0f);
@@ -131,8 +135,8 @@ TEST_F(EAEnvironmentTest, UnitsAreSummedInMetricAndConvertedOnce) {
     loadTable(*ea, eaTable(35));
     ea->SetPropValue(dConstructionDate, Variant::fromDate(DateSerial(2009, 1, 1)));
     ea->LoadHourlyData(sHourlyAvgTemp);
-    EXPECT_EQ(ea->GetPropValue(sHourlyAvgTemp, 0).toString(), "32");    // 0 C
-    EXPECT_EQ(ea->GetPropValue(sHourlyAvgTemp, 10).toString(), "50");   // 10 C
+    EXPECT_EQ(ea->GetPropValue(sHourlyAvgTemp, 0).toString(), "32");   // 0 C
+    EXPECT_EQ(ea->GetPropValue(sHourlyAvgTemp, 10).toString(), "50");  // 10 C
     EXPECT_EQ(ea->GetPropUDT(sHourlyAvgTemp).iUnit, 35);
     EXPECT_EQ(ea->GetPropUDT(sHourlyAvgTemp).iDataType, DataTypeString);
     ea->SetUnit(sHourlyAvgWindSpeed, 28, false);
@@ -158,10 +162,10 @@ TEST_F(EAEnvironmentTest, WithoutStationsAllSeventyThreeValuesAreZeroAndAFailure
 
 TEST_F(EAEnvironmentTest, TheCriticalWindowHoldsTheDaysBeforeFullStrength) {
     std::vector<float> low(366, 50.0f), high(366, 60.0f);
-    low[353] = 1.0f;   // 19 December: before construction
-    low[15] = 10.0f;   // 16 January: the 28th day
+    low[353] = 1.0f;  // 19 December: before construction
+    low[15] = 10.0f;  // 16 January: the 28th day
     high[15] = 20.0f;
-    low[16] = 5.0f;    // 17 January: after
+    low[16] = 5.0f;  // 17 January: after
     dailyTables(low, high);
     construct(DateSerial(2009, 12, 20), 28, true);
     ea->LoadDailyTemperatures(false);
@@ -175,7 +179,7 @@ TEST_F(EAEnvironmentTest, TheEstimatedDateIsTheColdestDayOfTheFirstYear) {
     low[152] = -10.0f;  // 1 June of the next common year: after the year
     low[349] = 0.0f;    // 15 December 2009
     high[349] = 9.0f;
-    low[14] = 0.0f;     // 15 January 2010: a tie
+    low[14] = 0.0f;  // 15 January 2010: a tie
     dailyTables(low, high);
     construct(DateSerial(2009, 6, 1), 28, true);
     ea->LoadDailyTemperatures(false);
@@ -320,8 +324,9 @@ TEST_F(EAEnvironmentTest, TheHourlyChartIsSavedForTheReport) {
     loadTable(*ea, eaTable(33, 35));
     ea->PlotHourlyData(sHourlyAvgTemp);
     EXPECT_NEAR(sharedState().hiddenChart->axis(platform::chart::AxisId::Y).Max()->Value(), 10.0, 1e-4);
-    if (const char* keep = std::getenv("OV_KEEP_PICTURES")) std::filesystem::copy_file(image, std::string(keep) + "/hourlytemp.png",
-                                                                                         std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("OV_KEEP_PICTURES"))
+        std::filesystem::copy_file(image, std::string(keep) + "/hourlytemp.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

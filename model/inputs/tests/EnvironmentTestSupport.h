@@ -34,9 +34,9 @@ inline platform::automation::SafeArray stationRows(const std::vector<Row>& list)
     platform::automation::SafeArray rows(platform::automation::VarType::Variant, {{0, 8}, {0, n - 1}});
     for (int32_t r = 0; r < n; ++r) {
         const Row& row = list[static_cast<std::size_t>(r)];
-        const Variant fields[] = {Variant("Station"), Variant(row.id),       Variant(100.0f),
-                                  Variant(row.lonDeg), Variant(row.lonMin),  Variant(row.latDeg),
-                                  Variant(0.0f),       Variant("XX"),        Variant(int32_t{r})};
+        const Variant fields[] = {Variant("Station"),  Variant(row.id),     Variant(100.0f),
+                                  Variant(row.lonDeg), Variant(row.lonMin), Variant(row.latDeg),
+                                  Variant(0.0f),       Variant("XX"),       Variant(int32_t{r})};
         for (int32_t c = 0; c < 9; ++c) rows.set({c, r}, fields[c]);
     }
     return rows;
@@ -71,16 +71,19 @@ protected:
         };
         const auto definitions = load("definitions.xml");
         s.definitions = std::make_shared<clsDefinitions>();
-        EXPECT_TRUE(LoadDefinitionsDocument(*s.definitions, definitions->XMLDOMDocument()->document()->documentElement().parentNode()));
+        EXPECT_TRUE(LoadDefinitionsDocument(*s.definitions,
+                                            definitions->XMLDOMDocument()->document()->documentElement().parentNode()));
         const auto language = load("Languages/English.xml");
         s.language = std::make_shared<clsLanguage>();
-        EXPECT_TRUE(LoadLanguageDocument(*s.language, language->XMLDOMDocument()->document()->documentElement().parentNode()));
+        EXPECT_TRUE(
+            LoadLanguageDocument(*s.language, language->XMLDOMDocument()->document()->documentElement().parentNode()));
     }
 
     // A cache entry with the given tables (hourly value of every column = f(row)).
     template <class Hourly>
-    static std::shared_ptr<clsWSData> cachedEntry(const std::string& id, Hourly hourly, const std::vector<float>& monthly,
-                                                 const std::vector<float>& dailyMin, const std::vector<float>& dailyMax) {
+    static std::shared_ptr<clsWSData> cachedEntry(const std::string& id, Hourly hourly,
+                                                  const std::vector<float>& monthly, const std::vector<float>& dailyMin,
+                                                  const std::vector<float>& dailyMax) {
         using platform::automation::SafeArray;
         using platform::automation::VarType;
         auto& cache = *sharedState().wsData;
@@ -111,8 +114,8 @@ protected:
         connection->Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (kProgramFolder / "wstation.mdb").string(),
                          std::nullopt, std::nullopt, std::nullopt);
         auto rs = std::make_shared<AdoRecordset>();
-        rs->Open(Variant("qry_WeatherStations"), Variant(std::static_pointer_cast<platform::automation::Dispatch>(connection)),
-                 0, 1, 4);
+        rs->Open(Variant("qry_WeatherStations"),
+                 Variant(std::static_pointer_cast<platform::automation::Dispatch>(connection)), 0, 1, 4);
         return rs;
     }
     static void loadSampleStations() { sharedState().wsList->LoadStations(stationRecordset()); }

@@ -10,8 +10,8 @@ namespace {
 using namespace platform::automation;
 using testing::child;
 using testing::InputsTest;
-using testing::prop;
 using testing::longProp;
+using testing::prop;
 using testing::textProp;
 using SC = StrategyChild;
 
@@ -23,15 +23,17 @@ protected:
         InputsTest::SetUp();
         s = addStrategy(EA_CRCP);
         // The CRCP results' limits: spacings in feet, width in inches, grade in psi.
-        load(*s->analysisEACRCP(), textProp(10, "", kFeet) + textProp(11, "", kInches) + textProp(12, "", kPsi) +
-                                       textProp(13, "", kFeet));
+        load(*s->analysisEACRCP(),
+             textProp(10, "", kFeet) + textProp(11, "", kInches) + textProp(12, "", kPsi) + textProp(13, "", kFeet));
     }
     void loadSteel(const std::string& spacing, int spacingUnit, const std::string& mats, const std::string& size) {
         load(*s->steel(), textProp(1, spacing, spacingUnit) + longProp(2, size, UnitUSCS) + textProp(3, mats) +
                               longProp(5, "1", UnitUSCS) + textProp(6, "60000", kPsi) + textProp(9, ""));
     }
     std::string percent() const { return s->steel()->GetPropValue(sPercentSteel).toString(); }
-    const std::vector<std::pair<int32_t, Variant>>& limitWrites() const { return calls.at(SC::AnalysisEACRCP)->written; }
+    const std::vector<std::pair<int32_t, Variant>>& limitWrites() const {
+        return calls.at(SC::AnalysisEACRCP)->written;
+    }
     std::shared_ptr<clsStrategy> s;
 };
 
@@ -55,7 +57,7 @@ TEST_F(GeometrySteel, AnyInputZeroEmptyOrNotANumberGivesNA) {
         const char* mats;
         const char* size;
     };
-    const Case cases[] = {{"0", "6", "1", "3"}, {"10", "", "1", "3"}, {"10", "6", "abc", "3"},
+    const Case cases[] = {{"0", "6", "1", "3"},  {"10", "", "1", "3"}, {"10", "6", "abc", "3"},
                           {"10", "6", "1", "0"}, {"x", "6", "1", "3"}, {"10", "-6", "1", "3"}};
     for (const Case& c : cases) {
         load(*s->geometry(), textProp(2, c.thickness, kInches));

@@ -12,17 +12,18 @@ namespace {
 using namespace platform::automation;
 using testing::child;
 using testing::InputsTest;
+using testing::longProp;
 using testing::prop;
 using testing::Raised;
-using testing::longProp;
 using testing::textProp;
 using SC = StrategyChild;
 
 class InputObjects : public InputsTest {
 protected:
     void watch(PropertyTableObject& object) {
-        connections.push_back(object.DataChange.connect(
-            [this](int32_t id, const Variant& d, const Variant& i) { raised.push_back({id, d, i}); }));
+        connections.push_back(object.DataChange.connect([this](int32_t id, const Variant& d, const Variant& i) {
+            raised.push_back({id, d, i});
+        }));
     }
     std::vector<Raised> raised;
     std::vector<PropertyTableObject::DataChangeEvent::Connection> connections;

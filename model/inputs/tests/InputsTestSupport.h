@@ -38,13 +38,14 @@ struct FakeCalls {
 class FakeChild : public InputObject {
 public:
     explicit FakeChild(std::string name, std::shared_ptr<FakeCalls> calls)
-        : InputObject({}), calls_(std::move(calls)),
-          table_(std::move(name), {propertyMembers::iNumProperties, propertyMembers::GetPropValue,
-                                   platform::automation::method<&FakeChild::SetPropValue>("SetPropValue"),
-                                   propertyMembers::GetPropUDT, propertyMembers::bAllowEventsGet,
-                                   propertyMembers::bAllowEventsLet, propertyMembers::SetUnit,
-                                   platform::automation::method<&FakeChild::InitData>("InitData"),
-                                   platform::automation::method<&FakeChild::EstimateTraffic>("EstimateTraffic")}) {}
+        : InputObject({}),
+          calls_(std::move(calls)),
+          table_(std::move(name),
+                 {propertyMembers::iNumProperties, propertyMembers::GetPropValue,
+                  platform::automation::method<&FakeChild::SetPropValue>("SetPropValue"), propertyMembers::GetPropUDT,
+                  propertyMembers::bAllowEventsGet, propertyMembers::bAllowEventsLet, propertyMembers::SetUnit,
+                  platform::automation::method<&FakeChild::InitData>("InitData"),
+                  platform::automation::method<&FakeChild::EstimateTraffic>("EstimateTraffic")}) {}
     // The CRCP results store a written value on every call.
     void SetPropValue(int32_t id, const Variant& v, std::optional<int32_t> = std::nullopt) override {
         calls_->written.emplace_back(id, v);
@@ -70,8 +71,8 @@ public:
     void setChanged(bool) { ++changes; }
     const platform::automation::MemberTable& memberTable() const override {
         using namespace platform::automation;
-        static const MemberTable table("Project", {getter<&FakeProject::bRunning>("bRunning"),
-                                                   letter<&FakeProject::setChanged>("bChanged")});
+        static const MemberTable table(
+            "Project", {getter<&FakeProject::bRunning>("bRunning"), letter<&FakeProject::setChanged>("bChanged")});
         return table;
     }
 };
@@ -81,7 +82,8 @@ inline std::string textProp(int id, const std::string& value, int unit = 0, int 
     std::string c = child("iDataType", "8") + child("vValue", value);
     if (unit) {
         c += child("bHasUnits", "True") + child("iUnit", std::to_string(unit));
-        if (metric) c += child("iDefaultUnitMetric", std::to_string(metric)) + child("iDefaultUnitUSCS", std::to_string(uscs));
+        if (metric)
+            c += child("iDefaultUnitMetric", std::to_string(metric)) + child("iDefaultUnitUSCS", std::to_string(uscs));
     }
     return prop(id, c);
 }
@@ -90,7 +92,9 @@ inline std::string longProp(int id, const std::string& value, int unit = 0) {
     if (unit) c += child("bHasUnits", "True") + child("iUnit", std::to_string(unit));
     return prop(id, c);
 }
-inline std::string boolProp(int id, const std::string& value) { return prop(id, child("iDataType", "11") + child("vValue", value)); }
+inline std::string boolProp(int id, const std::string& value) {
+    return prop(id, child("iDataType", "11") + child("vValue", value));
+}
 
 class InputsTest : public ModelTest {
 protected:
@@ -99,7 +103,8 @@ protected:
         auto definitions = std::make_shared<clsDefinitions>();
         auto x = std::make_shared<ovdatlib::clsOVXML>();
         ASSERT_TRUE(OpenXMLCompressed2(*x, std::string(KV3_PROGRAM_FOLDER) + "/definitions.xml"));
-        ASSERT_TRUE(LoadDefinitionsDocument(*definitions, x->XMLDOMDocument()->document()->documentElement().parentNode()));
+        ASSERT_TRUE(
+            LoadDefinitionsDocument(*definitions, x->XMLDOMDocument()->document()->documentElement().parentNode()));
         sharedState().definitions = definitions;
         auto language = std::make_shared<clsLanguage>();
         auto l = std::make_shared<ovdatlib::clsOVXML>();
@@ -123,19 +128,21 @@ protected:
     void fake(StrategyChild which) {
         auto recorded = std::make_shared<FakeCalls>();
         calls[which] = recorded;
-        registerStrategyChild(which, {[which, recorded] {
-                                          return std::static_pointer_cast<platform::automation::Dispatch>(
-                                              std::make_shared<FakeChild>(std::string(strategyChildName(which)), recorded));
-                                      },
-                                      [](platform::automation::Dispatch& o, const std::shared_ptr<clsStrategy>& p) {
-                                          dynamic_cast<InputObject&>(o).SetParent(p);
-                                      },
-                                      {}});
+        registerStrategyChild(which,
+                              {[which, recorded] {
+                                   return std::static_pointer_cast<platform::automation::Dispatch>(
+                                       std::make_shared<FakeChild>(std::string(strategyChildName(which)), recorded));
+                               },
+                               [](platform::automation::Dispatch& o, const std::shared_ptr<clsStrategy>& p) {
+                                   dynamic_cast<InputObject&>(o).SetParent(p);
+                               },
+                               {}});
     }
     static void load(platform::automation::Dispatch& object, const std::string& properties, bool values = true) {
         auto doc = platform::xml::Document::create();
         ASSERT_TRUE(doc->loadXML("<C>" + properties + "</C>"));
-        dynamic_cast<PropertyTableObject&>(object).LoadProperties(doc->documentElement().selectNodes("Property"), values);
+        dynamic_cast<PropertyTableObject&>(object).LoadProperties(doc->documentElement().selectNodes("Property"),
+                                                                  values);
     }
     // A strategy of a type with its own table loaded, events on.
     std::shared_ptr<clsStrategy> addStrategy(int type, const std::string& key = {}) {

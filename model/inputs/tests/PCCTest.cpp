@@ -64,12 +64,13 @@ protected:
     }
     void loadPCC(const std::string& type, const std::string& strength, int unit, bool estimateModulus = false) {
         load(*pcc, textProp(1, "", unit) + textProp(2, "", unit) + longProp(5, type) + textProp(6, strength, unit) +
-                       boolProp(7, estimateModulus ? "True" : "False") + textProp(9, "4000000", kPsi) + textProp(20, "5") +
-                       textArray(23, {"0", "24", "", "72", "168"}) + textArray(24, {"0", "100", "200", "300", "400"}, 98) +
+                       boolProp(7, estimateModulus ? "True" : "False") + textProp(9, "4000000", kPsi) +
+                       textProp(20, "5") + textArray(23, {"0", "24", "", "72", "168"}) +
+                       textArray(24, {"0", "100", "200", "300", "400"}, 98) +
                        textArray(25, {"0", "200", "300", "400", "500"}, kPsi) +
-                       textArray(26, {"1800", "1200", "280", "560", "0", "0", "0"}) + textProp(27, "") + textProp(28, "") +
-                       textProp(29, "") + textProp(38, "") + textProp(39, "") + textProp(40, "") + textProp(41, "") +
-                       boolProp(42, "False"));
+                       textArray(26, {"1800", "1200", "280", "560", "0", "0", "0"}) + textProp(27, "") +
+                       textProp(28, "") + textProp(29, "") + textProp(38, "") + textProp(39, "") + textProp(40, "") +
+                       textProp(41, "") + boolProp(42, "False"));
     }
     std::string text(int id) const { return pcc->GetPropValue(id).toString(); }
     std::shared_ptr<Predictions> predictions;
@@ -122,7 +123,8 @@ TEST_F(PCC, TheModulusIsPredictedOnceForANewStrength) {
     // Without the bridge the failure reaches the caller after the value was stored and raised.
     unregisterClass(kModulusPredictorProgID);
     int raised = 0;
-    auto c = pcc->DataChange.connect([&](int32_t id, const Variant&, const Variant&) { raised += id == s28DayStrength; });
+    auto c =
+        pcc->DataChange.connect([&](int32_t id, const Variant&, const Variant&) { raised += id == s28DayStrength; });
     EXPECT_THROW(pcc->SetPropValue(s28DayStrength, Variant("750")), ComError);
     EXPECT_EQ(text(s28DayStrength), "750");
     EXPECT_EQ(raised, 1);
@@ -202,7 +204,8 @@ TEST_F(PCC, StrengthGainChartWithAGapAndTheMixPie) {
     EXPECT_EQ(static_cast<unsigned char>(jpeg[1]), 0xD8);
     if (const char* keep = std::getenv("KV3_KEEP_PICTURES"))
         for (const char* name : {"strengthgain.png", "pccmix.jpg"})
-            std::filesystem::copy_file(path(name), std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(path(name), std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ public:
     const platform::automation::MemberTable& memberTable() const override {
         using namespace platform::automation;
         static const MemberTable table("Project", {
-            getter<&StandInProject::clsProjectInfo>("clsProjectInfo"),
-            getter<&StandInProject::clsProjectEnv>("clsProjectEnv"),
-        });
+                                                      getter<&StandInProject::clsProjectInfo>("clsProjectInfo"),
+                                                      getter<&StandInProject::clsProjectEnv>("clsProjectEnv"),
+                                                  });
         return table;
     }
 };
@@ -28,10 +28,11 @@ inline std::string projectEnvTable(int32_t rainUnit = 1, int32_t elevationUnit =
     std::string months;
     for (int m = 1; m <= 12; ++m) months += "<ArrayElement iStringID=\"" + std::to_string(m) + "\">0</ArrayElement>";
     return "<C>" + prop(1, child("iDataType", "3") + child("vValue", "0")) +
-           prop(2, child("iDataType", "8") + child("vValue", "")) + prop(3, child("iDataType", "8") + child("vValue", "")) +
+           prop(2, child("iDataType", "8") + child("vValue", "")) +
+           prop(3, child("iDataType", "8") + child("vValue", "")) +
            prop(4, child("iDataType", "8") + child("vValue", "")) +
-           prop(5, child("iDataType", "8") + child("bHasUnits", "True") + child("iUnit", std::to_string(elevationUnit)) +
-                       child("vValue", "0.00")) +
+           prop(5, child("iDataType", "8") + child("bHasUnits", "True") +
+                       child("iUnit", std::to_string(elevationUnit)) + child("vValue", "0.00")) +
            prop(6, child("iDataType", "8") + child("bIsArray", "True") + child("bHasUnits", "True") +
                        child("iUnit", std::to_string(rainUnit)) + months) +
            prop(7, child("iDataType", "11") + child("vValue", "False")) +

@@ -63,7 +63,7 @@ TEST_F(ProjectEnvTest, APickOnTheSampleDataLoadsThePickedEntries) {
     EXPECT_NEAR(sum, 1.0f, 1e-5);
     EXPECT_TRUE(stations.Exists(env->GetPropValue(sClosestWSKey).toString()));
     EXPECT_GT(Val(env->GetPropValue(sMonthlyAvgRainfall, 0).toString()), 0.0);  // blended for JPCP
-    EXPECT_EQ(env->DailyMinTemps()[0], 0.0f);                                // not a CRCP project
+    EXPECT_EQ(env->DailyMinTemps()[0], 0.0f);                                   // not a CRCP project
     // No decompressed copies are left behind.
     for (const auto& name : filesInFolder()) EXPECT_EQ(name.find(".envdb"), std::string::npos) << name;
     EXPECT_TRUE(events().empty());
@@ -105,7 +105,8 @@ TEST_F(ProjectEnvTest, MonthlyRainfallIsBlendedIntoTheUnitOfTheProperty) {
     loadTable(*env, projectEnvTable(5));  // millimetres
     std::vector<float> rain = filled(12, 1.0f);
     rain[0] = 2.0f;
-    cachedEntry("00001", [](int32_t) { return 0.0f; }, rain, filled(366, 0), filled(366, 0));
+    cachedEntry(
+        "00001", [](int32_t) { return 0.0f; }, rain, filled(366, 0), filled(366, 0));
     auto station = env->colWeatherStations()->Add("", "00001");
     station->setSWSDataKey("WSDAT00001");
     station->setXWeight(1.0f);
@@ -135,7 +136,8 @@ TEST_F(ProjectEnvTest, SetPropValueRaisesOnEveryCallAndFollowsUp) {
     EXPECT_EQ(indexes_[1].toLong(), -1);
 
     // Turning the estimate on blends the rainfall before its own event.
-    cachedEntry("00001", [](int32_t) { return 0.0f; }, filled(12, 4.0f), filled(366, 0), filled(366, 0));
+    cachedEntry(
+        "00001", [](int32_t) { return 0.0f; }, filled(12, 4.0f), filled(366, 0), filled(366, 0));
     auto station = env->colWeatherStations()->Add("", "00001");
     station->setSWSDataKey("WSDAT00001");
     station->setXWeight(1.0f);
@@ -173,8 +175,10 @@ TEST_F(ProjectEnvTest, CrcpProjectsBlendTheDailyTemperatures) {
     setProjectType(CRCP);
     std::vector<float> low = filled(366, 2.0f), high = filled(366, 12.0f);
     low[59] = -3.0f;
-    cachedEntry("00001", [](int32_t) { return 0.0f; }, filled(12, 1), low, high);
-    cachedEntry("00002", [](int32_t) { return 0.0f; }, filled(12, 1), filled(366, 4.0f), filled(366, 20.0f));
+    cachedEntry(
+        "00001", [](int32_t) { return 0.0f; }, filled(12, 1), low, high);
+    cachedEntry(
+        "00002", [](int32_t) { return 0.0f; }, filled(12, 1), filled(366, 4.0f), filled(366, 20.0f));
     auto a = env->colWeatherStations()->Add("", "00001");
     auto b = env->colWeatherStations()->Add("", "00002");
     a->setSWSDataKey("WSDAT00001");
@@ -235,8 +239,9 @@ TEST_F(ProjectEnvTest, TheRainfallChartIsSavedForTheReport) {
     EXPECT_EQ(chart.axis(platform::chart::AxisId::Y).Title()->Text(), "Rainfall (in)");
     EXPECT_EQ(chart.axis(platform::chart::AxisId::X).ValueLabels()->Item(1)->Text(), "Jan");
     EXPECT_DOUBLE_EQ(chart.group(1).Data()->Y(1, 5), 4.8f);
-    if (const char* keep = std::getenv("OV_KEEP_PICTURES")) std::filesystem::copy_file(image, std::string(keep) + "/monthlyrain.png",
-                                                                                         std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("OV_KEEP_PICTURES"))
+        std::filesystem::copy_file(image, std::string(keep) + "/monthlyrain.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ using platform::chart::AxisId;
 using testing::boolProp;
 using testing::child;
 using testing::InputsTest;
-using testing::prop;
 using testing::longProp;
+using testing::prop;
 using testing::textProp;
 
 constexpr int kInches = 1, kMillimetres = 5, kPsi = 16, kKPa = 19;
@@ -30,9 +30,11 @@ protected:
         s = addStrategy(EA_JPCP);
         slab = s->slabSupport();
     }
-    void loadSlab(const std::string& base, const std::string& useDefault, int forceUnit = kPsi, int movementUnit = kInches) {
-        load(*slab, longProp(1, base) + textProp(5, "5000", kPsi) + boolProp(6, useDefault) + textProp(10, "0", forceUnit) +
-                        textProp(11, "0", movementUnit) + textProp(12, "1") + textProp(14, "3000", kPsi));
+    void loadSlab(const std::string& base, const std::string& useDefault, int forceUnit = kPsi,
+                  int movementUnit = kInches) {
+        load(*slab, longProp(1, base) + textProp(5, "5000", kPsi) + boolProp(6, useDefault) +
+                        textProp(10, "0", forceUnit) + textProp(11, "0", movementUnit) + textProp(12, "1") +
+                        textProp(14, "3000", kPsi));
     }
     float value(int id) const { return static_cast<float>(Val(slab->GetPropValue(id).toString())); }
     std::shared_ptr<clsStrategy> s;
@@ -132,8 +134,9 @@ TEST_F(SlabSupport, WithoutAChartTheHiddenChartIsSavedForTheReport) {
     ASSERT_TRUE(std::filesystem::exists(file));
     QImage image(QString::fromStdString(file));
     EXPECT_EQ(image.width(), 477);
-    if (const char* keep = std::getenv("KV3_KEEP_PICTURES")) std::filesystem::copy_file(file, std::string(keep) + "/slabsupport.png",
-                                                                                        std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("KV3_KEEP_PICTURES"))
+        std::filesystem::copy_file(file, std::string(keep) + "/slabsupport.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

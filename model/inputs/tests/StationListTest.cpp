@@ -16,8 +16,8 @@ struct PackCase {
 
 TEST(Packing, SplitsIntoWholeDegreesTowardZeroAndSignedMinutesBelowOneDegree) {
     const PackCase cases[] = {
-        {30.1f, 30, 6},   {-97.5f, -97, 30}, {-0.5f, 0, -30}, {0.05f, 0, 3},
-        {0.0f, 0, 0},     {-1.25f, -1, 15},  {45.0f, 45, 0},  {-0.05f, 0, -3},
+        {30.1f, 30, 6}, {-97.5f, -97, 30}, {-0.5f, 0, -30}, {0.05f, 0, 3},
+        {0.0f, 0, 0},   {-1.25f, -1, 15},  {45.0f, 45, 0},  {-0.05f, 0, -3},
     };
     for (const PackCase& c : cases) {
         clsWSList list;

@@ -11,9 +11,9 @@ namespace kv3dom {
 namespace {
 
 using namespace platform::automation;
-using testing::InputsTest;
 using testing::boolProp;
 using testing::child;
+using testing::InputsTest;
 using testing::longProp;
 using testing::prop;
 using testing::textProp;
@@ -56,8 +56,7 @@ TEST_F(StrategyResults, EveryStrategyOwnsTheThreeResultObjects) {
 TEST_F(StrategyResults, ResultsReadTheStrategysInputs) {
     auto s = addStrategy(3);
     // Construction: opening strength 350 psi shown, taken as it is; construction at 8 o'clock.
-    load(*member(s, "clsEAConstruction"),
-         textProp(18, "350", 16) + longProp(19, "4") + boolProp(20, "True"));
+    load(*member(s, "clsEAConstruction"), textProp(18, "350", 16) + longProp(19, "4") + boolProp(20, "True"));
     load(*member(s, "clsEAEnvironment"), longProp(16, "8"));
     load(*member(s, "clsStrategyInfo"), textProp(6, "10") + textProp(11, "0.12", 1) + textProp(16, "172", 56));
     load(*member(s, "clsGeometry"), textProp(5, "3.5", 2) + textProp(7, "8", 2));
@@ -66,7 +65,8 @@ TEST_F(StrategyResults, ResultsReadTheStrategysInputs) {
     std::string table;
     table += seriesProp(1, 73);
     // In id order: the table is sized by the last one.
-    for (int id : {2, 3, 4, 5, 8, 12, 13, 14}) table += id == 13 ? prop(13, child("iDataType", "8")) : seriesProp(id, 73, 16);
+    for (int id : {2, 3, 4, 5, 8, 12, 13, 14})
+        table += id == 13 ? prop(13, child("iDataType", "8")) : seriesProp(id, 73, 16);
     load(*ea, table);
     auto stress = platform::chart::Chart::create(), dowel = platform::chart::Chart::create();
     ea->Chart(stress);
@@ -91,7 +91,8 @@ TEST_F(StrategyResults, ResultsReadTheStrategysInputs) {
 
     auto crcp = std::dynamic_pointer_cast<clsAnalysisEACRCP>(member(s, "clsAnalysisEACRCP"));
     load(*crcp, longProp(8, "1") + longProp(9, "2"));
-    load(*crcp->clsAnalysisEACRCPDataAt(0), seriesProp(1, 0, 2) + seriesProp(2, 0) + seriesProp(3, 0) + textProp(4, "0", 2));
+    load(*crcp->clsAnalysisEACRCPDataAt(0),
+         seriesProp(1, 0, 2) + seriesProp(2, 0) + seriesProp(3, 0) + textProp(4, "0", 2));
     Variant x = Variant(SafeArray(VarType::Single, {{0, 2}}));
     crcp->clsAnalysisEACRCPDataAt(0)->SetDataArray(1, x);
     auto c = platform::chart::Chart::create();

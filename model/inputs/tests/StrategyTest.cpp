@@ -13,9 +13,9 @@ using namespace platform::automation;
 using testing::boolProp;
 using testing::child;
 using testing::InputsTest;
+using testing::longProp;
 using testing::prop;
 using testing::Raised;
-using testing::longProp;
 using testing::textProp;
 using SC = StrategyChild;
 
@@ -23,8 +23,9 @@ class Strategies : public InputsTest {
 protected:
     void SetUp() override {
         InputsTest::SetUp();
-        connection = strategies->DataChange.connect(
-            [this](int32_t id, const Variant& d, const Variant& i) { collectionEvents.push_back({id, d, i}); });
+        connection = strategies->DataChange.connect([this](int32_t id, const Variant& d, const Variant& i) {
+            collectionEvents.push_back({id, d, i});
+        });
     }
     std::vector<Raised> collectionEvents;
     PropertyTableObject::DataChangeEvent::Connection connection;
@@ -87,7 +88,9 @@ TEST_F(Strategies, EventsOffRaiseNothingAndClearRemovesEveryStrategy) {
 TEST_F(Strategies, OwnPropertiesRaiseOnlyOnAChange) {
     auto s = addStrategy(EA_JPCP);
     std::vector<Raised> raised;
-    auto c = s->DataChange.connect([&](int32_t id, const Variant& d, const Variant& i) { raised.push_back({id, d, i}); });
+    auto c = s->DataChange.connect([&](int32_t id, const Variant& d, const Variant& i) {
+        raised.push_back({id, d, i});
+    });
     s->SetPropValue(iStatus, Variant(int32_t{StatusModified}));
     EXPECT_EQ(project->changes, 1);
     s->SetPropValue(iStatus, Variant(int16_t{StatusModified}));
@@ -148,8 +151,8 @@ class LongTerm : public Strategies {
 protected:
     void SetUp() override {
         Strategies::SetUp();
-        early = addStrategy(EA_JPCP);   // KV3ST1
-        other = addStrategy(EA_JPCP);   // KV3ST2
+        early = addStrategy(EA_JPCP);     // KV3ST1
+        other = addStrategy(EA_JPCP);     // KV3ST2
         longTerm = addStrategy(LT_JPCP);  // KV3ST3
         load(*early->strategyInfo(), textProp(1, "A") + prop(2, child("iDataType", "7")));
         load(*early->geometry(), textProp(1, "12", 2) + textProp(2, "10", 1));
@@ -228,7 +231,8 @@ TEST_F(Strategies, SetUnitSystemLeavesTheTenInputObjectsWithEventsOn) {
     EXPECT_NEAR(Val(s->geometry()->GetPropValue(1).toString()), 3.6576, 1e-4);
     for (SC which : {SC::Cement, SC::EAConstruction, SC::EAEnvironment, SC::Geometry, SC::LTDesign, SC::PCC,
                      SC::SlabSupport, SC::Steel, SC::StrategyInfo, SC::TrafficLoading})
-        EXPECT_TRUE(s->child(which)->invoke("bAllowEvents", CallKind::PropertyGet).toBoolean()) << strategyChildName(which);
+        EXPECT_TRUE(s->child(which)->invoke("bAllowEvents", CallKind::PropertyGet).toBoolean())
+            << strategyChildName(which);
     EXPECT_FALSE(s->child(SC::DevInputs)->invoke("bAllowEvents", CallKind::PropertyGet).toBoolean());
     EXPECT_EQ(s->GetPropValue(iStatus).toLong(), StatusNew);  // the switched objects raised nothing
 }

@@ -44,7 +44,8 @@ protected:
             const std::string name(strategyChildName(StrategyChild(i)));
             auto cls = node.selectSingleNode("Class[@sName='" + name + "']");
             if (!cls) continue;
-            std::dynamic_pointer_cast<PropertyTableObject>(s->child(StrategyChild(i)))->LoadProperties(cls.selectNodes("Property"), true);
+            std::dynamic_pointer_cast<PropertyTableObject>(s->child(StrategyChild(i)))
+                ->LoadProperties(cls.selectNodes("Property"), true);
         }
         strategies->setBAllowEvents(true);
     }
@@ -64,7 +65,8 @@ TEST_F(TemplateStrategies, EveryTypeValidatesAndSwitchesUnitSystemsBothWays) {
         EXPECT_EQ(s->geometry()->GetPropUDT(sSlabThicknessNew).iUnit, before.iDefaultUnitMetric);
         EXPECT_TRUE(s->SetUnitSystem(false));
         EXPECT_EQ(s->geometry()->GetPropUDT(sSlabThicknessNew).iUnit, before.iDefaultUnitUSCS);
-        EXPECT_NEAR(Val(s->geometry()->GetPropValue(sSlabThicknessNew).toString()), Val(before.vValue.toString()), 1e-3);
+        EXPECT_NEAR(Val(s->geometry()->GetPropValue(sSlabThicknessNew).toString()), Val(before.vValue.toString()),
+                    1e-3);
         EXPECT_TRUE(s->Validate());
         EXPECT_EQ(s->validation()->iNumItems(), 0);
     }

@@ -56,7 +56,8 @@ protected:
         longTerm = addStrategy(LT_JPCP);
         thickness(base, "8", kInches);
         thickness(comparison, "10", kInches);
-        load(*longTerm->strategyInfo(), textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
+        load(*longTerm->strategyInfo(),
+             textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
         traffic = std::dynamic_pointer_cast<clsTrafficLoading>(longTerm->trafficLoading());
         ASSERT_TRUE(traffic);
         loadTraffic("1000000");
@@ -71,8 +72,8 @@ protected:
     }
     void loadTraffic(const std::string& esals, const std::string& growthFunction = "1", const std::string& rate = "4") {
         std::string p = boolProp(1, "False") + boolProp(2, "True") + textProp(3, esals) + textProp(4, "120", kPsi) +
-                        longProp(7, growthFunction) + prop(9, child("iDataType", "8") + child("iStringID", "125") +
-                                                              child("vValue", rate)) +
+                        longProp(7, growthFunction) +
+                        prop(9, child("iDataType", "8") + child("iStringID", "125") + child("vValue", rate)) +
                         textProp(10, "300") + textProp(11, "10") + longProp(12, "1");
         for (int id = 13; id <= 21; ++id) p += spectrum(id, id == 13 || id == 14 || id == 19 ? 20 : 45);
         load(*traffic, p);
@@ -81,7 +82,8 @@ protected:
     float fieldAfterFill(bool esalsToSpectra = true) {
         sharedState().traffic.library.setPath(FAKE_AXLECONV_PATH);
         float esals = 0;
-        if (esalsToSpectra) traffic->EstimateTraffic(); else traffic->EstimateESALs(esals);
+        if (esalsToSpectra) traffic->EstimateTraffic();
+        else traffic->EstimateESALs(esals);
         return esals;
     }
     const tTrafficConversion& sent() {
@@ -160,7 +162,8 @@ TEST_F(Traffic, StoredBinsAreWholeNumbersAndTheSingleAxlesStopAtBin20) {
 
 TEST_F(Traffic, ARejectedConversionLeavesTheSpectra) {
     traffic->SetPropValue(sTandemSingleAxleLoad, Variant("55"), 3);
-    load(*longTerm->strategyInfo(), textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST9") + textProp(17, "2.5"));
+    load(*longTerm->strategyInfo(),
+         textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST9") + textProp(17, "2.5"));
     clearEvents();
     EXPECT_FALSE(traffic->EstimateTraffic());  // the real library: a slab of 0 is refused
     ASSERT_EQ(events().size(), 1u);
@@ -176,7 +179,8 @@ TEST_F(Traffic, ARejectedConversionLeavesTheSpectra) {
     EXPECT_TRUE(events().empty());
 
     // A missing library: the "CallTrafficFunctions2" event.
-    load(*longTerm->strategyInfo(), textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
+    load(*longTerm->strategyInfo(),
+         textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
     sharedState().traffic.library.setPath(path("libnone.so"));
     EXPECT_FALSE(traffic->EstimateTraffic());
     ASSERT_EQ(events().size(), 1u);
@@ -188,7 +192,8 @@ TEST_F(Traffic, NothingCarriesOverFromAnotherStrategysConversion) {
     EXPECT_EQ(element(sTandemSingleAxleLoad, 0), "13");
     // A second long-term strategy without annual ESALs keeps its spectra.
     auto second = addStrategy(LT_JPCP);
-    load(*second->strategyInfo(), textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
+    load(*second->strategyInfo(),
+         textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
     auto other = std::dynamic_pointer_cast<clsTrafficLoading>(second->trafficLoading());
     std::swap(traffic, other);
     loadTraffic("");
@@ -209,7 +214,9 @@ TEST_F(Traffic, EstimationOffChangesNothingAndTotalsFollowTheirParts) {
     EXPECT_EQ(element(sTandemSingleAxleLoad, 0), "0");
 
     std::vector<Raised> raised;
-    auto c = traffic->DataChange.connect([&](int32_t id, const Variant& d, const Variant& i) { raised.push_back({id, d, i}); });
+    auto c = traffic->DataChange.connect([&](int32_t id, const Variant& d, const Variant& i) {
+        raised.push_back({id, d, i});
+    });
     traffic->SetPropValue(sTandemSingleAxleLoad, Variant("50"), 3);
     traffic->SetPropValue(sTandemDualAxleLoad, Variant("150"), 3);
     EXPECT_EQ(element(sTandemTotalAxleLoad, 3), "200");
@@ -265,8 +272,9 @@ TEST_F(Traffic, ChartsOnTheHiddenChart) {
     loadTraffic("1000000", "3", "30");
     traffic->InitTLGrowthChart(false);
     EXPECT_TRUE(traffic->PlotTLGrowth(false));
-    if (keep) std::filesystem::copy_file(path("TLGrowthCumulative.png"), std::string(keep) + "/TLGrowthCumulative.png",
-                                         std::filesystem::copy_options::overwrite_existing);
+    if (keep)
+        std::filesystem::copy_file(path("TLGrowthCumulative.png"), std::string(keep) + "/TLGrowthCumulative.png",
+                                   std::filesystem::copy_options::overwrite_existing);
     loadTraffic("1000000", "2", "-5");  // a negative rate counts as 0
     traffic->InitTLGrowthChart(true);
     EXPECT_TRUE(traffic->PlotTLGrowth(true));
@@ -278,7 +286,8 @@ TEST_F(Traffic, ChartsOnTheHiddenChart) {
     EXPECT_DOUBLE_EQ(sharedState().hiddenChart->axis(platform::chart::AxisId::X).Max()->Value(), 3);
     EXPECT_TRUE(std::filesystem::exists(path("TLGrowthAnnual.png")));
 
-    load(*longTerm->strategyInfo(), textProp(6, "") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
+    load(*longTerm->strategyInfo(),
+         textProp(6, "") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
     traffic->PlotTLGrowth(true);
     EXPECT_EQ(data.NumPoints(1), 1);  // an empty period: the point (0, 100)
 
@@ -296,7 +305,8 @@ TEST_F(Traffic, ChartsOnTheHiddenChart) {
     EXPECT_TRUE(std::filesystem::exists(path("triedemsingle.png")));
     if (keep)
         for (const char* name : {"tandemtotal.png"})
-            std::filesystem::copy_file(path(name), std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(path(name), std::string(keep) + "/" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -12,11 +12,12 @@ protected:
         EnvironmentTest::SetUp();
         loadSampleStations();
         stations = std::make_shared<colWeatherStations>();
-        stations->DataChange.advise([this](const std::string& name, const Variant& data, Variant&, const std::string& key) {
-            log.push_back(name);
-            data_.push_back(data);
-            keys.push_back(key);
-        });
+        stations->DataChange.advise(
+            [this](const std::string& name, const Variant& data, Variant&, const std::string& key) {
+                log.push_back(name);
+                data_.push_back(data);
+                keys.push_back(key);
+            });
     }
     std::shared_ptr<colWeatherStations> stations;
     std::vector<std::string> log, keys;

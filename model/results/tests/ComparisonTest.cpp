@@ -29,10 +29,9 @@ public:
     }
 };
 
-constexpr const char* kInputObjects[] = {"clsStrategyInfo", "clsGeometry",       "clsSteel",
-                                         "clsSlabSupport",  "clsCement",         "clsPCC",
-                                         "clsEAEnvironment", "clsEAConstruction", "clsLTDesign",
-                                         "clsTrafficLoading", "clsDevInputs"};
+constexpr const char* kInputObjects[] = {
+    "clsStrategyInfo",  "clsGeometry",       "clsSteel",    "clsSlabSupport",    "clsCement",   "clsPCC",
+    "clsEAEnvironment", "clsEAConstruction", "clsLTDesign", "clsTrafficLoading", "clsDevInputs"};
 
 // A strategy with the eleven input objects, each empty until a test fills it.
 class InputsStrategy : public Dispatch {
@@ -48,13 +47,18 @@ public:
     const MemberTable& memberTable() const override {
         using C = InputsStrategy;
         static const MemberTable table("clsStrategy", {
-            getter<&C::input<0>>(kInputObjects[0]), getter<&C::input<1>>(kInputObjects[1]),
-            getter<&C::input<2>>(kInputObjects[2]), getter<&C::input<3>>(kInputObjects[3]),
-            getter<&C::input<4>>(kInputObjects[4]), getter<&C::input<5>>(kInputObjects[5]),
-            getter<&C::input<6>>(kInputObjects[6]), getter<&C::input<7>>(kInputObjects[7]),
-            getter<&C::input<8>>(kInputObjects[8]), getter<&C::input<9>>(kInputObjects[9]),
-            getter<&C::input<10>>(kInputObjects[10]),
-        });
+                                                          getter<&C::input<0>>(kInputObjects[0]),
+                                                          getter<&C::input<1>>(kInputObjects[1]),
+                                                          getter<&C::input<2>>(kInputObjects[2]),
+                                                          getter<&C::input<3>>(kInputObjects[3]),
+                                                          getter<&C::input<4>>(kInputObjects[4]),
+                                                          getter<&C::input<5>>(kInputObjects[5]),
+                                                          getter<&C::input<6>>(kInputObjects[6]),
+                                                          getter<&C::input<7>>(kInputObjects[7]),
+                                                          getter<&C::input<8>>(kInputObjects[8]),
+                                                          getter<&C::input<9>>(kInputObjects[9]),
+                                                          getter<&C::input<10>>(kInputObjects[10]),
+                                                      });
         return table;
     }
 };
@@ -74,8 +78,8 @@ public:
 };
 
 std::vector<PropertyDef> comparisonTemplate(int32_t type = 3) {
-    return {{1, 8, -1, 0, 0, "Comparison"}, {2, 3, -1, 0, 0, "1"}, {3, 3, -1, 0, 0, std::to_string(type)},
-            {4, 8, 0}, {5, 8, -1, 0, 0, "-"}, {6, 11, -1, 0, 0, "True"}};
+    return {{1, 8, -1, 0, 0, "Comparison"}, {2, 3, -1, 0, 0, "1"},    {3, 3, -1, 0, 0, std::to_string(type)}, {4, 8, 0},
+            {5, 8, -1, 0, 0, "-"},          {6, 11, -1, 0, 0, "True"}};
 }
 
 class Comparisons : public ResultTest {

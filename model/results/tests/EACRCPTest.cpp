@@ -17,8 +17,11 @@ protected:
         ResultTest::SetUp();
         crcp = strategy->eacrcp;
         load(*crcp, "clsAnalysisEACRCP", testing::eacrcpTemplate());
-        for (int32_t d = 0; d < 5; ++d) load(*crcp->clsAnalysisEACRCPDataAt(d), "clsAnalysisEACRCPData", testing::eacrcpDataTemplate());
-        crcp->DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) { changes.push_back({id, d, i}); });
+        for (int32_t d = 0; d < 5; ++d)
+            load(*crcp->clsAnalysisEACRCPDataAt(d), "clsAnalysisEACRCPData", testing::eacrcpDataTemplate());
+        crcp->DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) {
+            changes.push_back({id, d, i});
+        });
         crcp->Chart(c);
         crcp->InitAnalysisChart();
     }

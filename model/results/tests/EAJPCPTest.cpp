@@ -16,7 +16,9 @@ protected:
     void SetUp() override {
         ResultTest::SetUp();
         results = strategy->eajpcp;
-        results->DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) { changes.push_back({id, d, i}); });
+        results->DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) {
+            changes.push_back({id, d, i});
+        });
     }
     // Loaded from the template in the stress unit, charts bound and set up, series reset.
     void ready(int32_t stressUnit = 16, bool fill = false) {
@@ -43,10 +45,28 @@ protected:
 };
 
 TEST_F(EAJPCP, MembersInInterfaceOrder) {
-    const char* names[] = {"AddPoint", "iNumProperties", "GetPropValue", "SetPropValue", "GetPropUDT", "GetArrayUDT",
-                           "bAllowEvents", "bAllowEvents", "InitData", "UpdateXAxis", "PlotAll", "ShowWarnings",
-                           "SetYUnit", "InitAnalysisChart", "Chart", "UpdateXAxisDowel", "PlotAllDowel",
-                           "SetYUnitDowel", "InitAnalysisChartDowel", "ChartDowel", "clsAnalysisEvap", "Parent",
+    const char* names[] = {"AddPoint",
+                           "iNumProperties",
+                           "GetPropValue",
+                           "SetPropValue",
+                           "GetPropUDT",
+                           "GetArrayUDT",
+                           "bAllowEvents",
+                           "bAllowEvents",
+                           "InitData",
+                           "UpdateXAxis",
+                           "PlotAll",
+                           "ShowWarnings",
+                           "SetYUnit",
+                           "InitAnalysisChart",
+                           "Chart",
+                           "UpdateXAxisDowel",
+                           "PlotAllDowel",
+                           "SetYUnitDowel",
+                           "InitAnalysisChartDowel",
+                           "ChartDowel",
+                           "clsAnalysisEvap",
+                           "Parent",
                            "SetLabels"};
     const auto members = results->memberTable().members();
     ASSERT_EQ(members.size(), std::size(names));
@@ -96,7 +116,7 @@ TEST_F(EAJPCP, InPsiTheValueIsStoredAsReceived) {
 TEST_F(EAJPCP, InitDataResetsTheHourlySeriesOnly) {
     load(*results, "clsAnalysisEAJPCP", testing::eajpcpTemplate());
     results->SetPropValue(6, Variant(12.5f), 3);
-    results->SetPropValue(11, Variant("x"), 0);  // a String property given an index: ignored
+    results->SetPropValue(11, Variant("x"), 0);   // a String property given an index: ignored
     EXPECT_THROW(results->InitData(), ComError);  // the charts must be bound
     results->Chart(stress);
     results->ChartDowel(dowel);
@@ -174,15 +194,15 @@ TEST_F(EAJPCP, OpeningTextAndMarker) {
 
     strategy->construction->set(20, Variant(true), 0, DataTypeBoolean);
     results->SetLabels();
-    EXPECT_EQ(results->GetPropValue(13).toString(),
-              "Opening strength of 350 psi was reached after 19 hours (3 AM).");
+    EXPECT_EQ(results->GetPropValue(13).toString(), "Opening strength of 350 psi was reached after 19 hours (3 AM).");
     EXPECT_EQ(plotted(1, 3, 20), 350.0);
     EXPECT_EQ(plotted(1, 3, 19), -9999.0);
     EXPECT_EQ(plotted(1, 3, 21), -9999.0);
 
     strategy->construction->set(18, Variant("100000"), 16);
     results->SetLabels();
-    EXPECT_EQ(results->GetPropValue(13).toString(), "Opening strength for traffic is not reached in the first 72 hours.");
+    EXPECT_EQ(results->GetPropValue(13).toString(),
+              "Opening strength for traffic is not reached in the first 72 hours.");
 }
 
 TEST_F(EAJPCP, StressAxesFixedByUnitUnlessAutoscaled) {
@@ -287,8 +307,8 @@ TEST_F(EAJPCP, PicturesOfBothCharts) {
     strategy->construction->set(19, Variant(int32_t{1}), 0, DataTypeLong);
     for (int32_t h = 0; h < 73; ++h) {
         const float t = static_cast<float>(h);
-        hour(h, 600.0f * t / (t + 12.0f), 40.0f + 250.0f * std::abs(std::sin(t / 7.0f)), 40.0f + 200.0f * std::sin(t / 7.0f),
-             40.0f - 200.0f * std::sin(t / 7.0f));
+        hour(h, 600.0f * t / (t + 12.0f), 40.0f + 250.0f * std::abs(std::sin(t / 7.0f)),
+             40.0f + 200.0f * std::sin(t / 7.0f), 40.0f - 200.0f * std::sin(t / 7.0f));
         if (h >= 60) break;  // the last hours stay holes
     }
     for (int32_t h = 0; h <= 60; ++h) {

@@ -35,7 +35,8 @@ protected:
         for (int32_t j = 1; j <= 7; ++j) {
             std::vector<float> rate(static_cast<std::size_t>(n));
             for (int32_t i = 0; i < n; ++i)
-                rate[static_cast<std::size_t>(i)] = 0.03f * static_cast<float>(j) * (1.0f + 0.5f * std::sin(static_cast<float>(i) / 12.0f));
+                rate[static_cast<std::size_t>(i)] =
+                    0.03f * static_cast<float>(j) * (1.0f + 0.5f * std::sin(static_cast<float>(i) / 12.0f));
             Variant r = singles(rate);
             evap->SetPropArray(evap->GetPropValue(4, j - 1).toLong(), r);
         }

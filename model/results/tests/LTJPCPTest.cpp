@@ -18,7 +18,9 @@ protected:
         ResultTest::SetUp();
         lt = strategy->ltjpcp;
         load(*lt, "clsAnalysisLTJPCP", testing::ltjpcpTemplate());
-        lt->DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) { changes.push_back({id, d, i}); });
+        lt->DataChange.advise([this](int32_t id, const Variant& d, const Variant& i) {
+            changes.push_back({id, d, i});
+        });
     }
     void ready() {
         lt->Chart(c);
@@ -130,8 +132,8 @@ TEST_F(LTJPCP, ChangeModesKeepHoles) {
 
     mode(2, 3);
     lt->PlotAll();
-    EXPECT_EQ(plotted(1, 1), 0.0);         // base and change both 0
-    EXPECT_EQ(plotted(1, 12), -9999.0);    // a zero base with a change
+    EXPECT_EQ(plotted(1, 1), 0.0);             // base and change both 0
+    EXPECT_EQ(plotted(1, 12), -9999.0);        // a zero base with a change
     EXPECT_NEAR(plotted(1, 21), 100.0, 1e-3);  // later points still computed: (0.02 - 0.01) / 0.01
     EXPECT_EQ(plotted(1, 41), -9999.0);
     EXPECT_EQ(c->axis(chart::AxisId::Y).Precision()->Value(), 0.0);
@@ -157,9 +159,15 @@ TEST_F(LTJPCP, TitlesByPlotTypeAndMode) {
         int32_t type, mode;
         const char* title;
     } cases[] = {
-        {2, 1, "Joint faulting Values (in)"}, {3, 1, "Corner cracking Values"}, {6, 1, "IRI (in/mi)"},
-        {7, 1, "PSI Values (PSI)"},           {7, 2, "PSI Change (PSI)"},     {5, 2, "Longitudinal cracking Change"},
-        {3, 3, "Corner cracking Change (%)"}, {7, 4, ""},                     {8, 1, ""},
+        {2, 1, "Joint faulting Values (in)"},
+        {3, 1, "Corner cracking Values"},
+        {6, 1, "IRI (in/mi)"},
+        {7, 1, "PSI Values (PSI)"},
+        {7, 2, "PSI Change (PSI)"},
+        {5, 2, "Longitudinal cracking Change"},
+        {3, 3, "Corner cracking Change (%)"},
+        {7, 4, ""},
+        {8, 1, ""},
     };
     for (const Case& k : cases) {
         mode(k.type, k.mode);

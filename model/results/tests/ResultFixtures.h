@@ -31,9 +31,9 @@ struct Change {
 // One property of a class template.
 struct PropertyDef {
     int32_t id;
-    int32_t type;          // eDataTypes
-    int32_t elements = -1; // an array of this many elements; -1 a scalar
-    int32_t unit = 0;      // 0: no units
+    int32_t type;           // eDataTypes
+    int32_t elements = -1;  // an array of this many elements; -1 a scalar
+    int32_t unit = 0;       // 0: no units
     int32_t usDefault = 0;
     std::string value = {};
 };
@@ -73,17 +73,20 @@ inline std::vector<PropertyDef> eajpcpTemplate(int32_t stressUnit = 16) {
     d.push_back({14, 4, 73, stressUnit});
     return d;
 }
-inline std::vector<PropertyDef> evapTemplate() {
-    return {{1, 4, 0, 38}, {2, 4, 0, 28}, {3, 4, 0, 159}, {4, 3, 0}};
-}
+inline std::vector<PropertyDef> evapTemplate() { return {{1, 4, 0, 38}, {2, 4, 0, 28}, {3, 4, 0, 159}, {4, 3, 0}}; }
 inline std::vector<PropertyDef> eacrcpTemplate() {
-    return {{8, 3, -1, 0, 0, "1"}, {9, 3, -1, 0, 0, "2"}, {10, 8, -1, 2, 2, "3"},
+    return {{8, 3, -1, 0, 0, "1"},     {9, 3, -1, 0, 0, "2"},     {10, 8, -1, 2, 2, "3"},
             {11, 8, -1, 1, 1, "0.04"}, {12, 8, -1, 60, 60, "60"}, {13, 8, -1, 2, 2, "8"}};
 }
 inline std::vector<PropertyDef> eacrcpDataTemplate(int32_t spacingUnit = 2) {
-    return {{1, 4, 0, spacingUnit, 2}, {2, 4, 0, 98}, {3, 4, 0, 98},
-            {4, 8, -1, spacingUnit, 2, "0"}, {5, 8, -1, spacingUnit, 2, "0"}, {6, 8, -1, 1, 1, "0"},
-            {7, 8, -1, 60, 60, "0"}, {8, 8, -1, 1, 1, "0"}};
+    return {{1, 4, 0, spacingUnit, 2},
+            {2, 4, 0, 98},
+            {3, 4, 0, 98},
+            {4, 8, -1, spacingUnit, 2, "0"},
+            {5, 8, -1, spacingUnit, 2, "0"},
+            {6, 8, -1, 1, 1, "0"},
+            {7, 8, -1, 60, 60, "0"},
+            {8, 8, -1, 1, 1, "0"}};
 }
 inline std::vector<PropertyDef> ltjpcpTemplate() {
     std::vector<PropertyDef> d = {{1, 4, 0}};
@@ -117,9 +120,12 @@ public:
     std::string className() const override { return name_; }
     const platform::automation::MemberTable& memberTable() const override {
         static const platform::automation::MemberTable table("FakeInput", {
-            propertyMembers::iNumProperties, propertyMembers::GetPropValue, propertyMembers::SetPropValue,
-            propertyMembers::GetPropUDT, propertyMembers::GetArrayUDT,
-        });
+                                                                              propertyMembers::iNumProperties,
+                                                                              propertyMembers::GetPropValue,
+                                                                              propertyMembers::SetPropValue,
+                                                                              propertyMembers::GetPropUDT,
+                                                                              propertyMembers::GetArrayUDT,
+                                                                          });
         return table;
     }
 
@@ -163,9 +169,7 @@ public:
     std::shared_ptr<clsAnalysisEACRCP> eacrcp = clsAnalysisEACRCP::create();
     std::shared_ptr<clsAnalysisLTJPCP> ltjpcp = std::make_shared<clsAnalysisLTJPCP>();
 
-    Variant GetPropValue(int32_t id, std::optional<int32_t>) const {
-        return id == 3 ? Variant(type_) : Variant();
-    }
+    Variant GetPropValue(int32_t id, std::optional<int32_t>) const { return id == 3 ? Variant(type_) : Variant(); }
     DispatchPtr getConstruction() const { return construction; }
     DispatchPtr getEnvironment() const { return environment; }
     DispatchPtr getInfo() const { return info; }
@@ -178,15 +182,15 @@ public:
         using C = FakeStrategy;
         using namespace platform::automation;
         static const MemberTable table("clsStrategy", {
-            method<&C::GetPropValue>("GetPropValue"),
-            getter<&C::getConstruction>("clsEAConstruction"),
-            getter<&C::getEnvironment>("clsEAEnvironment"),
-            getter<&C::getInfo>("clsStrategyInfo"),
-            getter<&C::getGeometry>("clsGeometry"),
-            getter<&C::getEAJPCP>("clsAnalysisEAJPCP"),
-            getter<&C::getEACRCP>("clsAnalysisEACRCP"),
-            getter<&C::getLTJPCP>("clsAnalysisLTJPCP"),
-        });
+                                                          method<&C::GetPropValue>("GetPropValue"),
+                                                          getter<&C::getConstruction>("clsEAConstruction"),
+                                                          getter<&C::getEnvironment>("clsEAEnvironment"),
+                                                          getter<&C::getInfo>("clsStrategyInfo"),
+                                                          getter<&C::getGeometry>("clsGeometry"),
+                                                          getter<&C::getEAJPCP>("clsAnalysisEAJPCP"),
+                                                          getter<&C::getEACRCP>("clsAnalysisEACRCP"),
+                                                          getter<&C::getLTJPCP>("clsAnalysisLTJPCP"),
+                                                      });
         return table;
     }
 
@@ -204,7 +208,8 @@ protected:
         xml->setClsEventLog(sharedState().eventLog);
         ASSERT_TRUE(OpenXMLCompressed2(*xml, std::string(KV3_PROGRAM_FOLDER) + "/definitions.xml"));
         auto definitions = std::make_shared<clsDefinitions>();
-        ASSERT_TRUE(LoadDefinitionsDocument(*definitions, xml->XMLDOMDocument()->document()->documentElement().parentNode()));
+        ASSERT_TRUE(
+            LoadDefinitionsDocument(*definitions, xml->XMLDOMDocument()->document()->documentElement().parentNode()));
         sharedState().definitions = definitions;
         strategy = FakeStrategy::create();
     }

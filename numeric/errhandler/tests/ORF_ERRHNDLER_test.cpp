@@ -77,8 +77,7 @@ struct EventCase {
 
 TEST_F(ErrorModule, EventRecordFollowsRunStatusAndSeverity) {
     const EventCase cases[] = {
-        {1, 0, 1, 0}, {2, 2, 2, 0}, {3, 1, 3, 44}, {3, 2, 3, 48},
-        {3, 3, 3, 16}, {3, 4, 3, 44}, {5, 4, 5, 48},
+        {1, 0, 1, 0}, {2, 2, 2, 0}, {3, 1, 3, 44}, {3, 2, 3, 48}, {3, 3, 3, 16}, {3, 4, 3, 44}, {5, 4, 5, 48},
     };
     for (const EventCase& c : cases) {
         error_state rec{};

@@ -13,9 +13,17 @@ int main(void) {
         return 1;
     }
     pump_fn pump = (pump_fn)dlsym(lib, "ui_doevent");
-    if (pump != NULL) ++passed; else { ++failed; printf("FAILED: ui_doevent is exported\n"); }
+    if (pump != NULL) ++passed;
+    else {
+        ++failed;
+        printf("FAILED: ui_doevent is exported\n");
+    }
     if (pump != NULL) {
-        if (pump() == 0) ++passed; else { ++failed; printf("FAILED: no hook gives 0\n"); }
+        if (pump() == 0) ++passed;
+        else {
+            ++failed;
+            printf("FAILED: no hook gives 0\n");
+        }
     }
     dlclose(lib);
     printf("%d passed, %d failed\n", passed, failed);

@@ -63,7 +63,8 @@ protected:
 
 TEST_F(StationPick, SpreadJumpAtTheFourthStationPicksThree) {
     // Stored out of distance order: numbers 1..4 hold 30, 100, 10, 20 km.
-    std::vector<tStationLocation> rows = {station(30, 300), station(100, 900), station(10, 100), station(20, 200, true)};
+    std::vector<tStationLocation> rows = {station(30, 300), station(100, 900), station(10, 100),
+                                          station(20, 200, true)};
     tStationPick gen = defaults();
     gen.i_dist_unit = kDistUnitMile;
     ASSERT_EQ(pick(gen, rows), kOk) << event_message();
@@ -103,12 +104,8 @@ struct WalkCase {
 // nearest stops at the first beyond 300 km; one at exactly 300 km is inside.
 TEST_F(StationPick, TheWalkStopsAtTheFirstStationBeyond300Km) {
     const WalkCase cases[] = {
-        {{10, 20, 300, 1000}, 4, 3},
-        {{10, 20, 300.001, 1000}, 4, 2},
-        {{10, 20, 30, 40}, 3, 2},
-        {{10, 20, 30, 40}, 1, 2},
-        {{301, 400, 500, 600}, 4, 1},
-        {{10, 20, 30, 40, 50}, 5, 4},
+        {{10, 20, 300, 1000}, 4, 3}, {{10, 20, 300.001, 1000}, 4, 2}, {{10, 20, 30, 40}, 3, 2},
+        {{10, 20, 30, 40}, 1, 2},    {{301, 400, 500, 600}, 4, 1},    {{10, 20, 30, 40, 50}, 5, 4},
     };
     for (const WalkCase& c : cases) {
         int32_t picked = 0;

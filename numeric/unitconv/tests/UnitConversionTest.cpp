@@ -27,29 +27,23 @@ struct Case {
 
 TEST_F(UnitConversion, ConvertsTheWorkedExamples) {
     const Case cases[] = {
-        {16, 19, 1.0f, 6.894757f},        // psi to kPa: Pa to Pa, then / 1000
-        {63, 62, 1.0f, 10.0f},            // Pa*s (as N*s/m**2) to poise
-        {12, 13, 1.0f, 1186.553f},        // ton per cubic yard to kg/m**3
-        {35, 33, 100.0f, 37.77778f},      // degF to degC
-        {33, 87, 0.0f, 491.67f},          // degC to degR
-        {33, 35, 100.0f, 212.0f},
-        {86, 33, 273.15f, 0.0f},
-        {87, 86, 491.67f, 273.15f},
-        {94, 97, 48.0f, 1.111111f},       // DegF*hr to DegC*day
-        {96, 94, 1.0f, 24.0f},            // DegF*day to DegF*hr, as day to hour
-        {94, 95, 9.0f, 5.0f},
-        {97, 94, 1.0f, 43.2f},
-        {50, 51, 1.0f, 1.8f},
-        {51, 50, 1.8f, 1.0f},
-        {98, 101, 100.0f, 1.0f},          // percent to decimal fraction
-        {158, 99, 1.0f, 1000000.0f},      // strain to microstrain
-        {1, 7, 100.0f, 2.54f},
-        {91, 40, 2000.0f, 1.0f},          // lb to short ton
-        {48, 49, 1.0f, 3.784985f},        // gallon (the fixed 230.97394 in**3) to litre
-        {72, 5, 1000.0f, 25.4f},          // mils to mm
-        {20, 16, 1.0f, 145.0377f},        // MPa to psi: both transformed
-        {55, 54, 1.0f, 4.448222f},        // kip to kN
-        {65, 63, 1.0f, 0.001f},           // cP to Pa*s
+        {16, 19, 1.0f, 6.894757f},    // psi to kPa: Pa to Pa, then / 1000
+        {63, 62, 1.0f, 10.0f},        // Pa*s (as N*s/m**2) to poise
+        {12, 13, 1.0f, 1186.553f},    // ton per cubic yard to kg/m**3
+        {35, 33, 100.0f, 37.77778f},  // degF to degC
+        {33, 87, 0.0f, 491.67f},      // degC to degR
+        {33, 35, 100.0f, 212.0f},    {86, 33, 273.15f, 0.0f}, {87, 86, 491.67f, 273.15f},
+        {94, 97, 48.0f, 1.111111f},  // DegF*hr to DegC*day
+        {96, 94, 1.0f, 24.0f},       // DegF*day to DegF*hr, as day to hour
+        {94, 95, 9.0f, 5.0f},        {97, 94, 1.0f, 43.2f},   {50, 51, 1.0f, 1.8f},
+        {51, 50, 1.8f, 1.0f},        {98, 101, 100.0f, 1.0f},  // percent to decimal fraction
+        {158, 99, 1.0f, 1000000.0f},                           // strain to microstrain
+        {1, 7, 100.0f, 2.54f},       {91, 40, 2000.0f, 1.0f},  // lb to short ton
+        {48, 49, 1.0f, 3.784985f},                             // gallon (the fixed 230.97394 in**3) to litre
+        {72, 5, 1000.0f, 25.4f},                               // mils to mm
+        {20, 16, 1.0f, 145.0377f},                             // MPa to psi: both transformed
+        {55, 54, 1.0f, 4.448222f},                             // kip to kN
+        {65, 63, 1.0f, 0.001f},                                // cP to Pa*s
         {164, 163, 1000.0f, 1.0f},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,8 @@ TEST(UnitTable, IdRangeIsZeroTo176) {
 
 TEST(UnitTable, NamesAreTwentyBlankPaddedWindows1252Characters) {
     const auto name = unit_name20(33);
-    EXPECT_EQ(std::string(name.begin(), name.end()), std::string("\xB0" "C TempCV           "));
+    EXPECT_EQ(std::string(name.begin(), name.end()), std::string("\xB0"
+                                                                 "C TempCV           "));
     const auto kip = unit_name20(55);
     EXPECT_EQ(std::string(kip.begin(), kip.end()), "kip  TBT            ");
     EXPECT_EQ(unit_row(12).name, "ton/yd\xB3 TBT");

@@ -24,11 +24,15 @@ namespace binding {
 [[noreturn]] void raiseArgumentNotOptional(const Dispatch& self);
 [[noreturn]] void raiseTypeMismatch();
 
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
-template <class T> struct IsObjectPtr : std::false_type {};
-template <class D> struct IsObjectPtr<std::shared_ptr<D>> : std::is_base_of<Dispatch, D> {};
+template <class T>
+struct IsObjectPtr : std::false_type {};
+template <class D>
+struct IsObjectPtr<std::shared_ptr<D>> : std::is_base_of<Dispatch, D> {};
 
 // A Variant as a value of type T.
 template <class T>
@@ -63,13 +67,11 @@ Variant toVariant(T&& value) {
         return Variant(std::static_pointer_cast<Dispatch>(std::forward<T>(value)));
     else if constexpr (std::is_same_v<U, Variant> || std::is_same_v<U, int16_t> || std::is_same_v<U, int32_t> ||
                        std::is_same_v<U, float> || std::is_same_v<U, double> || std::is_same_v<U, bool> ||
-                       std::is_same_v<U, uint8_t> || std::is_same_v<U, std::string> ||
-                       std::is_same_v<U, SafeArray> || std::is_same_v<U, std::shared_ptr<Dispatch>>)
+                       std::is_same_v<U, uint8_t> || std::is_same_v<U, std::string> || std::is_same_v<U, SafeArray> ||
+                       std::is_same_v<U, std::shared_ptr<Dispatch>>)
         return Variant(std::forward<T>(value));
-    else if constexpr (AutomationRecord<U>)
-        return Variant::record<U>(std::forward<T>(value));
-    else
-        static_assert(sizeof(U) == 0, "no automation conversion for this result type");
+    else if constexpr (AutomationRecord<U>) return Variant::record<U>(std::forward<T>(value));
+    else static_assert(sizeof(U) == 0, "no automation conversion for this result type");
 }
 
 // How one parameter of type P is taken from its argument (null when the caller left it out),
@@ -138,16 +140,20 @@ constexpr std::size_t requiredCount() {
     return n;
 }
 
-template <class F> struct FnTraits;
-template <class C, class R, class... Ps> struct FnTraits<R (C::*)(Ps...)> {
+template <class F>
+struct FnTraits;
+template <class C, class R, class... Ps>
+struct FnTraits<R (C::*)(Ps...)> {
     using Class = C;
     using Result = R;
     using Params = std::tuple<Ps...>;
 };
-template <class C, class R, class... Ps> struct FnTraits<R (C::*)(Ps...) const> : FnTraits<R (C::*)(Ps...)> {
+template <class C, class R, class... Ps>
+struct FnTraits<R (C::*)(Ps...) const> : FnTraits<R (C::*)(Ps...)> {
     using Class = const C;
 };
-template <class C, class R, class... Ps> struct FnTraits<R (C::*)(Ps...) noexcept> : FnTraits<R (C::*)(Ps...)> {};
+template <class C, class R, class... Ps>
+struct FnTraits<R (C::*)(Ps...) noexcept> : FnTraits<R (C::*)(Ps...)> {};
 template <class C, class R, class... Ps>
 struct FnTraits<R (C::*)(Ps...) const noexcept> : FnTraits<R (C::*)(Ps...) const> {};
 

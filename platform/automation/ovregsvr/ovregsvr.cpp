@@ -18,8 +18,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: ovregsvr [-u] [-s] [--install] <library>...\n"
-                         "       ovregsvr [-s] [--install] --server <ProgID> <program>\n");
+    std::fprintf(stderr,
+                 "usage: ovregsvr [-u] [-s] [--install] <library>...\n"
+                 "       ovregsvr [-s] [--install] --server <ProgID> <program>\n");
     return 2;
 }
 

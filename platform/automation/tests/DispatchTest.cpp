@@ -28,20 +28,20 @@ public:
 
     const MemberTable& memberTable() const override {
         static const MemberTable table("Calc", {
-            method<&Calc::Add>("Add", 0x60030000),
-            getter<&Calc::Caption>("Caption"),
-            letter<&Calc::SetCaption>("Caption"),
-            getter<&Calc::Child>("Child"),
-            setter<&Calc::SetChild>("Child"),
-            method<&Calc::Twice>("Twice"),
-            method<&Calc::Swap>("Swap"),
-            method<&Calc::Scale>("Scale"),
-            method<&Calc::Flip>("Flip"),
-            method<&Calc::Fail>("Fail"),
-            method<&Calc::AddPointsEAEvapor>("AddPointsEAEvapor", 0x60030009),
-            getter<&Calc::bCanceled>("bCanceled", 0x68030000),
-            getter<&Calc::Item>("Item", dispids::Value),
-        });
+                                                   method<&Calc::Add>("Add", 0x60030000),
+                                                   getter<&Calc::Caption>("Caption"),
+                                                   letter<&Calc::SetCaption>("Caption"),
+                                                   getter<&Calc::Child>("Child"),
+                                                   setter<&Calc::SetChild>("Child"),
+                                                   method<&Calc::Twice>("Twice"),
+                                                   method<&Calc::Swap>("Swap"),
+                                                   method<&Calc::Scale>("Scale"),
+                                                   method<&Calc::Flip>("Flip"),
+                                                   method<&Calc::Fail>("Fail"),
+                                                   method<&Calc::AddPointsEAEvapor>("AddPointsEAEvapor", 0x60030009),
+                                                   getter<&Calc::bCanceled>("bCanceled", 0x68030000),
+                                                   getter<&Calc::Item>("Item", dispids::Value),
+                                               });
         return table;
     }
 
@@ -139,16 +139,35 @@ TEST(Dispatch, FailuresRaiseTrappableErrors) {
         int32_t number;
     };
     const std::vector<Case> cases = {
-        {"unknown member", [&] { calc->invoke("Subtract", CallKind::Method, {1, 2}); }, errors::MemberNotFound},
+        {"unknown member",
+         [&] {
+             calc->invoke("Subtract", CallKind::Method, {1, 2});
+         },
+         errors::MemberNotFound},
         {"let of a get-only property", [&] { calc->invoke("bCanceled", CallKind::PropertyLet, {true}); },
          errors::MemberNotFound},
         {"unknown dispatch id", [&] { calc->invoke(0x7777, CallKind::Method); }, errors::MemberNotFound},
-        {"too many arguments", [&] { calc->invoke("Add", CallKind::Method, {1, 2, 3}); }, errors::WrongArgumentCount},
+        {"too many arguments",
+         [&] {
+             calc->invoke("Add", CallKind::Method, {1, 2, 3});
+         },
+         errors::WrongArgumentCount},
         {"too few arguments", [&] { calc->invoke("Add", CallKind::Method, {1}); }, errors::ArgumentNotOptional},
-        {"missing required argument", [&] { calc->invoke("Add", CallKind::Method, {1, Variant::missing()}); },
+        {"missing required argument",
+         [&] {
+             calc->invoke("Add", CallKind::Method, {1, Variant::missing()});
+         },
          errors::ArgumentNotOptional},
-        {"text that is no number", [&] { calc->invoke("Add", CallKind::Method, {"abc", 1}); }, errors::TypeMismatch},
-        {"number out of range", [&] { calc->invoke("Add", CallKind::Method, {1e10, 1}); }, errors::Overflow},
+        {"text that is no number",
+         [&] {
+             calc->invoke("Add", CallKind::Method, {"abc", 1});
+         },
+         errors::TypeMismatch},
+        {"number out of range",
+         [&] {
+             calc->invoke("Add", CallKind::Method, {1e10, 1});
+         },
+         errors::Overflow},
         {"set of no object", [&] { calc->invoke("Child", CallKind::PropertySet, {5}); }, errors::ObjectRequired},
         {"the member's own error", [&] { calc->invoke("Fail", CallKind::Method); }, 1234},
     };
@@ -165,7 +184,8 @@ TEST(Dispatch, FailuresRaiseTrappableErrors) {
 
 TEST(Dispatch, ByIdCallsTakeTwelveArgumentsAndReportFailuresAsCodes) {
     auto calc = std::make_shared<Calc>();
-    std::vector<Arg> args = {int32_t(7), int32_t(721), int32_t(3), 1.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+    std::vector<Arg> args = {int32_t(7), int32_t(721), int32_t(3), 1.5f, 0.1f, 0.2f,
+                             0.3f,       0.4f,         0.5f,       0.6f, 0.7f, 0.8f};
     Variant result;
     EXPECT_EQ(calc->tryInvoke(0x60030009, CallKind::Method, args, &result), dispatchResults::Ok);
     ASSERT_EQ(calc->evapor.size(), 12u);
@@ -208,8 +228,8 @@ public:
 };
 
 TEST(MemberTable, AssignsIdsAndRejectsContradictions) {
-    MemberTable table("T", {method<&Dummy::F>("A", 1), method<&Dummy::G>("B"), method<&Dummy::F>("C", 2),
-                            method<&Dummy::G>("D")});
+    MemberTable table(
+        "T", {method<&Dummy::F>("A", 1), method<&Dummy::G>("B"), method<&Dummy::F>("C", 2), method<&Dummy::G>("D")});
     EXPECT_EQ(table.idOf("a"), 1);
     EXPECT_EQ(table.idOf("B"), 3);  // 1 and 2 are taken
     EXPECT_EQ(table.idOf("D"), 4);
@@ -236,9 +256,9 @@ public:
     void SetCorner(tPoint p) { corner = std::move(p); }
     const MemberTable& memberTable() const override {
         static const MemberTable table("Shape", {
-            getter<&Shape::Corner>("Corner"),
-            letter<&Shape::SetCorner>("Corner"),
-        });
+                                                    getter<&Shape::Corner>("Corner"),
+                                                    letter<&Shape::SetCorner>("Corner"),
+                                                });
         return table;
     }
     tPoint corner{3, {"a", "b"}};
@@ -265,9 +285,7 @@ TEST(Dispatch, RecordsCrossByNameAsIndependentCopies) {
     EXPECT_EQ(errorOf([&] { (void)v.toDouble(); }), errors::TypeMismatch);
     EXPECT_EQ(errorOf([&] { (void)compare(v, v); }), errors::TypeMismatch);
     EXPECT_EQ(errorOf([&] { (void)Variant(1).recordAs<tPoint>(); }), errors::TypeMismatch);
-    EXPECT_EQ(errorOf([&] {
-                  shape.invoke("Corner", CallKind::PropertyLet, {Arg(Variant::record(tOther{1}))});
-              }),
+    EXPECT_EQ(errorOf([&] { shape.invoke("Corner", CallKind::PropertyLet, {Arg(Variant::record(tOther{1}))}); }),
               errors::TypeMismatch);
 }
 

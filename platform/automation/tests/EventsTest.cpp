@@ -14,9 +14,8 @@ TEST(Events, SinksAreCalledInOrderUntilUnadvised) {
     Cookie first = event.advise([&](int32_t id, const Variant& v, const Variant&) {
         calls.push_back("first " + std::to_string(id) + " " + v.toString());
     });
-    Cookie second = event.advise([&](int32_t id, const Variant&, const Variant&) {
-        calls.push_back("second " + std::to_string(id));
-    });
+    Cookie second = event.advise(
+        [&](int32_t id, const Variant&, const Variant&) { calls.push_back("second " + std::to_string(id)); });
     EXPECT_NE(first, second);
     event.raise(12, Variant(2.5), Variant());
     EXPECT_EQ(calls, (std::vector<std::string>{"first 12 2.5", "second 12"}));

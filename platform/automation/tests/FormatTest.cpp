@@ -62,8 +62,8 @@ TEST(Format, OptionalDigits) {
 TEST(Format, LeadingZerosGroupingAndPercent) {
     expectFormats({
         {Variant(123), "00000", "00123"},
-        {Variant("123"), "00000", "00123"},   // numeric text is formatted as its number
-        {Variant("A12"), "00000", "A12"},     // other text stays as it is
+        {Variant("123"), "00000", "00123"},  // numeric text is formatted as its number
+        {Variant("A12"), "00000", "A12"},    // other text stays as it is
         {Variant(1234567), "00000", "1234567"},
         {Variant(1234567.891), "#,##0.00", "1,234,567.89"},
         {Variant(999), "#,##0", "999"},

@@ -43,8 +43,7 @@ TEST(Handles, RoundTripToTheTypedObject) {
 }
 
 TEST(Handles, InvalidAndReleasedHandlesResolveToNothing) {
-    for (Handle bad : {0, 1, 999, -1, -1000})
-        EXPECT_EQ(resolveHandle<Host>(bad), nullptr) << bad;
+    for (Handle bad : {0, 1, 999, -1, -1000}) EXPECT_EQ(resolveHandle<Host>(bad), nullptr) << bad;
 
     std::weak_ptr<Host> watch;
     Handle h;

@@ -13,12 +13,10 @@ using namespace platform::automation;
 
 TEST(Val, ReadsTheLeadingNumber) {
     const std::pair<const char*, double> cases[] = {
-        {"12abc", 12},     {"abc", 0},          {"", 0},          {"12.5kg", 12.5},
-        {"  -1.5e2x", -150}, {"1 2 3", 123},    {" \t4\n2", 42},  {".5", 0.5},
-        {"-.5", -0.5},     {"+7", 7},           {"1e", 1},        {"1e+", 1},
-        {"2.5.3", 2.5},    {"1,000", 1},        {"3D2", 300},     {"2.5", 2.5},
-        {"&H10", 16},      {"&HFFFF", -1},      {"&H10000", 65536}, {"&HFFFFFFFF", -1},
-        {"&O17", 15},      {"&h1fz", 31},       {"1e-400", 0},    {"-", 0}};
+        {"12abc", 12},      {"abc", 0},         {"", 0},       {"12.5kg", 12.5}, {"  -1.5e2x", -150}, {"1 2 3", 123},
+        {" \t4\n2", 42},    {".5", 0.5},        {"-.5", -0.5}, {"+7", 7},        {"1e", 1},           {"1e+", 1},
+        {"2.5.3", 2.5},     {"1,000", 1},       {"3D2", 300},  {"2.5", 2.5},     {"&H10", 16},        {"&HFFFF", -1},
+        {"&H10000", 65536}, {"&HFFFFFFFF", -1}, {"&O17", 15},  {"&h1fz", 31},    {"1e-400", 0},       {"-", 0}};
     for (auto [text, value] : cases) EXPECT_EQ(Val(text), value) << text;
 }
 
@@ -29,11 +27,10 @@ TEST(Val, NumbersBeyondDoubleOverflow) {
 
 TEST(IsNumeric, FollowsThePlatformsNumericTextRule) {
     const std::pair<const char*, bool> texts[] = {
-        {"12", true},      {" 12 ", true},    {"-3.5e2", true},  {"+4", true},     {"1,000.5", true},
-        {"5.", true},      {".5", true},      {"&H1F", true},    {"&O17", true},   {"1D3", true},
-        {"12abc", false},  {"abc", false},    {"", false},       {" ", false},     {".", false},
-        {"1e", false},     {"1 2", false},    {",5", false},     {"1.5.2", false}, {"&H", false},
-        {"True", false},   {"12/19/2026", false}, {"--1", false}, {"1.5,2", false}};
+        {"12", true},     {" 12 ", true}, {"-3.5e2", true}, {"+4", true},          {"1,000.5", true}, {"5.", true},
+        {".5", true},     {"&H1F", true}, {"&O17", true},   {"1D3", true},         {"12abc", false},  {"abc", false},
+        {"", false},      {" ", false},   {".", false},     {"1e", false},         {"1 2", false},    {",5", false},
+        {"1.5.2", false}, {"&H", false},  {"True", false},  {"12/19/2026", false}, {"--1", false},    {"1.5,2", false}};
     for (auto [text, numeric] : texts) EXPECT_EQ(IsNumeric(Variant(text)), numeric) << text;
 
     EXPECT_TRUE(IsNumeric(Variant()));
@@ -53,20 +50,34 @@ TEST(IsDate, DatesAndDateTexts) {
 }
 
 TEST(GeneralNumberText, SingleKeepsSevenSignificantDigits) {
-    const std::pair<float, const char*> cases[] = {
-        {1234567.0f, "1234567"},   {12345678.0f, "1.234568E+07"}, {0.1f, "0.1"},
-        {1.0f / 3.0f, "0.3333333"}, {2.0f / 3.0f, "0.6666667"},   {0.0001f, "0.0001"},
-        {0.00001f, "1E-05"},       {-2.5f, "-2.5"},               {0.0f, "0"},
-        {-0.0f, "0"},              {3.14159274f, "3.141593"},     {12.5f, "12.5"},
-        {1e20f, "1E+20"},          {1.5e-10f, "1.5E-10"},         {100.0f, "100"}};
+    const std::pair<float, const char*> cases[] = {{1234567.0f, "1234567"},
+                                                   {12345678.0f, "1.234568E+07"},
+                                                   {0.1f, "0.1"},
+                                                   {1.0f / 3.0f, "0.3333333"},
+                                                   {2.0f / 3.0f, "0.6666667"},
+                                                   {0.0001f, "0.0001"},
+                                                   {0.00001f, "1E-05"},
+                                                   {-2.5f, "-2.5"},
+                                                   {0.0f, "0"},
+                                                   {-0.0f, "0"},
+                                                   {3.14159274f, "3.141593"},
+                                                   {12.5f, "12.5"},
+                                                   {1e20f, "1E+20"},
+                                                   {1.5e-10f, "1.5E-10"},
+                                                   {100.0f, "100"}};
     for (auto [value, text] : cases) EXPECT_EQ(SingleText(value), text) << value;
 }
 
 TEST(GeneralNumberText, DoubleKeepsFifteenSignificantDigits) {
-    const std::pair<double, const char*> cases[] = {
-        {1.0 / 3.0, "0.333333333333333"}, {1e15, "1E+15"},       {123456789012345.0, "123456789012345"},
-        {0.1 + 0.2, "0.3"},               {-1234.5, "-1234.5"},  {2.0, "2"},
-        {1e-5, "1E-05"},                  {0.00012, "0.00012"},  {1.7976931348623157e308, "1.79769313486232E+308"}};
+    const std::pair<double, const char*> cases[] = {{1.0 / 3.0, "0.333333333333333"},
+                                                    {1e15, "1E+15"},
+                                                    {123456789012345.0, "123456789012345"},
+                                                    {0.1 + 0.2, "0.3"},
+                                                    {-1234.5, "-1234.5"},
+                                                    {2.0, "2"},
+                                                    {1e-5, "1E-05"},
+                                                    {0.00012, "0.00012"},
+                                                    {1.7976931348623157e308, "1.79769313486232E+308"}};
     for (auto [value, text] : cases) EXPECT_EQ(DoubleText(value), text) << value;
 }
 

@@ -48,7 +48,8 @@ TEST_F(ObjectFactoryTest, CreatesARegisteredClassFromALibraryLoadedByPath) {
     auto classes = registerComponent(OV_TEST_COMPONENT, s);
     ASSERT_EQ(classes.size(), 3u);
     EXPECT_EQ(s.getString(Root::ClassesRoot, "ovtest.Widget\\CLSID", ""), "{6A1F0C2E-0B1D-4C8E-9F3A-2D5E7B9C1A01}");
-    EXPECT_EQ(s.getString(Root::ClassesRoot, "CLSID\\" + classIdFor("ovtest.Refuser") + "\\ProgID", ""), "ovtest.Refuser");
+    EXPECT_EQ(s.getString(Root::ClassesRoot, "CLSID\\" + classIdFor("ovtest.Refuser") + "\\ProgID", ""),
+              "ovtest.Refuser");
 
     auto widget = tryCreateObject("OVTEST.widget");
     ASSERT_TRUE(widget);
@@ -77,9 +78,9 @@ TEST_F(ObjectFactoryTest, AnyFailureGivesNoObjectAndNoException) {
     registerByHand("bad.NoLibrary", "{00000000-0000-0000-0000-000000000005}", "");
     install().setString(Root::ClassesRoot, "bad.NoClassId\\CLSID", "", "");
 
-    for (const char* progId : {"", "No.Such.Class", "bad\\name", "bad.Missing", "bad.Text", "bad.Relative",
-                               "bad.NoSuchClass", "bad.NoLibrary", "bad.NoClassId", "ovtest.Refuser",
-                               "ovtest.Thrower"}) {
+    for (const char* progId :
+         {"", "No.Such.Class", "bad\\name", "bad.Missing", "bad.Text", "bad.Relative", "bad.NoSuchClass",
+          "bad.NoLibrary", "bad.NoClassId", "ovtest.Refuser", "ovtest.Thrower"}) {
         std::shared_ptr<Dispatch> object;
         EXPECT_NO_THROW(object = tryCreateObject(progId)) << progId;
         EXPECT_EQ(object, nullptr) << progId;
@@ -140,7 +141,8 @@ TEST_F(ObjectFactoryTest, ClassesRegisteredInProcessComeFirst) {
 TEST_F(ObjectFactoryTest, RegistrationToolRegistersAndUnregisters) {
     auto run = [&](const std::string& args) {
         const std::string command = "OV_REGISTRY_DIR='" + locations_.userDir.string() + "' OV_MACHINE_REGISTRY_DIR='" +
-                                    locations_.machineDir.string() + "' '" + OV_REGSVR + "' " + args + " >/dev/null 2>&1";
+                                    locations_.machineDir.string() + "' '" + OV_REGSVR + "' " + args +
+                                    " >/dev/null 2>&1";
         int rc = std::system(command.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     };

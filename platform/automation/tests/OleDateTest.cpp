@@ -12,10 +12,12 @@ namespace {
 using namespace platform::automation;
 
 TEST(OleDate, DayCountsFromTheZeroDate) {
-    struct Case { int y, m, d; double serial; };
-    const Case cases[] = {{1899, 12, 30, 0},  {1899, 12, 29, -1},  {1900, 1, 1, 2},
-                          {2026, 12, 19, 46375}, {2000, 2, 29, 36585}, {100, 1, 1, -657434},
-                          {9999, 12, 31, 2958465}};
+    struct Case {
+        int y, m, d;
+        double serial;
+    };
+    const Case cases[] = {{1899, 12, 30, 0},    {1899, 12, 29, -1},   {1900, 1, 1, 2},        {2026, 12, 19, 46375},
+                          {2000, 2, 29, 36585}, {100, 1, 1, -657434}, {9999, 12, 31, 2958465}};
     for (const auto& c : cases) {
         EXPECT_EQ(DateSerial(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
         EXPECT_EQ(Year(c.serial), c.y);

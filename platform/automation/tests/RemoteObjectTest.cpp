@@ -44,13 +44,13 @@ public:
     std::shared_ptr<Dispatch> Self() { return shared_from_this(); }
     const MemberTable& memberTable() const override {
         static const MemberTable table("RemoteThing", {
-            getter<&RemoteThing::Name>("sName"),
-            letter<&RemoteThing::SetName>("sName"),
-            method<&RemoteThing::Twice>("Twice", 7),
-            method<&RemoteThing::Fail>("Fail"),
-            method<&RemoteThing::Ask>("Ask"),
-            method<&RemoteThing::Self>("Self"),
-        });
+                                                          getter<&RemoteThing::Name>("sName"),
+                                                          letter<&RemoteThing::SetName>("sName"),
+                                                          method<&RemoteThing::Twice>("Twice", 7),
+                                                          method<&RemoteThing::Fail>("Fail"),
+                                                          method<&RemoteThing::Ask>("Ask"),
+                                                          method<&RemoteThing::Self>("Self"),
+                                                      });
         return table;
     }
 };
@@ -114,7 +114,9 @@ TEST_F(RemoteObjectTest, CallsForwardValuesAndErrorsArriveWhole) {
     EXPECT_EQ(errorOf([&] { proxy->invoke("NoSuch", CallKind::Method); }), 438);
     EXPECT_EQ(errorOf([&] { proxy->invoke(7, CallKind::Method, {Variant(int32_t{1}), Variant(int32_t{2})}); }), 450);
     // Objects cannot cross: neither as an argument nor as a result.
-    EXPECT_EQ(errorOf([&] { proxy->invoke("sName", CallKind::PropertyLet, {Variant(std::shared_ptr<Dispatch>(proxy))}); }), 13);
+    EXPECT_EQ(
+        errorOf([&] { proxy->invoke("sName", CallKind::PropertyLet, {Variant(std::shared_ptr<Dispatch>(proxy))}); }),
+        13);
     EXPECT_EQ(errorOf([&] { proxy->invoke("Self", CallKind::Method); }), 13);
     EXPECT_TRUE(proxy->connected());
 }
@@ -185,9 +187,10 @@ TEST(RemoteWireTest, LengthsAreCheckedBeforeAnythingIsAllocated) {
     EXPECT_THROW(valuesReader.values(), remote::WireError);
 
     // Every kind of value survives the trip.
-    const std::vector<Variant> all = {Variant(), Variant::null(), Variant(int16_t{-3}), Variant(int32_t{70000}),
-                                      Variant(1.5f), Variant(2.25), Variant::fromDate(37012.5), Variant("text"),
-                                      Variant(true), Variant(uint8_t{200}), Variant::error(7)};
+    const std::vector<Variant> all = {
+        Variant(),     Variant::null(),       Variant(int16_t{-3}),       Variant(int32_t{70000}),
+        Variant(1.5f), Variant(2.25),         Variant::fromDate(37012.5), Variant("text"),
+        Variant(true), Variant(uint8_t{200}), Variant::error(7)};
     std::string message = remote::Writer(remote::MessageKind::Result).values(all).frame().substr(4);
     remote::Reader reader(message);
     reader.kind();

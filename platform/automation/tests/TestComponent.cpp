@@ -15,10 +15,10 @@ public:
 
     const MemberTable& memberTable() const override {
         static const MemberTable table("Widget", {
-            method<&Widget::Add>("Add"),
-            getter<&Widget::Caption>("Caption"),
-            letter<&Widget::SetCaption>("Caption"),
-        });
+                                                     method<&Widget::Add>("Add"),
+                                                     getter<&Widget::Caption>("Caption"),
+                                                     letter<&Widget::SetCaption>("Caption"),
+                                                 });
         return table;
     }
 
@@ -31,7 +31,5 @@ std::shared_ptr<Dispatch> fail() { throw std::runtime_error("the class cannot st
 
 }  // namespace
 
-OV_COMPONENT_CLASSES(
-    {"ovtest.Widget", "{6A1F0C2E-0B1D-4C8E-9F3A-2D5E7B9C1A01}", "Test widget", &createObject<Widget>},
-    {"ovtest.Refuser", nullptr, nullptr, &refuse},
-    {"ovtest.Thrower", nullptr, nullptr, &fail})
+OV_COMPONENT_CLASSES({"ovtest.Widget", "{6A1F0C2E-0B1D-4C8E-9F3A-2D5E7B9C1A01}", "Test widget", &createObject<Widget>},
+                     {"ovtest.Refuser", nullptr, nullptr, &refuse}, {"ovtest.Thrower", nullptr, nullptr, &fail})

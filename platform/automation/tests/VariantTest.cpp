@@ -30,9 +30,10 @@ TEST(Variant, KindsOfTheConstructors) {
 TEST(Variant, IntegerConversionsRoundHalvesToEven) {
     // Text and numbers alike: 2.5 gives 2 and 3.5 gives 4.
     const std::pair<Variant, int32_t> cases[] = {
-        {Variant("2.5"), 2},     {Variant("3.5"), 4},    {Variant(2.5), 2},      {Variant(3.5f), 4},
-        {Variant("-2.5"), -2},   {Variant(" 12 "), 12},  {Variant(true), -1},    {Variant(false), 0},
-        {Variant(), 0},          {Variant("1,000"), 1000}, {Variant("&HFF"), 255}, {Variant(uint8_t{200}), 200},
+        {Variant("2.5"), 2},        {Variant("3.5"), 4},    {Variant(2.5), 2},
+        {Variant(3.5f), 4},         {Variant("-2.5"), -2},  {Variant(" 12 "), 12},
+        {Variant(true), -1},        {Variant(false), 0},    {Variant(), 0},
+        {Variant("1,000"), 1000},   {Variant("&HFF"), 255}, {Variant(uint8_t{200}), 200},
         {Variant::fromDate(1.5), 2}};
     for (const auto& [v, expected] : cases) {
         EXPECT_EQ(v.toLong(), expected) << v.toString();
@@ -66,9 +67,9 @@ TEST(Variant, ConversionErrors) {
 
 TEST(Variant, BooleanConversions) {
     const std::pair<Variant, bool> cases[] = {
-        {Variant("True"), true}, {Variant("false"), false}, {Variant(" TRUE "), true}, {Variant("0"), false},
-        {Variant("2"), true},    {Variant("-0.5"), true},   {Variant(0.0), false},     {Variant(), false},
-        {Variant(int16_t{-1}), true}};
+        {Variant("True"), true}, {Variant("false"), false}, {Variant(" TRUE "), true},
+        {Variant("0"), false},   {Variant("2"), true},      {Variant("-0.5"), true},
+        {Variant(0.0), false},   {Variant(), false},        {Variant(int16_t{-1}), true}};
     for (const auto& [v, expected] : cases) EXPECT_EQ(v.toBoolean(), expected) << v.toString();
 }
 

@@ -4,8 +4,7 @@
 static float values[6] = {1, 2, 3, 4, 5, 6};
 
 /* A 3 x 2 Single array over a static buffer, bounds (1 To 3, 0 To 1). */
-ov_safearray c_caller_make_single_array(void)
-{
+ov_safearray c_caller_make_single_array(void) {
     ov_safearray sa = {0};
     sa.dims = 2;
     sa.varType = 4;
@@ -20,8 +19,7 @@ ov_safearray c_caller_make_single_array(void)
 
 /* The sum of all elements of a Double array reached through a pointer to its descriptor pointer,
  * or -1 when it is no Double array. */
-double c_caller_sum_doubles(ov_safearray** ref)
-{
+double c_caller_sum_doubles(ov_safearray** ref) {
     const ov_safearray* sa = *ref;
     size_t i, n;
     double sum = 0;
@@ -32,8 +30,7 @@ double c_caller_sum_doubles(ov_safearray** ref)
 }
 
 /* Element (i, j) of a two-dimensional Single array, or -1 outside the bounds. */
-float c_caller_single_at(const ov_safearray* sa, int32_t i, int32_t j)
-{
+float c_caller_single_at(const ov_safearray* sa, int32_t i, int32_t j) {
     int32_t idx[2];
     const float* p;
     idx[0] = i;

@@ -69,9 +69,10 @@ TEST_F(BrowserPaneTest, RefusesAddressesOffTheMachine) {
     }
     EXPECT_EQ(pane_.locationURL(), file);
     // A link on a page that leads off the machine is not followed either.
-    const std::string linking = writeFile(
-        "link.html", "<html><head><title>link</title><meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:9/\">"
-                     "</head><body></body></html>");
+    const std::string linking =
+        writeFile("link.html",
+                  "<html><head><title>link</title><meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:9/\">"
+                  "</head><body></body></html>");
     ASSERT_TRUE(navigateAndWait(pane_, linking));
     QSignalSpy more(&pane_, &BrowserPane::documentComplete);
     more.wait(1500);
@@ -79,9 +80,9 @@ TEST_F(BrowserPaneTest, RefusesAddressesOffTheMachine) {
 }
 
 TEST_F(BrowserPaneTest, ScriptingIsOffUnlessTurnedOn) {
-    const std::string page = writeFile(
-        "script.html", "<html><head><title>static</title></head>"
-                       "<body><script>document.title='scripted';</script></body></html>");
+    const std::string page = writeFile("script.html",
+                                       "<html><head><title>static</title></head>"
+                                       "<body><script>document.title='scripted';</script></body></html>");
     ASSERT_FALSE(pane_.scriptingEnabled());
     ASSERT_TRUE(navigateAndWait(pane_, page));
     EXPECT_EQ(title(), "static");

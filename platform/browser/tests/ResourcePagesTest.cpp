@@ -41,16 +41,11 @@ TEST(NavigationPolicy, OnlyProgramPagesAndLocalFiles) {
         bool resource;
     };
     const Case cases[] = {
-        {"res", "res:///bin/ovrefdb/102", true, true},
-        {"file", "file:///home/u/Ref.html", true, true},
-        {"FILE", "FILE:///home/u/Ref.html", true, true},
-        {"about", "about:blank", true, true},
-        {"about", "about:config", false, true},
-        {"data", "data:text/html,<p>x</p>", false, true},
-        {"http", "http://127.0.0.1/", false, false},
-        {"https", "https://example.org/", false, false},
-        {"ftp", "ftp://example.org/", false, false},
-        {"javascript", "javascript:alert(1)", false, false},
+        {"res", "res:///bin/ovrefdb/102", true, true},   {"file", "file:///home/u/Ref.html", true, true},
+        {"FILE", "FILE:///home/u/Ref.html", true, true}, {"about", "about:blank", true, true},
+        {"about", "about:config", false, true},          {"data", "data:text/html,<p>x</p>", false, true},
+        {"http", "http://127.0.0.1/", false, false},     {"https", "https://example.org/", false, false},
+        {"ftp", "ftp://example.org/", false, false},     {"javascript", "javascript:alert(1)", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isAllowedNavigation(c.scheme, c.address), c.navigation) << c.address;

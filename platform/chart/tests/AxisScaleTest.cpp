@@ -26,11 +26,46 @@ TEST(AxisScale, AutomaticEndsRoundOutAndFixedEndsStay) {
         double min, max, spacing;
     } cases[] = {
         {"automatic", {}, 0, 100, 20},
-        {"fixed minimum", [] { AxisSettings s; s.min = 0; return s; }(), 0, 100, 20},
-        {"both fixed", [] { AxisSettings s; s.min = 0; s.max = 72; return s; }(), 0, 72, 20},
-        {"fixed spacing", [] { AxisSettings s; s.min = 0; s.max = 72; s.numSpacing = 6; return s; }(), 0, 72, 6},
-        {"fixed data range", [] { AxisSettings s; s.dataMin = 1; s.dataMax = 12; return s; }(), 0, 12.5, 2.5},
-        {"inverted fixed range", [] { AxisSettings s; s.min = 10; s.max = 0; return s; }(), 0, 10, 2},
+        {"fixed minimum",
+         [] {
+             AxisSettings s;
+             s.min = 0;
+             return s;
+         }(),
+         0, 100, 20},
+        {"both fixed",
+         [] {
+             AxisSettings s;
+             s.min = 0;
+             s.max = 72;
+             return s;
+         }(),
+         0, 72, 20},
+        {"fixed spacing",
+         [] {
+             AxisSettings s;
+             s.min = 0;
+             s.max = 72;
+             s.numSpacing = 6;
+             return s;
+         }(),
+         0, 72, 6},
+        {"fixed data range",
+         [] {
+             AxisSettings s;
+             s.dataMin = 1;
+             s.dataMax = 12;
+             return s;
+         }(),
+         0, 12.5, 2.5},
+        {"inverted fixed range",
+         [] {
+             AxisSettings s;
+             s.min = 10;
+             s.max = 0;
+             return s;
+         }(),
+         0, 10, 2},
     };
     for (const auto& c : cases) {
         const AxisScale s = computeScale(data, c.settings);
@@ -100,12 +135,13 @@ TEST(TimeLabels, FormatCodes) {
         const char* format;
         const char* text;
     } cases[] = {
-        {0, "%#I %p", "12 AM"},  {7, "%#I %p", "7 AM"},      {12, "%#I %p", "12 PM"},
-        {13, "%#I %p", "1 PM"},  {7.5, "%I:%M %p", "07:30 AM"}, {31, "%a %#d %b %H:%M", "Sun 2 Jan 07:00"},
-        {0, "%Y-%m-%d", "2000-01-01"}, {0, "100%%", "100%"}, {0, "%q", "%q"},
-        {13, "h AM/PM", "1 PM"}, {0, "h AM/PM", "12 AM"},
+        {0, "%#I %p", "12 AM"},        {7, "%#I %p", "7 AM"},         {12, "%#I %p", "12 PM"},
+        {13, "%#I %p", "1 PM"},        {7.5, "%I:%M %p", "07:30 AM"}, {31, "%a %#d %b %H:%M", "Sun 2 Jan 07:00"},
+        {0, "%Y-%m-%d", "2000-01-01"}, {0, "100%%", "100%"},          {0, "%q", "%q"},
+        {13, "h AM/PM", "1 PM"},       {0, "h AM/PM", "12 AM"},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatTime(addTime(base, c.hours, TimeUnit::Hours), c.format), c.text) << c.format;
+    for (const auto& c : cases)
+        EXPECT_EQ(formatTime(addTime(base, c.hours, TimeUnit::Hours), c.format), c.text) << c.format;
     EXPECT_EQ(formatTime(addTime(base, 1, TimeUnit::Months), "%#d %B"), "1 February");
 }
 

@@ -37,35 +37,66 @@ TEST(ChartCallShapes, TheCallersMembersByNameOnAFreshChart) {
         {"ChartGroups(Integer 1)", [&] { group = get(*chart, "ChartGroups", {int16_t(1)}); }},
         {"Data", [&] { data = get(*group, "Data"); }},
         {"HoleValue let", [&] { let(*data, "HoleValue", {-9999.0}); }},
-        {"NumPoints(1) let without a series count", [&] { let(*data, "NumPoints", {int32_t(1), int32_t(3)}); }},
-        {"X(1, 2) let", [&] { let(*data, "X", {int32_t(1), int32_t(2), 0.5}); }},
-        {"Y(1, 2) let", [&] { let(*data, "Y", {int32_t(1), int32_t(2), 12.0}); }},
-        {"Y(1, 3) let", [&] { let(*data, "Y", {int32_t(1), int32_t(3), 12.0}); }},
-        {"SeriesDisplay(1) let", [&] { let(*data, "SeriesDisplay", {int32_t(1), int32_t(1)}); }},
-        {"CopyXVectorIn(1, Singles)", [&] { data->invoke("CopyXVectorIn", CallKind::Method, {int32_t(1), singles({0, 0.5f, 2.5f})}); }},
-        {"CopyYVectorIn(1, Singles)", [&] { data->invoke("CopyYVectorIn", CallKind::Method, {int32_t(1), singles({0, 12, 12})}); }},
+        {"NumPoints(1) let without a series count",
+         [&] {
+             let(*data, "NumPoints", {int32_t(1), int32_t(3)});
+         }},
+        {"X(1, 2) let",
+         [&] {
+             let(*data, "X", {int32_t(1), int32_t(2), 0.5});
+         }},
+        {"Y(1, 2) let",
+         [&] {
+             let(*data, "Y", {int32_t(1), int32_t(2), 12.0});
+         }},
+        {"Y(1, 3) let",
+         [&] {
+             let(*data, "Y", {int32_t(1), int32_t(3), 12.0});
+         }},
+        {"SeriesDisplay(1) let",
+         [&] {
+             let(*data, "SeriesDisplay", {int32_t(1), int32_t(1)});
+         }},
+        {"CopyXVectorIn(1, Singles)",
+         [&] {
+             data->invoke("CopyXVectorIn", CallKind::Method, {int32_t(1), singles({0, 0.5f, 2.5f})});
+         }},
+        {"CopyYVectorIn(1, Singles)",
+         [&] {
+             data->invoke("CopyYVectorIn", CallKind::Method, {int32_t(1), singles({0, 12, 12})});
+         }},
         {"Axes(\"X\").Title.Text let", [&] { let(*get(*axisOf(*chart, "X"), "Title"), "Text", {"Movement (in)"}); }},
         {"Axes(\"Y\").Max let 1.1 x DataMax",
          [&] {
              const double top = get(*axisOf(*chart, "Y"), "DataMax")->invoke("Value", CallKind::PropertyGet).toDouble();
              let(*axisOf(*chart, "Y"), "Max", {1.1 * top});
          }},
-        {"Axes(\"Y2\").Max let Axes(\"Y\").Max", [&] { let(*axisOf(*chart, "Y2"), "Max", {Variant(get(*axisOf(*chart, "Y"), "Max"))}); }},
+        {"Axes(\"Y2\").Max let Axes(\"Y\").Max",
+         [&] { let(*axisOf(*chart, "Y2"), "Max", {Variant(get(*axisOf(*chart, "Y"), "Max"))}); }},
         {"Axes(\"Y\").Min let", [&] { let(*axisOf(*chart, "Y"), "Min", {0.0}); }},
         {"Axes(\"X\").Max.IsDefault let", [&] { let(*get(*axisOf(*chart, "X"), "Max"), "IsDefault", {true}); }},
         {"Axes(\"X\").DataMin let Single", [&] { let(*axisOf(*chart, "X"), "DataMin", {0.0f}); }},
         {"AnnotationMethod let 3", [&] { let(*axisOf(*chart, "X"), "AnnotationMethod", {int32_t(3)}); }},
-        {"TimeBase let a Date", [&] { let(*axisOf(*chart, "X"), "TimeBase", {Variant::fromDate(automation::DateSerial(2000, 1, 1) + 8.0 / 24)}); }},
+        {"TimeBase let a Date",
+         [&] {
+             let(*axisOf(*chart, "X"), "TimeBase", {Variant::fromDate(automation::DateSerial(2000, 1, 1) + 8.0 / 24)});
+         }},
         {"TimeUnit let 3", [&] { let(*axisOf(*chart, "X"), "TimeUnit", {int32_t(3)}); }},
         {"TimeFormat let", [&] { let(*axisOf(*chart, "X"), "TimeFormat", {"%#I %p"}); }},
-        {"ValueLabels.RemoveAll", [&] { get(*axisOf(*chart, "X"), "ValueLabels")->invoke("RemoveAll", CallKind::Method); }},
-        {"ValueLabels.Add(value, text)", [&] { get(*axisOf(*chart, "X"), "ValueLabels")->invoke("Add", CallKind::Method, {0.0, "8 AM"}); }},
+        {"ValueLabels.RemoveAll",
+         [&] { get(*axisOf(*chart, "X"), "ValueLabels")->invoke("RemoveAll", CallKind::Method); }},
+        {"ValueLabels.Add(value, text)",
+         [&] {
+             get(*axisOf(*chart, "X"), "ValueLabels")->invoke("Add", CallKind::Method, {0.0, "8 AM"});
+         }},
         {"NumSpacing let", [&] { let(*axisOf(*chart, "X"), "NumSpacing", {int32_t(6)}); }},
         {"TickSpacing.IsDefault let", [&] { let(*get(*axisOf(*chart, "X"), "TickSpacing"), "IsDefault", {true}); }},
         {"Precision let", [&] { let(*axisOf(*chart, "X"), "Precision", {int32_t(0)}); }},
-        {"MajorGrid.Spacing.IsDefault let", [&] { let(*get(*get(*axisOf(*chart, "X"), "MajorGrid"), "Spacing"), "IsDefault", {true}); }},
+        {"MajorGrid.Spacing.IsDefault let",
+         [&] { let(*get(*get(*axisOf(*chart, "X"), "MajorGrid"), "Spacing"), "IsDefault", {true}); }},
         {"MajorGrid.Spacing let", [&] { let(*get(*axisOf(*chart, "Y"), "MajorGrid"), "Spacing", {2.0}); }},
-        {"MajorGrid.Color let", [&] { let(*get(*axisOf(*chart, "X"), "MajorGrid"), "Color", {int32_t(rgb(127, 127, 127))}); }},
+        {"MajorGrid.Color let",
+         [&] { let(*get(*axisOf(*chart, "X"), "MajorGrid"), "Color", {int32_t(rgb(127, 127, 127))}); }},
         {"MajorGrid.Pattern let 2", [&] { let(*get(*axisOf(*chart, "X"), "MajorGrid"), "Pattern", {int32_t(2)}); }},
         {"Axis FontSize let", [&] { let(*axisOf(*chart, "X"), "FontSize", {10.0}); }},
         {"Header.Text let", [&] { let(*get(*chart, "Header"), "Text", {"Single Axle, Single Tire Load Spectra"}); }},
@@ -108,9 +139,10 @@ TEST(ChartCallShapes, TheCallersMembersByNameOnAFreshChart) {
         {"IsBatched let False", [&] { let(*chart, "IsBatched", {false}); }},
         {"HitTest(x, y, 3, series, point, distance)",
          [&] {
-             region = group->invoke("HitTest", CallKind::Method,
-                                    {int32_t(200), int32_t(100), int32_t(3), automation::byRef(series),
-                                     automation::byRef(point), automation::byRef(distance)})
+             region = group
+                          ->invoke("HitTest", CallKind::Method,
+                                   {int32_t(200), int32_t(100), int32_t(3), automation::byRef(series),
+                                    automation::byRef(point), automation::byRef(distance)})
                           .toLong();
          }},
         {"PixelToData(x, y, dataX, dataY)",
@@ -118,7 +150,10 @@ TEST(ChartCallShapes, TheCallersMembersByNameOnAFreshChart) {
              group->invoke("PixelToData", CallKind::Method,
                            {int32_t(200), int32_t(100), automation::byRef(dataX), automation::byRef(dataY)});
          }},
-        {"CopyYVectorOut(1, array)", [&] { data->invoke("CopyYVectorOut", CallKind::Method, {int32_t(1), automation::byRef(copied)}); }},
+        {"CopyYVectorOut(1, array)",
+         [&] {
+             data->invoke("CopyYVectorOut", CallKind::Method, {int32_t(1), automation::byRef(copied)});
+         }},
     };
     for (const auto& c : cases) {
         try {
@@ -170,7 +205,8 @@ TEST(ChartColors, SystemColourCodesKeepTheirMeaning) {
     const QImage image = renderImage(*pie, QSize(200, 200));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(2, 2), QColor(240, 240, 240));
-    EXPECT_TRUE(exportImage(*pie, (testFolder() / "pccmix_buttonface.png").string(), ImageFormat::Png, QSize(384, 336)));
+    EXPECT_TRUE(
+        exportImage(*pie, (testFolder() / "pccmix_buttonface.png").string(), ImageFormat::Png, QSize(384, 336)));
 }
 
 }  // namespace

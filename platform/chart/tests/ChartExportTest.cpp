@@ -36,8 +36,9 @@ TEST(ChartExport, HiddenChartSizeByDispatchIdInPngAndJpeg) {
     fs::remove(png);
     fs::remove(jpg);
     EXPECT_TRUE(chart->invoke(chartDispids::SaveImageAsPng, CallKind::Method, {png.string(), false}).toBoolean());
-    EXPECT_TRUE(chart->invoke(chartDispids::SaveImageAsJpeg, CallKind::Method, {jpg.string(), int32_t(100), false, true, false})
-                    .toBoolean());
+    EXPECT_TRUE(
+        chart->invoke(chartDispids::SaveImageAsJpeg, CallKind::Method, {jpg.string(), int32_t(100), false, true, false})
+            .toBoolean());
     EXPECT_EQ(imageSize(png), QSize(477, 237));  // 476.8 x 236.8 pixels, rounded
     EXPECT_EQ(imageSize(jpg), QSize(477, 237));
     EXPECT_EQ(formatOf(png), "png");

@@ -137,19 +137,23 @@ TEST_P(ChartLabelLayout, AutomaticRangesHaveHeadroomAndNiceSteps) {
 TEST_P(ChartLabelLayout, LongHeadersAndTitlesFitTheirRoom) {
     auto chart = stressStrengthChart();
     dress(*chart);
-    chart->Header()->SetText("Critical Tensile Stress Against Developing Concrete Strength Over The First Seventy-Two "
-                             "Hours After Placement, Interstate 35 Northbound, Section 4, Early-Age Strategy");
-    chart->axis(AxisId::Y).Title()->SetText("Critical Tensile Stress and Developing Concrete Strength At The Slab "
-                                            "Surface And At The Slab Bottom (psi)");
-    chart->axis(AxisId::X).Title()->SetText("Time Of Day Since The Concrete Was Placed, In The Construction Time Zone "
-                                            "Of The Project Location, In Hours");
+    chart->Header()->SetText(
+        "Critical Tensile Stress Against Developing Concrete Strength Over The First Seventy-Two "
+        "Hours After Placement, Interstate 35 Northbound, Section 4, Early-Age Strategy");
+    chart->axis(AxisId::Y).Title()->SetText(
+        "Critical Tensile Stress and Developing Concrete Strength At The Slab "
+        "Surface And At The Slab Bottom (psi)");
+    chart->axis(AxisId::X).Title()->SetText(
+        "Time Of Day Since The Concrete Was Placed, In The Construction Time Zone "
+        "Of The Project Location, In Hours");
     const ChartLayout l = layout(*chart);
     const QFont headerFont = chartFont(chart->headerPoints(), chart->header().IsBold());
     EXPECT_GT(QFontMetricsF(headerFont).height(), QFontMetricsF(chartFont(chart->axis(AxisId::X).FontSize())).height());
     ASSERT_FALSE(l.headerLines.isEmpty());
     EXPECT_LE(l.headerLines.size(), 2);
     EXPECT_TRUE(l.headerLines.front().startsWith("Critical Tensile Stress"));
-    for (const QString& line : l.headerLines) EXPECT_LE(QFontMetricsF(headerFont).horizontalAdvance(line), l.header.width());
+    for (const QString& line : l.headerLines)
+        EXPECT_LE(QFontMetricsF(headerFont).horizontalAdvance(line), l.header.width());
     EXPECT_GE(l.header.height(), QFontMetricsF(headerFont).lineSpacing() * double(l.headerLines.size()));
     EXPECT_LE(l.header.bottom(), l.plot.top());
 

@@ -114,10 +114,12 @@ TEST_F(ChartMapping, LateBoundHitTestAndConversions) {
     auto group = get(*chart, "ChartGroups", {int32_t(1)});
     const QPointF at = pixelOf(10, 10) + QPointF(2, 0);
     Variant series, point, distance;
-    const int32_t region = group->invoke("HitTest", CallKind::Method,
-                                         {int32_t(std::lround(at.x())), int32_t(std::lround(at.y())), int32_t(3),
-                                          automation::byRef(series), automation::byRef(point), automation::byRef(distance)})
-                               .toLong();
+    const int32_t region =
+        group
+            ->invoke("HitTest", CallKind::Method,
+                     {int32_t(std::lround(at.x())), int32_t(std::lround(at.y())), int32_t(3), automation::byRef(series),
+                      automation::byRef(point), automation::byRef(distance)})
+            .toLong();
     EXPECT_EQ(region, regions::PlotArea);
     EXPECT_EQ(series.toLong(), 1);
     EXPECT_EQ(point.toLong(), 2);

@@ -26,9 +26,9 @@ TEST(ConnectionString, LastOfDuplicateKeysWins) {
 }
 
 TEST(ConnectionString, PasswordsAreAcceptedAndNeverKept) {
-    for (const char* text : {"Data Source=x.mdb;Jet OLEDB:Database Password=s3cret",
-                             "Data Source=x.mdb;Password=s3cret;Pwd=s3cret",
-                             "Data Source=x.mdb;jet oledb:database password=\"s3cret;more\""}) {
+    for (const char* text :
+         {"Data Source=x.mdb;Jet OLEDB:Database Password=s3cret", "Data Source=x.mdb;Password=s3cret;Pwd=s3cret",
+          "Data Source=x.mdb;jet oledb:database password=\"s3cret;more\""}) {
         const auto cs = ConnectionString::parse(text);
         EXPECT_EQ(cs.value("Data Source"), "x.mdb") << text;
         EXPECT_EQ(cs.text().find("s3cret"), std::string::npos) << text;
@@ -42,10 +42,8 @@ TEST(ConnectionString, MalformedTextIsAnErrorThatDoesNotRepeatIt) {
         int32_t number;
     } cases[] = {
         {"/tmp/stations.mdb", errors::InvalidConnection},  // a bare file name
-        {"Data Source=x;secretpart", errors::InvalidConnection},
-        {"=value", errors::InvalidConnection},
-        {"Data Source=\"unclosed", errors::InvalidArgument},
-        {"Data Source=\"x\"tail", errors::InvalidArgument},
+        {"Data Source=x;secretpart", errors::InvalidConnection}, {"=value", errors::InvalidConnection},
+        {"Data Source=\"unclosed", errors::InvalidArgument},     {"Data Source=\"x\"tail", errors::InvalidArgument},
     };
     for (const auto& c : cases) {
         try {
@@ -77,8 +75,9 @@ TEST(ConnectionString, ModeTexts) {
 }
 
 TEST(ConnectionString, ResolvesProviderModeAndFile) {
-    const auto options = resolveConnection(
-        ConnectionString::parse("Data Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\data\\w.mdb"), "MSDataShape", 13);
+    const auto options =
+        resolveConnection(ConnectionString::parse("Data Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\data\\w.mdb"),
+                          "MSDataShape", 13);
     EXPECT_EQ(options.provider, "MSDataShape");
     EXPECT_EQ(options.engine, ProviderKind::Jet40);
     EXPECT_EQ(options.mode, 13);

@@ -35,9 +35,12 @@ TEST(Connection, OpensTheConnectionStringsOfTheDataLibrary) {
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file, 13, "", true},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";Jet OLEDB:Database Password=pw", 17, "", true},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Mode=Read|Share Deny Read|Share Deny "
-         "Write;Data Source=" + file, 0, "", true},
+         "Write;Data Source=" +
+             file,
+         0, "", true},
         {"Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=" + file, 0, "", false},
-        {"Data Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=" + file, 0, "MSDataShape", false},
+        {"Data Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False;Data Source=" + file, 0, "MSDataShape",
+         false},
     };
     for (const auto& c : cases) {
         Connection connection;
@@ -98,9 +101,9 @@ TEST(Connection, ReadOnlyOpenRefusesWritesAndLeavesTheFile) {
     connection->setMode(17);
     connection->open(dbtest::jet40(file));
     Recordset rs;
-    EXPECT_THROW(rs.open("DELETE FROM tbl_Stations", connection, CursorType::ForwardOnly, LockType::ReadOnly,
-                         CommandType::Text),
-                 DatabaseError);
+    EXPECT_THROW(
+        rs.open("DELETE FROM tbl_Stations", connection, CursorType::ForwardOnly, LockType::ReadOnly, CommandType::Text),
+        DatabaseError);
     connection->close();
     EXPECT_EQ(dbtest::readText(file), before);
     EXPECT_EQ(listing(dir), std::set<std::string>{"wstation.mdb"});
@@ -145,10 +148,8 @@ TEST(Connection, BadFilesFailCleanlyAndStayAsTheyWere) {
             }
             EXPECT_EQ(connection.state(), ObjectState::Closed);
             EXPECT_EQ(listing(dir), before) << c.name;
-            if (c.content)
-                EXPECT_EQ(dbtest::readText(file), *c.content) << c.name;
-            else
-                EXPECT_FALSE(fs::exists(file));
+            if (c.content) EXPECT_EQ(dbtest::readText(file), *c.content) << c.name;
+            else EXPECT_FALSE(fs::exists(file));
         }
     }
     EXPECT_EQ(dbtest::readText(good), image);

@@ -19,9 +19,7 @@ std::set<std::string> listing(const fs::path& dir) {
     return names;
 }
 
-std::string destination(const fs::path& file) {
-    return dbtest::jet40(file) + ";Jet OLEDB:Engine Type=5";
-}
+std::string destination(const fs::path& file) { return dbtest::jet40(file) + ";Jet OLEDB:Engine Type=5"; }
 
 }  // namespace
 
@@ -29,10 +27,11 @@ TEST(JetEngine, CompactsIntoANewFileWithTheSameContent) {
     const fs::path dir = dbtest::tempDir();
     const fs::path source = dbtest::makeStations(dir);
     // Rows added and deleted again leave free pages that compaction drops.
-    dbtest::makeDatabase(source, "CREATE TABLE tbl_Scratch (s TEXT);"
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                 "INSERT INTO tbl_Scratch SELECT printf('%0500d', i) FROM n;"
-                                 "DELETE FROM tbl_Scratch;");
+    dbtest::makeDatabase(source,
+                         "CREATE TABLE tbl_Scratch (s TEXT);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                         "INSERT INTO tbl_Scratch SELECT printf('%0500d', i) FROM n;"
+                         "DELETE FROM tbl_Scratch;");
     const std::string before = dbtest::readText(source);
     const fs::path dest = dir / "compact.mdb";
 

@@ -252,15 +252,17 @@ TEST_F(RecordsetTest, RecordSetsThatCannotBeUpdatedSaySo) {
         LockType lock;
     } cases[] = {
         {"SELECT iID, sName FROM tbl_Stations", LockType::ReadOnly},
-        {"SELECT sName FROM tbl_Stations", LockType::Optimistic},               // no key field
-        {"SELECT * FROM qry_WeatherStations", LockType::Optimistic},           // key not in the view
-        {"SELECT fPrecipAVMN FROM tbl_Monthly", LockType::Optimistic},         // no primary key
+        {"SELECT sName FROM tbl_Stations", LockType::Optimistic},                   // no key field
+        {"SELECT * FROM qry_WeatherStations", LockType::Optimistic},                // key not in the view
+        {"SELECT fPrecipAVMN FROM tbl_Monthly", LockType::Optimistic},              // no primary key
         {"SELECT iID, upper(sName) AS u FROM tbl_Stations", LockType::Optimistic},  // a computed field
     };
     for (const auto& c : cases) {
         Recordset rs;
         rs.open(c.sql, connection, CursorType::ForwardOnly, c.lock, CommandType::Text);
-        EXPECT_EQ(errorOf([&] { rs.fields().item(rs.fields().count() - 1).setValue(Variant("x")); }), errors::FeatureNotAvailable) << c.sql;
+        EXPECT_EQ(errorOf([&] { rs.fields().item(rs.fields().count() - 1).setValue(Variant("x")); }),
+                  errors::FeatureNotAvailable)
+            << c.sql;
         EXPECT_EQ(rs.editMode(), EditMode::None);
     }
     // Updatable in itself, but the connection reads only: Update fails and the file stays.

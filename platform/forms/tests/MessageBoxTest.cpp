@@ -112,9 +112,7 @@ TEST(MousePointer, HourglassIsSetForAScopeAndTheDefaultEndsIt) {
         EXPECT_EQ(screenMousePointer(), MousePointer::Hourglass);
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        {
-            HourglassCursor nested;
-        }
+        { HourglassCursor nested; }
         EXPECT_EQ(screenMousePointer(), MousePointer::Hourglass);
         EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     }

@@ -14,9 +14,12 @@ TEST(Twips, FifteenTwipsPerPixelAtTheReferenceResolution) {
 }
 
 TEST(Twips, ConversionsRoundToTheNearestPixel) {
-    struct Case { int twips; int pixels; };
-    const Case cases[] = {{0, 0}, {7, 0}, {8, 1}, {15, 1}, {22, 1}, {23, 2}, {1130, 75}, {350, 23},
-                          {384, 26}, {11052, 737}, {-7, 0}, {-8, -1}, {-1130, -75}};
+    struct Case {
+        int twips;
+        int pixels;
+    };
+    const Case cases[] = {{0, 0},    {7, 0},    {8, 1},       {15, 1}, {22, 1},  {23, 2},     {1130, 75},
+                          {350, 23}, {384, 26}, {11052, 737}, {-7, 0}, {-8, -1}, {-1130, -75}};
     for (const auto& c : cases) EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips;
     EXPECT_EQ(pixelsToTwips(75), 1125);
     EXPECT_EQ(pixelsToTwips(-2), -30);

@@ -97,7 +97,10 @@ TEST(WindowProcedure, ActivationAndDeactivationArriveAsActivateMessages) {
         if (m == wm::WM_ACTIVATE) seen.push_back({m, wp, lp});
         return defaultWindowProc(hw, m, wp, lp);
     });
-    struct Step { QWidget* activate; Seen expected; };
+    struct Step {
+        QWidget* activate;
+        Seen expected;
+    };
     const Step steps[] = {
         {&a, {wm::WM_ACTIVATE, wm::WA_ACTIVE, 0}},
         {&b, {wm::WM_ACTIVATE, wm::WA_INACTIVE, 0}},

@@ -14,15 +14,42 @@ namespace {
 
 std::map<std::string, ovtest::LoopbackServer::Route> routes() {
     return {
-        {"/version", [](const std::string&) { return ovtest::Reply{200, "<r><version>3.5</version></r>", {}, 0, true}; }},
-        {"/query", [](const std::string& p) { return ovtest::Reply{200, p, {}, 0, true}; }},
-        {"/gone", [](const std::string&) { return ovtest::Reply{404, "no such page", {}, 0, true}; }},
-        {"/big", [](const std::string&) { return ovtest::Reply{200, std::string(5000, 'x'), {}, 0, true}; }},
-        {"/big-unsized", [](const std::string&) { return ovtest::Reply{200, std::string(5000, 'y'), {}, 0, false}; }},
-        {"/slow", [](const std::string&) { return ovtest::Reply{200, "late", {}, 3000, true}; }},
-        {"/loop", [](const std::string&) { return ovtest::Reply{302, "", {{"Location", "/loop"}}, 0, true}; }},
-        {"/hop", [](const std::string&) { return ovtest::Reply{301, "", {{"Location", "/version"}}, 0, true}; }},
-        {"/offsite", [](const std::string&) { return ovtest::Reply{302, "", {{"Location", "http://192.0.2.1/x"}}, 0, true}; }},
+        {"/version",
+         [](const std::string&) {
+             return ovtest::Reply{200, "<r><version>3.5</version></r>", {}, 0, true};
+         }},
+        {"/query",
+         [](const std::string& p) {
+             return ovtest::Reply{200, p, {}, 0, true};
+         }},
+        {"/gone",
+         [](const std::string&) {
+             return ovtest::Reply{404, "no such page", {}, 0, true};
+         }},
+        {"/big",
+         [](const std::string&) {
+             return ovtest::Reply{200, std::string(5000, 'x'), {}, 0, true};
+         }},
+        {"/big-unsized",
+         [](const std::string&) {
+             return ovtest::Reply{200, std::string(5000, 'y'), {}, 0, false};
+         }},
+        {"/slow",
+         [](const std::string&) {
+             return ovtest::Reply{200, "late", {}, 3000, true};
+         }},
+        {"/loop",
+         [](const std::string&) {
+             return ovtest::Reply{302, "", {{"Location", "/loop"}}, 0, true};
+         }},
+        {"/hop",
+         [](const std::string&) {
+             return ovtest::Reply{301, "", {{"Location", "/version"}}, 0, true};
+         }},
+        {"/offsite",
+         [](const std::string&) {
+             return ovtest::Reply{302, "", {{"Location", "http://192.0.2.1/x"}}, 0, true};
+         }},
     };
 }
 
@@ -110,10 +137,8 @@ TEST_F(HttpClientTest, PlainHttpNeverGoesThroughAProxy) {
         EXPECT_EQ(r.body, "<r><version>3.5</version></r>") << url;
     }
     EXPECT_EQ(proxy.requests(), 0);
-    if (saved)
-        ::setenv("http_proxy", old.c_str(), 1);
-    else
-        ::unsetenv("http_proxy");
+    if (saved) ::setenv("http_proxy", old.c_str(), 1);
+    else ::unsetenv("http_proxy");
 }
 
 TEST(HttpAddressTest, PolicyTable) {
@@ -158,9 +183,9 @@ TEST_F(HttpClientTest, ErrorTextsNeverShowTheAddressesCredentials) {
     const std::string withCredentials = "http://user:s3cret@127.0.0.1:" + std::to_string(server.port());
     settings.timeoutMs = 300;
     const std::string urls[] = {
-        "http://user:s3cret@192.0.2.1/x",     // refused
-        withCredentials + "/big",             // too large
-        withCredentials + "/slow",            // timed out
+        "http://user:s3cret@192.0.2.1/x",    // refused
+        withCredentials + "/big",            // too large
+        withCredentials + "/slow",           // timed out
         "http://user:s3cret@127.0.0.1:9/x",  // nothing listens: the transfer fails
     };
     for (const auto& url : urls) {

@@ -25,8 +25,8 @@ struct Reply {
     int status = 200;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
-    int delayMs = 0;            // wait before answering
-    bool sendLength = true;     // false: no Content-Length, the body ends with the connection
+    int delayMs = 0;         // wait before answering
+    bool sendLength = true;  // false: no Content-Length, the body ends with the connection
 };
 
 class LoopbackServer {

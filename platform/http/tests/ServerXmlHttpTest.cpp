@@ -25,10 +25,11 @@ public:
     }
     std::string xml() const { return loaded; }
     const auto_::MemberTable& memberTable() const override {
-        static const auto_::MemberTable table("RecordingDocument", {
-            auto_::method<&RecordingDocument::loadXML>("loadXML"),
-            auto_::getter<&RecordingDocument::xml>("xml"),
-        });
+        static const auto_::MemberTable table("RecordingDocument",
+                                              {
+                                                  auto_::method<&RecordingDocument::loadXML>("loadXML"),
+                                                  auto_::getter<&RecordingDocument::xml>("xml"),
+                                              });
         return table;
     }
     std::string loaded;
@@ -39,8 +40,13 @@ protected:
     ServerXmlHttpTest()
         : server({
               {"/update-check.aspx",
-               [](const std::string&) { return ovtest::Reply{200, "<ovrefdb><version>3.5</version></ovrefdb>", {}, 0, true}; }},
-              {"/download.aspx", [](const std::string& p) { return ovtest::Reply{200, p, {}, 0, true}; }},
+               [](const std::string&) {
+                   return ovtest::Reply{200, "<ovrefdb><version>3.5</version></ovrefdb>", {}, 0, true};
+               }},
+              {"/download.aspx",
+               [](const std::string& p) {
+                   return ovtest::Reply{200, p, {}, 0, true};
+               }},
           }) {}
 
     void SetUp() override {
@@ -117,11 +123,12 @@ TEST_F(ServerXmlHttpTest, FailuresRaiseWithADescription) {
     EXPECT_NE(failureOf([&] { get(*r, "http://192.0.2.1/update-check.aspx"); }).find("loopback"), std::string::npos);
     EXPECT_FALSE(failureOf([&] { r->invoke("status", CallKind::PropertyGet); }).empty());
     EXPECT_FALSE(failureOf([&] {
-        r->invoke("open", CallKind::Method, {Variant("POST"), Variant(server.url("/download.aspx"))});
-    }).empty());
-    EXPECT_FALSE(failureOf([&] {
-        r->invoke("open", CallKind::Method, {Variant("GET"), Variant(server.url("/download.aspx")), Variant(true)});
-    }).empty());
+                     r->invoke("open", CallKind::Method, {Variant("POST"), Variant(server.url("/download.aspx"))});
+                 }).empty());
+    EXPECT_FALSE(
+        failureOf([&] {
+            r->invoke("open", CallKind::Method, {Variant("GET"), Variant(server.url("/download.aspx")), Variant(true)});
+        }).empty());
     auto fresh = request();
     EXPECT_FALSE(failureOf([&] { fresh->invoke("send", CallKind::Method); }).empty());
     EXPECT_EQ(server.requests(), 0);

@@ -65,7 +65,8 @@ TEST(BoundedLeastSquares, MaturityTestProblemHasTheStatedResidualsAndJacobian) {
         m.residuals(lo, fl);
         for (int i = 0; i < 2; ++i)
             EXPECT_NEAR((fh[static_cast<std::size_t>(i)] - fl[static_cast<std::size_t>(i)]) / (2 * h),
-                        j[static_cast<std::size_t>(2 * k + i)], 1e-5 * (1 + std::abs(j[static_cast<std::size_t>(2 * k + i)])));
+                        j[static_cast<std::size_t>(2 * k + i)],
+                        1e-5 * (1 + std::abs(j[static_cast<std::size_t>(2 * k + i)])));
     }
 }
 
@@ -123,7 +124,8 @@ TEST(BoundedLeastSquares, ScatteredMaturityDataConvergeCleanly) {
     int fits = 0;
     for (double scatter : {0.001, 0.01, 1.0, 10.0, 50.0, 200.0}) {
         for (int k = 0; k < 25; ++k) {
-            const double p1 = 2000 + 2500 * (uniform() + 0.5), p2 = 5 + 80 * (uniform() + 0.5), p3 = 0.4 + 1.2 * (uniform() + 0.5);
+            const double p1 = 2000 + 2500 * (uniform() + 0.5), p2 = 5 + 80 * (uniform() + 0.5),
+                         p3 = 0.4 + 1.2 * (uniform() + 0.5);
             MaturityModel m = exactData(p1, p2, p3);
             for (double& s : m.s) s += scatter * uniform();
             const BoundedLeastSquaresResult r = m.fit();
@@ -233,7 +235,8 @@ TEST(BoundedLeastSquares, RejectsProblemsItCannotSolve) {
     EXPECT_EQ(boundedLeastSquares(nullptr, jacobian, 2, one, lo, hi).status.condition, Condition::InvalidArgument);
     BoundedLeastSquaresOptions zero;
     zero.maxIterations = 0;
-    EXPECT_EQ(boundedLeastSquares(residuals, jacobian, 2, one, lo, hi, zero).status.condition, Condition::InvalidArgument);
+    EXPECT_EQ(boundedLeastSquares(residuals, jacobian, 2, one, lo, hi, zero).status.condition,
+              Condition::InvalidArgument);
 
     auto nan = [](std::span<const double>, std::span<double> f) {
         for (double& v : f) v = std::numeric_limits<double>::quiet_NaN();

@@ -55,7 +55,8 @@ TEST(CompositeDesign, FourVariablesWithFiveCentreRuns) {
 TEST(CompositeDesign, IsOrthogonalForTheFullQuadraticModelAtEverySize) {
     for (int nvar = 2; nvar <= 12; ++nvar) {
         for (int centre : {1, 4}) {
-            const std::vector<double> lower(static_cast<std::size_t>(nvar), -2.0), upper(static_cast<std::size_t>(nvar), 6.0);
+            const std::vector<double> lower(static_cast<std::size_t>(nvar), -2.0),
+                upper(static_cast<std::size_t>(nvar), 6.0);
             const int replicates = 1 << compositeDesignFraction(nvar);
             const int replicate = replicates - 1;
             const CompositeDesign d = centralCompositeDesign(lower, upper, centre, replicate);

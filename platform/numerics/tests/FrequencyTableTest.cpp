@@ -13,8 +13,8 @@ TEST(FrequencyTable, TalliesIntoClassesClosedAbove) {
         std::vector<double> x, boundaries, counts;
     };
     const Case cases[] = {
-        {{1, 2, 3, 4}, {1.5, 3}, {1, 2, 1}},         // shares 25, 50, 25 %
-        {{2, 2.5, 1}, {2}, {2, 1}},                   // a value on a boundary falls into the lower class
+        {{1, 2, 3, 4}, {1.5, 3}, {1, 2, 1}},  // shares 25, 50, 25 %
+        {{2, 2.5, 1}, {2}, {2, 1}},           // a value on a boundary falls into the lower class
         {{-10, 0, 10, 20, 30}, {0, 10, 20}, {2, 1, 1, 1}},
         {{5, 5, 5}, {1, 2}, {0, 0, 3}},
     };

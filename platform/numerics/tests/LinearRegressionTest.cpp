@@ -72,7 +72,8 @@ TEST(RegressionFit, MatchesAnIndependentLeastSquaresSolve) {
         EXPECT_TRUE((r.transpose() * r).isApprox(x.transpose() * x, 1e-12));
         Eigen::MatrixXd residuals(d.rows, 2);
         for (int a = 0; a < 2; ++a) {
-            const Eigen::VectorXd y = Eigen::Map<const Eigen::VectorXd>(d.columns[static_cast<std::size_t>(3 + a)].data(), d.rows);
+            const Eigen::VectorXd y =
+                Eigen::Map<const Eigen::VectorXd>(d.columns[static_cast<std::size_t>(3 + a)].data(), d.rows);
             const Eigen::VectorXd b = x.colPivHouseholderQr().solve(y);
             for (int k = 0; k < p; ++k) EXPECT_NEAR(fit.coefficient(k, a), b[k], 1e-10) << a << " " << k;
             residuals.col(a) = y - x * b;
@@ -104,7 +105,8 @@ TEST(RegressionFit, TheLastVolumeFractionOfAMixtureIsDependentOnTheInterceptAndT
         int c = 0;
         for (int k = 0; k < 5; ++k) d.columns[static_cast<std::size_t>(c++)].push_back(f[k]);
         for (int a = 0; a < 5; ++a)
-            for (int b = a + 1; b < 5; ++b) d.columns[static_cast<std::size_t>(c++)].push_back(static_cast<float>(f[a] * f[b]));
+            for (int b = a + 1; b < 5; ++b)
+                d.columns[static_cast<std::size_t>(c++)].push_back(static_cast<float>(f[a] * f[b]));
         d.columns[15].push_back(static_cast<float>(60 + 400 * f[0] + 30 * rnd.next()));
         d.columns[16].push_back(static_cast<float>(1500 + 9000 * f[0] - 8000 * f[2] + 100 * rnd.next()));
         d.columns[17].push_back(static_cast<float>(3000 + 12000 * f[0] - 9000 * f[2] + 200 * rnd.next()));
@@ -129,7 +131,8 @@ TEST(RegressionFit, TheLastVolumeFractionOfAMixtureIsDependentOnTheInterceptAndT
     const Eigen::MatrixXd x = designMatrix(d, true, reduced);
     const Eigen::MatrixXd full = designMatrix(d, true, request.independentColumns);
     for (int a = 0; a < 3; ++a) {
-        const Eigen::VectorXd y = Eigen::Map<const Eigen::VectorXd>(d.columns[static_cast<std::size_t>(15 + a)].data(), n);
+        const Eigen::VectorXd y =
+            Eigen::Map<const Eigen::VectorXd>(d.columns[static_cast<std::size_t>(15 + a)].data(), n);
         const Eigen::VectorXd fitted = x * x.colPivHouseholderQr().solve(y);
         Eigen::VectorXd b(16);
         for (int k = 0; k < 16; ++k) b[k] = fit.coefficient(k, a);
@@ -266,8 +269,8 @@ TEST(RegressionStatistics, MatchesTheDefinitionsOfTheAnalysisOfVarianceAndCoeffi
 
     // Effects may group coefficients: the intercept, then both regressors together.
     const std::vector<int> grouped = {0, 1, 3};
-    const RegressionStatistics g =
-        regressionStatistics(true, grouped, fit.coefficients, fit.r, fit.errorDegreesOfFreedom, fit.errorCrossProducts[0]);
+    const RegressionStatistics g = regressionStatistics(true, grouped, fit.coefficients, fit.r,
+                                                        fit.errorDegreesOfFreedom, fit.errorCrossProducts[0]);
     ASSERT_TRUE(g.status.ok());
     ASSERT_EQ(g.sequential.size(), 8u);
     EXPECT_EQ(g.sequential[1], 2);
@@ -284,13 +287,13 @@ TEST(RegressionStatistics, UndefinedStatisticsAreNaNAndNoErrorDegreesOfFreedomIs
     request.dependentColumns = {2};
     const RegressionFit fit = regressionFit(MatrixView{flat, 3, 3, 3}, request);
     ASSERT_TRUE(fit.status.ok());
-    const RegressionStatistics s = regressionStatistics(true, {}, fit.coefficients, fit.r, fit.errorDegreesOfFreedom,
-                                                        fit.errorCrossProducts[0]);
+    const RegressionStatistics s =
+        regressionStatistics(true, {}, fit.coefficients, fit.r, fit.errorDegreesOfFreedom, fit.errorCrossProducts[0]);
     ASSERT_TRUE(s.status.ok());
     EXPECT_EQ(s.coefficientTable[2], 0.0);
     EXPECT_TRUE(std::isnan(s.coefficientTable[5]));
-    EXPECT_EQ(s.sequential[2], 0.0);            // no degrees of freedom for the copy
-    EXPECT_TRUE(std::isnan(s.sequential[8]));   // and no F
+    EXPECT_EQ(s.sequential[2], 0.0);           // no degrees of freedom for the copy
+    EXPECT_TRUE(std::isnan(s.sequential[8]));  // and no F
     // One error degree of freedom: the two-sided t tail is 1 - 2 atan|t| / pi.
     const double t = s.coefficientTable[7];
     EXPECT_NEAR(s.coefficientTable[10], 1 - 2 * std::atan(std::abs(t)) / std::numbers::pi, 1e-12);
@@ -300,8 +303,8 @@ TEST(RegressionStatistics, UndefinedStatisticsAreNaNAndNoErrorDegreesOfFreedomIs
     request.independentColumns = {0};
     request.dependentColumns = {1};
     const RegressionFit two = regressionFit(MatrixView{exactFlat, 2, 2, 2}, request);
-    const RegressionStatistics none = regressionStatistics(true, {}, two.coefficients, two.r, two.errorDegreesOfFreedom,
-                                                           two.errorCrossProducts[0]);
+    const RegressionStatistics none =
+        regressionStatistics(true, {}, two.coefficients, two.r, two.errorDegreesOfFreedom, two.errorCrossProducts[0]);
     EXPECT_EQ(none.status.condition, Condition::NoErrorDegreesOfFreedom);
     EXPECT_NEAR(none.coefficientTable[1], 2, 1e-13);
     EXPECT_TRUE(std::isnan(none.analysisOfVariance[kAovErrorMs]));
@@ -312,7 +315,8 @@ TEST(RegressionStatistics, RejectsInconsistentInput) {
     const std::vector<double> r = {1, 0, 1, 1};
     const std::vector<int> badBounds = {0, 3};
     const std::vector<int> repeated = {0, 1, 1, 2};
-    EXPECT_EQ(regressionStatistics(true, {}, b, std::vector<double>{1, 0, 1}, 1, 1).status.condition, Condition::InvalidArgument);
+    EXPECT_EQ(regressionStatistics(true, {}, b, std::vector<double>{1, 0, 1}, 1, 1).status.condition,
+              Condition::InvalidArgument);
     EXPECT_EQ(regressionStatistics(true, badBounds, b, r, 1, 1).status.condition, Condition::InvalidArgument);
     EXPECT_EQ(regressionStatistics(true, repeated, b, r, 1, 1).status.condition, Condition::InvalidArgument);
     EXPECT_EQ(regressionStatistics(true, {}, b, r, -1, 1).status.condition, Condition::InvalidArgument);
@@ -344,7 +348,8 @@ TEST(SimpleLinearRegression, MatchesTheClosedFormsOfTheStraightLine) {
     EXPECT_NEAR(r.coefficients[1].standardError, s / std::sqrt(sxx), 1e-12);
     EXPECT_NEAR(r.coefficients[0].standardError, s * std::sqrt(1 / n + mx * mx / sxx), 1e-12);
     EXPECT_NEAR(r.coefficients[1].upperLimit - slope, tq * s / std::sqrt(sxx), 1e-9);
-    EXPECT_NEAR(r.coefficients[1].pValue, 1 - std::abs(r.coefficients[1].t) / std::sqrt(2 + r.coefficients[1].t * r.coefficients[1].t), 1e-12);
+    EXPECT_NEAR(r.coefficients[1].pValue,
+                1 - std::abs(r.coefficients[1].t) / std::sqrt(2 + r.coefficients[1].t * r.coefficients[1].t), 1e-12);
     ASSERT_EQ(r.cases.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const double h = 1 / n + (x[i] - mx) * (x[i] - mx) / sxx;

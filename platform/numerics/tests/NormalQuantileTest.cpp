@@ -16,10 +16,10 @@ struct QuantileCase {
 // Reference quantiles of the standard normal distribution (tabulated to 16 digits).
 TEST(NormalQuantile, MatchesReferenceValuesAndInvertsTheDistributionFunction) {
     const QuantileCase cases[] = {
-        {0.75, 0.6744897501960817},  {0.5, 0.0},
-        {0.9, 1.2815515655446004},   {0.95, 1.6448536269514722},
-        {0.99, 2.3263478740408408},  {0.025, -1.959963984540054},
-        {0.1, -1.2815515655446004},  {1e-10, -6.361340902404056},
+        {0.75, 0.6744897501960817}, {0.5, 0.0},
+        {0.9, 1.2815515655446004},  {0.95, 1.6448536269514722},
+        {0.99, 2.3263478740408408}, {0.025, -1.959963984540054},
+        {0.1, -1.2815515655446004}, {1e-10, -6.361340902404056},
     };
     for (const auto& c : cases) {
         const QuantileResult r = normalQuantile(c.p);
@@ -31,8 +31,13 @@ TEST(NormalQuantile, MatchesReferenceValuesAndInvertsTheDistributionFunction) {
 }
 
 TEST(NormalQuantile, ProbabilityOutsideTheOpenUnitIntervalIsAFailureWithNaN) {
-    const double bad[] = {0.0, 1.0, -0.1, 1.5, std::numeric_limits<double>::quiet_NaN(),
-                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const double bad[] = {0.0,
+                          1.0,
+                          -0.1,
+                          1.5,
+                          std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
     for (double p : bad) {
         const QuantileResult r = normalQuantile(p);
         EXPECT_EQ(r.status.condition, Condition::ProbabilityOutOfRange) << p;
@@ -49,7 +54,8 @@ TEST(NormalQuantile, GivesTheReliabilityFactorsOfTheDesignGuide) {
         double s0;
         double factor;
     };
-    const Case cases[] = {{50, 0.39, 1.0}, {90, 0.39, 3.1609}, {95, 0.39, 4.3802}, {99, 0.39, 8.0775}, {99, 0.34, 6.1796}};
+    const Case cases[] = {
+        {50, 0.39, 1.0}, {90, 0.39, 3.1609}, {95, 0.39, 4.3802}, {99, 0.39, 8.0775}, {99, 0.34, 6.1796}};
     for (const auto& c : cases) {
         const QuantileResult r = normalQuantile(1.0 - c.reliabilityPercent * 0.01);
         ASSERT_TRUE(r.status.ok());

@@ -54,14 +54,16 @@ TEST(RandomGenerator, NormalDeviatesAreTheInverseNormalOfSuccessiveUniforms) {
 
 TEST(RandomGenerator, TheTransformIsAccurateDeepInTheTails) {
     const boost::math::normal_distribution<double> standard;
-    for (double u : {1e-300, 1e-20, 4.656612875245797e-10, 1e-5, 0.02425, 0.075, 0.0751, 0.3, 0.5, 0.9, 0.975, 1 - 1e-12}) {
+    for (double u :
+         {1e-300, 1e-20, 4.656612875245797e-10, 1e-5, 0.02425, 0.075, 0.0751, 0.3, 0.5, 0.9, 0.975, 1 - 1e-12}) {
         const double expected = boost::math::quantile(standard, u);
         EXPECT_NEAR(normalDeviateFromUniform(u), expected, 4e-15 * std::max(1.0, std::abs(expected))) << u;
     }
 }
 
 TEST(RandomGenerator, TheOwnLogarithmAgreesWithTheLibrary) {
-    for (double x : {1e-300, 4.656612875245797e-10, 0.001, 0.07, 0.5, 0.70710678, 0.7071068, 0.999999, 1.0, 2.0, 1e10}) {
+    for (double x :
+         {1e-300, 4.656612875245797e-10, 0.001, 0.07, 0.5, 0.70710678, 0.7071068, 0.999999, 1.0, 2.0, 1e10}) {
         EXPECT_NEAR(portableLog(x), std::log(x), 4e-16 * std::max(1.0, std::abs(std::log(x)))) << x;
     }
     EXPECT_EQ(portableLog(1.0), 0.0);

@@ -77,8 +77,8 @@ TEST(SurvivalFit, ExponentialMatchesTotalTimeOverFailures) {
         EXPECT_NEAR(fit.coefficient(0), eta, 1e-9);
         EXPECT_NEAR(fit.coefficient(0, kSurvivalStandardError), 1.0 / std::sqrt(failures), 1e-9);
         EXPECT_NEAR(fit.logLikelihood, -failures * eta - failures, 1e-9);
-        EXPECT_NEAR(fit.cases[static_cast<std::size_t>(kSurvivalPredicted) * static_cast<std::size_t>(s.rows())],
-                    mean, 1e-7);
+        EXPECT_NEAR(fit.cases[static_cast<std::size_t>(kSurvivalPredicted) * static_cast<std::size_t>(s.rows())], mean,
+                    1e-7);
     }
 }
 
@@ -149,8 +149,8 @@ TEST(SurvivalFit, CensoringCodesFrequenciesAndMissingRows) {
     const SurvivalFit fit = fitSample(mixed, SurvivalModel::Exponential);
     ASSERT_TRUE(fit.status.ok()) << fit.status.message;
     const double r = std::exp(-fit.coefficient(0));
-    const double expected = std::log(1 - std::exp(-r)) + std::log(std::exp(-r) - std::exp(-3 * r)) +
-                            std::log(r) - 2 * r - 3 * r;
+    const double expected =
+        std::log(1 - std::exp(-r)) + std::log(std::exp(-r) - std::exp(-3 * r)) + std::log(r) - 2 * r - 3 * r;
     EXPECT_NEAR(fit.logLikelihood, expected, 1e-9);
 }
 
@@ -166,7 +166,8 @@ TEST(SurvivalFit, ClassificationVariableGivesGroupEffects) {
     design.effects = {{4}};
     SurvivalFitOptions options;
     options.maxClassValues = 2;
-    const SurvivalFit fit = survivalFit(MatrixView{data, 8, 5, 8}, SurvivalModel::Exponential, kColumns, design, options);
+    const SurvivalFit fit =
+        survivalFit(MatrixView{data, 8, 5, 8}, SurvivalModel::Exponential, kColumns, design, options);
     ASSERT_TRUE(fit.status.ok()) << fit.status.message;
     ASSERT_EQ(fit.coefficientCount, 2);
     EXPECT_EQ(fit.classValueCounts, std::vector<int>{2});
@@ -174,8 +175,9 @@ TEST(SurvivalFit, ClassificationVariableGivesGroupEffects) {
     EXPECT_NEAR(fit.coefficient(0), std::log(10.0), 1e-6);  // converged to epsilon 0.001
     EXPECT_NEAR(fit.coefficient(1), std::log(4.0 / 10.0), 1e-6);
     options.maxClassValues = 1;
-    EXPECT_EQ(survivalFit(MatrixView{data, 8, 5, 8}, SurvivalModel::Exponential, kColumns, design, options).status.condition,
-              Condition::InvalidArgument);
+    EXPECT_EQ(
+        survivalFit(MatrixView{data, 8, 5, 8}, SurvivalModel::Exponential, kColumns, design, options).status.condition,
+        Condition::InvalidArgument);
 }
 
 TEST(SurvivalFit, RejectsInputOutsideItsLimits) {
@@ -189,9 +191,9 @@ TEST(SurvivalFit, RejectsInputOutsideItsLimits) {
         {Censoring::Exact, 1, 0, -1, SurvivalModel::Weibull},          // negative frequency
         {Censoring::Exact, 0, 0, 1, SurvivalModel::Exponential},       // time not positive
         {Censoring::Right, -2, 0, 1, SurvivalModel::LogNormal},
-        {Censoring::Left, 1, -1, 1, SurvivalModel::Weibull},           // upper time not positive
-        {Censoring::Interval, 3, 2, 1, SurvivalModel::Normal},         // interval upside down
-        {Censoring::Exact, -1, 0, 1, SurvivalModel::LinearHazard},     // before time 0
+        {Censoring::Left, 1, -1, 1, SurvivalModel::Weibull},        // upper time not positive
+        {Censoring::Interval, 3, 2, 1, SurvivalModel::Normal},      // interval upside down
+        {Censoring::Exact, -1, 0, 1, SurvivalModel::LinearHazard},  // before time 0
     };
     for (const Case& c : cases) {
         Sample s;
@@ -236,8 +238,8 @@ TEST(SurvivalTable, EvaluatesSurvivalAndHazardOnTheGrid) {
     std::vector<double> xpt = {0.0, 0.0};
     const double eta = std::log(8.0);
     const std::vector<double> coefficients = {eta};
-    const SurvivalTable t = survivalTable(MatrixView{xpt, 1, 2, 1}, SurvivalModel::Exponential, {}, {}, {},
-                                          coefficients, 10.0, 3, 5.0);
+    const SurvivalTable t =
+        survivalTable(MatrixView{xpt, 1, 2, 1}, SurvivalModel::Exponential, {}, {}, {}, coefficients, 10.0, 3, 5.0);
     ASSERT_TRUE(t.status.ok());
     ASSERT_EQ(t.table.size(), 9u);
     for (int k = 0; k < 3; ++k) {
@@ -251,8 +253,8 @@ TEST(SurvivalTable, EvaluatesSurvivalAndHazardOnTheGrid) {
     // Weibull hazard k t^(k-1) / lambda^k; two identical rows give two identical curves.
     std::vector<double> two = {0.0, 0.0};
     const std::vector<double> weibull = {2.0, std::log(10.0)};
-    const SurvivalTable w = survivalTable(MatrixView{two, 2, 1, 2}, SurvivalModel::Weibull, {}, {}, {}, weibull, 5.0,
-                                          2, 10.0);
+    const SurvivalTable w =
+        survivalTable(MatrixView{two, 2, 1, 2}, SurvivalModel::Weibull, {}, {}, {}, weibull, 5.0, 2, 10.0);
     ASSERT_TRUE(w.status.ok());
     EXPECT_NEAR(w.table[2], std::exp(-0.25), 1e-15);
     EXPECT_NEAR(w.table[4], 2.0 * 5.0 / 100.0, 1e-15);
@@ -262,8 +264,8 @@ TEST(SurvivalTable, EvaluatesSurvivalAndHazardOnTheGrid) {
 
     // A normal model far past its mean: the survival probability is 0, its hazard undefined.
     const std::vector<double> narrow = {0.1, 1.0};
-    const SurvivalTable z = survivalTable(MatrixView{xpt, 1, 2, 1}, SurvivalModel::Normal, {}, {}, {}, narrow, 0.0,
-                                          3, 100.0);
+    const SurvivalTable z =
+        survivalTable(MatrixView{xpt, 1, 2, 1}, SurvivalModel::Normal, {}, {}, {}, narrow, 0.0, 3, 100.0);
     EXPECT_EQ(z.status.condition, Condition::ZeroSurvivalProbability);
     EXPECT_EQ(z.table[5], 0.0);
     EXPECT_TRUE(std::isnan(z.table[8]));

@@ -23,16 +23,17 @@ TEST_F(RegistryTest, DeepHivesAreRefusedWithAClearErrorAndLeftAsTheyWere) {
         const char* fixture;
         const char* why;
     } cases[] = {
-        {"deep_unterminated.hive", "longer than 32767"},       // 75,000 levels, no END
-        {"deep_wellformed.hive", "longer than 32767"},         // 200,000 levels
-        {"deep_10000.hive", "deeper than 512 levels"},        // 10,000 levels in 20 KB
+        {"deep_unterminated.hive", "longer than 32767"},  // 75,000 levels, no END
+        {"deep_wellformed.hive", "longer than 32767"},    // 200,000 levels
+        {"deep_10000.hive", "deeper than 512 levels"},    // 10,000 levels in 20 KB
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         Store s = userStore();
         const auto file = s.writtenFile(Root::CurrentUser);
         std::filesystem::create_directories(file.parent_path());
-        const std::string bytes = ovtest::readFile(ovtest::sourcePath(std::string("platform/registry/tests/fixtures/") + c.fixture));
+        const std::string bytes =
+            ovtest::readFile(ovtest::sourcePath(std::string("platform/registry/tests/fixtures/") + c.fixture));
         ASSERT_FALSE(bytes.empty());
         ovtest::writeFile(file, bytes);
         const auto start = Clock::now();

@@ -38,7 +38,8 @@ TEST_F(RegistryTest, SurvivesAProcessKilledWhileWriting) {
     Store s = userStore();
     // A hive large enough that each write takes a while.
     s.edit(Root::CurrentUser, [](Editor& e) {
-        for (int i = 0; i < 4000; ++i) e.setValue("Load\\Bulk", Value::string("v" + std::to_string(i), std::string(40, 'x')));
+        for (int i = 0; i < 4000; ++i)
+            e.setValue("Load\\Bulk", Value::string("v" + std::to_string(i), std::string(40, 'x')));
     });
     std::mt19937 random(12345);
     int lastSeen = 0;

@@ -72,7 +72,11 @@ TEST_F(RegistryTest, DeletesValuesAndWholeKeys) {
 }
 
 TEST_F(RegistryTest, NamesAndDataOfAnyBytesSurviveTheFile) {
-    struct Case { const char* what; std::string name; std::string data; };
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string data;
+    };
     const std::vector<Case> cases = {
         {"empty", "", ""},
         {"dash", "-", "-"},
@@ -82,7 +86,8 @@ TEST_F(RegistryTest, NamesAndDataOfAnyBytesSurviveTheFile) {
         {"binary", "bin", std::string("\0\1\xff\x7f", 4)},
     };
     Store s = userStore();
-    for (const auto& c : cases) s.setValue(Root::CurrentUser, "Key With Spaces\\%20", Value{c.name, ValueType::Binary, c.data});
+    for (const auto& c : cases)
+        s.setValue(Root::CurrentUser, "Key With Spaces\\%20", Value{c.name, ValueType::Binary, c.data});
     auto file = s.writtenFile(Root::CurrentUser);
     // Read back through a freshly parsed copy of the file.
     auto copy = dir_ / "copy";

@@ -59,7 +59,8 @@ TEST_F(FileSystemTest, ReadOnlyBitRoundTrips) {
 }
 
 TEST_F(FileSystemTest, WildcardListings) {
-    for (const char* name : {"a.xml", "b.xml", "ab.xml", "c.txt", ".hidden.xml", "noext"}) ovtest::writeFile(dir / name, "12345");
+    for (const char* name : {"a.xml", "b.xml", "ab.xml", "c.txt", ".hidden.xml", "noext"})
+        ovtest::writeFile(dir / name, "12345");
     fs::create_directory(dir / "sub.xml");
     using K = sys::ListingKind;
     struct Case {

@@ -11,7 +11,10 @@ namespace sys = platform::system;
 
 namespace {
 
-const std::string kBlock("OVVERSION\0kv3dom\0" "1.2.3.40000", 28);
+const std::string kBlock(
+    "OVVERSION\0kv3dom\0"
+    "1.2.3.40000",
+    28);
 
 // A minimal ELF file with a section-name table and a version section, nothing else.
 struct ElfSpec {
@@ -28,8 +31,7 @@ std::string makeElf(const ElfSpec& s) {
     const std::size_t shoff = (blockAt + s.block.size() + 7) / 8 * 8;
     std::string out(shoff + 3 * entry, '\0');
     auto put = [&](std::size_t at, std::uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out[at + i] = static_cast<char>(v >> (8 * (s.bigEndian ? bytes - 1 - i : i)));
+        for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>(v >> (8 * (s.bigEndian ? bytes - 1 - i : i)));
     };
     out[0] = 0x7f, out[1] = 'E', out[2] = 'L', out[3] = 'F';
     out[4] = s.is64 ? 2 : 1;
@@ -127,12 +129,33 @@ TEST_F(FileVersionTest, DamagedFilesGiveNothing) {
 
 TEST(VersionBlockTest, Forms) {
     using namespace std::string_literals;
-    EXPECT_EQ(sys::parseVersionBlock("OVVERSION\0a\0" "3.0.0.1"s)->text(), "3.0.0.1");
-    EXPECT_EQ(sys::parseVersionBlock("OVVERSION\0a\0" "3.0.0.1\0"s)->text(), "3.0.0.1");
-    EXPECT_EQ(sys::parseVersionBlock("OVVERSION\0a\0" "65535.0.0.007"s)->text(), "65535.0.0.7");
-    for (const std::string& bad : {"OVVERSIOM\0a\0" "1.2.3.4"s, "OVVERSION\0\0" "1.2.3.4"s, "OVVERSION\0a\0" "1.2.3"s,
-                                  "OVVERSION\0a\0" "1.2.3.4.5"s, "OVVERSION\0a\0" "1.2.3.65536"s,
-                                  "OVVERSION\0a\0" "1..3.4"s, "OVVERSION\0a\0" "1.2.3.x"s, "OVVERSION\0a"s, ""s})
+    EXPECT_EQ(sys::parseVersionBlock("OVVERSION\0a\0"
+                                     "3.0.0.1"s)
+                  ->text(),
+              "3.0.0.1");
+    EXPECT_EQ(sys::parseVersionBlock("OVVERSION\0a\0"
+                                     "3.0.0.1\0"s)
+                  ->text(),
+              "3.0.0.1");
+    EXPECT_EQ(sys::parseVersionBlock("OVVERSION\0a\0"
+                                     "65535.0.0.007"s)
+                  ->text(),
+              "65535.0.0.7");
+    for (const std::string& bad : {"OVVERSIOM\0a\0"
+                                   "1.2.3.4"s,
+                                   "OVVERSION\0\0"
+                                   "1.2.3.4"s,
+                                   "OVVERSION\0a\0"
+                                   "1.2.3"s,
+                                   "OVVERSION\0a\0"
+                                   "1.2.3.4.5"s,
+                                   "OVVERSION\0a\0"
+                                   "1.2.3.65536"s,
+                                   "OVVERSION\0a\0"
+                                   "1..3.4"s,
+                                   "OVVERSION\0a\0"
+                                   "1.2.3.x"s,
+                                   "OVVERSION\0a"s, ""s})
         EXPECT_FALSE(sys::parseVersionBlock(bad)) << bad;
 }
 

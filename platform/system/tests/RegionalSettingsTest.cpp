@@ -18,8 +18,8 @@ struct DateTextCase {
 TEST(RegionalSettings, GeneralDateFormShowsOnlyTheSetParts) {
     const DateTextCase cases[] = {
         {{2026, 12, 19, 16, 5, 0}, "12/19/2026 4:05:00 PM"},
-        {{2026, 12, 19, 0, 0, 0}, "12/19/2026"},            // time 0:00:00: the date alone
-        {{1899, 12, 30, 16, 5, 0}, "4:05:00 PM"},           // the zero date: the time alone
+        {{2026, 12, 19, 0, 0, 0}, "12/19/2026"},   // time 0:00:00: the date alone
+        {{1899, 12, 30, 16, 5, 0}, "4:05:00 PM"},  // the zero date: the time alone
         {{1899, 12, 30, 0, 0, 0}, "12:00:00 AM"},
         {{2026, 1, 2, 0, 0, 1}, "1/2/2026 12:00:01 AM"},
         {{2026, 1, 2, 12, 30, 59}, "1/2/2026 12:30:59 PM"},
@@ -69,9 +69,20 @@ TEST(RegionalSettings, ReadsTheGeneralFormAndIso8601) {
 }
 
 TEST(RegionalSettings, RefusesTextThatIsNoDate) {
-    const char* cases[] = {"",          "abc",        "12",          "2.5",         "2/30/2026",
-                           "13/1/2026", "2/29/2023",  "25:00",       "12:60",       "13 PM",
-                           "12/19/2026 4:05:00 XM",   "12/19/2026x", "2026-13-01",  "2026-12-19T",
+    const char* cases[] = {"",
+                           "abc",
+                           "12",
+                           "2.5",
+                           "2/30/2026",
+                           "13/1/2026",
+                           "2/29/2023",
+                           "25:00",
+                           "12:60",
+                           "13 PM",
+                           "12/19/2026 4:05:00 XM",
+                           "12/19/2026x",
+                           "2026-13-01",
+                           "2026-12-19T",
                            "19.12.2026"};
     for (const char* text : cases) EXPECT_FALSE(RegionalSettings::parseDateTime(text).has_value()) << text;
 }
@@ -95,7 +106,7 @@ TEST(RegionalSettings, Calendar) {
     EXPECT_EQ(RegionalSettings::daysInMonth(2023, 13), 0);
     EXPECT_EQ(RegionalSettings::weekday({2026, 12, 19}), 7);  // Saturday
     EXPECT_EQ(RegionalSettings::weekday({1899, 12, 30}), 7);
-    EXPECT_EQ(RegionalSettings::weekday({2001, 1, 1}), 2);    // Monday
+    EXPECT_EQ(RegionalSettings::weekday({2001, 1, 1}), 2);  // Monday
 }
 
 TEST(RegionalSettings, DigitGrouping) {

@@ -54,9 +54,8 @@ TEST(ReplaceFile, TemporaryNamesFollowTheSaversPattern) {
         const char* name;
         bool temporary;
     } cases[] = {
-        {"a.xml.tmpAb3dE9", true},  {"a.xml.tmpAb3dE", false},  {"a.xml.tmpAb3dE99", false},
-        {"a.xml.tmpAb-dE9", false}, {"b.xml.tmpAb3dE9", false}, {"a.xml", false},
-        {"xa.xml.tmpAb3dE9", false},
+        {"a.xml.tmpAb3dE9", true},  {"a.xml.tmpAb3dE", false}, {"a.xml.tmpAb3dE99", false}, {"a.xml.tmpAb-dE9", false},
+        {"b.xml.tmpAb3dE9", false}, {"a.xml", false},          {"xa.xml.tmpAb3dE9", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isReplacementName(c.name, "a.xml"), c.temporary) << c.name;
     EXPECT_FALSE(isReplacementName(".tmpAb3dE9", ""));

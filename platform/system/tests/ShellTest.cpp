@@ -77,8 +77,8 @@ TEST(DriveTest, MountTableBecomesDrives) {
     const auto drives = sys::parseMountTable(table);
     using T = sys::DriveType;
     const std::vector<std::pair<std::string, T>> expected = {
-        {"/", T::Fixed},         {"/run/", T::RamDisk},     {"/media/cd rom/", T::CdRom},
-        {"/mnt/share/", T::Remote}, {"/mnt/docs/", T::Remote}, {"/data/", T::Fixed},
+        {"/", T::Fixed},           {"/run/", T::RamDisk}, {"/media/cd rom/", T::CdRom}, {"/mnt/share/", T::Remote},
+        {"/mnt/docs/", T::Remote}, {"/data/", T::Fixed},
     };
     ASSERT_EQ(drives.size(), expected.size());
     for (std::size_t i = 0; i < drives.size(); ++i) {
@@ -112,9 +112,9 @@ TEST(OperatingSystemTest, VersionRecordsClassify) {
         sys::eOperatingSystem os;
     };
     const Case cases[] = {
-        {3, 51, 2, sys::eOSNT3_51}, {4, 0, 2, sys::eOSNT4},  {4, 0, 1, sys::eOS95},
-        {4, 10, 1, sys::eOS98},     {4, 90, 1, sys::eOSMe},  {5, 0, 2, sys::eOS2000},
-        {5, 1, 2, sys::eOSXP},      {5, 2, 2, sys::eOSUndetermined}, {6, 0, 2, sys::eOSUndetermined},
+        {3, 51, 2, sys::eOSNT3_51},      {4, 0, 2, sys::eOSNT4},          {4, 0, 1, sys::eOS95},
+        {4, 10, 1, sys::eOS98},          {4, 90, 1, sys::eOSMe},          {5, 0, 2, sys::eOS2000},
+        {5, 1, 2, sys::eOSXP},           {5, 2, 2, sys::eOSUndetermined}, {6, 0, 2, sys::eOSUndetermined},
         {4, 5, 1, sys::eOSUndetermined},
     };
     for (const auto& c : cases)

@@ -31,20 +31,10 @@ TEST(AsciiTextTest, CaseFoldsOnlyAsciiLettersAndTrimsBlanks) {
 
 TEST(ByteSizeTest, ThreeSignificantDigitsCutNotRounded) {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0 bytes"},
-        {532, "532 bytes"},
-        {1023, "1023 bytes"},
-        {1024, "1.00 KB"},
-        {1234, "1.20 KB"},
-        {1340, "1.30 KB"},
-        {10239, "9.99 KB"},
-        {23506, "22.9 KB"},
-        {1048575, "1023 KB"},
-        {1048576, "1.00 MB"},
-        {2400016, "2.28 MB"},
-        {2400000000ULL, "2.23 GB"},
-        {1ULL << 40, "1.00 TB"},
-        {~0ULL, "15.9 EB"},
+        {0, "0 bytes"},          {532, "532 bytes"},   {1023, "1023 bytes"}, {1024, "1.00 KB"},
+        {1234, "1.20 KB"},       {1340, "1.30 KB"},    {10239, "9.99 KB"},   {23506, "22.9 KB"},
+        {1048575, "1023 KB"},    {1048576, "1.00 MB"}, {2400016, "2.28 MB"}, {2400000000ULL, "2.23 GB"},
+        {1ULL << 40, "1.00 TB"}, {~0ULL, "15.9 EB"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(sys::formatByteSize(bytes), text) << bytes;
 }
@@ -89,13 +79,24 @@ TEST(WildcardTest, Patterns) {
         bool matches;
     };
     const Case cases[] = {
-        {"English.xml", "*.xml", true},   {"English.xml", "*.XML", false}, {"English.xml", "E*h.x?l", true},
-        {"English.xml", "English.xml", true}, {"noext", "*.*", true},   {"noext", "*.", false},
-        {"a", "?", true},                  {"é", "?", true},              {"ab", "?", false},
-        {"", "*", true},                   {"abcabc", "*abc", true},       {"abcab", "*abc", false},
-        {"a.b.c", "*.c", true},           {"aXbXc", "a*b*c", true},       {"ac", "a*b*c", false},
+        {"English.xml", "*.xml", true},
+        {"English.xml", "*.XML", false},
+        {"English.xml", "E*h.x?l", true},
+        {"English.xml", "English.xml", true},
+        {"noext", "*.*", true},
+        {"noext", "*.", false},
+        {"a", "?", true},
+        {"é", "?", true},
+        {"ab", "?", false},
+        {"", "*", true},
+        {"abcabc", "*abc", true},
+        {"abcab", "*abc", false},
+        {"a.b.c", "*.c", true},
+        {"aXbXc", "a*b*c", true},
+        {"ac", "a*b*c", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(sys::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
     EXPECT_TRUE(sys::hasWildcards("a*"));
     EXPECT_FALSE(sys::hasWildcards("a.xml"));
 }

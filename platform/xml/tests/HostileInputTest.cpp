@@ -20,9 +20,7 @@ using testing::fixturePath;
 using testing::parse;
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Two internal entities, 3,000 characters and 300 references to it, referred to 1,000 times
 // in a 7 KB event log: 900 million characters when expanded.
@@ -35,7 +33,9 @@ TEST(HostileInput, EntitiesThatWouldExpandBeyondTheBoundAreRefusedOnLoad) {
     EXPECT_LT(secondsSince(start), 1.0);
 
     // The same within bounds loads, and its text expands as declared.
-    auto small = parse("<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r t CDATA #IMPLIED><!ENTITY a \"abc\"><!ENTITY b \"&a;&a;!\">]><r t=\"&b;\">&b;&b;</r>");
+    auto small = parse(
+        "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r t CDATA #IMPLIED><!ENTITY a \"abc\"><!ENTITY b \"&a;&a;!\">]><r "
+        "t=\"&b;\">&b;&b;</r>");
     EXPECT_EQ(small->documentElement().text(), "abcabc!abcabc!");
     EXPECT_EQ(small->documentElement().getAttribute("t"), "abcabc!");
 }
@@ -156,8 +156,9 @@ TEST(HostileInput, StyleSheetsStopAtTheDepthLimitTheTimeLimitOrWhenAsked) {
     EXPECT_LT(secondsSince(start), 5.0);
 
     // The processor runs again after a stop.
-    auto fine = processorFor("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                             "<xsl:template match='/'><ok/></xsl:template></xsl:stylesheet>");
+    auto fine = processorFor(
+        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+        "<xsl:template match='/'><ok/></xsl:template></xsl:stylesheet>");
     EXPECT_TRUE(fine->transform());
     EXPECT_NE(fine->outputText().find("<ok/>"), std::string::npos);
 }

@@ -88,15 +88,18 @@ TEST(Safety, StyleSheetsCannotWriteFiles) {
     const std::string target = (dir / "written.txt").string();
     const std::string sheets[] = {
         R"(<xsl:stylesheet version="1.1" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-             <xsl:template match="/"><xsl:document href=")" + target + R"(">data</xsl:document><done/></xsl:template>
+             <xsl:template match="/"><xsl:document href=")" +
+            target + R"(">data</xsl:document><done/></xsl:template>
            </xsl:stylesheet>)",
         R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
              xmlns:saxon="http://icl.com/saxon" extension-element-prefixes="saxon">
-             <xsl:template match="/"><saxon:output href=")" + target + R"(">data</saxon:output><done/></xsl:template>
+             <xsl:template match="/"><saxon:output href=")" +
+            target + R"(">data</saxon:output><done/></xsl:template>
            </xsl:stylesheet>)",
         R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
              xmlns:xalan="org.apache.xalan.xslt.extensions.Redirect" extension-element-prefixes="xalan">
-             <xsl:template match="/"><xalan:write file=")" + target + R"(">data</xalan:write><done/></xsl:template>
+             <xsl:template match="/"><xalan:write file=")" +
+            target + R"(">data</xalan:write><done/></xsl:template>
            </xsl:stylesheet>)",
     };
     for (const std::string& sheet : sheets) {
@@ -113,8 +116,10 @@ TEST(Safety, StyleSheetsCannotReadRemoteDocuments) {
         "<xsl:copy-of select=\"document('ftp://127.0.0.1/data.xml')\"/>",
     };
     for (const std::string& read : reads) {
-        auto sheet = parse("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                           "<xsl:template match='/'><r>" + read + "</r></xsl:template></xsl:stylesheet>");
+        auto sheet = parse(
+            "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+            "<xsl:template match='/'><r>" +
+            read + "</r></xsl:template></xsl:stylesheet>");
         try {
             parse("<r/>")->transformNode(sheet->node());
             ADD_FAILURE() << "the transformation went on: " << read;
@@ -123,9 +128,10 @@ TEST(Safety, StyleSheetsCannotReadRemoteDocuments) {
         }
     }
     for (const char* element : {"import", "include"}) {
-        auto sheet = parse(std::string("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                                       "<xsl:") + element + " href='" + server.url("/remote.xsl") +
-                           "'/><xsl:template match='/'/></xsl:stylesheet>");
+        auto sheet =
+            parse(std::string("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                              "<xsl:") +
+                  element + " href='" + server.url("/remote.xsl") + "'/><xsl:template match='/'/></xsl:stylesheet>");
         EXPECT_THROW(XslTemplate::create()->setStylesheet(sheet->node()), XmlError) << element;
     }
     EXPECT_FALSE(server.contacted());
@@ -135,9 +141,10 @@ TEST(Safety, LocalDocumentsReadByStyleSheetsAreParsedSafely) {
     const auto dir = testing::tempDir();
     const std::string secret = secretFile();
     std::ofstream(dir / "data.xml") << "<!DOCTYPE d [<!ENTITY e SYSTEM \"file://" << secret << "\">]><d>ok&e;</d>";
-    auto sheet = parse("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                       "<xsl:output method='text'/><xsl:template match='/'><xsl:value-of select=\"document('" +
-                       (dir / "data.xml").string() + "')\"/></xsl:template></xsl:stylesheet>");
+    auto sheet = parse(
+        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+        "<xsl:output method='text'/><xsl:template match='/'><xsl:value-of select=\"document('" +
+        (dir / "data.xml").string() + "')\"/></xsl:template></xsl:stylesheet>");
     EXPECT_EQ(parse("<r/>")->transformNode(sheet->node()), "ok");
 }
 

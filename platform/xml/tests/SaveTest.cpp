@@ -62,15 +62,22 @@ TEST(Save, InterruptedOrTooLargeSavesLeaveTheOldFileAndNothingElse) {
 TEST(Save, WritesUtf8AndDeclaresWhatItWrites) {
     const auto dir = testing::tempDir();
     const auto source = dir / "latin1.xml";
-    std::ofstream(source, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a t=\"caf\xE9\">\xB0" "C</a>";
+    std::ofstream(source, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a t=\"caf\xE9\">\xB0"
+                                               "C</a>";
     auto doc = Document::create();
     ASSERT_TRUE(doc->Load(source.string())) << doc->parseError().reason;
-    EXPECT_EQ(doc->documentElement().text(), "\xC2\xB0" "C");
-    EXPECT_EQ(doc->xml(), "<?xml version=\"1.0\"?>\n<a t=\"caf\xC3\xA9\">\xC2\xB0" "C</a>\n");
+    EXPECT_EQ(doc->documentElement().text(),
+              "\xC2\xB0"
+              "C");
+    EXPECT_EQ(doc->xml(),
+              "<?xml version=\"1.0\"?>\n<a t=\"caf\xC3\xA9\">\xC2\xB0"
+              "C</a>\n");
 
     const auto target = dir / "saved.xml";
     doc->save(target.string());
-    EXPECT_EQ(readAll(target), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"caf\xC3\xA9\">\xC2\xB0" "C</a>\n");
+    EXPECT_EQ(readAll(target),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a t=\"caf\xC3\xA9\">\xC2\xB0"
+              "C</a>\n");
 }
 
 TEST(Save, DocumentsWithoutADeclarationAreWrittenWithoutOne) {

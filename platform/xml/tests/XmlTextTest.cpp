@@ -18,11 +18,16 @@ TEST(XmlText, KeepsWhatXmlHoldsAndReplacesTheRest) {
     } cases[] = {
         {"plain <text> & \"quotes\"", "plain <text> & \"quotes\""},
         {"tab\tline\ncr\r", "tab\tline\ncr\r"},
-        {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80"},
-        {"bell\x07" "end", "bell" + kBad + "end"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"bell\x07"
+         "end",
+         "bell" + kBad + "end"},
         {std::string("zero\0byte", 9), "zero" + kBad + "byte"},
-        {"caf\xE9!", "caf" + kBad + "!"},                 // a Windows-1252 byte
-        {"cut \xE2\x82", "cut " + kBad + kBad},            // a sequence cut short
+        {"caf\xE9!", "caf" + kBad + "!"},        // a Windows-1252 byte
+        {"cut \xE2\x82", "cut " + kBad + kBad},  // a sequence cut short
         {"overlong \xC0\xAF", "overlong " + kBad + kBad},
         {"surrogate \xED\xA0\x80", "surrogate " + kBad + kBad + kBad},
         {"not a character \xEF\xBF\xBE", "not a character " + kBad},
@@ -35,9 +40,13 @@ TEST(XmlText, OddTextsInElementsAndAttributesSaveAndLoadAgain) {
     auto doc = testing::parse("<r><e/></r>");
     Node e = doc->selectSingleNode("/r/e");
     e.setText(std::string("step\0failed\x01 in caf\xE9", 20));
-    e.setAttribute("src", "Engine\x1B" "Callback");
+    e.setAttribute("src",
+                   "Engine\x1B"
+                   "Callback");
     Node added = doc->createElement("n");
-    added.setAttribute("fresh", "a\x02" "b");
+    added.setAttribute("fresh",
+                       "a\x02"
+                       "b");
     doc->documentElement().appendChild(added);
 
     const std::string file = (testing::tempDir() / "odd.xml").string();

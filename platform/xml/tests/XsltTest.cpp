@@ -42,7 +42,8 @@ TEST(Transform, TransformNodeReturnsTheSerialisedResult) {
     EXPECT_EQ(doc->xml(), before) << "the input is not changed, not even by xsl:strip-space";
     // A subtree transforms as the root of a document of its own.
     Node strategies = doc->selectSingleNode("/Project/colStrategies");
-    EXPECT_NE(strategies.transformNode(sheet->documentElement()).find("<titles><t>Early-life CRCP</t>"), std::string::npos);
+    EXPECT_NE(strategies.transformNode(sheet->documentElement()).find("<titles><t>Early-life CRCP</t>"),
+              std::string::npos);
 }
 
 TEST(Transform, ProcessorWritesIntoAnOutputDocumentThatSavesAsHtml) {
@@ -167,9 +168,11 @@ TEST(Transform, FailuresRaiseWithTheStyleSheetsMessage) {
             throw std::runtime_error("member refused the value");
         }
     };
-    auto calls = compiled(R"x(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:o="urn:o">
+    auto calls =
+        compiled(R"x(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:o="urn:o">
       <xsl:template match="/"><r><xsl:value-of select="o:Fail(1)"/></r></xsl:template></xsl:stylesheet>)x");
-    auto unknown = compiled(R"x(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:o="urn:o">
+    auto unknown =
+        compiled(R"x(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:o="urn:o">
       <xsl:template match="/"><r><xsl:value-of select="o:NotAMember(1)"/></r></xsl:template></xsl:stylesheet>)x");
     auto stops = compiled(R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
       <xsl:template match="/"><xsl:message terminate="yes">stop here</xsl:message></xsl:template></xsl:stylesheet>)");
@@ -194,9 +197,11 @@ TEST(Transform, FailuresRaiseWithTheStyleSheetsMessage) {
 
 TEST(Transform, StylesheetFromAFileIncludesLocalFiles) {
     const auto dir = testing::tempDir();
-    std::ofstream(dir / "common.xsl") << R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+    std::ofstream(dir / "common.xsl")
+        << R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
       <xsl:template name="hello">hello from common</xsl:template></xsl:stylesheet>)";
-    std::ofstream(dir / "main.xsl") << R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+    std::ofstream(dir / "main.xsl")
+        << R"(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
       <xsl:include href="common.xsl"/><xsl:output method="text"/>
       <xsl:template match="/"><xsl:call-template name="hello"/></xsl:template></xsl:stylesheet>)";
     auto sheet = Document::create();

@@ -155,12 +155,19 @@ TEST_F(AppManagerLog, OddTextsNeverMakeTheFileUnreadable) {
     {
         clsOVAppManager log;
         log.sAppDeskFile(file_);
-        log.EventLogAdd(std::nullopt, "Mix\x01" "Engine", std::string("batch\0failed: caf\xE9", 18));
+        log.EventLogAdd(std::nullopt,
+                        "Mix\x01"
+                        "Engine",
+                        std::string("batch\0failed: caf\xE9", 18));
     }
     const auto disk = onDisk();
     const Node event = lastEvent(*disk);
-    EXPECT_EQ(child(event, "sSource"), "Mix\xEF\xBF\xBD" "Engine");
-    EXPECT_EQ(child(event, "sDescription"), "batch\xEF\xBF\xBD" "failed: caf\xEF\xBF\xBD");
+    EXPECT_EQ(child(event, "sSource"),
+              "Mix\xEF\xBF\xBD"
+              "Engine");
+    EXPECT_EQ(child(event, "sDescription"),
+              "batch\xEF\xBF\xBD"
+              "failed: caf\xEF\xBF\xBD");
 
     clsOVAppManager again;
     again.sAppDeskFile(file_);
@@ -169,8 +176,9 @@ TEST_F(AppManagerLog, OddTextsNeverMakeTheFileUnreadable) {
 }
 
 TEST_F(AppManagerLog, MissingTemplateChildIsSkipped) {
-    write("<AppManager><EventLog iNextID=\"1\"><Event original=\"True\" iID=\"\"><sDescription/><sSource/>"
-          "<iNumber/><iType/></Event></EventLog></AppManager>");
+    write(
+        "<AppManager><EventLog iNextID=\"1\"><Event original=\"True\" iID=\"\"><sDescription/><sSource/>"
+        "<iNumber/><iType/></Event></EventLog></AppManager>");
     clsOVAppManager log;
     log.sAppDeskFile(file_);
     log.EventLogAdd(std::nullopt, "Src", "Desc");
@@ -290,9 +298,8 @@ TEST_F(AppManagerLog, LateBoundMembersOfTheRegisteredClass) {
     EXPECT_EQ(log->invoke("XMLDOMAppManager", CallKind::PropertyGet).toObject(), nullptr);
     log->invoke("sAppDeskFile", CallKind::PropertyLet, {Arg(file_)});
     auto error = std::make_shared<ovevent::ErrObjectDispatch>(ErrObject(9, "Grid.Cell", "Subscript out of range"));
-    const Variant result = log->invoke(
-        "EventLogAdd", CallKind::Method,
-        {Arg(Variant(std::static_pointer_cast<platform::automation::Dispatch>(error)))});
+    const Variant result = log->invoke("EventLogAdd", CallKind::Method,
+                                       {Arg(Variant(std::static_pointer_cast<platform::automation::Dispatch>(error)))});
     EXPECT_EQ(result.toString(), "");
     const auto documentObject = std::dynamic_pointer_cast<platform::xml::DOMDocumentObject>(
         log->invoke("XMLDOMAppManager", CallKind::PropertyGet).toObject());

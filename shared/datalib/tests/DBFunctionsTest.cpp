@@ -57,8 +57,8 @@ TEST_F(DBFunctionsTest, TheStationListSequence) {
                                         ADOProviderJet40, "a password, accepted and not needed"));
     EXPECT_TRUE(db->ConnectionIsOpen());
     std::shared_ptr<Dispatch> rs;
-    ASSERT_TRUE(db->OpenRecordSet(rs, "qry_WeatherStations", ADOCursorForwardOnly, ADOLockReadOnly,
-                                  ADOCommandStoredProc, 50));
+    ASSERT_TRUE(
+        db->OpenRecordSet(rs, "qry_WeatherStations", ADOCursorForwardOnly, ADOLockReadOnly, ADOCommandStoredProc, 50));
     EXPECT_EQ(stationIds(rs), (std::vector<std::string>{"00101", "00102", "00103"}));
     EXPECT_TRUE(db->CloseRecordSet(rs, true));
     EXPECT_TRUE(db->CloseConnection());
@@ -168,11 +168,14 @@ public:
     }
     const MemberTable& memberTable() const override {
         static const MemberTable t("Recordset", {
-            getter<&FakeRecordset::State>("State"), getter<&FakeRecordset::BOF>("BOF"),
-            getter<&FakeRecordset::EOF_>("EOF"), getter<&FakeRecordset::EditMode>("EditMode"),
-            method<&FakeRecordset::Update>("Update"), method<&FakeRecordset::CancelUpdate>("CancelUpdate"),
-            method<&FakeRecordset::Close>("Close"),
-        });
+                                                    getter<&FakeRecordset::State>("State"),
+                                                    getter<&FakeRecordset::BOF>("BOF"),
+                                                    getter<&FakeRecordset::EOF_>("EOF"),
+                                                    getter<&FakeRecordset::EditMode>("EditMode"),
+                                                    method<&FakeRecordset::Update>("Update"),
+                                                    method<&FakeRecordset::CancelUpdate>("CancelUpdate"),
+                                                    method<&FakeRecordset::Close>("Close"),
+                                                });
         return t;
     }
 };
@@ -313,10 +316,13 @@ public:
     const MemberTable& memberTable() const override {
         using C = RecordingConnection;
         static const MemberTable t("Connection", {
-            letter<&C::setMode>("Mode"), letter<&C::setCursorLocation>("CursorLocation"),
-            letter<&C::setProvider>("Provider"), getter<&C::State>("State"), method<&C::Open>("Open"),
-            method<&C::Close>("Close"),
-        });
+                                                     letter<&C::setMode>("Mode"),
+                                                     letter<&C::setCursorLocation>("CursorLocation"),
+                                                     letter<&C::setProvider>("Provider"),
+                                                     getter<&C::State>("State"),
+                                                     method<&C::Open>("Open"),
+                                                     method<&C::Close>("Close"),
+                                                 });
         return t;
     }
 };
@@ -370,26 +376,45 @@ TEST_F(RecordedDBFunctionsTest, ConnectionStringsAndSettingsInOrder) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"35 read-only", [&](clsDBFunctions& d) { return d.OpenConnection35(f, true); }, false,
+        {"35 read-only",
+         [&](clsDBFunctions& d) { return d.OpenConnection35(f, true); },
+         false,
          {"Open(" + ro35 + f + ")"}},
-        {"35 read-write, password", [&](clsDBFunctions& d) { return d.OpenConnection35(f, false, false, "pw"); },
-         false, {"Open(" + rw35 + f + pw + ")"}},
-        {"40 read-only, shaping", [&](clsDBFunctions& d) { return d.OpenConnection40(f, true, true); }, false,
+        {"35 read-write, password",
+         [&](clsDBFunctions& d) { return d.OpenConnection35(f, false, false, "pw"); },
+         false,
+         {"Open(" + rw35 + f + pw + ")"}},
+        {"40 read-only, shaping",
+         [&](clsDBFunctions& d) { return d.OpenConnection40(f, true, true); },
+         false,
          {"Open(Data " + ro40 + f + ")"}},
-        {"40 read-write", [&](clsDBFunctions& d) { return d.OpenConnection40(f, false); }, false,
+        {"40 read-write",
+         [&](clsDBFunctions& d) { return d.OpenConnection40(f, false); },
+         false,
          {"Open(" + rw40 + f + ")"}},
-        {"ADO defaults", [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f); }, false,
+        {"ADO defaults",
+         [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f); },
+         false,
          {"Mode=17", "CursorLocation=2", "Open(Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + f + ")"}},
-        {"ADO Jet 3.51, client, mode 13", [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 3, 13, 1, "pw"); },
-         false, {"Mode=13", "CursorLocation=3", "Open(Provider=Microsoft.Jet.OLEDB.3.51;Data Source=" + f + pw + ")"}},
-        {"ADO data shaping", [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 2, 17, 3); }, false,
+        {"ADO Jet 3.51, client, mode 13",
+         [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 3, 13, 1, "pw"); },
+         false,
+         {"Mode=13", "CursorLocation=3", "Open(Provider=Microsoft.Jet.OLEDB.3.51;Data Source=" + f + pw + ")"}},
+        {"ADO data shaping",
+         [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 2, 17, 3); },
+         false,
          {"Mode=17", "CursorLocation=2", "Open(Data Provider=MSDataShape;Data Source=" + f + ")"}},
-        {"ADO other provider", [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 2, 17, 4); }, false,
+        {"ADO other provider",
+         [&](clsDBFunctions& d) { return d.OVOpenConnectionADO(f, 2, 17, 4); },
+         false,
          {"Mode=17", "CursorLocation=2", "Open(" + f + ")"}},
-        {"fallback drops Data", [&](clsDBFunctions& d) { return d.OpenConnection(f, true, false, true, true); }, true,
+        {"fallback drops Data",
+         [&](clsDBFunctions& d) { return d.OpenConnection(f, true, false, true, true); },
+         true,
          {"Provider=MSDataShape", "CursorLocation=3", "Open(" + ro35 + f + ")", "Open(" + ro40 + f + ")"}},
         {"only 4.0 keeps Data",
-         [&](clsDBFunctions& d) { return d.OpenConnection(f, false, true, false, true, "pw"); }, false,
+         [&](clsDBFunctions& d) { return d.OpenConnection(f, false, true, false, true, "pw"); },
+         false,
          {"Provider=MSDataShape", "CursorLocation=2", "Open(Data " + rw40 + f + pw + ")"}},
     };
     for (const Case& c : cases) {
@@ -413,14 +438,14 @@ TEST_F(RecordedDBFunctionsTest, CompactionStringsAndAReopenThatFails) {
         // The engine compacted the file either way: a reopen that fails is logged, the
         // connection stays closed, and the result stays True.
         EXPECT_TRUE(db->CompactDatabase(stations, dest)) << refuseReopen;
-        EXPECT_EQ(calls, (std::vector<std::string>{
-                             "Close",
-                             "Compact(Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + stations +
-                                 " | Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dest + ";Jet OLEDB:Engine Type=5)",
-                             "Open()"}));
+        EXPECT_EQ(calls, (std::vector<std::string>{"Close",
+                                                   "Compact(Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + stations +
+                                                       " | Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dest +
+                                                       ";Jet OLEDB:Engine Type=5)",
+                                                   "Open()"}));
         EXPECT_EQ(db->ConnectionIsOpen(), !refuseReopen);
-        EXPECT_EQ(sourcesOf(eventsOf(*log)),
-                  refuseReopen ? std::vector<std::string>{"OVDataLibrary.CompactDatabase"} : std::vector<std::string>{});
+        EXPECT_EQ(sourcesOf(eventsOf(*log)), refuseReopen ? std::vector<std::string>{"OVDataLibrary.CompactDatabase"}
+                                                          : std::vector<std::string>{});
         log->colEvents()->Clear();
     }
 }

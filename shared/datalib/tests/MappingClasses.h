@@ -35,10 +35,10 @@ public:
     std::shared_ptr<TestLocation> Location() const { return location; }
     const MemberTable& memberTable() const override {
         static const MemberTable t("TestItem", {
-            letter<&TestItem::setName>("sName"),
-            letter<&TestItem::setLat>("fLat"),
-            getter<&TestItem::Location>("Location"),
-        });
+                                                   letter<&TestItem::setName>("sName"),
+                                                   letter<&TestItem::setLat>("fLat"),
+                                                   getter<&TestItem::Location>("Location"),
+                                               });
         return t;
     }
 };
@@ -60,10 +60,10 @@ public:
     void setWeight(std::string index, std::string value) { weights[index] = value; }
     const MemberTable& memberTable() const override {
         static const MemberTable t("TestCollection", {
-            method<&TestCollection::Add>("Add"),
-            letter<&TestCollection::setTitle>("sTitle"),
-            letter<&TestCollection::setWeight>("Weights"),
-        });
+                                                         method<&TestCollection::Add>("Add"),
+                                                         letter<&TestCollection::setTitle>("sTitle"),
+                                                         letter<&TestCollection::setWeight>("Weights"),
+                                                     });
         return t;
     }
 };
@@ -76,9 +76,9 @@ public:
     void setYears(int32_t v) { iYears = v; }
     const MemberTable& memberTable() const override {
         static const MemberTable t("TestEnv", {
-            letter<&TestEnv::setClimate>("sClimate"),
-            letter<&TestEnv::setYears>("iYears"),
-        });
+                                                  letter<&TestEnv::setClimate>("sClimate"),
+                                                  letter<&TestEnv::setYears>("iYears"),
+                                              });
         return t;
     }
 };
@@ -129,27 +129,27 @@ public:
     const MemberTable& memberTable() const override {
         using C = TestProject;
         static const MemberTable t("TestProject", {
-            letter<&C::setName>("sName"),
-            letter<&C::setCount>("iCount"),
-            letter<&C::setRounded>("iRounded"),
-            letter<&C::setNotNumeric>("vNotNumeric"),
-            letter<&C::setActive>("bActive"),
-            letter<&C::setEmptyBool>("vEmptyBool"),
-            letter<&C::setDepth>("fDepth"),
-            letter<&C::setStart>("dStart"),
-            letter<&C::setNoType>("vNoType"),
-            letter<&C::setFromEmpty>("iFromEmpty"),
-            letter<&C::setFlag>("bFlag"),
-            letter<&C::setLayer>("Layers"),
-            method<&C::SetFour>("SetFour"),
-            method<&C::SetSix>("SetSix"),
-            method<&C::SetSeven>("SetSeven"),
-            method<&C::Reset>("Reset"),
-            getter<&C::Env>("Env"),
-            getter<&C::colStations>("colStations"),
-            getter<&C::colUnkeyed>("colUnkeyed"),
-            getter<&C::Broken>("Broken"),
-        });
+                                                      letter<&C::setName>("sName"),
+                                                      letter<&C::setCount>("iCount"),
+                                                      letter<&C::setRounded>("iRounded"),
+                                                      letter<&C::setNotNumeric>("vNotNumeric"),
+                                                      letter<&C::setActive>("bActive"),
+                                                      letter<&C::setEmptyBool>("vEmptyBool"),
+                                                      letter<&C::setDepth>("fDepth"),
+                                                      letter<&C::setStart>("dStart"),
+                                                      letter<&C::setNoType>("vNoType"),
+                                                      letter<&C::setFromEmpty>("iFromEmpty"),
+                                                      letter<&C::setFlag>("bFlag"),
+                                                      letter<&C::setLayer>("Layers"),
+                                                      method<&C::SetFour>("SetFour"),
+                                                      method<&C::SetSix>("SetSix"),
+                                                      method<&C::SetSeven>("SetSeven"),
+                                                      method<&C::Reset>("Reset"),
+                                                      getter<&C::Env>("Env"),
+                                                      getter<&C::colStations>("colStations"),
+                                                      getter<&C::colUnkeyed>("colUnkeyed"),
+                                                      getter<&C::Broken>("Broken"),
+                                                  });
         return t;
     }
 };

@@ -51,7 +51,7 @@ TEST_F(MappingTest, TheFixtureFillsEveryObjectTypeExactly) {
 
     // Typed properties of a class.
     EXPECT_EQ(project->sName, "Route 9 overlay");
-    EXPECT_EQ(project->iCount, 2);    // halves go to the even neighbour
+    EXPECT_EQ(project->iCount, 2);  // halves go to the even neighbour
     EXPECT_EQ(project->iRounded, 4);
     EXPECT_TRUE(project->vNotNumeric.isEmpty());
     EXPECT_TRUE(project->bActive);
@@ -62,7 +62,8 @@ TEST_F(MappingTest, TheFixtureFillsEveryObjectTypeExactly) {
     EXPECT_EQ(project->iFromEmpty, 0);        // ... which the target converts to 0
 
     // An array property: one indexed let per child, in document order.
-    EXPECT_EQ(project->layers, (std::vector<std::pair<int32_t, std::string>>{{0, "PCC"}, {1, "Base"}, {2, "Subgrade"}}));
+    EXPECT_EQ(project->layers,
+              (std::vector<std::pair<int32_t, std::string>>{{0, "PCC"}, {1, "Base"}, {2, "Subgrade"}}));
 
     // Methods: four texts, six typed values, seven children call nothing, none without children.
     EXPECT_EQ(project->fourArgs, (std::vector<std::string>{"1", "two", "3.5", "True"}));
@@ -189,25 +190,25 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(p.iCount, -1);
                         EXPECT_EQ(p.sName, "after");
                     }},
-        FailureCase{"DuplicateKeyStopsTheCollection",
-                    R"(<colStations ObjectType="Collection" UseSavedKeys="True">)"
-                    R"(<Item ObjectType="CollectionItem" Key="K1"/><Item ObjectType="CollectionItem" Key="K1"/>)"
-                    R"(<Item ObjectType="CollectionItem" Key="K2"/></colStations>)",
-                    {{"DataLibrary.ReadNextNode",
-                      {"This key is already associated with an element of this collection", "TestCollection.Item",
-                       "File: "}}},
-                    [](const TestProject& p) {
-                        EXPECT_EQ(p.stations->keysGiven, std::vector<std::string>{"K1"});
-                        EXPECT_EQ(p.sName, "after");
-                    }},
-        FailureCase{"ArrayChildWithoutIndex",
-                    R"(<Layers ObjectType="Array"><L Index="0">a</L><L>b</L><L Index="2">c</L></Layers>)",
-                    {{"DataLibrary.OVCallByName", {"Type mismatch", "CallByName", "TestProject.Layers", "CallType: 4",
-                                                   "\tb"}}},
-                    [](const TestProject& p) {
-                        EXPECT_EQ(p.layers, (std::vector<std::pair<int32_t, std::string>>{{0, "a"}, {2, "c"}}));
-                        EXPECT_EQ(p.sName, "after");
-                    }}),
+        FailureCase{
+            "DuplicateKeyStopsTheCollection",
+            R"(<colStations ObjectType="Collection" UseSavedKeys="True">)"
+            R"(<Item ObjectType="CollectionItem" Key="K1"/><Item ObjectType="CollectionItem" Key="K1"/>)"
+            R"(<Item ObjectType="CollectionItem" Key="K2"/></colStations>)",
+            {{"DataLibrary.ReadNextNode",
+              {"This key is already associated with an element of this collection", "TestCollection.Item", "File: "}}},
+            [](const TestProject& p) {
+                EXPECT_EQ(p.stations->keysGiven, std::vector<std::string>{"K1"});
+                EXPECT_EQ(p.sName, "after");
+            }},
+        FailureCase{
+            "ArrayChildWithoutIndex",
+            R"(<Layers ObjectType="Array"><L Index="0">a</L><L>b</L><L Index="2">c</L></Layers>)",
+            {{"DataLibrary.OVCallByName", {"Type mismatch", "CallByName", "TestProject.Layers", "CallType: 4", "\tb"}}},
+            [](const TestProject& p) {
+                EXPECT_EQ(p.layers, (std::vector<std::pair<int32_t, std::string>>{{0, "a"}, {2, "c"}}));
+                EXPECT_EQ(p.sName, "after");
+            }}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MappingTest, AFileThatFailsToLoadReadsNothing) {
@@ -262,9 +263,10 @@ TEST_F(MappingTest, NodeServices) {
     EXPECT_FALSE(xml->RemoveNode("/"));  // the document node has no parent
     EXPECT_TRUE(eventsOf(*log).empty());
 
-    EXPECT_FALSE(xml->SelectNode("/Root[")); // a bad expression is logged
+    EXPECT_FALSE(xml->SelectNode("/Root["));  // a bad expression is logged
     EXPECT_FALSE(xml->SelectNodes("///").has_value());
-    EXPECT_EQ(sourcesOf(eventsOf(*log)), (std::vector<std::string>{"DataLibrary.SelectNode", "DataLibrary.SelectNodes"}));
+    EXPECT_EQ(sourcesOf(eventsOf(*log)),
+              (std::vector<std::string>{"DataLibrary.SelectNode", "DataLibrary.SelectNodes"}));
 }
 
 TEST_F(MappingTest, WithoutADocumentSelectionsFailAndLog) {
@@ -290,7 +292,7 @@ TEST_F(MappingTest, OVCallByNamePassesArgumentsByReference) {
 
     SafeArray seven = SafeArray::ofVariants(std::vector<Variant>(7, Variant("x")));
     EXPECT_TRUE(xml->OVCallByName(collection, "Add", 1, &seven).isEmpty());  // more than six: no call
-    EXPECT_TRUE(xml->OVCallByName(collection, "Add", 3, &args).isEmpty());  // not a call type
+    EXPECT_TRUE(xml->OVCallByName(collection, "Add", 3, &args).isEmpty());   // not a call type
     EXPECT_EQ(collection->keysGiven.size(), 1u);
     EXPECT_EQ(sourcesOf(eventsOf(*log)), std::vector<std::string>{"DataLibrary.OVCallByName"});
 }

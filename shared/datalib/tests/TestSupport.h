@@ -94,8 +94,8 @@ public:
     }
     const MemberTable& memberTable() const override {
         static const MemberTable table("clsOVAppManager", {
-            method<&RecordingAppManager::EventLogAdd>("EventLogAdd"),
-        });
+                                                              method<&RecordingAppManager::EventLogAdd>("EventLogAdd"),
+                                                          });
         return table;
     }
     std::vector<Entry> entries;

@@ -67,7 +67,9 @@ TEST_F(XmlServicesTest, DocumentFallbackChains) {
         {false, false, {"MSXML.DOMDocument", "MSXML2.FreeThreadedDOMDocument"}, "MSXML.DOMDocument"},
         {false, true, {"MSXML2.DOMDocument.3.0", "MSXML2.FreeThreadedDOMDocument"}, "MSXML2.DOMDocument.3.0"},
         // Only the unversioned parser: cross-threaded compatible takes the free-threaded one.
-        {false, true, {"MSXML2.DOMDocument", "MSXML2.FreeThreadedDOMDocument", "MSXML.FreeThreadedDOMDocument"},
+        {false,
+         true,
+         {"MSXML2.DOMDocument", "MSXML2.FreeThreadedDOMDocument", "MSXML.FreeThreadedDOMDocument"},
          "MSXML2.FreeThreadedDOMDocument"},
         {false, false, {"MSXML2.DOMDocument", "MSXML2.FreeThreadedDOMDocument"}, "MSXML2.DOMDocument"},
         {true, false, kAllParserIds, "MSXML2.FreeThreadedDOMDocument.4.0"},
@@ -149,7 +151,8 @@ TEST_F(XmlServicesTest, MalformedTextOnBothLogs) {
     ASSERT_EQ(events.size(), 1u);
     const platform::xml::ParseError& error = doc.XMLDOMDocument()->document()->parseError();
     std::string reason = error.reason.substr(0, error.reason.size() - 2);
-    const std::string lines = "\r\nLine: " + std::to_string(error.Line) + "\r\nColumn: " + std::to_string(error.linepos);
+    const std::string lines =
+        "\r\nLine: " + std::to_string(error.Line) + "\r\nColumn: " + std::to_string(error.linepos);
     EXPECT_EQ(events[0].source, "clsOVXML.OVLoadXMLData");
     EXPECT_EQ(events[0].description, reason + lines);  // without "Could not load XML Document."
     EXPECT_EQ(events[0].type, 48);
@@ -181,7 +184,8 @@ TEST_F(XmlServicesTest, FileLoadsNameTheFileOnTheApplicationManagerLog) {
 
     // The suite's "\" separators are honoured for local files.
     std::string backslashed = fixture("mapping.xml").string();
-    for (char& ch : backslashed) if (ch == '/') ch = '\\';
+    for (char& ch : backslashed)
+        if (ch == '/') ch = '\\';
     Variant windowsPath(backslashed);
     clsOVXML doc;
     doc.setClsEventLog(log);
@@ -302,7 +306,8 @@ TEST_F(XmlServicesTest, StyleSheetFailures) {
     EXPECT_FALSE(one.LoadStylesheet(notASheet));
     Variant malformed("<xsl:stylesheet");
     EXPECT_FALSE(one.LoadStylesheet(malformed));
-    EXPECT_EQ(sourcesOf(eventsOf(*log)), (std::vector<std::string>{"clsOVXML.LoadStylesheet", "clsOVXML.OVLoadXMLData"}));
+    EXPECT_EQ(sourcesOf(eventsOf(*log)),
+              (std::vector<std::string>{"clsOVXML.LoadStylesheet", "clsOVXML.OVLoadXMLData"}));
 
     clsOVXSLTemplate2 two;
     two.setClsOVAppManager(appManager);
@@ -317,8 +322,9 @@ TEST_F(XmlServicesTest, TheLibraryRegistersItsClasses) {
         progIds.insert(info.progId);
         EXPECT_TRUE(info.create()) << info.progId;
     }
-    EXPECT_EQ(progIds, (std::set<std::string>{"projOVDataLibrary.clsXMLFunctions", "projOVDataLibrary.clsDBFunctions",
-                                              "projOVDataLibrary.clsOVXML", "projOVDataLibrary.clsOVXML2",
-                                              "projOVDataLibrary.clsOVXMLFunctions", "projOVDataLibrary.clsOVXSLTemplate",
-                                              "projOVDataLibrary.clsOVXSLTemplate2"}));
+    EXPECT_EQ(progIds,
+              (std::set<std::string>{"projOVDataLibrary.clsXMLFunctions", "projOVDataLibrary.clsDBFunctions",
+                                     "projOVDataLibrary.clsOVXML", "projOVDataLibrary.clsOVXML2",
+                                     "projOVDataLibrary.clsOVXMLFunctions", "projOVDataLibrary.clsOVXSLTemplate",
+                                     "projOVDataLibrary.clsOVXSLTemplate2"}));
 }

@@ -17,9 +17,9 @@ TEST(EventKeys, NumberOfReadsOnlyTheGeneratedForm) {
         const char* key;
         int32_t number;  // 0: not a generated key
     } cases[] = {
-        {"EVT1", 1},     {"EVT12", 12},  {"evt7", 7},   {"Evt32767", 32767}, {"EVT32768", 0},
-        {"EVT0", 0},     {"EVT05", 0},   {"EVT", 0},    {"EVT1a", 0},        {"EV1", 0},
-        {"XEVT1", 0},    {"EVT 1", 0},   {"EVT-1", 0},  {"", 0},             {"EVT99999999", 0},
+        {"EVT1", 1},  {"EVT12", 12}, {"evt7", 7},        {"Evt32767", 32767}, {"EVT32768", 0}, {"EVT0", 0},
+        {"EVT05", 0}, {"EVT", 0},    {"EVT1a", 0},       {"EV1", 0},          {"XEVT1", 0},    {"EVT 1", 0},
+        {"EVT-1", 0}, {"", 0},       {"EVT99999999", 0},
     };
     for (const Case& c : cases) {
         const auto n = EventKeys::numberOf(c.key);

@@ -91,7 +91,8 @@ TEST_F(EventLogFile, InterruptedSavesAndClearsLeaveNothingBehind) {
 // An event text made of entities that would expand to 900 million characters: the file is
 // refused as it is parsed, quickly, and the log says why.
 TEST_F(EventLogFile, AnEntityBombIsRefusedWithItsEvent) {
-    const std::string file = write("appdesk.xml", ovtest::readFile(ovtest::sourcePath("platform/xml/tests/fixtures/entity_expansion.xml")));
+    const std::string file =
+        write("appdesk.xml", ovtest::readFile(ovtest::sourcePath("platform/xml/tests/fixtures/entity_expansion.xml")));
     const auto start = std::chrono::steady_clock::now();
     clsEventLog log;
     EXPECT_FALSE(log.LoadEvents(file));
@@ -243,7 +244,7 @@ TEST_F(EventLogFile, XmlTextLoadsWithoutTouchingsFile) {
     EXPECT_EQ(log.sFile(), "/somewhere/appdesk.xml");
     ASSERT_EQ(log.colEvents()->Count(), 1);
     auto e = event(log, 1);
-    EXPECT_EQ(e->dDate(), 0.0);  // unreadable date: the zero date, and no new event
+    EXPECT_EQ(e->dDate(), 0.0);       // unreadable date: the zero date, and no new event
     EXPECT_EQ(e->iHelpContext(), 2);  // halves to even
     EXPECT_EQ(e->iLastDLLError(), 4);
     EXPECT_EQ(e->iNumber(), -7);
@@ -254,8 +255,18 @@ TEST(EventLogTextForms, IntegersAndDates) {
     const struct {
         const char* text;
         int32_t value;
-    } longs[] = {{"0", 0}, {"42", 42}, {"-42", -42}, {" 12 ", 12}, {"", 0}, {"x1", 0}, {"1,000", 1000},
-                 {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"0.5", 0}, {"1.5", 2}, {"-2.5", -2}};
+    } longs[] = {{"0", 0},
+                 {"42", 42},
+                 {"-42", -42},
+                 {" 12 ", 12},
+                 {"", 0},
+                 {"x1", 0},
+                 {"1,000", 1000},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", INT32_MIN},
+                 {"0.5", 0},
+                 {"1.5", 2},
+                 {"-2.5", -2}};
     for (const auto& c : longs) EXPECT_EQ(LongFromText(c.text), c.value) << c.text;
     EXPECT_THROW(LongFromText("2147483648"), platform::automation::ComError);
     EXPECT_EQ(LongToText(-15), "-15");
@@ -276,17 +287,26 @@ TEST_F(EventLogFile, OddTextsNeverMakeTheFileUnreadable) {
     const std::string file = copyFixture("appdesk_events.xml");
     clsEventLog log;
     log.sFile(file);
-    auto odd = log.AddEvent(std::nullopt, "Engine\x01" "Callback", std::string("step\0failed in caf\xE9", 19));
+    auto odd = log.AddEvent(std::nullopt,
+                            "Engine\x01"
+                            "Callback",
+                            std::string("step\0failed in caf\xE9", 19));
     odd->sHelpFile("help\x1B.chm");
     EXPECT_TRUE(log.SaveEvents(true));
-    EXPECT_EQ(odd->sSource(), "Engine\x01" "Callback");  // the event in memory keeps its texts
+    EXPECT_EQ(odd->sSource(),
+              "Engine\x01"
+              "Callback");  // the event in memory keeps its texts
 
     clsEventLog reloaded;
     EXPECT_TRUE(reloaded.LoadEvents(file));
     ASSERT_EQ(reloaded.colEvents()->Count(), 3);
     const auto& back = *reloaded.colEvents()->Item(3);
-    EXPECT_EQ(back.sSource(), "Engine\xEF\xBF\xBD" "Callback");
-    EXPECT_EQ(back.sDescription(), "step\xEF\xBF\xBD" "failed in caf\xEF\xBF\xBD");
+    EXPECT_EQ(back.sSource(),
+              "Engine\xEF\xBF\xBD"
+              "Callback");
+    EXPECT_EQ(back.sDescription(),
+              "step\xEF\xBF\xBD"
+              "failed in caf\xEF\xBF\xBD");
     EXPECT_EQ(back.sHelpFile(), "help\xEF\xBF\xBD.chm");
     EXPECT_TRUE(log.ClearLogFile());
 }
@@ -296,7 +316,8 @@ TEST_F(EventLogFile, ABadEventStopsTheLoadThere) {
         const char* name;
         const char* badEvent;
     } cases[] = {
-        {"missing child", "<clsEvent><dDate/><iHelpContext>1</iHelpContext><iLastDLLError/><iNumber>9</iNumber></clsEvent>"},
+        {"missing child",
+         "<clsEvent><dDate/><iHelpContext>1</iHelpContext><iLastDLLError/><iNumber>9</iNumber></clsEvent>"},
         {"number beyond 32 bits",
          "<clsEvent><dDate/><iHelpContext>1</iHelpContext><iLastDLLError/><iNumber>99999999999</iNumber><iType/>"
          "<sDescription/><sHelpFile/><sSource/></clsEvent>"},
@@ -306,8 +327,8 @@ TEST_F(EventLogFile, ABadEventStopsTheLoadThere) {
         "<sHelpFile/><sSource/></clsEvent>";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = write("bad.xml", "<Application><clsEventLog><colEvents><clsEvent/>" + good + c.badEvent +
-                                                      good + "</colEvents></clsEventLog></Application>");
+        const std::string file = write("bad.xml", "<Application><clsEventLog><colEvents><clsEvent/>" + good +
+                                                      c.badEvent + good + "</colEvents></clsEventLog></Application>");
         clsEventLog log;
         EXPECT_FALSE(log.LoadEvents(file));
         ASSERT_EQ(log.colEvents()->Count(), 3);  // the good one, the bad one as far as read, the failure
@@ -360,8 +381,8 @@ public:
 TEST_F(EventLogFile, AFailureOfLoadEventsItselfLeavesTheNewIndex) {
     clsEventLog log;
     log.iNewEventIndex(7);
-    EXPECT_FALSE(log.LoadEvents("", Variant(std::static_pointer_cast<platform::automation::Dispatch>(
-                                         std::make_shared<NotALog>()))));
+    EXPECT_FALSE(log.LoadEvents(
+        "", Variant(std::static_pointer_cast<platform::automation::Dispatch>(std::make_shared<NotALog>()))));
     ASSERT_EQ(log.colEvents()->Count(), 1);
     EXPECT_EQ(event(log, 1)->sSource(), "LoadEvents");
     EXPECT_EQ(event(log, 1)->iNumber(), 438);
@@ -379,11 +400,12 @@ TEST_F(EventLogFile, LoadsFromADocumentObjectAndANode) {
     EXPECT_EQ(event(log, 1)->sSource(), "doc");
 
     auto wrapped = platform::xml::Document::create();
-    ASSERT_TRUE(wrapped->loadXML("<clsEventLog>" + documentObject->document()->documentElement().xml() + "</clsEventLog>"));
+    ASSERT_TRUE(
+        wrapped->loadXML("<clsEventLog>" + documentObject->document()->documentElement().xml() + "</clsEventLog>"));
     EXPECT_TRUE(log.LoadEvents(wrapped->documentElement()));
     EXPECT_EQ(log.colEvents()->Count(), 2);
     EXPECT_FALSE(log.LoadEvents(wrapped->node()));  // a document's colEvents must be its root
-    EXPECT_EQ(log.colEvents()->Count(), 2);  // from a node, failures add no event
+    EXPECT_EQ(log.colEvents()->Count(), 2);         // from a node, failures add no event
 }
 
 TEST_F(EventLogFile, ClearKeepsTheTemplateAndEverythingElse) {
@@ -454,9 +476,8 @@ TEST_F(EventLogFile, TemplateFaultIsReportedOnceNotOnEverySave) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string bytes =
-            std::string("<?xml version=\"1.0\"?>\n<Application><clsEventLog><colEvents>") + c.content +
-            "</colEvents></clsEventLog></Application>\n";
+        const std::string bytes = std::string("<?xml version=\"1.0\"?>\n<Application><clsEventLog><colEvents>") +
+                                  c.content + "</colEvents></clsEventLog></Application>\n";
         const std::string file = write("appdesk.xml", bytes);
         clsEventLog log;
         log.sFile(file);

@@ -84,8 +84,8 @@ TEST(colEvents, EventAddedFollowsbAllowEvents) {
 TEST(colEvents, MissingKeysAndIndexesNeverFail) {
     colEvents events;
     events.Add();
-    for (const Variant& index : {Variant("EVT99"), Variant(int32_t{0}), Variant(int32_t{2}), Variant(-1.0),
-                                 Variant(), Variant::null(), Variant(""), Variant(1e12)}) {
+    for (const Variant& index : {Variant("EVT99"), Variant(int32_t{0}), Variant(int32_t{2}), Variant(-1.0), Variant(),
+                                 Variant::null(), Variant(""), Variant(1e12)}) {
         EXPECT_EQ(events.Item(index), nullptr) << index.toString();
         EXPECT_FALSE(events.Exists(index));
         EXPECT_NO_THROW(events.Remove(index));
@@ -222,7 +222,9 @@ TEST(clsEventLog, LateBoundMembersOfTheRegisteredClass) {
     EXPECT_EQ(log->className(), "clsEventLog");
 
     auto error = std::make_shared<ErrObjectDispatch>(ErrObject(5, "Strategy.Validate", "Invalid procedure call"));
-    Variant event = log->invoke("AddEvent", CallKind::Method, {Arg(Variant(std::static_pointer_cast<platform::automation::Dispatch>(error))), Arg(""), Arg("Out of range")});
+    Variant event = log->invoke(
+        "AddEvent", CallKind::Method,
+        {Arg(Variant(std::static_pointer_cast<platform::automation::Dispatch>(error))), Arg(""), Arg("Out of range")});
     const auto eventObject = event.toObject();
     EXPECT_EQ(eventObject->invoke("sSource", CallKind::PropertyGet).toString(), "Strategy.Validate");
     EXPECT_EQ(eventObject->invoke("sDescription", CallKind::PropertyGet).toString(), "Out of range");

@@ -112,7 +112,9 @@ TEST_F(UnitControlTest, FillSizesAndSetCurrentUnitWithoutChange) {
     EXPECT_EQ(control->currentUnitLabel()->geometry(), QRect(5, 5, control->currentUnitLabel()->width(), 20));
     EXPECT_EQ(box()->width(), 133);
     EXPECT_EQ(control->arrowLabel()->x(), 133 - 21 - 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(control->entryLabel(i)->text(), QString(" ") + QString::fromStdString(control->sUnitList(static_cast<int16_t>(i))));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(control->entryLabel(i)->text(),
+                  QString(" ") + QString::fromStdString(control->sUnitList(static_cast<int16_t>(i))));
     EXPECT_EQ(control->entryLabel(2)->y(), 20 * 2 + 1);
     EXPECT_EQ(control->list()->height(), (20 + 2) * 3 + 21);
 
@@ -168,12 +170,13 @@ TEST_F(UnitControlTest, UpAndDownStayWithinTheEntries) {
         const char* shown;
     };
     const Case cases[] = {
-        {false, 1, Qt::Key_Up, 0, "in"},   {false, 1, Qt::Key_Down, 1, "mm"}, {false, 6, Qt::Key_Down, 2, "cm"},
-        {false, 6, Qt::Key_Up, 1, "mm"},   {true, 1, Qt::Key_Up, 0, "in"},    {true, 5, Qt::Key_Down, 2, "mm"},
-        {true, 6, Qt::Key_Down, 2, "cm"},  {true, 5, Qt::Key_Up, 0, "mm"},
+        {false, 1, Qt::Key_Up, 0, "in"},  {false, 1, Qt::Key_Down, 1, "mm"}, {false, 6, Qt::Key_Down, 2, "cm"},
+        {false, 6, Qt::Key_Up, 1, "mm"},  {true, 1, Qt::Key_Up, 0, "in"},    {true, 5, Qt::Key_Down, 2, "mm"},
+        {true, 6, Qt::Key_Down, 2, "cm"}, {true, 5, Qt::Key_Up, 0, "mm"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.open ? "open" : "closed") << ", unit " << c.startUnit << ", key " << c.key);
+        SCOPED_TRACE(testing::Message() << (c.open ? "open" : "closed") << ", unit " << c.startUnit << ", key "
+                                        << c.key);
         control->SetCurrentUnit(c.startUnit);
         if (c.open) openFromArrow();
         QTest::keyClick(c.open ? control->list() : box(), c.key);
@@ -191,7 +194,9 @@ TEST_F(UnitControlTest, UpAndDownStayWithinTheEntries) {
 // iNumUnits set lower without Clear leaves the current index beyond the entries: a key then
 // steps nowhere instead of reading an entry that is gone.
 TEST_F(UnitControlTest, AKeyWithTheCurrentIndexBeyondTheEntriesStepsNowhere) {
-    fill({{"pounds per cubic inch", 9}, {"pounds per cubic foot", 10}, {"kilograms per cubic metre", 13},
+    fill({{"pounds per cubic inch", 9},
+          {"pounds per cubic foot", 10},
+          {"kilograms per cubic metre", 13},
           {"megagrams per cubic metre", 14}});
     control->SetCurrentUnit(14);
     ASSERT_EQ(control->currentIndex(), 3);
@@ -319,10 +324,10 @@ TEST_F(UnitControlTest, DrawsClosedAndOpenOffScreen) {
     const QImage open = openPicture();
     EXPECT_TRUE(open.save(QString::fromStdString(path("unit-selector-open.png"))));
     // Keep a copy where it can be looked at after the test's folder is gone.
-    closed.save(QString::fromStdString((std::filesystem::temp_directory_path() / "ov-unit-selector-closed.png").string()));
+    closed.save(
+        QString::fromStdString((std::filesystem::temp_directory_path() / "ov-unit-selector-closed.png").string()));
     open.save(QString::fromStdString((std::filesystem::temp_directory_path() / "ov-unit-selector-open.png").string()));
 }
-
 
 // The same control at 12 and 15 twips per pixel and with a 14 point desktop font.
 class UnitControlLookTest : public UnitControlFixture, public ::testing::WithParamInterface<Look> {
@@ -342,9 +347,9 @@ protected:
     void expectLaidOutTo(int width) {
         const QRect arrow = control->arrowLabel()->geometry(), text = control->currentUnitLabel()->geometry();
         EXPECT_EQ(box()->width(), width);
-        EXPECT_EQ(arrow.x() + arrow.width(), width - 1);  // the arrow ends one pixel inside the edge
+        EXPECT_EQ(arrow.x() + arrow.width(), width - 1);    // the arrow ends one pixel inside the edge
         EXPECT_EQ(text.x() + text.width(), arrow.x() - 1);  // the text runs up to the arrow
-        EXPECT_EQ(control->list()->width(), width);  // the list as wide as the box
+        EXPECT_EQ(control->list()->width(), width);         // the list as wide as the box
     }
 };
 
@@ -433,7 +438,7 @@ TEST_P(UnitControlLookTest, TheClosedBoxHasAFrameAndTheListMarksTheShownUnit) {
     const int mid = static_cast<int>(box()->height() / 2 * ratio);
     EXPECT_NE(closed.pixelColor(0, mid), face);  // the left edge of the frame
     EXPECT_NE(closed.pixelColor(static_cast<int>((box()->width() - 1) * ratio), mid), face);  // the right edge
-    EXPECT_NE(closed.pixelColor(static_cast<int>(box()->width() / 3 * ratio), 0), face);  // the top edge
+    EXPECT_NE(closed.pixelColor(static_cast<int>(box()->width() / 3 * ratio), 0), face);      // the top edge
 
     // Opened from the text, the list marks the shown unit without highlighting it.
     QTest::mouseMove(&form, onForm(textPoint()));
@@ -452,8 +457,7 @@ TEST_P(UnitControlLookTest, TheClosedBoxHasAFrameAndTheListMarksTheShownUnit) {
     EXPECT_FALSE(control->entryLabel(1)->font().bold());
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, UnitControlLookTest,
-                         ::testing::Values(Look{12, 0}, Look{15, 0}, Look{15, 14}),
+INSTANTIATE_TEST_SUITE_P(Looks, UnitControlLookTest, ::testing::Values(Look{12, 0}, Look{15, 0}, Look{15, 14}),
                          [](const ::testing::TestParamInfo<Look>& info) {
                              return std::to_string(info.param.twipsPerPixel) + "TwipsPerPixel" +
                                     (info.param.points ? std::to_string(info.param.points) + "Points" : std::string());

@@ -42,10 +42,12 @@ TEST(CompressedContainer, HostileFilesAreRefused) {
     const Case cases[] = {
         {"empty", "", ContainerStatus::Damaged},
         {"only the length word", std::string("\x05\0\0\0", 4), ContainerStatus::Damaged},
-        {"a length above the limit", std::string("\xff\xff\xff\xff", 4) + std::string(100, 'x'), ContainerStatus::Damaged},
+        {"a length above the limit", std::string("\xff\xff\xff\xff", 4) + std::string(100, 'x'),
+         ContainerStatus::Damaged},
         {"a length no stream of that size holds", std::string("\x00\x00\x10\x00", 4) + std::string(8, 'x'),
          ContainerStatus::Damaged},
-        {"a stream zlib refuses", std::string("\x08\0\0\0", 4) + std::string(8, 'x'), ContainerStatus::DecompressFailed},
+        {"a stream zlib refuses", std::string("\x08\0\0\0", 4) + std::string(8, 'x'),
+         ContainerStatus::DecompressFailed},
     };
     for (const Case& c : cases) {
         const std::string file = (folder / "case").string();

@@ -94,21 +94,22 @@ TEST_F(FileDialogTest, OpenWithOneAndWithSeveralFiles) {
         EXPECT_EQ(d.windowTitle(), "Open Project");
         EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
         shownAt = d.pos() - filedialog::centredOrigin(QGuiApplication::primaryScreen()->geometry().size(),
-                                                       d.frameGeometry().size());
+                                                      d.frameGeometry().size());
         d.selectFile(QString::fromStdString(path("d/b.kv3")));
         QMetaObject::invokeMethod(&d, "accept");
     });
     ASSERT_TRUE(dlg.ShowOpen());
     EXPECT_EQ(dlg.sFile(), path("d/b.kv3"));
     EXPECT_EQ(dlg.iNumFiles(), 1);
-    EXPECT_EQ(dlg.sFileArray().dims(), 0);  // kept as it was
+    EXPECT_EQ(dlg.sFileArray().dims(), 0);                                       // kept as it was
     EXPECT_EQ(shownAt, QGuiApplication::primaryScreen()->geometry().topLeft());  // centred on the screen
 
     dlg.SetbMultiSelect(true);
     whenDialogOpens([&](QFileDialog& d) {
         EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFiles);
         d.findChild<QLineEdit*>("fileNameEdit")
-            ->setText(QString::fromStdString("\"" + path("d/a.kv3") + "\" \"" + path("d/b.kv3") + "\" \"" + path("d/c.kv3") + "\""));
+            ->setText(QString::fromStdString("\"" + path("d/a.kv3") + "\" \"" + path("d/b.kv3") + "\" \"" +
+                                             path("d/c.kv3") + "\""));
         QMetaObject::invokeMethod(&d, "accept");
     });
     ASSERT_TRUE(dlg.ShowOpen());

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     if (argc < 5) return 3;
     const std::string program = argv[1], cls = argv[2], title = argv[3], mode = argv[4];
     std::vector<std::string> args(argv + 5, argv + argc);
-    std::string text = mode == "raw" ? (args.empty() ? std::string() : args.front()) : ovutillib::QuoteCommandLine(args);
+    std::string text =
+        mode == "raw" ? (args.empty() ? std::string() : args.front()) : ovutillib::QuoteCommandLine(args);
 
     ovutillib::clsOVWindowLibrary library;
     const int32_t hWnd = library.OVFindWindowByCaption(cls, title, program);

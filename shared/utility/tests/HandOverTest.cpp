@@ -72,7 +72,9 @@ protected:
         process.start();
         loop.exec();
         output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-        return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit
+                   ? process.exitCode()
+                   : -1;
     }
 
     QWidget main;
@@ -136,7 +138,7 @@ TEST_F(HandOverTest, OneInstanceListensPerProgramAndNeverWaitsOnItself) {
 TEST_F(HandOverTest, TheSocketFolderIsPrivate) {
     const auto folder = instance::instanceFolder();
     ASSERT_TRUE(folder);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat(folder->c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, ::geteuid());

@@ -25,10 +25,10 @@ constexpr const char* regPath = "Software\\The Orvell Group\\Tests\\Messages";
 
 // What the box showed when it was answered.
 struct Shown {
-    bool dialog = false;         // the library's own dialog, not the platform's box
+    bool dialog = false;  // the library's own dialog, not the platform's box
     std::string title;
-    int32_t defaultAnswer = 0;   // platform box: answer of the default button
-    std::string defaultTag;      // own dialog: tag of the default button
+    int32_t defaultAnswer = 0;  // platform box: answer of the default button
+    std::string defaultTag;     // own dialog: tag of the default button
     std::vector<std::string> visibleTags;
     std::string iconTag;
     int shownCount = 0;
@@ -57,12 +57,15 @@ protected:
             ASSERT_NE(dialog, nullptr);
             shown.dialog = true;
             shown.title = dialog->windowTitle().toStdString();
-            shown.defaultTag = dialog->defaultButton() ? dialog->defaultButton()->property("tag").toString().toStdString() : "";
+            shown.defaultTag =
+                dialog->defaultButton() ? dialog->defaultButton()->property("tag").toString().toStdString() : "";
             shown.visibleTags.clear();
             for (int i = 0; i < 9; ++i)
-                if (dialog->button(i)->isVisibleTo(dialog)) shown.visibleTags.push_back(dialog->button(i)->property("tag").toString().toStdString());
+                if (dialog->button(i)->isVisibleTo(dialog))
+                    shown.visibleTags.push_back(dialog->button(i)->property("tag").toString().toStdString());
             for (int i = 0; i < 4; ++i)
-                if (dialog->icon(i)->isVisibleTo(dialog)) shown.iconTag = dialog->icon(i)->property("tag").toString().toStdString();
+                if (dialog->icon(i)->isVisibleTo(dialog))
+                    shown.iconTag = dialog->icon(i)->property("tag").toString().toStdString();
             if (tag.empty()) {
                 dialog->reject();  // closed from the title bar
                 return;
@@ -107,23 +110,28 @@ TEST_F(MsgBoxServerTest, WithoutUsingTheRememberedAnswerTheDefaultStaysButTheAns
 }
 
 TEST_F(MsgBoxServerTest, RememberedAnswersMoveTheDefaultButtonOfEachSet) {
-    struct Case { int32_t flags; const char* storedText; int32_t defaultValue; int32_t expectedDefault; };
+    struct Case {
+        int32_t flags;
+        const char* storedText;
+        int32_t defaultValue;
+        int32_t expectedDefault;
+    };
     const Case cases[] = {
-        {3, "2", 0, 2},     // Yes, No, Cancel: the third
-        {1, "2", 0, 2},     // OK, Cancel: the second
-        {5, "2", 0, 2},     // Retry, Cancel
-        {2, "4", 0, 4},     // Abort, Retry, Ignore: the second
-        {2, "5", 0, 5},     // ...the third
-        {3, "7", 0, 7},
-        {4, "6.5", 0, 6},   // halves go to the even neighbour: 6, the first stays
-        {4, "7.5", 0, 6},   // 8: no such answer, the first stays
-        {4, "abc", 7, 7},   // no number: the default value counts
+        {3, "2", 0, 2},                      // Yes, No, Cancel: the third
+        {1, "2", 0, 2},                      // OK, Cancel: the second
+        {5, "2", 0, 2},                      // Retry, Cancel
+        {2, "4", 0, 4},                      // Abort, Retry, Ignore: the second
+        {2, "5", 0, 5},                      // ...the third
+        {3, "7", 0, 7},   {4, "6.5", 0, 6},  // halves go to the even neighbour: 6, the first stays
+        {4, "7.5", 0, 6},                    // 8: no such answer, the first stays
+        {4, "abc", 7, 7},                    // no number: the default value counts
         {4, "", 7, 7},
     };
     for (const auto& c : cases) {
         reg::Store::current().setString(reg::Root::CurrentUser, regPath, "MSG_T", c.storedText);
         answerWith(forms::buttonAnswers(c.flags & 7).front());
-        server.ShowMsgBox("Q", c.flags, std::nullopt, std::nullopt, std::nullopt, false, false, "T", true, c.defaultValue);
+        server.ShowMsgBox("Q", c.flags, std::nullopt, std::nullopt, std::nullopt, false, false, "T", true,
+                          c.defaultValue);
         EXPECT_EQ(shown.defaultAnswer, c.expectedDefault) << c.flags << " " << c.storedText;
     }
     // Without a key path the default value stands for the remembered answer and nothing is
@@ -171,7 +179,10 @@ TEST_F(MsgBoxServerTest, YesToAllUsesTheOwnDialogAndIsRememberedAsMinusOne) {
 }
 
 TEST_F(MsgBoxServerTest, TheIconFieldChoosesTheDialogsImage) {
-    struct Case { int32_t flags; const char* icon; };
+    struct Case {
+        int32_t flags;
+        const char* icon;
+    };
     const Case cases[] = {{52, "exclamation"}, {36, "question"}, {20, "critical"}, {68, "information"}, {4, ""}};
     for (const auto& c : cases) {
         shown.iconTag.clear();
@@ -230,7 +241,13 @@ TEST(MessageBoxLayout, PlacesInTwipsFollowTheIconTheTextAndTheButtons) {
 TEST(MessageBoxDialog, TheDefaultButtonTakesTheFocusAndLeadsTheTabOrder) {
     testing::testApplication();
     // The tags from the default button on, in the order Tab visits the visible buttons.
-    struct Case { int32_t flags; bool yesToAll; bool noToAll; int32_t remembered; std::vector<std::string> order; };
+    struct Case {
+        int32_t flags;
+        bool yesToAll;
+        bool noToAll;
+        int32_t remembered;
+        std::vector<std::string> order;
+    };
     const Case cases[] = {
         {4, true, true, -1, {"yestoall", "no", "notoall", "yes"}},
         {3, false, true, 7, {"no", "notoall", "cancel", "yes"}},
@@ -260,7 +277,13 @@ TEST(MessageBoxDialog, TheDefaultButtonTakesTheFocusAndLeadsTheTabOrder) {
 
 TEST(MessageBoxDialog, EnterChoosesTheButtonThatHasTheFocus) {
     testing::testApplication();
-    struct Case { int32_t flags; int32_t remembered; int tabs; int32_t answer; bool yesToAll; };
+    struct Case {
+        int32_t flags;
+        int32_t remembered;
+        int tabs;
+        int32_t answer;
+        bool yesToAll;
+    };
     const Case cases[] = {
         {4, -1, 0, 0, true},   // the default button, Yes to All
         {4, -1, 1, 7, false},  // tabbed on to No
@@ -305,7 +328,6 @@ TEST(MessageBoxDialog, DrawnOffscreenWithItsLayout) {
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString((folder / "frm_MessageBox.png").string())));
 }
 
-
 // The dialog with the desktop's own font and with a 14 point font.
 class MessageBoxLook : public ::testing::TestWithParam<int> {
 protected:
@@ -316,7 +338,8 @@ protected:
         return out;
     }
     void keep(QWidget& dialog, const std::string& what) const {
-        const std::string file = "ov-message-box-" + what + "-" + (GetParam() ? std::to_string(GetParam()) + "pt" : "default") + ".png";
+        const std::string file =
+            "ov-message-box-" + what + "-" + (GetParam() ? std::to_string(GetParam()) + "pt" : "default") + ".png";
         dialog.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / file).string()));
     }
     platform::forms::testing::ApplicationFontPoints font{GetParam()};
@@ -338,7 +361,7 @@ TEST_P(MessageBoxLook, ALongMessageWrapsAndTheDialogStaysNarrow) {
     const QLabel* label = dialog.message();
     EXPECT_LE(label->width(), 400);
     EXPECT_GT(label->width(), 300);
-    EXPECT_GE(label->height(), 3 * label->fontMetrics().height());  // several lines
+    EXPECT_GE(label->height(), 3 * label->fontMetrics().height());      // several lines
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));  // every line shows
     EXPECT_LE(dialog.width(), 800);
     // The buttons sit below the wrapped text, inside the dialog.
@@ -390,7 +413,10 @@ TEST_P(MessageBoxLook, EachShownButtonHasItsOwnMnemonic) {
     EXPECT_EQ(UniqueMnemonics({"&OK", "&Cancel"}), (std::vector<std::string>{"&OK", "&Cancel"}));
     EXPECT_EQ(UniqueMnemonics({"&Ab", "&Ba", "&AB"}), (std::vector<std::string>{"&Ab", "&Ba", "AB"}));
 
-    struct Case { int32_t flags; bool yesToAll, noToAll; };
+    struct Case {
+        int32_t flags;
+        bool yesToAll, noToAll;
+    };
     for (const Case& c : {Case{2, true, true}, Case{3, true, true}, Case{4, true, false}, Case{5, false, true}}) {
         frm_MessageBox dialog;
         dialog.Prepare("Q", c.flags, "T", c.yesToAll, c.noToAll, 0);
@@ -403,7 +429,11 @@ TEST_P(MessageBoxLook, EachShownButtonHasItsOwnMnemonic) {
         }
     }
     // Alt+B now chooses Abort, Alt+A still Yes to All.
-    struct Key { Qt::Key key; int32_t answer; bool yesToAll; };
+    struct Key {
+        Qt::Key key;
+        int32_t answer;
+        bool yesToAll;
+    };
     for (const Key& k : {Key{Qt::Key_B, 3, false}, Key{Qt::Key_A, 0, true}}) {
         frm_MessageBox dialog;
         dialog.Prepare("Q", 2, "T", true, false, 0);

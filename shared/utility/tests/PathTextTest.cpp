@@ -16,18 +16,21 @@ struct TextCase {
 
 TEST(PathTextTest, AddDirSepPicksTheSeparatorTheTextUses) {
     const TextCase cases[] = {
-        {"", "\\"},          {"a/b", "a/b/"},     {"C:\\x\\", "C:\\x\\"}, {"C:\\x", "C:\\x\\"},
-        {"/home/u/", "/home/u/"}, {"a\\b/c\\", "a\\b/c\\"}, {"name", "name\\"},
+        {"", "\\"},           {"a/b", "a/b/"},          {"C:\\x\\", "C:\\x\\"},
+        {"C:\\x", "C:\\x\\"}, {"/home/u/", "/home/u/"}, {"a\\b/c\\", "a\\b/c\\"},
+        {"name", "name\\"},
     };
     for (const auto& c : cases) EXPECT_EQ(AddDirSep(c.in), c.out) << c.in;
 }
 
 TEST(PathTextTest, UpFolderFollowsTheParentRule) {
-    const TextCase cases[] = {
-        {"C:\\a\\b\\", "C:\\a"}, {"C:\\a", "C:\\"}, {"C:\\", "C:\\"}, {"name", "name\\"},
-        {"/home/user/", "/home"}, {"/home/user", "/home"}, {"/", "/"}, {"\\", "\\"},
-        {"a/b", "a\\"},  // "a" holds no separator, so "\" is added
-    };
+    const TextCase
+        cases[] =
+            {
+                {"C:\\a\\b\\", "C:\\a"},  {"C:\\a", "C:\\"},       {"C:\\", "C:\\"}, {"name", "name\\"},
+                {"/home/user/", "/home"}, {"/home/user", "/home"}, {"/", "/"},       {"\\", "\\"},
+                {"a/b", "a\\"},  // "a" holds no separator, so "\" is added
+            };
     for (const auto& c : cases) EXPECT_EQ(UpFolder(c.in), c.out) << c.in;
 }
 
@@ -50,8 +53,7 @@ TEST(PathTextTest, NamesFoldersAndExtensions) {
 
 TEST(PathTextTest, EnsureFileExtReplacesOrAddsTheExtension) {
     const TextCase cases[] = {
-        {"name.txt", "name.kv3"}, {"name", "name.kv3"}, {"name.", "name.kv3"},
-        {".txt", ".kv3"},         {"a.b.c", "a.b.kv3"},
+        {"name.txt", "name.kv3"}, {"name", "name.kv3"}, {"name.", "name.kv3"}, {".txt", ".kv3"}, {"a.b.c", "a.b.kv3"},
     };
     for (const auto& c : cases) EXPECT_EQ(EnsureFileExt(c.in, "kv3"), c.out) << c.in;
 }

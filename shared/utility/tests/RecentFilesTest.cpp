@@ -129,7 +129,8 @@ TEST_F(RecentFilesTest, AddAfterALoadWithGapsStoresTheListAsItIs) {
 }
 
 TEST_F(RecentFilesTest, FillLoadsMenuItemsAndHidesTheRest) {
-    for (const char* n : {"1.kv3", "2.kv3", "3.kv3", "4.kv3", "5.kv3", "6.kv3"}) ASSERT_TRUE(mru.AddFile(n, path("docs")));
+    for (const char* n : {"1.kv3", "2.kv3", "3.kv3", "4.kv3", "5.kv3", "6.kv3"})
+        ASSERT_TRUE(mru.AddFile(n, path("docs")));
     QMenu menu;
     platform::forms::MenuItemArray items(&menu);
     items.add(0, menu.addSeparator());

@@ -105,9 +105,14 @@ TEST_F(RegistryKeyTest, TheCacheHoldsStringValuesAndCountsEveryValue) {
     EXPECT_EQ(r->GetSubKey(2), "");
 
     const std::pair<Variant, std::string> reads[] = {
-        {Variant("units"), "Metric"},   {Variant("LASTPATH"), "/home/u"}, {Variant(""), "default text"},
-        {Variant("Count"), ""},         {Variant("nothing"), ""},         {Variant(int16_t{1}), "/home/u"},
-        {Variant(int32_t{2}), "default text"}, {Variant(), "Metric"},
+        {Variant("units"), "Metric"},
+        {Variant("LASTPATH"), "/home/u"},
+        {Variant(""), "default text"},
+        {Variant("Count"), ""},
+        {Variant("nothing"), ""},
+        {Variant(int16_t{1}), "/home/u"},
+        {Variant(int32_t{2}), "default text"},
+        {Variant(), "Metric"},
     };
     for (const auto& [request, data] : reads) EXPECT_EQ(r->GetValue(request), data) << request.toString();
     EXPECT_TRUE(boxes_.empty());
@@ -218,9 +223,12 @@ TEST_F(RegistryKeyTest, DeleteKeyRemovesTheKeyWithItsSubKeys) {
 
 TEST_F(RegistryKeyTest, RootNamesAndPropertiesWithoutLet) {
     const std::pair<int32_t, std::string> names[] = {
-        {HkeyClassRoot, "HKEY_CLASSES_ROOT"},   {HkeyCurrentUser, "HKEY_CURRENT_USER"},
-        {HkeyLocalMachine, "HKEY_LOCAL_MACHINE"}, {HkeyUsers, "HKEY_USERS"},
-        {HkeyCurrentConfig, "HKEY_CURRENT_CONFIG"}, {HkeyDynData, ""},
+        {HkeyClassRoot, "HKEY_CLASSES_ROOT"},
+        {HkeyCurrentUser, "HKEY_CURRENT_USER"},
+        {HkeyLocalMachine, "HKEY_LOCAL_MACHINE"},
+        {HkeyUsers, "HKEY_USERS"},
+        {HkeyCurrentConfig, "HKEY_CURRENT_CONFIG"},
+        {HkeyDynData, ""},
         {0, ""},
     };
     clsOVRegistry r;

@@ -183,8 +183,9 @@ TEST_F(SubclassTest, TheFourErrorsOfAttach) {
     // Late-bound, the error reaches the caller the same way.
     platform::automation::Variant v(std::static_pointer_cast<platform::automation::Dispatch>(a));
     EXPECT_EQ(errorOf([&] {
-        subclass.invoke("AttachMessage", platform::automation::CallKind::Method, {v, int32_t(0), msgA});
-    }), 13083);
+                  subclass.invoke("AttachMessage", platform::automation::CallKind::Method, {v, int32_t(0), msgA});
+              }),
+              13083);
 }
 
 TEST_F(SubclassTest, DetachingAClientNotSubscribedAltersNothing) {

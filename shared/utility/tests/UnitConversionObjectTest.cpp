@@ -6,8 +6,8 @@ namespace ovutillib {
 namespace {
 
 using platform::automation::SafeArray;
-using platform::automation::VarType;
 using platform::automation::Variant;
+using platform::automation::VarType;
 
 // Unit ids of the unit table: 1 inch, 5 mm (both lengths).
 constexpr int32_t inches = 1;

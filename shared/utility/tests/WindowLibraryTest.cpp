@@ -24,20 +24,33 @@ std::string ownExe() {
 }
 
 TEST(LikePattern, WildcardsOfCaptionPatterns) {
-    struct Case { const char* text; const char* pattern; bool match; };
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
     const Case cases[] = {
-        {"Pavement - [Project1]", "*Pave*", true}, {"pavement", "*Pave*", false},
-        {"Vanto 1 - file.kvx", "*Vanto 1*", true}, {"Vanto 7", "*Vanto #*", true},
-        {"Vanto x", "*Vanto #*", false},           {"abc", "a?c", true},
-        {"ac", "a?c", false},                      {"abc", "a[a-c]c", true},
-        {"adc", "a[!a-c]c", true},                 {"abc", "a[!a-c]c", false},
-        {"abc", "a[bc", false},                    {"", "**", true},
+        {"Pavement - [Project1]", "*Pave*", true},
+        {"pavement", "*Pave*", false},
+        {"Vanto 1 - file.kvx", "*Vanto 1*", true},
+        {"Vanto 7", "*Vanto #*", true},
+        {"Vanto x", "*Vanto #*", false},
+        {"abc", "a?c", true},
+        {"ac", "a?c", false},
+        {"abc", "a[a-c]c", true},
+        {"adc", "a[!a-c]c", true},
+        {"abc", "a[!a-c]c", false},
+        {"abc", "a[bc", false},
+        {"", "**", true},
     };
     for (const auto& c : cases) EXPECT_EQ(LikeMatch(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;
 }
 
 TEST(CommandLineText, QuotedAndBareNamesSplitWithoutBlanksAtTheirEnds) {
-    struct Case { const char* text; std::vector<std::string> names; };
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+    };
     const Case cases[] = {
         {"\"a b.kv3\" c.kv3", {"a b.kv3", "c.kv3"}},
         {"c.kv3 \"a b.kv3\"  d.kv3", {"c.kv3", "a b.kv3", "d.kv3"}},
@@ -73,7 +86,8 @@ TEST_F(WindowLibraryTest, FindingByCaptionClassAndModuleAmongThisProgramsWindows
     EXPECT_EQ(library.OVFindWindowByCaption("ThunderRT6MDIForm", "Pave"), forms::windowHandle(&upper));
     EXPECT_EQ(library.OVFindWindowByCaption("ThunderRT6MDIForm", "Pave", ownExe()), forms::windowHandle(&upper));
     QString upperName = QString::fromStdString(ownExe()).toUpper();
-    EXPECT_EQ(library.OVFindWindowByCaption("ThunderRT6MDIForm", "Pave", upperName.toStdString()), forms::windowHandle(&upper));
+    EXPECT_EQ(library.OVFindWindowByCaption("ThunderRT6MDIForm", "Pave", upperName.toStdString()),
+              forms::windowHandle(&upper));
     EXPECT_EQ(library.OVFindWindowByCaption("ThunderRT6MDIForm", "Project#]"), forms::windowHandle(&upper));
     EXPECT_EQ(library.OVFindWindowByCaption("ThunderRT6MDIForm", "Nothing like it"), 0);
     EXPECT_EQ(library.OVFindWindowByCaption("QWidget", "Project2"), forms::windowHandle(&other));
@@ -84,7 +98,8 @@ TEST_F(WindowLibraryTest, FindingByCaptionClassAndModuleAmongThisProgramsWindows
 
     QWidget child(&upper);
     child.setProperty("ovWindowClass", "Pane");
-    EXPECT_EQ(library.OVFindWindowByClass("Pane", std::nullopt, forms::windowHandle(&upper)), forms::windowHandle(&child));
+    EXPECT_EQ(library.OVFindWindowByClass("Pane", std::nullopt, forms::windowHandle(&upper)),
+              forms::windowHandle(&child));
     EXPECT_EQ(library.OVFindWindowByClass("ThunderRT6MDIForm"), forms::windowHandle(&lower));  // top level
     EXPECT_EQ(library.OVFindWindowByClass("Pane"), 0);
 }
@@ -101,9 +116,13 @@ TEST_F(WindowLibraryTest, OwnedWindowsAreTopLevelWindowsNotChildrenOfTheirOwner)
     const int32_t hOwner = forms::windowHandle(&owner), hOwned = forms::windowHandle(owned);
     forms::windowHandle(pane);
 
-    struct Case { const char* cls; std::optional<int32_t> parent; int32_t expected; };
+    struct Case {
+        const char* cls;
+        std::optional<int32_t> parent;
+        int32_t expected;
+    };
     const Case cases[] = {
-        {"frm_Options", std::nullopt, hOwned},  // the desktop's children: the top-level windows
+        {"frm_Options", std::nullopt, hOwned},               // the desktop's children: the top-level windows
         {"frm_Options", hOwner, forms::windowHandle(pane)},  // the owner's child, not its owned window
         {"frm_MDI", std::nullopt, hOwner},
     };
@@ -177,7 +196,8 @@ public:
     void setVisible(bool v) { visible = v; }
     const platform::automation::MemberTable& memberTable() const override {
         using namespace platform::automation;
-        static const MemberTable table("FormObject", {getter<&FormObject::hWnd>("hWnd"), letter<&FormObject::setVisible>("Visible")});
+        static const MemberTable table("FormObject",
+                                       {getter<&FormObject::hWnd>("hWnd"), letter<&FormObject::setVisible>("Visible")});
         return table;
     }
     int32_t handle = 0;
@@ -230,7 +250,10 @@ TEST_F(WindowLibraryTest, ShowAndMoveLeavesTheFrontWindowAndRestoresAMinimisedOn
 }
 
 TEST_F(WindowLibraryTest, RestoringAMinimisedWindowGivesBackItsEarlierState) {
-    struct Case { bool maximisedBefore; bool moving; };
+    struct Case {
+        bool maximisedBefore;
+        bool moving;
+    };
     const Case cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
     for (const auto& c : cases) {
         QWidget w;

@@ -80,7 +80,7 @@ TEST_F(TrackMouseTest, EnterHoverAndLeaveEachOnce) {
 TEST_F(TrackMouseTest, CancellingAndHookingRules) {
     const int before = mousetracking::requestCount();
     EXPECT_FALSE(tracker->TrackMouseLeave());  // not hooked: the request fails
-    tracker->CancelMouseLeave();                // nothing active: nothing sent
+    tracker->CancelMouseLeave();               // nothing active: nothing sent
     EXPECT_EQ(mousetracking::requestCount(), before);
 
     tracker->SubClass(0);  // no window: ignored
@@ -117,7 +117,9 @@ protected:
         bar->SetHPos(1);
     }
     int32_t send(int32_t code, int32_t position = 0, int32_t msg = sb::WM_HSCROLL) {
-        return forms::sendMessage(handle(), msg, static_cast<int32_t>((static_cast<uint32_t>(position) << 16) | static_cast<uint32_t>(code)), 0);
+        return forms::sendMessage(
+            handle(), msg, static_cast<int32_t>((static_cast<uint32_t>(position) << 16) | static_cast<uint32_t>(code)),
+            0);
     }
     std::shared_ptr<clsScrollbar> bar;
     std::vector<std::string> events;
@@ -130,13 +132,10 @@ TEST_F(ScrollbarTest, LinePageAndEndRequestsAreClampedByTheBar) {
         std::string event;
     };
     const Case cases[] = {
-        {1, sb::SB_LINEDOWN, "HChange 101"},
-        {1, sb::SB_LINEUP, "HChange 1"},
+        {1, sb::SB_LINEDOWN, "HChange 101"},   {1, sb::SB_LINEUP, "HChange 1"},
         {850, sb::SB_PAGEDOWN, "HChange 901"},  // the upper limit 1000 - 100 + 1
-        {500, sb::SB_PAGEUP, "HChange 400"},
-        {500, sb::SB_TOP, "HChange 1"},
-        {500, sb::SB_BOTTOM, "HChange 901"},
-        {500, sb::SB_THUMBTRACK, "HScroll 300"},
+        {500, sb::SB_PAGEUP, "HChange 400"},   {500, sb::SB_TOP, "HChange 1"},
+        {500, sb::SB_BOTTOM, "HChange 901"},   {500, sb::SB_THUMBTRACK, "HScroll 300"},
     };
     for (const auto& c : cases) {
         bar->SetHPos(c.from);
@@ -236,7 +235,6 @@ TEST_F(TooltipTest, StyleFlagsAndText) {
     EXPECT_EQ(tip.toolFlags(), 18);
 }
 
-
 // The balloon's padding, measured on its picture: pixels of the background between the ink of
 // the text and the border, on the right of the (widest) bold title and below the descenders.
 class TooltipLook : public ::testing::TestWithParam<int>, public Window {
@@ -279,8 +277,8 @@ TEST_P(TooltipLook, TheBalloonPadsItsTextFromTheFontMetrics) {
     QTest::qWait(700);
     ASSERT_TRUE(tip.tipWindow()->isVisible());
     const QImage image = tip.tipWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    image.save(QString::fromStdString((std::filesystem::temp_directory_path() /
-                                       ("ov-balloon-" + std::to_string(GetParam()) + "pt.png")).string()));
+    image.save(QString::fromStdString(
+        (std::filesystem::temp_directory_path() / ("ov-balloon-" + std::to_string(GetParam()) + "pt.png")).string()));
     const qreal ratio = image.devicePixelRatio();
     const QFontMetrics metrics(tip.tipWindow()->font());
 
@@ -300,10 +298,9 @@ TEST_P(TooltipLook, TheBalloonPadsItsTextFromTheFontMetrics) {
     EXPECT_GE(below, (metrics.descent() + 1) * ratio) << "below the descenders";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, TooltipLook, ::testing::Values(0, 14),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param ? std::to_string(info.param) + "Points" : std::string("DesktopFont");
-                         });
+INSTANTIATE_TEST_SUITE_P(Fonts, TooltipLook, ::testing::Values(0, 14), [](const ::testing::TestParamInfo<int>& info) {
+    return info.param ? std::to_string(info.param) + "Points" : std::string("DesktopFont");
+});
 
 }  // namespace
 }  // namespace ovutillib

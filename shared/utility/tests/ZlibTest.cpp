@@ -11,8 +11,8 @@ namespace ovutillib {
 namespace {
 
 using platform::automation::SafeArray;
-using platform::automation::VarType;
 using platform::automation::Variant;
+using platform::automation::VarType;
 
 SafeArray bytesOf(const std::vector<uint8_t>& bytes) {
     SafeArray a(VarType::Byte, {{0, static_cast<int32_t>(bytes.size()) - 1}});
@@ -110,12 +110,17 @@ TEST(ZlibTest, LateBoundCallsReplaceTheCallersArray) {
     clsOVzlib first;
     {
         clsOVzlib other;  // instances are independent: destroying one leaves the others working
-        EXPECT_EQ(other.invoke("CompressData", platform::automation::CallKind::Method,
-                               {platform::automation::byRef(data)}).toLong(), Z_OK);
+        EXPECT_EQ(
+            other.invoke("CompressData", platform::automation::CallKind::Method, {platform::automation::byRef(data)})
+                .toLong(),
+            Z_OK);
     }
     EXPECT_LT(data.array().count(), original.size());
-    EXPECT_EQ(first.invoke("DecompressData", platform::automation::CallKind::Method,
-                           {platform::automation::byRef(data), int32_t{4096}}).toLong(), Z_OK);
+    EXPECT_EQ(first
+                  .invoke("DecompressData", platform::automation::CallKind::Method,
+                          {platform::automation::byRef(data), int32_t{4096}})
+                  .toLong(),
+              Z_OK);
     EXPECT_EQ(contentOf(data.array()), original);
 }
 

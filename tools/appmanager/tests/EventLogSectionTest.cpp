@@ -130,9 +130,8 @@ TEST_F(WindowTest, TheApplicationManagerFileLosesItsQuotesOrIsAskedFor) {
     struct Case {
         std::string value, stored;
     };
-    for (const Case& c : std::vector<Case>{{"\"" + file.string() + "\"", file.string()},
-                                           {"ab\"cd", "b\"c"},
-                                           {file.string(), file.string()}}) {
+    for (const Case& c : std::vector<Case>{
+             {"\"" + file.string() + "\"", file.string()}, {"ab\"cd", "b\"c"}, {file.string(), file.string()}}) {
         manager->sAppDeskFile(c.value);
         EXPECT_EQ(manager->sAppDeskFile(), c.stored);
     }

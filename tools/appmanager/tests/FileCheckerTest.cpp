@@ -33,15 +33,19 @@ protected:
         store.setString(platform::registry::Root::ClassesRoot, progId + "\\CLSID", "", "{" + progId + "}");
         store.setString(platform::registry::Root::ClassesRoot, "CLSID\\{" + progId + "}\\InprocServer32", "", server);
     }
-    std::shared_ptr<clsFile> file(const std::string& name, const std::string& path, std::vector<std::string> classes = {}) {
+    std::shared_ptr<clsFile> file(const std::string& name, const std::string& path,
+                                  std::vector<std::string> classes = {}) {
         auto f = std::make_shared<clsFile>();
         f->sFileName(name);
         f->sPath(path);
         f->iNumObjects(static_cast<int32_t>(classes.size()));
-        for (std::size_t i = 0; i < classes.size(); ++i) f->DefineObject(static_cast<int16_t>(i), classes[i], "", false);
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            f->DefineObject(static_cast<int16_t>(i), classes[i], "", false);
         return f;
     }
-    void check(clsFile& f) { appdesk::mod_Main::CheckFile(f, [](const std::string&) { return false; }); }
+    void check(clsFile& f) {
+        appdesk::mod_Main::CheckFile(f, [](const std::string&) { return false; });
+    }
 };
 
 // A file item of the application manager file with every element the write-back needs.
@@ -83,8 +87,8 @@ TEST_F(FileCheckerTest, Verdicts) {
         {1, "S", "/opt/ov/", true, "1", "2", may1, may1, false, false, "Version different.", "Correct"},
         {1, "S", "/elsewhere/", true, "1", "2", may1, 0, false, false,
          "Multiple copies. Registered file may not be the correct one.", "Correct"},
-        {1, "S", "", false, "1", "", may1, 1, false, true, "Wrong location. Registered file may not be the correct one.",
-         "Correct"},
+        {1, "S", "", false, "1", "", may1, 1, false, true,
+         "Wrong location. Registered file may not be the correct one.", "Correct"},
         {2, "FS", "/OPT/OV/", true, "1", "1", may1, may1, false, false, "Correct", "Incorrect"},
         {2, "SF", "/opt/ov/", true, "1", "1", may1, may1, false, false, "Correct", "Incorrect"},
     };
@@ -93,7 +97,8 @@ TEST_F(FileCheckerTest, Verdicts) {
         f.sPath("/opt/ov/");
         f.iNumObjects(c.classes);
         for (int i = 0; i < c.classes; ++i)
-            f.sObjectStatus(static_cast<int16_t>(i), c.failed[static_cast<std::size_t>(i)] == 'F' ? "Failed" : "Success");
+            f.sObjectStatus(static_cast<int16_t>(i),
+                            c.failed[static_cast<std::size_t>(i)] == 'F' ? "Failed" : "Success");
         f.sInstalledLocation(c.installed);
         f.bCorrectLocation(c.correctLocation);
         f.sVersion(c.version);

@@ -133,15 +133,14 @@ TEST(FileClassesTest, EntriesOutsideTheListsRaise) {
 }
 
 TEST_F(FileListTest, EveryFieldOfAnItemIsRead) {
-    load(appDeskText(item(property("sFileName", "String", "kv3dom.dll") + property("sPath", "String", "@Application") +
-                          property("sVersion", "String", "3.0.0.1") + property("dDate", "Date", "5/1/2001") +
-                          property("bReadOnly", "Boolean", "True") +
-                          property("sInstalledLocation", "String", "/opt/ov/") +
-                          property("bCorrectLocation", "Boolean", "1") + property("sVersionFound", "String", "3.0") +
-                          property("dDateFound", "Date", "2001-05-01T14:00:00") +
-                          property("bReadOnlyFound", "Boolean", "False") + property("sStatus", "String", "Correct") +
-                          property("sRegistration", "String", "Correct") + property("iNumObjects", "Long", "1") +
-                          defineObject(0, "projKV3DOM.Application", "Success", false))));
+    load(appDeskText(
+        item(property("sFileName", "String", "kv3dom.dll") + property("sPath", "String", "@Application") +
+             property("sVersion", "String", "3.0.0.1") + property("dDate", "Date", "5/1/2001") +
+             property("bReadOnly", "Boolean", "True") + property("sInstalledLocation", "String", "/opt/ov/") +
+             property("bCorrectLocation", "Boolean", "1") + property("sVersionFound", "String", "3.0") +
+             property("dDateFound", "Date", "2001-05-01T14:00:00") + property("bReadOnlyFound", "Boolean", "False") +
+             property("sStatus", "String", "Correct") + property("sRegistration", "String", "Correct") +
+             property("iNumObjects", "Long", "1") + defineObject(0, "projKV3DOM.Application", "Success", false))));
     ASSERT_EQ(files().Count(), 1);
     EXPECT_TRUE(events().empty());
     const auto file = files().Item(Variant(int32_t{1}));

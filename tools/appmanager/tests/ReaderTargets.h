@@ -37,9 +37,9 @@ public:
     const platform::automation::MemberTable& memberTable() const override {
         using namespace platform::automation;
         static const MemberTable table("TestCollection", {
-            method<&TestCollection::Add>("Add"),
-            letter<&TestCollection::letTitle>("sTitle"),
-        });
+                                                             method<&TestCollection::Add>("Add"),
+                                                             letter<&TestCollection::letTitle>("sTitle"),
+                                                         });
         return table;
     }
 };
@@ -60,9 +60,11 @@ public:
     void letFlag(bool v) { bFlag = v; }
     void letWhen(const Variant& v) { dWhen = v.toDate(); }
     void letAny(const Variant& v) { vAny = v; }
-    void letValues(std::string index, std::string value) { indexedLets.emplace_back(std::move(index), std::move(value)); }
-    void Record(std::optional<Variant> a, std::optional<Variant> b, std::optional<Variant> c,
-                std::optional<Variant> d, std::optional<Variant> e, std::optional<Variant> f) {
+    void letValues(std::string index, std::string value) {
+        indexedLets.emplace_back(std::move(index), std::move(value));
+    }
+    void Record(std::optional<Variant> a, std::optional<Variant> b, std::optional<Variant> c, std::optional<Variant> d,
+                std::optional<Variant> e, std::optional<Variant> f) {
         std::vector<Variant> args;
         for (auto* v : {&a, &b, &c, &d, &e, &f})
             if (*v) args.push_back(**v);
@@ -74,15 +76,15 @@ public:
         using namespace platform::automation;
         using C = TestTarget;
         static const MemberTable table("TestTarget", {
-            letter<&C::letName>("sName"),
-            letter<&C::letCount>("iCount"),
-            letter<&C::letFlag>("bFlag"),
-            letter<&C::letWhen>("dWhen"),
-            letter<&C::letAny>("vAny"),
-            letter<&C::letValues>("sValues"),
-            method<&C::Record>("Record"),
-            getter<&C::getItems>("colItems"),
-        });
+                                                         letter<&C::letName>("sName"),
+                                                         letter<&C::letCount>("iCount"),
+                                                         letter<&C::letFlag>("bFlag"),
+                                                         letter<&C::letWhen>("dWhen"),
+                                                         letter<&C::letAny>("vAny"),
+                                                         letter<&C::letValues>("sValues"),
+                                                         method<&C::Record>("Record"),
+                                                         getter<&C::getItems>("colItems"),
+                                                     });
         return table;
     }
 };

@@ -73,10 +73,11 @@ protected:
         runtime = ovtest::shortFolder("ovad");
         env.set("XDG_RUNTIME_DIR", runtime.string());
         file = runtime / "appdesk.xml";
-        ovtest::writeFile(file, "<?xml version=\"1.0\"?>\n<Application Project=\"Kestravo II\"><clsEventLog><colEvents>"
-                               "<clsEvent><dDate/><iHelpContext/><iLastDLLError/><iNumber/><iType/><sDescription/>"
-                               "<sHelpFile/><sSource/></clsEvent></colEvents></clsEventLog><FileChecker>"
-                               "<colFiles ObjectType=\"Collection\"/></FileChecker></Application>\n");
+        ovtest::writeFile(file,
+                          "<?xml version=\"1.0\"?>\n<Application Project=\"Kestravo II\"><clsEventLog><colEvents>"
+                          "<clsEvent><dDate/><iHelpContext/><iLastDLLError/><iNumber/><iType/><sDescription/>"
+                          "<sHelpFile/><sSource/></clsEvent></colEvents></clsEventLog><FileChecker>"
+                          "<colFiles ObjectType=\"Collection\"/></FileChecker></Application>\n");
         log = std::make_shared<ovevent::clsEventLog>();
         log->sFile(file.string());
         for (const char* d : {"first", "second", "third"}) log->AddEvent(std::nullopt, "Test", d, 64);
@@ -137,7 +138,10 @@ TEST_F(ServerProcessTest, TheClientsStepsAndMenuCommands) {
     // Before StartApp the window's members fail at the client.
     EXPECT_EQ(errorOf([&] { manager->invoke("ShowForm", CallKind::Method); }), 91);
     EXPECT_EQ(errorOf([&] { manager->invoke("SetSection", CallKind::Method, {Variant(int16_t{2})}); }), 91);
-    EXPECT_EQ(errorOf([&] { manager->invoke("clsEventLog", CallKind::PropertySet, {Variant(std::shared_ptr<Dispatch>(log))}); }), 91);
+    EXPECT_EQ(errorOf([&] {
+                  manager->invoke("clsEventLog", CallKind::PropertySet, {Variant(std::shared_ptr<Dispatch>(log))});
+              }),
+              91);
 
     bind(manager);
     EXPECT_EQ(manager->invoke("sProject", CallKind::PropertyGet).toString(), "Kestravo II");

@@ -49,11 +49,11 @@ protected:
         appdesk::appState() = appdesk::AppState{};
         appdesk::appState().eventLog = port;
         appdesk::appState().manager = manager;
-        previousHook = ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags,
-                                                           const std::string& title) {
-            boxes.push_back({prompt, flags, title});
-            return 1;
-        });
+        previousHook =
+            ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& title) {
+                boxes.push_back({prompt, flags, title});
+                return 1;
+            });
     }
     void TearDown() override {
         ovutillib::setMessageBoxHook(previousHook);

@@ -49,13 +49,14 @@ protected:
         application();
         appdesk::appState() = appdesk::AppState{};
         dir = ovtest::freshTestFolder();
-        previousHook = ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& title) {
-            boxes.push_back(prompt + "|" + std::to_string(flags) + "|" + title);
-            if (answers.empty()) return 1;
-            const int32_t a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        previousHook =
+            ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& title) {
+                boxes.push_back(prompt + "|" + std::to_string(flags) + "|" + title);
+                if (answers.empty()) return 1;
+                const int32_t a = answers.front();
+                answers.pop_front();
+                return a;
+            });
         log = std::make_shared<ovevent::clsEventLog>();
         manager = std::make_shared<appdesk::clsAppManager>();
     }

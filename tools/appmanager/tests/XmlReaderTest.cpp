@@ -94,27 +94,30 @@ TEST_F(XmlReaderTest, ReadFromDOMIsTrueOnlyWithoutEventsSinceBClearWasSet) {
 
 TEST_F(XmlReaderTest, CollectionItemsAreAddedWithoutArgumentsAndTheirKeysIgnored) {
     auto collection = std::make_shared<TestCollection>();
-    read("<c ObjectType=\"Collection\" UseSavedKeys=\"True\">"
-         "<i ObjectType=\"CollectionItem\" Key=\"K1\"><sName ObjectType=\"Property\" DataType=\"String\">one</sName></i>"
-         "<i ObjectType=\"CollectionItem\" Key=\"K2\"/>"
-         "<i ObjectType=\"CollectionItem\" Key=\"K3\"><sName ObjectType=\"Property\">three</sName></i>"
-         "<sTitle ObjectType=\"Property\" DataType=\"Long\">12abc</sTitle>"
-         "</c>",
-         collection);
+    read(
+        "<c ObjectType=\"Collection\" UseSavedKeys=\"True\">"
+        "<i ObjectType=\"CollectionItem\" Key=\"K1\"><sName ObjectType=\"Property\" DataType=\"String\">one</sName></i>"
+        "<i ObjectType=\"CollectionItem\" Key=\"K2\"/>"
+        "<i ObjectType=\"CollectionItem\" Key=\"K3\"><sName ObjectType=\"Property\">three</sName></i>"
+        "<sTitle ObjectType=\"Property\" DataType=\"Long\">12abc</sTitle>"
+        "</c>",
+        collection);
     EXPECT_EQ(collection->addCalls, 3);
     EXPECT_EQ(collection->items[0]->sName, "one");
     EXPECT_EQ(collection->items[2]->sName, "");  // an untyped property gets the empty value
-    EXPECT_EQ(collection->sTitle, "12abc");       // a collection's own properties are raw texts
+    EXPECT_EQ(collection->sTitle, "12abc");      // a collection's own properties are raw texts
     EXPECT_TRUE(events().empty());
 }
 
 TEST_F(XmlReaderTest, SixMethodArgumentsAreTypedFewerAreTextsMoreMakeNoCall) {
-    const std::string six = "<Record ObjectType=\"Method\"><a DataType=\"String\">s</a><b DataType=\"Long\">12</b>"
-                            "<c DataType=\"Boolean\">True</c><d DataType=\"Date\">2001-05-01</d>"
-                            "<e DataType=\"String\">t</e><f DataType=\"Long\">x</f></Record>";
-    const std::string five = "<Record ObjectType=\"Method\"><a DataType=\"String\">s</a><b DataType=\"Long\">12</b>"
-                             "<c DataType=\"Boolean\">True</c><d DataType=\"Date\">2001-05-01</d>"
-                             "<e DataType=\"String\">t</e></Record>";
+    const std::string six =
+        "<Record ObjectType=\"Method\"><a DataType=\"String\">s</a><b DataType=\"Long\">12</b>"
+        "<c DataType=\"Boolean\">True</c><d DataType=\"Date\">2001-05-01</d>"
+        "<e DataType=\"String\">t</e><f DataType=\"Long\">x</f></Record>";
+    const std::string five =
+        "<Record ObjectType=\"Method\"><a DataType=\"String\">s</a><b DataType=\"Long\">12</b>"
+        "<c DataType=\"Boolean\">True</c><d DataType=\"Date\">2001-05-01</d>"
+        "<e DataType=\"String\">t</e></Record>";
     const std::string seven = "<Record ObjectType=\"Method\"><a/><b/><c/><d/><e/><f/><g/></Record>";
     read("<t ObjectType=\"Class\">" + six + five + seven + "<Record ObjectType=\"Method\"/></t>");
     ASSERT_EQ(target->calls.size(), 3u);
@@ -161,14 +164,15 @@ TEST_F(XmlReaderTest, TypedPropertyValues) {
 }
 
 TEST_F(XmlReaderTest, AnArrayLetsItsOwnNameIndexFirst) {
-    read("<t ObjectType=\"Class\"><sValues ObjectType=\"Array\"><v Index=\"2\">7</v><v Index=\"0\">x</v></sValues></t>");
-    EXPECT_EQ(target->indexedLets,
-              (std::vector<std::pair<std::string, std::string>>{{"2", "7"}, {"0", "x"}}));
+    read(
+        "<t ObjectType=\"Class\"><sValues ObjectType=\"Array\"><v Index=\"2\">7</v><v Index=\"0\">x</v></sValues></t>");
+    EXPECT_EQ(target->indexedLets, (std::vector<std::pair<std::string, std::string>>{{"2", "7"}, {"0", "x"}}));
 }
 
 TEST_F(XmlReaderTest, AChildOfKindNoneIsAChildObjectThatIsMissing) {
-    read("<t ObjectType=\"Class\"><vAbsent ObjectType=\"none\"/>"
-         "<sName ObjectType=\"Property\" DataType=\"String\">after</sName></t>");
+    read(
+        "<t ObjectType=\"Class\"><vAbsent ObjectType=\"none\"/>"
+        "<sName ObjectType=\"Property\" DataType=\"String\">after</sName></t>");
     const auto logged = events();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].source, "AppManager.OVCallByNameObject");
@@ -178,10 +182,11 @@ TEST_F(XmlReaderTest, AChildOfKindNoneIsAChildObjectThatIsMissing) {
 }
 
 TEST_F(XmlReaderTest, InsideAMissingChildObjectEachCallIsLogged) {
-    read("<t ObjectType=\"Class\"><oMissing ObjectType=\"Class\">"
-         "<sName ObjectType=\"Property\" DataType=\"String\">a</sName>"
-         "<iCount ObjectType=\"Property\" DataType=\"Long\">1</iCount></oMissing>"
-         "<colItems ObjectType=\"Collection\"><i ObjectType=\"CollectionItem\"/></colItems></t>");
+    read(
+        "<t ObjectType=\"Class\"><oMissing ObjectType=\"Class\">"
+        "<sName ObjectType=\"Property\" DataType=\"String\">a</sName>"
+        "<iCount ObjectType=\"Property\" DataType=\"Long\">1</iCount></oMissing>"
+        "<colItems ObjectType=\"Collection\"><i ObjectType=\"CollectionItem\"/></colItems></t>");
     EXPECT_EQ(sources(), (std::vector<std::string>{"AppManager.OVCallByNameObject", "AppManager.OVCallByName",
                                                    "AppManager.OVCallByName"}));
     EXPECT_EQ(events()[1].description,
@@ -190,21 +195,22 @@ TEST_F(XmlReaderTest, InsideAMissingChildObjectEachCallIsLogged) {
 }
 
 TEST_F(XmlReaderTest, AMissingMemberIsOneEventAndTheReadGoesOn) {
-    read("<t ObjectType=\"Class\"><sNoSuch ObjectType=\"Property\" DataType=\"String\">v</sNoSuch>"
-         "<sName ObjectType=\"Property\" DataType=\"String\">kept</sName></t>");
+    read(
+        "<t ObjectType=\"Class\"><sNoSuch ObjectType=\"Property\" DataType=\"String\">v</sNoSuch>"
+        "<sName ObjectType=\"Property\" DataType=\"String\">kept</sName></t>");
     const auto logged = events();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].source, "AppManager.OVCallByName");
     EXPECT_EQ(logged[0].number, 438);
     EXPECT_EQ(lastLine(logged[0].description), "v");
-    EXPECT_NE(logged[0].description.find("\r\nCallByName\r\nTestTarget.sNoSuch\r\nCallType: 4\r\n"),
-              std::string::npos);
+    EXPECT_NE(logged[0].description.find("\r\nCallByName\r\nTestTarget.sNoSuch\r\nCallType: 4\r\n"), std::string::npos);
     EXPECT_EQ(target->sName, "kept");
 }
 
 TEST_F(XmlReaderTest, ARunTimeErrorEndsTheElementsLoopWithOneEvent) {
-    read("<t ObjectType=\"Class\"><iCount ObjectType=\"Property\" DataType=\"Long\">99999999999</iCount>"
-         "<sName ObjectType=\"Property\" DataType=\"String\">skipped</sName></t>");
+    read(
+        "<t ObjectType=\"Class\"><iCount ObjectType=\"Property\" DataType=\"Long\">99999999999</iCount>"
+        "<sName ObjectType=\"Property\" DataType=\"String\">skipped</sName></t>");
     const auto logged = events();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].source, "AppManager.ReadNextNode");

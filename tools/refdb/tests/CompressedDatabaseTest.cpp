@@ -75,12 +75,12 @@ TEST_F(CompressedDatabaseTest, LengthWordOnlySizesTheBuffer) {
     };
     const Case cases[] = {
         {n, true},
-        {n * 3, true},             // a longer length loads with the true length
-        {n - slack + 1, true},     // short by the slack: still fits
-        {n - slack - 40, false},   // short by more than 1 % + 12 bytes
+        {n * 3, true},            // a longer length loads with the true length
+        {n - slack + 1, true},    // short by the slack: still fits
+        {n - slack - 40, false},  // short by more than 1 % + 12 bytes
         {0, false},
-        {0x7FFFFFFFu, false},      // absurd: refused before anything is allocated
-        {0xFFFFFFFFu, false},      // negative
+        {0x7FFFFFFFu, false},  // absurd: refused before anything is allocated
+        {0xFFFFFFFFu, false},  // negative
     };
     for (const Case& c : cases) {
         const std::string path = writeBytes("length.xml", container(text, c.lengthWord));

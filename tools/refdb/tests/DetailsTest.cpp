@@ -64,13 +64,17 @@ protected:
 TEST_F(DetailsTest, PageOfAFullReference) {
     frm_Main& viewer = start(fixtureXml("details.xml"));
     const std::string html = page(viewer, "1");
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Title:", "Full reference"},   {"Author(s):", "Ada Smith, Ben Goldsmith"},
-        {"Report:", "Sample Press"},    {"Report ID:", "R-1"},
-        {"Date:", "2001"},              {"Issue:", "No. 3"},
-        {"Page(s):", "1-9"},            {"Keywords:", "slab curling"},
-        {"Categories:", "Curling, Bonding"}, {"Annotation:", "A sample."},
-        {"Abstract:", "An abstract."}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"Title:", "Full reference"},
+                                                                       {"Author(s):", "Ada Smith, Ben Goldsmith"},
+                                                                       {"Report:", "Sample Press"},
+                                                                       {"Report ID:", "R-1"},
+                                                                       {"Date:", "2001"},
+                                                                       {"Issue:", "No. 3"},
+                                                                       {"Page(s):", "1-9"},
+                                                                       {"Keywords:", "slab curling"},
+                                                                       {"Categories:", "Curling, Bonding"},
+                                                                       {"Annotation:", "A sample."},
+                                                                       {"Abstract:", "An abstract."}};
     EXPECT_EQ(paragraphs(html), expected);
     EXPECT_TRUE(boxes_.empty());
     // The frame of the page: XHTML without a declaration, English, the title and body style.
@@ -86,13 +90,15 @@ TEST_F(DetailsTest, PageOfAFullReference) {
 TEST_F(DetailsTest, BlankValuesAndMissingNamesAreLeftOut) {
     frm_Main& viewer = start(fixtureXml("details.xml"));
     // A blank publisher (with a type) and a blank abstract give no paragraph.
-    EXPECT_EQ(paragraphs(page(viewer, "2")),
-              (std::vector<std::pair<std::string, std::string>>{{"Title:", "Blank publisher"}, {"Author(s):", "Ada Smith"}}));
+    EXPECT_EQ(paragraphs(page(viewer, "2")), (std::vector<std::pair<std::string, std::string>>{
+                                                 {"Title:", "Blank publisher"}, {"Author(s):", "Ada Smith"}}));
     // A type that names no record gives the label ":" alone; a missing author, an empty item
     // and a missing category are left out.
     EXPECT_EQ(paragraphs(page(viewer, "3")),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"Title:", "Unknown type"}, {"Author(s):", "Ben Goldsmith"}, {":", "Some Press"}, {"Categories:", "Bonding"}}));
+              (std::vector<std::pair<std::string, std::string>>{{"Title:", "Unknown type"},
+                                                                {"Author(s):", "Ben Goldsmith"},
+                                                                {":", "Some Press"},
+                                                                {"Categories:", "Bonding"}}));
 }
 
 TEST_F(DetailsTest, AnIdStoredWithALeadingZeroGivesAnEmptyBody) {
@@ -157,7 +163,8 @@ TEST_F(DetailsTest, DoubleClickShowsThePageAndGivesTheListTheFocus) {
 
 TEST_F(DetailsTest, AReferenceWithoutAuthorsGivesTheBoxAndKeepsThePage) {
     std::string xml = fixtureXml("details.xml");
-    xml.replace(xml.find("</tbl_References>"), 0, "<Record><ID>6</ID><Title>No authors element</Title><SuperCategories/></Record>");
+    xml.replace(xml.find("</tbl_References>"), 0,
+                "<Record><ID>6</ID><Title>No authors element</Title><SuperCategories/></Record>");
     frm_Main& viewer = start(xml);
     // The search itself stops at that reference; its item is put in the list as a search would.
     auto* item = new QTreeWidgetItem(viewer.lvResults);

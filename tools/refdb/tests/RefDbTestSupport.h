@@ -93,10 +93,11 @@ protected:
         ::setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
         ::setenv("OV_REGISTRY_DIR", (dir_ / "registry-user").c_str(), 1);
         ::setenv("OV_MACHINE_REGISTRY_DIR", (dir_ / "registry-machine").c_str(), 1);
-        previousHook_ = ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& title) {
-            boxes_.push_back({prompt, flags, title});
-            return 1;
-        });
+        previousHook_ =
+            ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& title) {
+                boxes_.push_back({prompt, flags, title});
+                return 1;
+            });
     }
     void TearDown() override {
         viewer_.reset();

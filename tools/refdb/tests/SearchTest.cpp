@@ -78,15 +78,11 @@ TEST_F(SearchTest, AuthorTextMatchesPartOfLastNamesFoldingOnlyAToZ) {
         std::set<std::string> ids;
     };
     const Case cases[] = {
-        {"smi", {"1", "2"}},            // Smith and Goldsmith
-        {"SMI", {"1", "2"}},
-        {"d'q", {"2"}},                 // an apostrophe
-        {"D'QUILL", {"2"}},
-        {"c\"tav'i", {"4"}},            // both quote characters
-        {"rnvik", {"3"}},
-        {"ørnvik", {}},                 // the stored capital outside A to Z is not folded
-        {"zzz", {}},
-        {"craftier", {}},               // an author whose ID is no plain number reaches no expression
+        {"smi", {"1", "2"}},                       // Smith and Goldsmith
+        {"SMI", {"1", "2"}}, {"d'q", {"2"}},       // an apostrophe
+        {"D'QUILL", {"2"}},  {"c\"tav'i", {"4"}},  // both quote characters
+        {"rnvik", {"3"}},    {"ørnvik", {}},       // the stored capital outside A to Z is not folded
+        {"zzz", {}},         {"craftier", {}},     // an author whose ID is no plain number reaches no expression
         {"crafton", {"5"}},
     };
     for (const Case& c : cases) {
@@ -121,13 +117,10 @@ TEST_F(SearchTest, TitleAndKeywordWordsInAnyOrderAndCase) {
         std::set<std::string> ids;
     };
     const Case cases[] = {
-        {"slab CURLING", "", {"1", "2"}},
-        {"curling slab", "", {"1", "2"}},
-        {"curling  slab", "", {"1", "2"}},   // two blanks give the same result
-        {"  Curling ", "", {"1", "2"}},
-        {"slab", "erosion", {"3"}},
-        {"", "WARPING curling", {"1"}},
-        {"it's \"quoted\"", "", {}},          // quotes in words raise nothing
+        {"slab CURLING", "", {"1", "2"}},  {"curling slab", "", {"1", "2"}},
+        {"curling  slab", "", {"1", "2"}},  // two blanks give the same result
+        {"  Curling ", "", {"1", "2"}},    {"slab", "erosion", {"3"}},
+        {"", "WARPING curling", {"1"}},    {"it's \"quoted\"", "", {}},  // quotes in words raise nothing
     };
     for (const Case& c : cases) {
         viewer.txtTitle->setText(c.title);
@@ -189,10 +182,8 @@ TEST_F(SearchTest, SortSequenceAfterClearSearch) {
         EXPECT_EQ(viewer.SortKey(), s.column);
         EXPECT_EQ(viewer.SortOrder(), s.order);
         const auto texts = titles(viewer, s.column);
-        if (s.order == 0)
-            EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
-        else
-            EXPECT_TRUE(std::is_sorted(texts.rbegin(), texts.rend()));
+        if (s.order == 0) EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end()));
+        else EXPECT_TRUE(std::is_sorted(texts.rbegin(), texts.rend()));
         EXPECT_EQ(viewer.lvResults->headerItem()->icon(s.column).cacheKey(), viewer.imlLVSortIcons[s.order].cacheKey());
         EXPECT_TRUE(viewer.lvResults->headerItem()->icon(1 - s.column).isNull());
     }

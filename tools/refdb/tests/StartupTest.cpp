@@ -53,8 +53,8 @@ TEST_F(StartupTest, StartsOnTheInstalledSample) {
     EXPECT_EQ(viewer.Folders().dataFolder, dataFolder().string() + "/");
     EXPECT_EQ(viewer.Folders().databaseFile, (dataFolder() / "ovrefdb.xml").string());
     const std::vector<std::pair<std::string, int>> expected = {
-        {"Concrete materials", 3}, {"Continuously reinforced pavement", 2}, {"Curing and evaporation", 5},
-        {"Early-age behaviour", 1}, {"Load transfer and dowels", 4}, {"Pavement performance", 6}};
+        {"Concrete materials", 3},  {"Continuously reinforced pavement", 2}, {"Curing and evaporation", 5},
+        {"Early-age behaviour", 1}, {"Load transfer and dowels", 4},         {"Pavement performance", 6}};
     EXPECT_EQ(categories(viewer), expected);
     EXPECT_EQ(viewer.lboxCategories->currentRow(), 0);
     EXPECT_FALSE(viewer.lvResults->isEnabled());
@@ -89,10 +89,8 @@ TEST_F(StartupTest, StartUpCopyKeepsOnlyANewerUpdate) {
         bool dataCopyKept;
     };
     const Case cases[] = {
-        {"newer update kept", "3.5", "3.5", true},
-        {"same version replaced", "3", "3", false},
-        {"older replaced", "2", "3", false},
-        {"unreadable replaced", "?", "3", false},
+        {"newer update kept", "3.5", "3.5", true}, {"same version replaced", "3", "3", false},
+        {"older replaced", "2", "3", false},       {"unreadable replaced", "?", "3", false},
         {"missing copied", "", "3", false},
     };
     for (const Case& c : cases) {
@@ -151,7 +149,8 @@ TEST_F(StartupTest, CategoriesStopAtAMissingIdAndKeepEqualNames) {
     // Project 1 offers 2, 1, 7, a missing 9, then 3; a second "Curling" has its own id.
     xml.replace(xml.find("<item>2</item><item>1</item><item>3</item>"), 42,
                 "<item>2</item><item>1</item><item>7</item><item>9</item><item>3</item>");
-    xml.replace(xml.find("</tbl_SuperCategory>"), 0, "<Record><ID>7</ID><SuperCategory>Curling</SuperCategory></Record>");
+    xml.replace(xml.find("</tbl_SuperCategory>"), 0,
+                "<Record><ID>7</ID><SuperCategory>Curling</SuperCategory></Record>");
     install(xml);
     frm_Main& viewer = startViewer();
     const std::vector<std::pair<std::string, int>> expected = {{"Bonding", 2}, {"Curling", 1}, {"Curling", 7}};
@@ -181,11 +180,9 @@ TEST(ResizeControl, KeepsSidesAndIgnoresSmallChanges) {
         platform::forms::TwipRect expected;
     };
     const Case cases[] = {
-        {0, 0, {150, 300, 3000, 1500}},
-        {-5, 3015, {150, 300, 3000, 3015}},
+        {0, 0, {150, 300, 3000, 1500}},    {-5, 3015, {150, 300, 3000, 3015}},
         {3015, 0, {150, 300, 3000, 1500}},  // 15 twips: within the slack
-        {3030, 0, {150, 300, 3030, 1500}},
-        {4500, -1, {150, 300, 4500, 1500}},
+        {3030, 0, {150, 300, 3030, 1500}}, {4500, -1, {150, 300, 4500, 1500}},
     };
     for (const Case& c : cases) {
         QWidget parent;

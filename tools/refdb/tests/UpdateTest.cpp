@@ -69,8 +69,10 @@ protected:
     static std::string newerDatabase(const std::string& version) {
         // One more category offered for project 1, to see the list refilled.
         std::string xml = withVersion(sampleXml(), version);
-        xml.replace(xml.find("</tbl_SuperCategory>"), 0, "<Record><ID>7</ID><SuperCategory>Added by the update</SuperCategory></Record>");
-        xml.replace(xml.find("<item>6</item></SuperCategories></Record>\n  </tbl_Projects>"), 14, "<item>6</item><item>7</item>");
+        xml.replace(xml.find("</tbl_SuperCategory>"), 0,
+                    "<Record><ID>7</ID><SuperCategory>Added by the update</SuperCategory></Record>");
+        xml.replace(xml.find("<item>6</item></SuperCategories></Record>\n  </tbl_Projects>"), 14,
+                    "<item>6</item><item>7</item>");
         return xml;
     }
     std::string databaseBytes(const frm_Main& viewer) const { return readFile(viewer.Folders().databaseFile); }
@@ -134,13 +136,25 @@ TEST_F(UpdateTest, AnswersThatAreNotAnUpdateChangeNothing) {
         {"check not XML", {200, "<html>oops", {}, 0, true}, {}, "Server error. Please contact Orvell.", 1},
         {"download answered 500", newer, {500, "", {}, 0, true}, "Error getting updated database: 500", 2},
         {"download not XML", newer, {200, "not xml at all", {}, 0, true}, "Server error. Please contact Orvell.", 2},
-        {"download of another root", newer, {200, "<other><version>9</version></other>", {}, 0, true},
-         "Server error. Please contact Orvell.", 2},
-        {"download not newer", newer, {200, withVersion(sampleXml(), "3"), {}, 0, true},
-         "Server error. Please contact Orvell.", 2},
-        {"download with a DTD entity", newer,
-         {200, "<!DOCTYPE ovrefdb [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><ovrefdb><version>&x;</version></ovrefdb>", {}, 0, true},
-         "Server error. Please contact Orvell.", 2},
+        {"download of another root",
+         newer,
+         {200, "<other><version>9</version></other>", {}, 0, true},
+         "Server error. Please contact Orvell.",
+         2},
+        {"download not newer",
+         newer,
+         {200, withVersion(sampleXml(), "3"), {}, 0, true},
+         "Server error. Please contact Orvell.",
+         2},
+        {"download with a DTD entity",
+         newer,
+         {200,
+          "<!DOCTYPE ovrefdb [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><ovrefdb><version>&x;</version></ovrefdb>",
+          {},
+          0,
+          true},
+         "Server error. Please contact Orvell.",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 using namespace orfkv3;
 
 // A driver of any type that does nothing, to stand in for a built-in one.
-template <class> struct NoOpDriver;
-template <class R, class... A> struct NoOpDriver<R (*)(A...)> {
+template <class>
+struct NoOpDriver;
+template <class R, class... A>
+struct NoOpDriver<R (*)(A...)> {
     static R run(A...) { return R(); }
 };
 

@@ -84,9 +84,9 @@ TEST(DebugFileName, NewOrAppendBySeasonAndTimeIndex) {
         O timeidx;
         OpenMode mode;
     } cases[] = {
-        {{}, {}, OpenMode::New},         {O(1), {}, OpenMode::New},      {O(1), O(1), OpenMode::New},
-        {O(2), {}, OpenMode::Append},    {O(1), O(2), OpenMode::Append}, {O(2), O(1), OpenMode::Append},
-        {O(0), {}, OpenMode::Append},    {{}, O(1), OpenMode::Invalid},  {{}, O(2), OpenMode::Invalid},
+        {{}, {}, OpenMode::New},      {O(1), {}, OpenMode::New},      {O(1), O(1), OpenMode::New},
+        {O(2), {}, OpenMode::Append}, {O(1), O(2), OpenMode::Append}, {O(2), O(1), OpenMode::Append},
+        {O(0), {}, OpenMode::Append}, {{}, O(1), OpenMode::Invalid},  {{}, O(2), OpenMode::Invalid},
     };
     for (const auto& c : cases)
         EXPECT_EQ(file_open_mode(c.season, c.timeidx), c.mode)
@@ -100,7 +100,8 @@ TEST_F(FileUtil, SeasonsCreateThenAppend) {
     EXPECT_EQ(orfkv3::orf_err_state().code, 103);
     EXPECT_EQ(orfkv3::orf_err_state().severity, 2);
     EXPECT_EQ(err_trail(), "subroutine file_open");
-    EXPECT_EQ(err_message().rfind("error opening an old file" + folder_ + "0eaevapor.txtiostat=", 0), 0u) << err_message();
+    EXPECT_EQ(err_message().rfind("error opening an old file" + folder_ + "0eaevapor.txtiostat=", 0), 0u)
+        << err_message();
     EXPECT_EQ(err_message().size(), std::string("error opening an old file").size() + folder_.size() + 13 + 7 + 5);
     EXPECT_FALSE(fs::exists(file));
 

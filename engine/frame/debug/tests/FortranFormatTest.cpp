@@ -61,11 +61,8 @@ TEST(FortranFormat, ExponentForm) {
 
 TEST(FortranFormat, FixedForm) {
     const Case cases[] = {
-        {3.14159, 8, 3, "   3.142"},
-        {-0.5, 6, 2, " -0.50"},
-        {0.5, 3, 2, ".50"},  // leading zero dropped to fit
-        {123456.0, 6, 1, "******"},
-        {-2.4, 4, 0, " -2."},
+        {3.14159, 8, 3, "   3.142"}, {-0.5, 6, 2, " -0.50"}, {0.5, 3, 2, ".50"},  // leading zero dropped to fit
+        {123456.0, 6, 1, "******"},  {-2.4, 4, 0, " -2."},
     };
     for (const Case& c : cases) EXPECT_EQ(format_f(c.value, c.w, c.d), c.expected) << c.value;
 }

@@ -44,8 +44,8 @@ struct RunRecords {
     ltdistress_threshold ltdistr[9]{};
 
     dump_records view() const {
-        return dump_records{ea,     lt,     gen,   hgeo,    geogen, mlyrtbl, lyrgrp, suprt,   toplyrprop,
-                            matgen, agg,    cmnt,  pcc,     sbsg,   env,     mnthenv, hrlyenv, bcobnd,
+        return dump_records{ea,     lt,     gen,    hgeo,   geogen, mlyrtbl, lyrgrp,  suprt,   toplyrprop,
+                            matgen, agg,    cmnt,   pcc,    sbsg,   env,     mnthenv, hrlyenv, bcobnd,
                             cnstr,  trfpar, vehspc, trfvol, esal,   trfld,   ltdistr};
     }
 };
@@ -85,8 +85,7 @@ std::unique_ptr<RunRecords> fixture_records() {
     r->geogen.i_totalnumlayers = 3;
     r->geogen.i_bedrockdepthunit = 177;  // outside the unit table
     const int rows[4][4] = {{1, 1, 4, 1}, {2, 1, 8, 1}, {2, 2, 9, 2}, {9, 9, 9, 9}};
-    for (int i = 0; i < 4; ++i)
-        r->mlyrtbl[i] = master_layertable{rows[i][0], rows[i][1], rows[i][2], rows[i][3]};
+    for (int i = 0; i < 4; ++i) r->mlyrtbl[i] = master_layertable{rows[i][0], rows[i][1], rows[i][2], rows[i][3]};
 
     r->lyrgrp[0].i_grptype = 1;
     r->lyrgrp[0].i_numlayers = 1;
@@ -217,10 +216,11 @@ TEST(RecordDump, ZeroCountsWriteHeadingsAlone) {
     const auto records = std::make_unique<RunRecords>();
     const std::string text = dump_text(*records);
     const std::string rule = " !" + std::string(78, '*') + "\n";
-    for (const char* heading : {"type master_layertable:Instances:  t_mlyrtbl(t_geogen%i_totalnumlayers) - top-down sequential",
-                                "type steelbar:Instances: t_loadtransfer(2) and t_reinforce", "type aggregate:",
-                                "type cement:", "type pcc_mixproportion:", "type maturity_data:",
-                                "type hydration_parameters:", "type pcc_material:", "type subbase_subgrade:"}) {
+    for (const char* heading :
+         {"type master_layertable:Instances:  t_mlyrtbl(t_geogen%i_totalnumlayers) - top-down sequential",
+          "type steelbar:Instances: t_loadtransfer(2) and t_reinforce",
+          "type aggregate:", "type cement:", "type pcc_mixproportion:", "type maturity_data:",
+          "type hydration_parameters:", "type pcc_material:", "type subbase_subgrade:"}) {
         EXPECT_NE(text.find(rule + " " + heading + "\n" + rule + rule), std::string::npos) << heading;
     }
     // Sections that do not depend on counts still write their elements: nine thresholds
@@ -245,7 +245,7 @@ TEST(RecordDump, CountsNeverPassTheArrayExtents) {
     EXPECT_EQ(text.find(" >>>i = 11\n"), std::string::npos);
     EXPECT_EQ(text.find(" >>>i = 4\n >>>j"), std::string::npos);  // three groups at most
     EXPECT_NE(text.find(" >>>j = 5\n"), std::string::npos);
-    EXPECT_EQ(text.find(" >>>j = 6\n"), std::string::npos);        // five layers a group at most
+    EXPECT_EQ(text.find(" >>>j = 6\n"), std::string::npos);  // five layers a group at most
     EXPECT_EQ(text.find(" type maturity_data:\n >>>"), std::string::npos);
 }
 
@@ -270,7 +270,9 @@ TEST(RecordDump, ThroughAUnitAndOnAFailingFile) {
 TEST(RecordDump, UnitNames) {
     EXPECT_EQ(dump_unit_name(0), "UnitNone       ");
     EXPECT_EQ(dump_unit_name(161), "slug*ft/s**2/in");
-    EXPECT_EQ(dump_unit_name(33), "\xC2\xB0" "C TempCV      ");  // the degree sign in UTF-8
+    EXPECT_EQ(dump_unit_name(33),
+              "\xC2\xB0"
+              "C TempCV      ");  // the degree sign in UTF-8
     EXPECT_EQ(dump_unit_name(-1), "             -1");
     EXPECT_EQ(dump_unit_name(177), "            177");
 }

@@ -41,8 +41,8 @@ TEST(VersionBlock, ByDebugPrintOption) {
     };
     for (const auto& c : cases) {
         set_version(c.option);
-        EXPECT_EQ(version_block(), block(c.text, "  compiled in release mode", "  full optimization",
-                                         "== mock data is not used "))
+        EXPECT_EQ(version_block(),
+                  block(c.text, "  compiled in release mode", "  full optimization", "== mock data is not used "))
             << c.option;
     }
 }

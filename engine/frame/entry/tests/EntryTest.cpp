@@ -39,9 +39,7 @@ int32_t act(const char* driver) {
         APPEND_TRAIL(driver);
         orf_err_state().run_status = RunError;
         return 3;
-    case Behaviour::Warn:
-        LOG_ORFERR("bond length did not converge", "crcp_steel", 101, SeverityWarning);
-        return 1;
+    case Behaviour::Warn: LOG_ORFERR("bond length did not converge", "crcp_steel", 101, SeverityWarning); return 1;
     case Behaviour::Fault: {
         volatile int* bad = reinterpret_cast<int*>(16);
         *bad = 1;
@@ -54,8 +52,8 @@ int32_t act(const char* driver) {
 
 int32_t fake_eapcc(int32_t& version, int32_t& bco, int32_t& crcp, ea_analysis_info&, general&, horizontal_geometry&,
                    geolayer_general&, master_layertable*, layer_group*, slab_support& suprt, aggregate*, cement*,
-                   pcc_material*, subbase_subgrade*, enviroment_info&, monthly_weatherdata&,
-                   hourly_weatherdata& hourly, bco_bond&, construction&) {
+                   pcc_material*, subbase_subgrade*, enviroment_info&, monthly_weatherdata&, hourly_weatherdata& hourly,
+                   bco_bond&, construction&) {
     g_log.hostVersion = version;
     g_log.bco = bco;
     g_log.crcp = crcp;
@@ -75,10 +73,9 @@ int32_t fake_eacrcp(ea_analysis_info&, general&, horizontal_geometry&, geolayer_
     return act("eacrcp_drv");
 }
 
-void fake_ltjcp(lt_analysis_info&, general&, horizontal_geometry&, geolayer_general&, master_layertable*,
-                layer_group*, slab_support&, aggregate*, cement*, pcc_material*, subbase_subgrade*,
-                enviroment_info&, monthly_weatherdata&, hourly_weatherdata& hourly, construction&,
-                traffic_loading&) {
+void fake_ltjcp(lt_analysis_info&, general&, horizontal_geometry&, geolayer_general&, master_layertable*, layer_group*,
+                slab_support&, aggregate*, cement*, pcc_material*, subbase_subgrade*, enviroment_info&,
+                monthly_weatherdata&, hourly_weatherdata& hourly, construction&, traffic_loading&) {
     g_log.hourly = &hourly;
     act("ltjcp_drv");
 }
@@ -112,7 +109,7 @@ TEST_F(EngineRun, DispatchesEachAnalysisTypeWithItsSwitches) {
         int32_t bco, crcp;
     };
     const Case cases[] = {
-        {1, "eapcc_drv", 0, 0}, {3, "eapcc_drv", -1, 0}, {4, "eapcc_drv", -1, -1},
+        {1, "eapcc_drv", 0, 0},    {3, "eapcc_drv", -1, 0},  {4, "eapcc_drv", -1, -1},
         {2, "eacrcp_drv", 99, 99}, {5, "ltjcp_drv", 99, 99},
     };
     records->hourly[0][0] = 17.5f;

@@ -9,7 +9,8 @@ namespace orfkv3::testing_support {
 using namespace platform::automation;
 
 int FakeHost::count(const std::string& member) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.member == member; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.member == member; }));
 }
 
 void FakeHost::record(const std::string& member, std::vector<Variant> args) {
@@ -18,27 +19,28 @@ void FakeHost::record(const std::string& member, std::vector<Variant> args) {
 }
 
 const MemberTable& FakeHost::memberTable() const {
-    static const MemberTable table("Wrapper", {
-        method<&FakeHost::AddEventTech>("AddEventTech", 0x60030005),
-        method<&FakeHost::AddPointsEAJPCP>("AddPointsEAJPCP", 0x60030006),
-        method<&FakeHost::AddPointsEABCOJPCP>("AddPointsEABCOJPCP", 0x60030007),
-        method<&FakeHost::AddPointsEABCOCRCP>("AddPointsEABCOCRCP", 0x60030008),
-        method<&FakeHost::AddPointsEAEvapor>("AddPointsEAEvapor", 0x60030009),
-        method<&FakeHost::AddPointsLTJPCP>("AddPointsLTJPCP", 0x6003000A),
-        method<&FakeHost::SetSummaryEACRCP>("SetSummaryEACRCP", 0x6003000B),
-        method<&FakeHost::SetDataArrayEACRCP>("SetDataArrayEACRCP", 0x6003000C),
-        method<&FakeHost::UpdateProgress>("UpdateProgress", 0x6003000D),
-        method<&FakeHost::ArrayPointers>("ArrayPointers", 0x60030010),
-        method<&FakeHost::AddPointCompressiveStrength>("AddPointCompressiveStrength", 0x60030012),
-        getter<&FakeHost::GetbCanceled>("bCanceled", 0x68030000),
-        letter<&FakeHost::LetbCanceled>("bCanceled", 0x68030000),
-        setter<&FakeHost::SetclsEventLog>("clsEventLog", 0x68030001),
-        setter<&FakeHost::SetStrategy>("Strategy", 0x68030002),
-        setter<&FakeHost::SetProject>("Project", 0x68030003),
-        letter<&FakeHost::LetLTJCPBaseCase>("LTJCPBaseCase", 0x6803000E),
-        getter<&FakeHost::GetVersion>("Version", 0x68030013),
-        letter<&FakeHost::LetVersion>("Version", 0x68030013),
-    });
+    static const MemberTable table(
+        "Wrapper", {
+                       method<&FakeHost::AddEventTech>("AddEventTech", 0x60030005),
+                       method<&FakeHost::AddPointsEAJPCP>("AddPointsEAJPCP", 0x60030006),
+                       method<&FakeHost::AddPointsEABCOJPCP>("AddPointsEABCOJPCP", 0x60030007),
+                       method<&FakeHost::AddPointsEABCOCRCP>("AddPointsEABCOCRCP", 0x60030008),
+                       method<&FakeHost::AddPointsEAEvapor>("AddPointsEAEvapor", 0x60030009),
+                       method<&FakeHost::AddPointsLTJPCP>("AddPointsLTJPCP", 0x6003000A),
+                       method<&FakeHost::SetSummaryEACRCP>("SetSummaryEACRCP", 0x6003000B),
+                       method<&FakeHost::SetDataArrayEACRCP>("SetDataArrayEACRCP", 0x6003000C),
+                       method<&FakeHost::UpdateProgress>("UpdateProgress", 0x6003000D),
+                       method<&FakeHost::ArrayPointers>("ArrayPointers", 0x60030010),
+                       method<&FakeHost::AddPointCompressiveStrength>("AddPointCompressiveStrength", 0x60030012),
+                       getter<&FakeHost::GetbCanceled>("bCanceled", 0x68030000),
+                       letter<&FakeHost::LetbCanceled>("bCanceled", 0x68030000),
+                       setter<&FakeHost::SetclsEventLog>("clsEventLog", 0x68030001),
+                       setter<&FakeHost::SetStrategy>("Strategy", 0x68030002),
+                       setter<&FakeHost::SetProject>("Project", 0x68030003),
+                       letter<&FakeHost::LetLTJCPBaseCase>("LTJCPBaseCase", 0x6803000E),
+                       getter<&FakeHost::GetVersion>("Version", 0x68030013),
+                       letter<&FakeHost::LetVersion>("Version", 0x68030013),
+                   });
     return table;
 }
 

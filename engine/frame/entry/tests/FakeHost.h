@@ -27,7 +27,7 @@ public:
     bool versionFails = false;
     Variant canceled = Variant(false);
     bool canceledFails = false;
-    int cancelAtPoll = 0;  // > 0: bCanceled turns true from this poll on
+    int cancelAtPoll = 0;    // > 0: bCanceled turns true from this poll on
     std::string failMember;  // a member whose calls fail (the call is recorded, then fails)
 
     std::vector<Call> calls;

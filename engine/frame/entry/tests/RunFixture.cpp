@@ -14,9 +14,8 @@ void RunRecords::setGeneral(const std::filesystem::path& folder, int32_t debugIn
 }
 
 int32_t RunRecords::run(orfkv3_wrapper_fn wrapper) {
-    return wrapper(&ea, &lt, &gen, &hgeo, &geogen, &suprt, &matgen, &env, &mnthenv, &bcobnd, &cnstr, &trfpar,
-                   &vehspc, &trfvol, &esal, &trfld, mlyrtbl, lyrgrp, agg, cmnt, pcc, sbsg, &hourly[0][0],
-                   hourlyUnits, ltdistr);
+    return wrapper(&ea, &lt, &gen, &hgeo, &geogen, &suprt, &matgen, &env, &mnthenv, &bcobnd, &cnstr, &trfpar, &vehspc,
+                   &trfvol, &esal, &trfld, mlyrtbl, lyrgrp, agg, cmnt, pcc, sbsg, &hourly[0][0], hourlyUnits, ltdistr);
 }
 
 std::filesystem::path fresh_folder() { return ovtest::shortFolder("run"); }

@@ -151,9 +151,9 @@ TEST_F(DesignWrappersTest, FrequencyShares) {
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         std::vector<float> pct(row.pct.size(), -1.0f);
-        ASSERT_EQ(IMSL_OWFRQ(static_cast<int32_t>(row.x.size()), row.x, static_cast<int32_t>(row.pct.size()), row.div,
-                             pct),
-                  1);
+        ASSERT_EQ(
+            IMSL_OWFRQ(static_cast<int32_t>(row.x.size()), row.x, static_cast<int32_t>(row.pct.size()), row.div, pct),
+            1);
         for (std::size_t i = 0; i < pct.size(); ++i) EXPECT_NEAR(pct[i], row.pct[i], 1e-4f) << "class " << i;
         EXPECT_NEAR(std::accumulate(pct.begin(), pct.end(), 0.0f), 100.0f, 1e-4f);
     }

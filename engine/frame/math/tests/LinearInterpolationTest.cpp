@@ -43,8 +43,8 @@ TEST_F(LinearInterpolationTest, LeavesTheErrorStateAlone) {
     leave_trail("eatmp_postproc");
     orf_err_state().severity = SeverityFatal;
     std::vector<double> r(2);
-    EXPECT_EQ(LINR_INTPOL(std::vector<double>{1.0, 2.0}, std::vector<double>{0.0, 1.0}, std::vector<double>{0.5, 2.0}, r),
-              1);
+    EXPECT_EQ(
+        LINR_INTPOL(std::vector<double>{1.0, 2.0}, std::vector<double>{0.0, 1.0}, std::vector<double>{0.5, 2.0}, r), 1);
     EXPECT_EQ(r, (std::vector<double>{1.5, 2.0}));
     EXPECT_EQ(trail(), "eatmp_postproc");
     EXPECT_EQ(severity(), SeverityFatal);
@@ -57,8 +57,8 @@ TEST_F(LinearInterpolationTest, EmptyQueriesAndTables) {
     EXPECT_EQ(r, (std::vector<double>{0.0, 0.0}));
     // A y array shorter than x: the table ends with the last complete point.
     std::vector<double> s(1);
-    EXPECT_EQ(LINR_INTPOL(std::vector<double>{1.0, 2.0}, std::vector<double>{0.0, 1.0, 2.0}, std::vector<double>{5.0}, s),
-              1);
+    EXPECT_EQ(
+        LINR_INTPOL(std::vector<double>{1.0, 2.0}, std::vector<double>{0.0, 1.0, 2.0}, std::vector<double>{5.0}, s), 1);
     EXPECT_EQ(s[0], 2.0);
 }
 

@@ -11,8 +11,7 @@ class NormalEquationsFitTest : public MathTest {};
 
 // Every output of one call, preset to a sentinel that shows what was written.
 struct FitOutputs {
-    explicit FitOutputs(std::size_t nc = 10, std::size_t npt = 10)
-        : coef(nc, -7.0), xg(npt, -7.0), yg(npt, -7.0) {}
+    explicit FitOutputs(std::size_t nc = 10, std::size_t npt = 10) : coef(nc, -7.0), xg(npt, -7.0), yg(npt, -7.0) {}
     std::vector<double> coef, xg, yg;
     double mse = -7.0, xmean = -7.0, ymean = -7.0;
     int32_t ierr = -7;

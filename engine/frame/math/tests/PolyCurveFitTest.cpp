@@ -33,17 +33,22 @@ std::vector<double> ordinates(const std::vector<double>& x, const std::vector<do
 }
 
 TEST_F(PolyCurveFitTest, DefaultDegreeFollowsThePointCount) {
-    const struct { std::size_t n; int32_t degree; } table[] = {
-        {2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {9, 7}, {10, 8}, {11, 8}, {12, 8}, {40, 8}};
+    const struct {
+        std::size_t n;
+        int32_t degree;
+    } table[] = {{2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {9, 7}, {10, 8}, {11, 8}, {12, 8}, {40, 8}};
     for (const auto& row : table) EXPECT_EQ(polycurvfit_default_degree(row.n), row.degree) << "n = " << row.n;
 }
 
 // Without ndeg, n points of a polynomial of the default degree are fitted exactly, which only
 // the default degree (or a higher one) can do.
 TEST_F(PolyCurveFitTest, FitsThePolynomialOfTheDefaultDegree) {
-    const struct { std::size_t n; std::vector<double> c; } table[] = {
-        {2, {1.0, 2.0}},                                          // a line through both points
-        {4, {5.0, -1.0, 0.5}},                                    // a quadratic
+    const struct {
+        std::size_t n;
+        std::vector<double> c;
+    } table[] = {
+        {2, {1.0, 2.0}},                                                // a line through both points
+        {4, {5.0, -1.0, 0.5}},                                          // a quadratic
         {12, {1.0, 0.5, -0.25, 0.1, 0.02, -0.01, 0.001, 2e-4, -1e-5}},  // degree 8
     };
     for (const auto& row : table) {
@@ -78,7 +83,7 @@ TEST_F(PolyCurveFitTest, ClampsLowerBoundFirstThenUpperBound) {
     } table[] = {
         {0.0, 10000.0, 0.0, 10000.0},
         {std::nullopt, std::nullopt, -3.0, 12000.0},  // no bounds: negative values stay
-        {5.0, 1.0, 1.0, 1.0},                          // low above high: the upper clamp wins
+        {5.0, 1.0, 1.0, 1.0},                         // low above high: the upper clamp wins
         {0.0, std::nullopt, 0.0, 12000.0},
     };
     for (const auto& row : table) {
@@ -109,16 +114,36 @@ TEST_F(PolyCurveFitTest, FailuresLeaveZerosAndTheirMessage) {
     } table[] = {
         {"one point", {2.0}, {5.0}, std::nullopt, "cannot do curve with one point", 101, kept},
         {"one point with ndeg 1", {2.0}, {5.0}, 1, "error calling imsl drcurv", 101, drcurv},
-        {"one NaN", {1.0, 2.0, 3.0, kNaN, 5.0}, {1.0, 4.0, 9.0, 16.0, 25.0}, std::nullopt, "x or y data contains NaN",
-         102, kept},
+        {"one NaN",
+         {1.0, 2.0, 3.0, kNaN, 5.0},
+         {1.0, 4.0, 9.0, 16.0, 25.0},
+         std::nullopt,
+         "x or y data contains NaN",
+         102,
+         kept},
         {"NaN ordinate", {1.0, 2.0, 3.0}, {1.0, kNaN, 9.0}, 1, "x or y data contains NaN", 102, kept},
-        {"all y equal", {1.0, 2.0, 3.0, 4.0}, {7.0, 7.0, 7.0, 7.0}, std::nullopt, "error calling imsl drcurv", 101,
+        {"all y equal",
+         {1.0, 2.0, 3.0, 4.0},
+         {7.0, 7.0, 7.0, 7.0},
+         std::nullopt,
+         "error calling imsl drcurv",
+         101,
          drcurv},
-        {"four points on a line", {1.0, 2.0, 3.0, 4.0}, {3.0, 5.0, 7.0, 9.0}, std::nullopt,
-         "error calling imsl drcurv", 101, drcurv},
+        {"four points on a line",
+         {1.0, 2.0, 3.0, 4.0},
+         {3.0, 5.0, 7.0, 9.0},
+         std::nullopt,
+         "error calling imsl drcurv",
+         101,
+         drcurv},
         {"all x equal", {2.0, 2.0, 2.0}, {1.0, 2.0, 3.0}, std::nullopt, "error calling imsl drcurv", 101, drcurv},
-        {"fewer distinct x than d + 1", {1.0, 1.0, 2.0, 2.0}, {1.0, 2.0, 3.0, 4.0}, std::nullopt,
-         "error calling imsl drcurv", 101, drcurv},
+        {"fewer distinct x than d + 1",
+         {1.0, 1.0, 2.0, 2.0},
+         {1.0, 2.0, 3.0, 4.0},
+         std::nullopt,
+         "error calling imsl drcurv",
+         101,
+         drcurv},
         {"no points", {}, {}, std::nullopt, "error calling imsl drcurv", 101, drcurv},
         {"negative degree", {1.0, 2.0, 3.0}, {1.0, 2.0, 4.0}, -1, "error calling imsl drcurv", 101, drcurv},
         {"y shorter than x", {1.0, 2.0, 3.0}, {1.0, 2.0}, 1, "error calling imsl drcurv", 101, drcurv},

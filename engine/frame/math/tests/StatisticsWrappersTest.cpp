@@ -92,8 +92,8 @@ struct GivensOutputs {
 
     int32_t run(int32_t ido, const RegressionData& data, int32_t ifrq = 0) {
         const std::vector<int32_t> unused(2, 0);
-        return IMSL_RGIVN(ido, RegressionData::kRows, 4, data.X, RegressionData::kLd, 1, -2, unused, -2, unused,
-                          ifrq, 0, 1, 100.0f * 1.1920929e-7f, B, 3, R, 3, D, IRANK, DFE, SCPE, 2, NRMISS, XMIN, XMAX);
+        return IMSL_RGIVN(ido, RegressionData::kRows, 4, data.X, RegressionData::kLd, 1, -2, unused, -2, unused, ifrq,
+                          0, 1, 100.0f * 1.1920929e-7f, B, 3, R, 3, D, IRANK, DFE, SCPE, 2, NRMISS, XMIN, XMAX);
     }
 };
 
@@ -123,8 +123,8 @@ TEST_F(StatisticsWrappersTest, GivensFitOfTwoResponses) {
     // The coefficient statistics of response 1 from that fit.
     const std::vector<int32_t> irbef{1, 2, 3, 4};
     std::vector<float> aov(15, -5.0f), sqss(3 * 4, -5.0f), coef(3 * 5, -5.0f), covb(9, -5.0f);
-    ASSERT_EQ(IMSL_RSTAT(1, 3, irbef, std::span<const float>(out.B.data(), 3), out.R, 3, out.DFE, out.SCPE[0], "0",
-                         aov, sqss, 3, coef, 3, covb, 3),
+    ASSERT_EQ(IMSL_RSTAT(1, 3, irbef, std::span<const float>(out.B.data(), 3), out.R, 3, out.DFE, out.SCPE[0], "0", aov,
+                         sqss, 3, coef, 3, covb, 3),
               1)
         << message();
     EXPECT_EQ(aov[1], 5.0f);  // error degrees of freedom
@@ -149,7 +149,10 @@ TEST_F(StatisticsWrappersTest, GivensFitOfTwoResponses) {
 
 TEST_F(StatisticsWrappersTest, GivensRejectionsLeaveTheOutputs) {
     const RegressionData data;
-    const struct { const char* name; int32_t ido, ifrq; } table[] = {
+    const struct {
+        const char* name;
+        int32_t ido, ifrq;
+    } table[] = {
         {"a series of calls", 1, 0},
         {"a frequency column", 0, 1},
     };
@@ -184,8 +187,8 @@ TEST_F(StatisticsWrappersTest, StatisticsWithoutErrorDegreesOfFreedomFailAfterWr
     EXPECT_EQ(IMSL_RSTAT(1, -2, std::span<const int32_t>{}, b, r, 2, 0.0f, 0.0f, "0", aov, sqss, 2, coef, 2, covb, 2),
               3);
     expect_failure("error calling imsl RSTAT", 101, "imsl_RSTAT/imsl_RSTAT");
-    EXPECT_EQ(aov[1], 0.0f);     // written: error degrees of freedom
-    EXPECT_EQ(coef[1], 2.0f);    // written: the estimates
+    EXPECT_EQ(aov[1], 0.0f);   // written: error degrees of freedom
+    EXPECT_EQ(coef[1], 2.0f);  // written: the estimates
 }
 
 TEST_F(StatisticsWrappersTest, StatisticsRejectBadEffects) {
@@ -201,9 +204,9 @@ TEST_F(StatisticsWrappersTest, StatisticsRejectBadEffects) {
     for (const int32_t nef : {-3, -1000000000, INT32_MIN}) {
         SCOPED_TRACE(nef);
         ERRHNDLR_INI();
-        EXPECT_EQ(IMSL_RSTAT(1, nef, std::span<const int32_t>{}, b, r, 2, 3.0f, 1.0f, "0", aov, sqss, 2, coef, 2, covb,
-                             2),
-                  3);
+        EXPECT_EQ(
+            IMSL_RSTAT(1, nef, std::span<const int32_t>{}, b, r, 2, 3.0f, 1.0f, "0", aov, sqss, 2, coef, 2, covb, 2),
+            3);
         expect_failure("error calling imsl RSTAT", 101, "imsl_RSTAT/imsl_RSTAT");
         EXPECT_EQ(aov, std::vector<float>(15, -5.0f));
     }
@@ -224,9 +227,9 @@ TEST_F(StatisticsWrappersTest, SimpleRegressionTables) {
     }
     std::vector<double> aov(15, -5.0), coef(2 * 6, -5.0), covb(4, -5.0), testlf(6, -5.0), cases(kRows * 7, -5.0);
     int32_t nrmiss = -5;
-    ASSERT_EQ(LINR_REGRS(kRows, 3, X, kLd, 1, 2, 3, 0, 0, 0, 95.0, 0, 0, aov, coef, 2, covb, 2, testlf, cases, kRows,
-                         nrmiss),
-              1)
+    ASSERT_EQ(
+        LINR_REGRS(kRows, 3, X, kLd, 1, 2, 3, 0, 0, 0, 95.0, 0, 0, aov, coef, 2, covb, 2, testlf, cases, kRows, nrmiss),
+        1)
         << message();
     EXPECT_EQ(nrmiss, 1);
     // Least squares over the five complete rows.
@@ -238,8 +241,8 @@ TEST_F(StatisticsWrappersTest, SimpleRegressionTables) {
     const double slope = sxy / sxx;
     EXPECT_NEAR(coef[1], slope, 1e-12);
     EXPECT_NEAR(coef[0], my - slope * mx, 1e-12);
-    EXPECT_EQ(aov[1], 3.0);                                // error degrees of freedom
-    EXPECT_LT(coef[kCoefLowerLimit * 2 + 1], slope);        // confidence limits around the slope
+    EXPECT_EQ(aov[1], 3.0);                           // error degrees of freedom
+    EXPECT_LT(coef[kCoefLowerLimit * 2 + 1], slope);  // confidence limits around the slope
     EXPECT_GT(coef[kCoefUpperLimit * 2 + 1], slope);
     EXPECT_NEAR(coef[kCoefT * 2 + 1], slope / coef[kCoefStandardError * 2 + 1], 1e-9);
     EXPECT_NEAR(covb[3], coef[kCoefStandardError * 2 + 1] * coef[kCoefStandardError * 2 + 1], 1e-12);
@@ -259,7 +262,11 @@ TEST_F(StatisticsWrappersTest, SimpleRegressionTables) {
 
 TEST_F(StatisticsWrappersTest, SimpleRegressionRejections) {
     std::vector<double> X{1, 2, 3, 2, 4, 7};
-    const struct { const char* name; int32_t iind, ifrq; double conper; } table[] = {
+    const struct {
+        const char* name;
+        int32_t iind, ifrq;
+        double conper;
+    } table[] = {
         {"a weight column", 1, 1, 95.0},
         {"a column outside the matrix", 3, 0, 95.0},
         {"a confidence level of 100", 1, 0, 100.0},

@@ -16,19 +16,35 @@ namespace {
 
 using orfkv3::records::FieldType;
 
-template <FieldType T> struct element_of;
-template <> struct element_of<FieldType::Int32> { using type = std::int32_t; };
-template <> struct element_of<FieldType::UnitId> { using type = std::int32_t; };
-template <> struct element_of<FieldType::Handle> { using type = std::int32_t; };
-template <> struct element_of<FieldType::Real32> { using type = float; };
-template <> struct element_of<FieldType::Text> { using type = char; };
+template <FieldType T>
+struct element_of;
+template <>
+struct element_of<FieldType::Int32> {
+    using type = std::int32_t;
+};
+template <>
+struct element_of<FieldType::UnitId> {
+    using type = std::int32_t;
+};
+template <>
+struct element_of<FieldType::Handle> {
+    using type = std::int32_t;
+};
+template <>
+struct element_of<FieldType::Real32> {
+    using type = float;
+};
+template <>
+struct element_of<FieldType::Text> {
+    using type = char;
+};
 
 // A record as the compiler lays it out.
 struct ActualRecord {
     std::string_view name;
     std::size_t size;
     std::size_t align;
-    bool plain; // standard layout and trivially copyable: may be passed as raw bytes
+    bool plain;  // standard layout and trivially copyable: may be passed as raw bytes
 };
 
 // A field as the compiler lays it out.
@@ -43,28 +59,30 @@ struct ActualField {
     bool element_type_matches;
 };
 
-template <typename M> constexpr std::size_t rank_of = std::rank_v<M>;
-template <typename M> constexpr std::size_t extent0_of = std::extent_v<M, 0>;
-template <typename M> constexpr std::size_t extent1_of = std::extent_v<M, 1>;
+template <typename M>
+constexpr std::size_t rank_of = std::rank_v<M>;
+template <typename M>
+constexpr std::size_t extent0_of = std::extent_v<M, 0>;
+template <typename M>
+constexpr std::size_t extent1_of = std::extent_v<M, 1>;
 
-#define ORF_RECORD(record, instance, size, extent)                                                \
-    ActualRecord{#record, sizeof(orfkv3::record), alignof(orfkv3::record),                        \
-                 std::is_standard_layout_v<orfkv3::record> &&                                     \
-                     std::is_trivially_copyable_v<orfkv3::record>},
+#define ORF_RECORD(record, instance, size, extent)                         \
+    ActualRecord{#record, sizeof(orfkv3::record), alignof(orfkv3::record), \
+                 std::is_standard_layout_v<orfkv3::record> && std::is_trivially_copyable_v<orfkv3::record>},
 const ActualRecord kActualRecords[] = {
 #include "engine/frame/records/RecordFields.def"
 };
 
-#define ORF_ACTUAL(record, field, element)                                                        \
-    ActualField{#record,                                                                          \
-                #field,                                                                           \
-                offsetof(orfkv3::record, field),                                                  \
-                sizeof(orfkv3::record::field),                                                    \
-                rank_of<decltype(orfkv3::record::field)>,                                         \
-                extent0_of<decltype(orfkv3::record::field)>,                                      \
-                extent1_of<decltype(orfkv3::record::field)>,                                      \
+#define ORF_ACTUAL(record, field, element)                   \
+    ActualField{#record,                                     \
+                #field,                                      \
+                offsetof(orfkv3::record, field),             \
+                sizeof(orfkv3::record::field),               \
+                rank_of<decltype(orfkv3::record::field)>,    \
+                extent0_of<decltype(orfkv3::record::field)>, \
+                extent1_of<decltype(orfkv3::record::field)>, \
                 std::is_same_v<std::remove_all_extents_t<decltype(orfkv3::record::field)>, element>},
-#define ORF_FIELD(record, field, offset, kind, extent1, extent2, form, label)                     \
+#define ORF_FIELD(record, field, offset, kind, extent1, extent2, form, label) \
     ORF_ACTUAL(record, field, typename element_of<FieldType::kind>::type)
 #define ORF_NESTED(record, field, offset, nested, extent) ORF_ACTUAL(record, field, orfkv3::nested)
 const ActualField kActualFields[] = {
@@ -107,8 +125,7 @@ TEST(EngineRecordLayout, EveryFieldHasTheTablesOffsetTypeAndDimensions) {
 // Byte position of an element inside a record.
 template <typename R, typename M>
 std::size_t position(const R& record, const M& member) {
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(&member) -
-                                    reinterpret_cast<const char*>(&record));
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&record));
 }
 
 struct Position {
@@ -137,8 +154,7 @@ TEST(EngineRecordLayout, ArrayOrdersAndNestedPositions) {
     for (std::size_t k = 1; k <= 8; ++k)
         for (std::size_t p = 1; p <= 2; ++p)
             // Two-peak constant k of peak p at 92 + 8(k-1) + 4(p-1) of the hydration record.
-            cases.push_back({"x_2pkhydrcnsts",
-                             position(pcc.t_hydrparam, pcc.t_hydrparam.x_2pkhydrcnsts[k - 1][p - 1]),
+            cases.push_back({"x_2pkhydrcnsts", position(pcc.t_hydrparam, pcc.t_hydrparam.x_2pkhydrcnsts[k - 1][p - 1]),
                              92 + 8 * (k - 1) + 4 * (p - 1)});
     for (std::size_t bin : {1u, 2u, 45u})
         for (std::size_t col : {1u, 2u, 6u}) {
@@ -150,10 +166,13 @@ TEST(EngineRecordLayout, ArrayOrdersAndNestedPositions) {
         }
     for (std::size_t col = 1; col <= 8; ++col) {
         // Weather rows: column stride 4, row stride 32, after the eight unit ids.
-        cases.push_back({"monthly December", position(monthly, monthly.x_data[11][col - 1]), 32 + 32 * 11 + 4 * (col - 1)});
+        cases.push_back(
+            {"monthly December", position(monthly, monthly.x_data[11][col - 1]), 32 + 32 * 11 + 4 * (col - 1)});
         // Hourly row 1,417 is the first hour of 29 February; row 8,784 the last of the year.
-        cases.push_back({"hourly 29 February", position(hourly, hourly.x_data[1416][col - 1]), 32 + 32 * 1416 + 4 * (col - 1)});
-        cases.push_back({"hourly last row", position(hourly, hourly.x_data[8783][col - 1]), 32 + 32 * 8783 + 4 * (col - 1)});
+        cases.push_back(
+            {"hourly 29 February", position(hourly, hourly.x_data[1416][col - 1]), 32 + 32 * 1416 + 4 * (col - 1)});
+        cases.push_back(
+            {"hourly last row", position(hourly, hourly.x_data[8783][col - 1]), 32 + 32 * 8783 + 4 * (col - 1)});
     }
     for (std::size_t i = 1; i <= 3; ++i)
         for (std::size_t j = 1; j <= 5; ++j) {

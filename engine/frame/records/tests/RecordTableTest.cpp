@@ -60,9 +60,7 @@ TEST(EngineRecordTable, DumpFormsFitTheFieldTypes) {
         case FieldType::Int32:
         case FieldType::Handle: EXPECT_EQ(f.form, DumpForm::Integer); break;
         case FieldType::Real32: EXPECT_EQ(f.form, DumpForm::Real); break;
-        case FieldType::UnitId:
-            EXPECT_TRUE(f.form == DumpForm::UnitName || f.form == DumpForm::Integer);
-            break;
+        case FieldType::UnitId: EXPECT_TRUE(f.form == DumpForm::UnitName || f.form == DumpForm::Integer); break;
         case FieldType::Text:
         case FieldType::Record: EXPECT_EQ(f.form, DumpForm::None); break;
         }
@@ -96,16 +94,13 @@ TEST(EngineRecordTable, ArraysPassedToTheEngineHaveTheirExtents) {
     const struct {
         std::string_view record;
         std::uint32_t bytes;
-    } arrays[] = {{"master_layertable", 160}, {"layer_group", 6504}, {"aggregate", 100},
-                  {"cement", 400},            {"pcc_material", 4560}, {"subbase_subgrade", 680},
-                  {"ltdistress_threshold", 180}};
+    } arrays[] = {{"master_layertable", 160}, {"layer_group", 6504},     {"aggregate", 100},           {"cement", 400},
+                  {"pcc_material", 4560},     {"subbase_subgrade", 680}, {"ltdistress_threshold", 180}};
     for (const RecordSpec& record : all_records()) {
-        const auto it = std::find_if(std::begin(arrays), std::end(arrays),
-                                     [&](const auto& a) { return a.record == record.name; });
-        if (it == std::end(arrays))
-            EXPECT_EQ(record.extent, 1u) << record.name;
-        else
-            EXPECT_EQ(record.extent * record.size, it->bytes) << record.name;
+        const auto it =
+            std::find_if(std::begin(arrays), std::end(arrays), [&](const auto& a) { return a.record == record.name; });
+        if (it == std::end(arrays)) EXPECT_EQ(record.extent, 1u) << record.name;
+        else EXPECT_EQ(record.extent * record.size, it->bytes) << record.name;
     }
 }
 
@@ -132,7 +127,7 @@ TEST(EngineRecordTable, LookupsAndLayouts) {
     // Two-dimensional fields are written column by column over their fastest index.
     const FieldSpec* coef = find_field("pcc_material", "x_strngcoef");
     EXPECT_EQ(coef->layout(), DumpLayout::Columns);
-    EXPECT_EQ(coef->extent1, 4u); // columns l = 1 to 4, each the pair a_k, b_k
+    EXPECT_EQ(coef->extent1, 4u);  // columns l = 1 to 4, each the pair a_k, b_k
     EXPECT_EQ(find_field("hydration_parameters", "x_2pkhydrcnsts")->extent1, 2u);
     EXPECT_EQ(find_field("hourly_weatherdata", "x_data")->extent0, 8784u);
 }

@@ -14,24 +14,22 @@ namespace {
 
 using platform::automation::ScopedHandle;
 
-int32_t curvfit(const CurveData& d, int32_t model) {
-    return STAT_CURVFIT(d.rows(), 4, model, d.matrix());
-}
+int32_t curvfit(const CurveData& d, int32_t model) { return STAT_CURVFIT(d.rows(), 4, model, d.matrix()); }
 
 // The four columns of the data under handles of the handle table, for the bare-array entry.
 struct ColumnHandles {
     ScopedHandle tlow, tupp, freq, cens;
     explicit ColumnHandles(const CurveData& d)
-        : tlow(std::make_shared<std::vector<float>>(d.lower)), tupp(std::make_shared<std::vector<float>>(d.upper)),
-          freq(std::make_shared<std::vector<float>>(d.frequency)), cens(std::make_shared<std::vector<float>>(d.code)) {}
+        : tlow(std::make_shared<std::vector<float>>(d.lower)),
+          tupp(std::make_shared<std::vector<float>>(d.upper)),
+          freq(std::make_shared<std::vector<float>>(d.frequency)),
+          cens(std::make_shared<std::vector<float>>(d.code)) {}
     int32_t call(int32_t n, int32_t ncol, int32_t model) const {
         return STAT_CURVFIT4DLL(n, ncol, model, tlow.get(), tupp.get(), freq.get(), cens.get());
     }
 };
 
-bool same_results(const curvfit_results& a, const curvfit_results& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool same_results(const curvfit_results& a, const curvfit_results& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 using SurvivalCurveFitTest = SurvivalTest;
 
@@ -133,7 +131,8 @@ TEST_F(SurvivalCurveFitTest, TableFailureAfterASuccessfulFit) {
         ERRHNDLR_INI();
         EXPECT_EQ(bare ? handles.call(d.rows(), 4, 3) : curvfit(d, 3), kMathFailure);
         EXPECT_EQ(stat_curvfit_results().NCOEF, 2);  // the fit itself succeeded
-        const std::string expected = std::string("imsl_STBLE/imsl_STBLE/stat_curvfit") + (bare ? "/stat_curvfit4dll" : "");
+        const std::string expected =
+            std::string("imsl_STBLE/imsl_STBLE/stat_curvfit") + (bare ? "/stat_curvfit4dll" : "");
         expect_failure("error calling imsl STBLE", kMathLibraryError, expected);
     }
 }

@@ -26,10 +26,12 @@ struct SvglmOutputs {
     std::vector<int32_t> obscod;
     int32_t nrmiss = kIntSentinel;
 
-    explicit SvglmOutputs(int32_t n) : cases(static_cast<std::size_t>(n) * 5, kSentinel), obscod(static_cast<std::size_t>(n), kIntSentinel) {}
+    explicit SvglmOutputs(int32_t n)
+        : cases(static_cast<std::size_t>(n) * 5, kSentinel), obscod(static_cast<std::size_t>(n), kIntSentinel) {}
     bool untouched() const {
         const auto all = [](const auto& v, auto s) {
-            for (auto x : v) if (x != s) return false;
+            for (auto x : v)
+                if (x != s) return false;
             return true;
         };
         return nclval[0] == kIntSentinel && clval[0] == kSentinel && ncoef == kIntSentinel && all(coef, kSentinel) &&
@@ -44,8 +46,8 @@ int32_t fit(const CurveData& d, int32_t model, SvglmOutputs& out, int32_t icen =
     const int32_t none[1] = {0};
     const int32_t n = d.rows();
     return IMSL_SVGLM(n, 4, x, n, model, 2, 1, 3, 0, icen, 0, 50, 0.001f, 1, 0, none, 0, none, none, 0, 0, 0,
-                      out.nclval, out.clval, out.ncoef, out.coef, 2, out.loglik, out.covar, 2, out.means, out.cases,
-                      n, out.update, out.obscod, out.nrmiss);
+                      out.nclval, out.clval, out.ncoef, out.coef, 2, out.loglik, out.covar, 2, out.means, out.cases, n,
+                      out.update, out.obscod, out.nrmiss);
 }
 
 // IMSL_STBLE of one covariate row with the given coefficients, intercept only.

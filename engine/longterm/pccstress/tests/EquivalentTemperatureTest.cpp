@@ -14,7 +14,8 @@ using EquivalentTemperature = testing::SlabTest;
 // n nodes falling linearly from top to bottom.
 std::vector<double> linear(std::size_t n, double top, double bottom) {
     std::vector<double> t(n);
-    for (std::size_t i = 0; i < n; ++i) t[i] = top + (bottom - top) * static_cast<double>(i) / static_cast<double>(n - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        t[i] = top + (bottom - top) * static_cast<double>(i) / static_cast<double>(n - 1);
     return t;
 }
 
@@ -132,7 +133,8 @@ TEST_F(EquivalentTemperature, MethodErrorsReachTheCaller) {
     // Equilibrium: two nodes.
     const std::vector<double> pair = {1.0, 0.0};
     EXPECT_EQ(TEMPGRAD(kTempGradEquilibrium, 0, 10.0, pair, pair, pair, one, two), 3);
-    expect_failure("i_totalnods must be odd numbers for this routine", 101, "eqlineartmpdiff/tempgrad_equilib/tempgrad");
+    expect_failure("i_totalnods must be odd numbers for this routine", 101,
+                   "eqlineartmpdiff/tempgrad_equilib/tempgrad");
 
     // Curve fit: a profile holding NaN, also when it is only profile 2 of a one-profile call.
     ERRHNDLR_INI();

@@ -43,14 +43,11 @@ TEST_F(LoadGeometry, FiniteSlabFactorsWithoutAFiniteValueAreErrors) {
         double dim, a, l;
     };
     const Case cases[] = {
-        {true, 10.0, 6.0, kL},    // X < 0: a slab shorter than its load
-        {true, 0.0, 0.0, kL},     // X = 0
-        {true, 180.0, 6.0, 0.0},  // l = 0
-        {true, nan, 6.0, kL},
-        {false, 0.0, 100.0, 10.0},  // Y < 0
-        {false, 144.0, 6.0, 0.0},
-        {false, 144.0, nan, kL},
-        {false, -1.0 / 0.09856 * 10.0, 0.0, 10.0},  // Y = 0
+        {true, 10.0, 6.0, kL},                                // X < 0: a slab shorter than its load
+        {true, 0.0, 0.0, kL},                                 // X = 0
+        {true, 180.0, 6.0, 0.0},                              // l = 0
+        {true, nan, 6.0, kL},     {false, 0.0, 100.0, 10.0},  // Y < 0
+        {false, 144.0, 6.0, 0.0}, {false, 144.0, nan, kL},   {false, -1.0 / 0.09856 * 10.0, 0.0, 10.0},  // Y = 0
     };
     for (const Case& c : cases) {
         ERRHNDLR_INI();
@@ -58,8 +55,7 @@ TEST_F(LoadGeometry, FiniteSlabFactorsWithoutAFiniteValueAreErrors) {
         EXPECT_EQ(r, 0.0) << c.length << " " << c.dim << " " << c.a << " " << c.l;
         if (c.length)
             expect_failure("finite slab length factor undefined: X <= 0 or l = 0", 101, "stressadj_finitelength");
-        else
-            expect_failure("finite slab width factor undefined: Y <= 0 or l = 0", 101, "stressadj_finitewidth");
+        else expect_failure("finite slab width factor undefined: Y <= 0 or l = 0", 101, "stressadj_finitewidth");
     }
 }
 

@@ -40,14 +40,16 @@ TEST_F(Superposition, FactorsOfBothRegressions) {
 TEST_F(Superposition, ParametersOfEachSign) {
     const double dims[2] = {180.0, 144.0};
     // A zero difference takes the regression of the negative ones, without curling strain.
-    const std::array<double, 11> zero = superpos::parameters(dims, 0, 10.0, 0.15, 10.0, 0.0, 4.0e6, 200.0, 9000.0, kA, kL);
+    const std::array<double, 11> zero =
+        superpos::parameters(dims, 0, 10.0, 0.15, 10.0, 0.0, 4.0e6, 200.0, 9000.0, kA, kL);
     EXPECT_EQ(zero[2], 0.0);
     EXPECT_EQ(zero[9], 0.0);
     EXPECT_EQ(zero[10], 0.0);
     EXPECT_EQ(zero[7], zero[1] * zero[4]);
     EXPECT_EQ(factors(0.0)[0], superpos::factor_negative(zero));
     // A positive difference leaves d_x(11) at 0 and puts the curling strain into d_x(8).
-    const std::array<double, 11> warm = superpos::parameters(dims, 1, 10.0, 0.15, 10.0, 5.0, 4.0e6, 200.0, 9000.0, kA, kL);
+    const std::array<double, 11> warm =
+        superpos::parameters(dims, 1, 10.0, 0.15, 10.0, 5.0, 4.0e6, 200.0, 9000.0, kA, kL);
     EXPECT_EQ(warm[0], 180.0 / kL);
     EXPECT_EQ(warm[1], 144.0 / kL);
     EXPECT_NEAR(warm[2], 5.0, 1e-12);

@@ -29,12 +29,9 @@ TEST_F(Westergaard, RelativeStiffnessTestsKThenModulusThenThickness) {
         const char* message;
     };
     const Case cases[] = {
-        {0.0, 0.0, 0.0, "d_kvalue < epsilon(1.d0)"},
-        {-1.0, 4.0e6, 10.0, "d_kvalue < epsilon(1.d0)"},
-        {200.0, 0.0, 0.0, "d_pccmod < epsilon(1.d0)"},
-        {200.0, 1.0e-16, 10.0, "d_pccmod < epsilon(1.d0)"},
-        {200.0, 4.0e6, 0.0, "d_pccthick < epsilon(1.d0)"},
-        {200.0, 4.0e6, -10.0, "d_pccthick < epsilon(1.d0)"},
+        {0.0, 0.0, 0.0, "d_kvalue < epsilon(1.d0)"},       {-1.0, 4.0e6, 10.0, "d_kvalue < epsilon(1.d0)"},
+        {200.0, 0.0, 0.0, "d_pccmod < epsilon(1.d0)"},     {200.0, 1.0e-16, 10.0, "d_pccmod < epsilon(1.d0)"},
+        {200.0, 4.0e6, 0.0, "d_pccthick < epsilon(1.d0)"}, {200.0, 4.0e6, -10.0, "d_pccthick < epsilon(1.d0)"},
     };
     for (const Case& c : cases) {
         ERRHNDLR_INI();

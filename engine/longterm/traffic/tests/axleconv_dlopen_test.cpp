@@ -126,7 +126,7 @@ TEST_F(BoundAxleconv, ExportsExactlyTheFiveConversionsAndNeedsOnlyTheRuntimes) {
               (std::set<std::string>{"I1OR2WAY", "ADTAYT", "DYspectra", "SPECTRA2ESAL", "ESAL2SPECTRA2"}));
     ASSERT_FALSE(dynamic.needed.empty());
     // The C and C++ runtimes (with the compiler's sanitizer runtimes in an instrumented build).
-    const std::vector<std::string> runtimes = {"libc.so", "libm.so", "libstdc++.so", "libgcc_s.so",
+    const std::vector<std::string> runtimes = {"libc.so",  "libm.so",    "libstdc++.so", "libgcc_s.so",
                                                "ld-linux", "libasan.so", "libubsan.so"};
     for (const std::string& name : dynamic.needed) {
         bool runtime = false;
@@ -198,8 +198,8 @@ TEST_F(BoundAxleconv, ADTAYTRefusalsLeaveBothVolumes) {
         int32_t result;
     };
     const Case cases[] = {
-        {5, 0.0f, 1, -1}, {5, 0.0f, 2, -1}, {5, 0.0f, 3, -1},  // the percentage is tested before the flag
-        {5, -2.0f, 1, -1}, {5, 8.33f, 3, -3}, {5, 8.33f, 0, -3},
+        {5, 0.0f, 1, -1},   {5, 0.0f, 2, -1},  {5, 0.0f, 3, -1},  // the percentage is tested before the flag
+        {5, -2.0f, 1, -1},  {5, 8.33f, 3, -3}, {5, 8.33f, 0, -3},
         {13, 8.33f, 1, -4}, {0, 8.33f, 1, -4}, {-1, 8.33f, 3, -4},  // the month before anything else
     };
     for (const Case& c : cases) {
@@ -244,8 +244,7 @@ TEST_F(BoundAxleconv, DYspectraRefusalsLeaveTheCounts) {
         int32_t result;
     };
     const Case cases[] = {
-        {3, 8.33f, 3, -3}, {3, 8.33f, 0, -3}, {3, 0.0f, 2, -1}, {3, 0.0f, 3, -1},
-        {13, 8.33f, 2, -4}, {0, 8.33f, 1, -4},
+        {3, 8.33f, 3, -3}, {3, 8.33f, 0, -3}, {3, 0.0f, 2, -1}, {3, 0.0f, 3, -1}, {13, 8.33f, 2, -4}, {0, 8.33f, 1, -4},
     };
     for (const Case& c : cases) {
         parameters.xMonthlyPercent[2] = c.percent;
@@ -276,8 +275,8 @@ TEST_F(BoundAxleconv, LoadEquivalencyOfEachAxleGroup) {
         for (int column : {2 * c.group - 1, 2 * c.group}) {
             esalcv_loading l = c.rigidSurface ? rigid() : flexible();
             l.xLoadBins[c.bin - 1][column - 1] = 1.0f;
-            SCOPED_TRACE(testing::Message() << (c.rigidSurface ? "rigid" : "flexible") << " bin " << c.bin
-                                            << " column " << column);
+            SCOPED_TRACE(testing::Message()
+                         << (c.rigidSurface ? "rigid" : "flexible") << " bin " << c.bin << " column " << column);
             ASSERT_EQ(spectra2esal(&parameters, &l), 1);
             EXPECT_NEAR(l.xAnnualESALs, c.lef, 6e-7);
             EXPECT_EQ(l.xAnnualESALsCV, 0.0f);  // nothing varies
@@ -447,15 +446,13 @@ TEST_F(BoundAxleconv, DefaultDistributionsOfTheAxleColumns) {
     const double expected[] = {0.20936, 0.54121, 0.17599, 0.04852, 0.01556, 0.00580, 0.00244, 0.00113};
     for (int k = 1; k <= esalcv_load_bins; ++k) {
         const double share = l.xLoadBins[k - 1][0] / singles;
-        if (k >= 3 && k <= 10)
-            EXPECT_NEAR(share, expected[k - 3], 5e-6) << "bin " << k;
-        else
-            EXPECT_EQ(share, 0.0) << "bin " << k;
+        if (k >= 3 && k <= 10) EXPECT_NEAR(share, expected[k - 3], 5e-6) << "bin " << k;
+        else EXPECT_EQ(share, 0.0) << "bin " << k;
         EXPECT_FLOAT_EQ(l.xLoadBins[k - 1][1] / column_sum(l, 2), static_cast<float>(share));
     }
     // Occupied bins: tandems 6 to 17, tridems 8 to 22.
-    for (const auto& [column, first, last] : {std::tuple{3, 6, 17}, std::tuple{4, 6, 17}, std::tuple{5, 8, 22},
-                                              std::tuple{6, 8, 22}}) {
+    for (const auto& [column, first, last] :
+         {std::tuple{3, 6, 17}, std::tuple{4, 6, 17}, std::tuple{5, 8, 22}, std::tuple{6, 8, 22}}) {
         for (int k = 1; k <= esalcv_load_bins; ++k)
             EXPECT_EQ(l.xLoadBins[k - 1][column - 1] > 0.0f, k >= first && k <= last)
                 << "column " << column << " bin " << k;

@@ -19,8 +19,8 @@ void fill_by_offset(unsigned char* parameters, unsigned char* loading, float esa
     memset(loading, 0, sizeof(esalcv_loading));
     for (size_t m = 0; m < 12; ++m) put_float(parameters, 236 + 4 * m, 8.33f);
     put_int(loading, 0, 2);
-    put_int(loading, 4, 2);       /* concrete surface */
-    put_float(loading, 8, 3.0f);  /* SN */
+    put_int(loading, 4, 2);        /* concrete surface */
+    put_float(loading, 8, 3.0f);   /* SN */
     put_float(loading, 16, 10.0f); /* D */
     put_float(loading, 24, 2.5f);  /* pt */
     put_int(loading, 32, 2);       /* annual spectra */

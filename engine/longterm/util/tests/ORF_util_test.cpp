@@ -144,9 +144,8 @@ TEST_F(OrfUtil, FreezeRoutinesRefuseASeriesShorterThanTheYear) {
 }
 
 TEST_F(OrfUtil, MonthOfADayOfTheYear) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 1},   {30, 1},   {31, 2},   {58, 2},   {59, 3},
-                                                 {89, 3},  {90, 4},   {333, 11}, {334, 12}, {364, 12},
-                                                 {-5, 1}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 1},  {30, 1},   {31, 2},   {58, 2},   {59, 3}, {89, 3},
+                                                 {90, 4}, {333, 11}, {334, 12}, {364, 12}, {-5, 1}};
     for (auto [day, month] : cases) EXPECT_EQ(DATE_TO_MONTH(day), month) << day;
     EXPECT_FALSE(ORF_ERR());
 
