@@ -7,7 +7,11 @@ add_library(kv3dom_document OBJECT
   ${doc_dir}/ProjectComparisons.cpp
   ${doc_dir}/Project.cpp
   ${doc_dir}/Projects.cpp
-  ${doc_dir}/Application.cpp)
+  ${doc_dir}/Application.cpp
+  ${doc_dir}/import/ItemReader.cpp
+  ${doc_dir}/import/ImportItems.cpp
+  ${doc_dir}/import/mod_Import24.cpp
+  ${doc_dir}/import/mod_Import25.cpp)
 set_target_properties(kv3dom_document PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(kv3dom_document PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv3dom_document PUBLIC kv3dom_core kv3dom_inputs kv3dom_environment)
