@@ -23,6 +23,7 @@ ov_test(kv3dom_document_tests
     ${doc_dir}/tests/ApplicationTest.cpp
     ${doc_dir}/tests/RunAnalysisTest.cpp
     ${doc_dir}/tests/Convert30FileTest.cpp
+    ${doc_dir}/tests/ImportOlderFilesTest.cpp
   LIBS kv3dom_document kv3dom_inputs kv3dom_results kv3dom_environment ov_database
   ENV "OV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/user"
       "OV_MACHINE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/machine")
