@@ -6,6 +6,7 @@
 
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
+#include "model/core/convert/Convert30File.h"
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_XML.h"
 #include "model/inputs/clsEAEnvironment.h"
@@ -60,31 +61,7 @@ std::shared_ptr<ovdatlib::clsXMLFunctions> newXmlFunctions() {
     return x;
 }
 
-double documentVersion(ovdatlib::clsXMLFunctions& x) {
-    const Node root = x.SelectNode("/Project");
-    if (!root) return -1;
-    return Variant(root.getAttribute("Version").value_or("")).toDouble();
-}
-
 }  // namespace
-
-bool CheckStoredVersion(ovdatlib::clsXMLFunctions& x, bool& bNewer) {
-    const auto& templ = sharedState().xmlTemplate;
-    const std::string source = "Project.CheckStoredVersion";
-    try {
-        if (!templ || !templ->clsXMLDOM()) throw ComError(91, "", "No template project is loaded.");
-        const double version = documentVersion(x), current = documentVersion(*templ);
-        bNewer = version > current;
-        if (version >= current) return true;
-        logEvent(std::nullopt, source,
-                 "The project's format version " + std::to_string(version) +
-                     " is older than the template's and cannot be upgraded by this version of the program.");
-        return false;
-    } catch (...) {
-        logEvent(currentError(), source);
-        return false;
-    }
-}
 
 std::shared_ptr<Project> Project::create() {
     std::shared_ptr<Project> p(new Project());
@@ -237,8 +214,9 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
             } else {
                 loaded = OpenXMLCompressed(*x, as_File);
             }
+            // A document newer than the template is read as it is.
             bool bNewer = false;
-            if (loaded && CheckStoredVersion(*x, bNewer)) {
+            if (loaded && Convert30File(*x->clsXMLDOM()->document(), bNewer)) {
                 if (isImport) {
                     // The importers of the two older formats are not part of this build.
                     logEvent(std::nullopt, "Project.OpenFile",

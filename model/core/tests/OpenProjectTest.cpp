@@ -5,6 +5,8 @@
 #include "model/core/clsProjectInfo.h"
 #include "model/core/mod_Utility.h"
 #include "model/inputs/clsGeometry.h"
+#include "model/inputs/clsPCC.h"
+#include "model/inputs/clsStrategyInfo.h"
 #include "model/results/clsAnalysisEACRCP.h"
 #include "model/results/clsAnalysisEAJPCP.h"
 #include "model/inputs/clsProjectEnv.h"
@@ -88,14 +90,18 @@ TEST_F(OpenProjectTest, ASavedProjectKeepsStrategyKeysInFileOrderAndRenumbersCom
 }
 
 TEST_F(OpenProjectTest, VersionsAndFileKinds) {
-    // A newer document is read as it is; an older one cannot be upgraded by this build.
+    // A newer document is read as it is.
     EXPECT_TRUE(project->OpenFile(sampleProject("9.999")));
     EXPECT_EQ(eventsText(), "");
-    auto older = projects->Add();
-    EXPECT_FALSE(older->OpenFile(sampleProject("1.000")));
+    // A document that cannot be upgraded is not read.
+    auto x = templateCopy();
+    x->SelectNode("/Project").attributes().removeNamedItem("Version");
+    auto unversioned = projects->Add();
+    EXPECT_FALSE(unversioned->OpenFile(saveAs(*x, "unversioned.kv3")));
     ASSERT_EQ(events().size(), 1u);
-    EXPECT_EQ(older->colStrategies()->Count(), 0);
-    EXPECT_TRUE(older->bAllowEvents());
+    EXPECT_EQ(events()[0].source, "mod_Convert30File.Convert30File");
+    EXPECT_EQ(unversioned->colStrategies()->Count(), 0);
+    EXPECT_TRUE(unversioned->bAllowEvents());
     clearEvents();
     // A missing file: False, nothing logged.
     auto missing = projects->Add();
@@ -107,6 +113,29 @@ TEST_F(OpenProjectTest, VersionsAndFileKinds) {
     EXPECT_FALSE(import->OpenFile(write("old.kvo", "anything")));
     EXPECT_EQ(events().size(), 1u);
     EXPECT_EQ(import->sFile(), "");
+}
+
+TEST_F(OpenProjectTest, AnOlderProjectIsUpgradedInMemoryAndLoaded) {
+    auto old = std::make_shared<ovdatlib::clsXMLFunctions>();
+    Variant source((std::filesystem::path(KV3_MODEL_FIXTURES) / "project-1000.xml").string());
+    ASSERT_TRUE(old->LoadXMLData(source));
+    const std::string file = saveAs(*old, "old.kv3");
+    const std::string before = ovtest::readFile(file);
+    ASSERT_TRUE(project->OpenFile(file)) << eventsText();
+    EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST2", "KV3ST3"}));
+    const auto table = [&](const char* key, StrategyChild which) {
+        return std::dynamic_pointer_cast<PropertyTableObject>(project->colStrategies()->Item(Variant(key))->child(which));
+    };
+    EXPECT_EQ(table("KV3ST3", StrategyChild::StrategyInfo)->GetPropValue(sInitialIRI).toString(), "63");
+    EXPECT_TRUE(table("KV3ST3", StrategyChild::StrategyInfo)->GetPropValue(bBuiltInCurlingSwitch).toBoolean());
+    EXPECT_EQ(table("KV3ST2", StrategyChild::PCC)->GetPropValue(iAggType).toLong(), 3);
+    EXPECT_EQ(table("KV3ST1", StrategyChild::Geometry)->GetPropValue(sCrackWidthMax).toString(), "0.04");
+    EXPECT_EQ(table("KV3ST2", StrategyChild::DevInputs)->GetPropValue(6).toString(), "0.1");
+    EXPECT_EQ(project->clsProjectInfo()->GetPropValue(sProjectName).toString(), "Route 9 widening");
+    EXPECT_EQ(eventsText(), "");
+    // The file itself stays as it was until the project is saved.
+    EXPECT_EQ(ovtest::readFile(file), before);
+    EXPECT_FALSE(project->bChanged());
 }
 
 TEST_F(OpenProjectTest, WithoutSetFileTheNameAndFolderStay) {
