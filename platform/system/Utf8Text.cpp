@@ -42,7 +42,8 @@ bool isValidUtf8(std::string_view text) {
 
 namespace {
 
-// The characters of the bytes 0x80 to 0x9F; the others equal their byte.
+// The characters of the bytes 0x80 to 0x9F (the byte itself where the code page has none); the
+// others equal their byte.
 constexpr char16_t kHighControls[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -64,12 +65,17 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string windows1252ToUtf8(std::string_view bytes) {
+std::string windows1252ToUtf8(std::string_view bytes, char32_t undefined) {
     std::string out;
     out.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        appendUtf8(out, b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char32_t{b});
+        char32_t c = b;
+        if (b >= 0x80 && b < 0xA0) {
+            c = kHighControls[b - 0x80];
+            if (c == b && undefined != 0) c = undefined;
+        }
+        appendUtf8(out, c);
     }
     return out;
 }

@@ -15,8 +15,9 @@ std::size_t utf8Sequence(std::string_view text, char32_t& codePoint);
 bool isValidUtf8(std::string_view text);
 
 // The text of a Windows-1252 byte string as UTF-8. The five bytes that code page leaves
-// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same number.
-std::string windows1252ToUtf8(std::string_view bytes);
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become `undefined`, or without one the control
+// characters of the same number.
+std::string windows1252ToUtf8(std::string_view bytes, char32_t undefined = 0);
 
 // The content of an older text file as UTF-8: unchanged when valid UTF-8, else read as
 // Windows-1252.

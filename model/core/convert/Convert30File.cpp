@@ -50,8 +50,7 @@ public:
     Edit(Document& document, const Document& templ, const char* version)
         : document_(document), templ_(templ), root_(required(document.selectSingleNode("Project"))) {
         // Every step first writes its version; a document without the attribute fails here.
-        if (xmlFunctions().OVXMLSetAttribute(root_, "Version", version, sharedState().eventLog) !=
-            ovdatlib::OVSuccess)
+        if (xmlFunctions().OVXMLSetAttribute(root_, "Version", version, sharedState().eventLog) != ovdatlib::OVSuccess)
             missingNode();
     }
 
@@ -85,7 +84,9 @@ private:
 void setChildText(const Node& node, const std::string& child, const std::string& text) {
     required(node.selectSingleNode(child)).setText(text);
 }
-std::string childText(const Node& node, const std::string& path) { return required(node.selectSingleNode(path)).text(); }
+std::string childText(const Node& node, const std::string& path) {
+    return required(node.selectSingleNode(path)).text();
+}
 
 // Sets an attribute that is there; a missing one stays missing.
 void replaceAttribute(const Node& node, const std::string& name, const std::string& value) {

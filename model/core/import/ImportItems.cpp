@@ -170,8 +170,7 @@ void Importer::apply(const Row& row) {
             env->LoadHourlyData(sHourlyAvgTemp);
         } else {
             SafeArray texts(VarType::String, {{0, static_cast<int32_t>(hourly_.size()) - 1}});
-            for (std::size_t i = 0; i < hourly_.size(); ++i)
-                texts.set({static_cast<int32_t>(i)}, Variant(hourly_[i]));
+            for (std::size_t i = 0; i < hourly_.size(); ++i) texts.set({static_cast<int32_t>(i)}, Variant(hourly_[i]));
             env->SetTemperatures(texts);
         }
         break;
@@ -227,9 +226,7 @@ void Importer::admixtures() {
 
 }  // namespace
 
-int32_t itemsOf(const Row& row) {
-    return row.item == 0 ? 0 : row.count;
-}
+int32_t itemsOf(const Row& row) { return row.item == 0 ? 0 : row.count; }
 
 bool ImportItems(Project& project, clsStrategy& strategy, const std::string& sFile, std::span<const Row> rows,
                  const std::string& sSource) {

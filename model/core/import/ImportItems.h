@@ -15,7 +15,16 @@ class clsStrategy;
 namespace import {
 
 // The object a row writes to.
-enum class Target : uint8_t { EAConstruction, EAEnvironment, SlabSupport, Geometry, StrategyInfo, PCC, Cement, ProjectInfo };
+enum class Target : uint8_t {
+    EAConstruction,
+    EAEnvironment,
+    SlabSupport,
+    Geometry,
+    StrategyInfo,
+    PCC,
+    Cement,
+    ProjectInfo
+};
 
 enum class Op : uint8_t {
     // Reading rows.
@@ -43,14 +52,14 @@ enum class Op : uint8_t {
     MixUnit,           // the unit of every mix proportion: a when the value is 1, else b
     AdmixtureFlags,    // count admixture flags A to D giving iAdmixtures
     // Fixed settings (no item read).
-    SetShort,         // id = a as a short integer
-    SetLong,          // id = a as a long integer
-    SetBool,          // id = (a != 0)
-    SetText,          // id = text
-    SetTextElement,   // element a of id = text
-    SetNow,           // id = the current date and time
-    MaturityUnit,     // the unit of id: a with metric maturity data, b without, not converting
-    ApplyHourly,      // the hourly temperatures: estimated, or the texts read
+    SetShort,        // id = a as a short integer
+    SetLong,         // id = a as a long integer
+    SetBool,         // id = (a != 0)
+    SetText,         // id = text
+    SetTextElement,  // element a of id = text
+    SetNow,          // id = the current date and time
+    MaturityUnit,    // the unit of id: a with metric maturity data, b without, not converting
+    ApplyHourly,     // the hourly temperatures: estimated, or the texts read
 };
 
 struct Row {
@@ -80,7 +89,9 @@ constexpr Row unit(int32_t item, Target target, int32_t id, int32_t metric, int3
     return {item, converting ? Op::UnitConverting : Op::Unit, target, id, metric, us};
 }
 constexpr Row block(int32_t item, Op op, Target target, int32_t count) { return {item, op, target, 0, 0, 0, count}; }
-constexpr Row fixed(Op op, Target target, int32_t id, int32_t a = 0, int32_t b = 0) { return {0, op, target, id, a, b}; }
+constexpr Row fixed(Op op, Target target, int32_t id, int32_t a = 0, int32_t b = 0) {
+    return {0, op, target, id, a, b};
+}
 constexpr Row fixedText(Op op, Target target, int32_t id, const char* text, int32_t element = 0) {
     return {0, op, target, id, element, 0, 1, text};
 }

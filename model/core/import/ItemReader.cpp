@@ -56,9 +56,7 @@ std::string ItemReader::next() {
 
 double ItemValue(const std::string& item) { return platform::automation::Val(item); }
 
-int32_t ItemWholeValue(const std::string& item) {
-    return platform::automation::RoundHalfEvenToLong(ItemValue(item));
-}
+int32_t ItemWholeValue(const std::string& item) { return platform::automation::RoundHalfEvenToLong(ItemValue(item)); }
 
 bool ItemIsMetric(const std::string& item) { return ItemValue(item) != 0; }
 

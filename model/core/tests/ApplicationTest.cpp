@@ -91,8 +91,7 @@ TEST_F(ApplicationTest, SavedUserDefaultsSurviveAndANewerCopyIsReplaced) {
 }
 
 TEST_F(ApplicationTest, AnOlderCopyIsUpgradedSavedBackAndBecomesTheTemplate) {
-    const char* datumMax =
-        "/Project/colStrategies/clsStrategy/Class[@sName='clsPCC']/Property[@iID=22]/vMax";
+    const char* datumMax = "/Project/colStrategies/clsStrategy/Class[@sName='clsPCC']/Property[@iID=22]/vMax";
     writeUserTemplate("Old", "1.021");
     {
         auto user = std::make_shared<ovdatlib::clsXMLFunctions>();

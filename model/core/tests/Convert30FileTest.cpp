@@ -41,7 +41,9 @@ protected:
         const Node n = doc.documentElement().selectSingleNode(path);
         return n ? n.text() : "<none>";
     }
-    static std::string version(const Document& doc) { return doc.documentElement().getAttribute("Version").value_or(""); }
+    static std::string version(const Document& doc) {
+        return doc.documentElement().getAttribute("Version").value_or("");
+    }
 
     std::shared_ptr<ovdatlib::clsXMLFunctions> templ;
 };
@@ -68,12 +70,12 @@ TEST_F(Convert30FileTest, TheVersionsDecideWhatRuns) {
         int pccCV;           // added by step 1.012 (kept for type 1)
     };
     const Case cases[] = {
-        {"1.023", false, "1.023", "3", 2, 1, 0, 0},  // equal: only the fix-up
+        {"1.023", false, "1.023", "3", 2, 1, 0, 0},    // equal: only the fix-up
         {"1.0235", false, "1.0235", "3", 2, 1, 0, 0},  // less than 0.0009 apart counts as equal
-        {"1.024", true, "1.024", "1", 2, 1, 0, 0},   // newer: untouched
-        {"1.010", false, "1.023", "3", 2, 1, 1, 1},  // 1.011 onwards, not 1.010 itself
-        {"1.0125", false, "1.023", "3", 2, 1, 0, 0},  // 1.013 onwards
-        {"1.000", false, "1.023", "3", 0, 0, 1, 1},  // every step
+        {"1.024", true, "1.024", "1", 2, 1, 0, 0},     // newer: untouched
+        {"1.010", false, "1.023", "3", 2, 1, 1, 1},    // 1.011 onwards, not 1.010 itself
+        {"1.0125", false, "1.023", "3", 2, 1, 0, 0},   // 1.013 onwards
+        {"1.000", false, "1.023", "3", 0, 0, 1, 1},    // every step
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -106,7 +108,7 @@ TEST_F(Convert30FileTest, StepsAboveATemplateOfAnOlderVersionStillRun) {
     ASSERT_TRUE(Convert30File(*doc, templateDocument(), bNewer)) << eventsText();
     EXPECT_FALSE(bNewer);
     EXPECT_EQ(version(*doc), "1.023");
-    EXPECT_EQ(count(*doc, at(kSt2, "Class[@sName='clsEAConstruction']/Property[@iID=20]")), 1);  // step 1.020
+    EXPECT_EQ(count(*doc, at(kSt2, "Class[@sName='clsEAConstruction']/Property[@iID=20]")), 1);    // step 1.020
     EXPECT_EQ(count(*doc, at(kSt2, "Class[@sName='clsPCC']/Property[@iID=23]/ArrayElement")), 3);  // step 1.023
 }
 
@@ -182,9 +184,11 @@ TEST_F(Convert30FileTest, AProjectOfVersion1000IsBroughtUpToDate) {
         }
     }
     // 1.019: the template's flat curling stress with one "0" per bearing stress element.
-    const int32_t templateElements = templ->SelectNodes(
-        "/Project/colStrategies/clsStrategy/Class[@sName='clsAnalysisEAJPCP']/Property[@iID=14]")->item(0)
-                                         .selectNodes("ArrayElement").length();
+    const int32_t templateElements =
+        templ->SelectNodes("/Project/colStrategies/clsStrategy/Class[@sName='clsAnalysisEAJPCP']/Property[@iID=14]")
+            ->item(0)
+            .selectNodes("ArrayElement")
+            .length();
     EXPECT_EQ(count(*doc, at(kSt2, "Class[@sName='clsAnalysisEAJPCP']/Property[@iID=14]/ArrayElement")),
               templateElements + 3);
     EXPECT_EQ(eventsText(), "");
@@ -206,9 +210,10 @@ TEST_F(Convert30FileTest, TheFinalFixUpRaisesEarlyCRCPPeriodsToTheCriticalOne) {
 }
 
 TEST_F(Convert30FileTest, MaturityListsKeepAsManyElementsAsPoints) {
-    const std::string pcc = "<Property iID='%d'><ArrayElement>1</ArrayElement><ArrayElement>2</ArrayElement>"
-                            "<ArrayElement>3</ArrayElement><ArrayElement>4</ArrayElement><ArrayElement>5</ArrayElement>"
-                            "<ArrayElement>6</ArrayElement><ArrayElement>7</ArrayElement></Property>";
+    const std::string pcc =
+        "<Property iID='%d'><ArrayElement>1</ArrayElement><ArrayElement>2</ArrayElement>"
+        "<ArrayElement>3</ArrayElement><ArrayElement>4</ArrayElement><ArrayElement>5</ArrayElement>"
+        "<ArrayElement>6</ArrayElement><ArrayElement>7</ArrayElement></Property>";
     auto lists = [&] {
         std::string out;
         for (const char* id : {"23", "24", "25"}) {
@@ -220,13 +225,15 @@ TEST_F(Convert30FileTest, MaturityListsKeepAsManyElementsAsPoints) {
     };
     const std::pair<const char*, int> cases[] = {{"5", 5}, {"0", 0}, {"2.5", 2}, {"3.5", 4}, {"9", 7}};
     for (const auto& [points, kept] : cases) {
-        auto doc = parse("<Project Version='1.022'><colStrategies><clsStrategy><Class sName='clsPCC'>"
-                         "<Property iID='20'><vValue>" +
-                         std::string(points) + "</vValue></Property>" + lists() +
-                         "</Class></clsStrategy></colStrategies></Project>");
+        auto doc = parse(
+            "<Project Version='1.022'><colStrategies><clsStrategy><Class sName='clsPCC'>"
+            "<Property iID='20'><vValue>" +
+            std::string(points) + "</vValue></Property>" + lists() +
+            "</Class></clsStrategy></colStrategies></Project>");
         ASSERT_TRUE(ConvertTo1023(*doc, templateDocument()));
         for (const char* id : {"23", "24", "25"}) {
-            const std::string list = "colStrategies/clsStrategy/Class/Property[@iID=" + std::string(id) + "]/ArrayElement";
+            const std::string list =
+                "colStrategies/clsStrategy/Class/Property[@iID=" + std::string(id) + "]/ArrayElement";
             EXPECT_EQ(count(*doc, list), kept) << points << " " << id;
             if (kept > 0) {
                 EXPECT_EQ(text(*doc, list + "[last()]"), std::to_string(kept)) << points;
@@ -238,17 +245,19 @@ TEST_F(Convert30FileTest, MaturityListsKeepAsManyElementsAsPoints) {
 TEST_F(Convert30FileTest, BearingStressElementsGiveAsManyZeros) {
     std::string stress;
     for (int i = 0; i < 73; ++i) stress += "<ArrayElement>" + std::to_string(i) + "</ArrayElement>";
-    auto doc = parse("<Project Version='1.018'><colStrategies><clsStrategy>"
-                     "<Property sName='iStrategyType'><vValue>3</vValue></Property><Class sName='clsAnalysisEAJPCP'>"
-                     "<Property iID='5' sName='xYDataBearingStress'>" +
-                     stress + "</Property></Class></clsStrategy></colStrategies></Project>");
+    auto doc = parse(
+        "<Project Version='1.018'><colStrategies><clsStrategy>"
+        "<Property sName='iStrategyType'><vValue>3</vValue></Property><Class sName='clsAnalysisEAJPCP'>"
+        "<Property iID='5' sName='xYDataBearingStress'>" +
+        stress + "</Property></Class></clsStrategy></colStrategies></Project>");
     ASSERT_TRUE(ConvertTo1019(*doc, templateDocument()));
-    const Node added = doc->documentElement().selectSingleNode(
-        "colStrategies/clsStrategy/Class/Property[@iID=14]");
+    const Node added = doc->documentElement().selectSingleNode("colStrategies/clsStrategy/Class/Property[@iID=14]");
     ASSERT_TRUE(added);
-    const int32_t templateElements = templ->SelectNodes(
-        "/Project/colStrategies/clsStrategy/Class[@sName='clsAnalysisEAJPCP']/Property[@iID=14]")->item(0)
-                                         .selectNodes("ArrayElement").length();
+    const int32_t templateElements =
+        templ->SelectNodes("/Project/colStrategies/clsStrategy/Class[@sName='clsAnalysisEAJPCP']/Property[@iID=14]")
+            ->item(0)
+            .selectNodes("ArrayElement")
+            .length();
     const auto elements = added.selectNodes("ArrayElement").toVector();
     ASSERT_EQ(elements.size(), static_cast<std::size_t>(templateElements + 73));
     for (std::size_t i = static_cast<std::size_t>(templateElements); i < elements.size(); ++i)
@@ -261,8 +270,9 @@ TEST_F(Convert30FileTest, DeveloperInputSixGoesBeforeTheHigherIdsSoEveryInputLoa
     Node devInputs = doc->documentElement().selectSingleNode(at(kSt2, "Class[@sName='clsDevInputs']"));
     devInputs.removeChild(devInputs.selectSingleNode("Property[@iID=6]"));
     Node pcc = doc->documentElement().selectSingleNode(at(kSt2, "Class[@sName='clsPCC']"));
-    Node cv = parse("<Property iID='47' sName='sPCCStrengthCV'><iDataType>8</iDataType><iStoredDataType>4"
-                    "</iStoredDataType><vValue>0.25</vValue></Property>")
+    Node cv = parse(
+                  "<Property iID='47' sName='sPCCStrengthCV'><iDataType>8</iDataType><iStoredDataType>4"
+                  "</iStoredDataType><vValue>0.25</vValue></Property>")
                   ->documentElement();
     pcc.appendChild(cv);
     bool bNewer = false;
@@ -290,7 +300,8 @@ TEST_F(Convert30FileTest, AFailureEndsTheUpgradeWithOneEventAndKeepsTheEditsSoFa
     EXPECT_EQ(events()[0].number, 91);
     clearEvents();
     // A template without the developer input step 1.004 copies: 1.001 to 1.003 stay done.
-    templ->SelectNodes("/Project/colStrategies/clsStrategy/Class[@sName='clsDevInputs']/Property[@iID=134]")->removeAll();
+    templ->SelectNodes("/Project/colStrategies/clsStrategy/Class[@sName='clsDevInputs']/Property[@iID=134]")
+        ->removeAll();
     auto doc = oldProject();
     EXPECT_FALSE(Convert30File(*doc, templateDocument(), bNewer));
     EXPECT_EQ(version(*doc), "1.004");
@@ -299,7 +310,9 @@ TEST_F(Convert30FileTest, AFailureEndsTheUpgradeWithOneEventAndKeepsTheEditsSoFa
     clearEvents();
     // A number of points that is no number.
     auto points = oldProject("1.022");
-    points->documentElement().selectSingleNode(at(kSt1, "Class[@sName='clsPCC']/Property[@iID=20]/vValue")).setText("many");
+    points->documentElement()
+        .selectSingleNode(at(kSt1, "Class[@sName='clsPCC']/Property[@iID=20]/vValue"))
+        .setText("many");
     EXPECT_FALSE(Convert30File(*points, templateDocument(), bNewer));
     EXPECT_EQ(events().size(), 1u);
     clearEvents();

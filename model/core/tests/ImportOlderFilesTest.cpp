@@ -36,13 +36,13 @@ TEST_F(ItemReaderTest, ItemsAreSeparatedByCommasOrLineEnds) {
     const Case cases[] = {
         {"1,2,3", {"1", "2", "3"}},
         {"1\r\n2\n3\r\n", {"1", "2", "3"}},
-        {"  1,\t 2 ,3  \r\n", {"1", "2", "3"}},                    // blanks in front and behind
+        {"  1,\t 2 ,3  \r\n", {"1", "2", "3"}},                               // blanks in front and behind
         {"\"Smith, J.\",\"  kept  \"\r\n4", {"Smith, J.", "  kept  ", "4"}},  // quoted items
-        {"\"open\"junk,5", {"open", "5"}},                           // after the closing quote
-        {"1,,3", {"1", "", "3"}},                                   // empty between commas
-        {"1,\r\n2", {"1", "2"}},                                    // comma then line end: one separator
+        {"\"open\"junk,5", {"open", "5"}},                                    // after the closing quote
+        {"1,,3", {"1", "", "3"}},                                             // empty between commas
+        {"1,\r\n2", {"1", "2"}},                                              // comma then line end: one separator
         {"\"no end", {"no end"}},
-        {"caf\xE9", {"caf\xC3\xA9"}},                               // Windows-1252
+        {"caf\xE9", {"caf\xC3\xA9"}},  // Windows-1252
     };
     for (const Case& c : cases) {
         ItemReader reader = ItemReader::open(write("items.kvo", c.text));
@@ -66,8 +66,8 @@ TEST_F(ItemReaderTest, ValuesWholeValuesAndUnitFlags) {
         int32_t whole;
         bool metric;
     } cases[] = {
-        {"2.5", 2.5, 2, true},  {"3.5", 3.5, 4, true},   {"-2.5", -2.5, -2, true}, {" 12abc", 12, 12, true},
-        {"abc", 0, 0, false},   {"", 0, 0, false},       {"0", 0, 0, false},       {"-1", -1, -1, true},
+        {"2.5", 2.5, 2, true},   {"3.5", 3.5, 4, true}, {"-2.5", -2.5, -2, true}, {" 12abc", 12, 12, true},
+        {"abc", 0, 0, false},    {"", 0, 0, false},     {"0", 0, 0, false},       {"-1", -1, -1, true},
         {"1e2", 100, 100, true}, {"0.4", 0.4, 0, true},
     };
     for (const auto& c : cases) {
@@ -172,9 +172,9 @@ protected:
     // aside).
     static std::string snapshot(const clsStrategy& s) {
         std::string out;
-        for (const StrategyChild which : {StrategyChild::EAConstruction, StrategyChild::EAEnvironment,
-                                          StrategyChild::SlabSupport, StrategyChild::Geometry,
-                                          StrategyChild::StrategyInfo, StrategyChild::PCC, StrategyChild::Cement}) {
+        for (const StrategyChild which :
+             {StrategyChild::EAConstruction, StrategyChild::EAEnvironment, StrategyChild::SlabSupport,
+              StrategyChild::Geometry, StrategyChild::StrategyInfo, StrategyChild::PCC, StrategyChild::Cement}) {
             const PropertyTableObject& o = table(s, which);
             for (int32_t id = 1; id <= o.iNumProperties(); ++id) {
                 if (which == StrategyChild::EAEnvironment && id == dConstructionDate) continue;
@@ -318,8 +318,7 @@ TEST_F(ImportTest, Version24ItemsWithTheirEdgeCases) {
     ASSERT_TRUE(import24(with({{59, "2.5"}, {46, "0"}})));
     EXPECT_EQ(value(pcc(), sDatumTemp), "-2");
     // Unit flags: any value but 0 is metric, without converting what was read.
-    for (const auto& [flag, expected] :
-         {std::pair{"0", 1}, std::pair{"1", 6}, std::pair{"2", 6}, std::pair{"-1", 6}}) {
+    for (const auto& [flag, expected] : {std::pair{"0", 1}, std::pair{"1", 6}, std::pair{"2", 6}, std::pair{"-1", 6}}) {
         ASSERT_TRUE(import24(with({{210, flag}})));
         EXPECT_EQ(unit(geometry(), sSlabThicknessNew), expected) << flag;
         EXPECT_EQ(value(geometry(), sSlabThicknessNew), "10") << flag;

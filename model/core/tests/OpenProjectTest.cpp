@@ -124,7 +124,8 @@ TEST_F(OpenProjectTest, AnOlderProjectIsUpgradedInMemoryAndLoaded) {
     ASSERT_TRUE(project->OpenFile(file)) << eventsText();
     EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST2", "KV3ST3"}));
     const auto table = [&](const char* key, StrategyChild which) {
-        return std::dynamic_pointer_cast<PropertyTableObject>(project->colStrategies()->Item(Variant(key))->child(which));
+        return std::dynamic_pointer_cast<PropertyTableObject>(
+            project->colStrategies()->Item(Variant(key))->child(which));
     };
     EXPECT_EQ(table("KV3ST3", StrategyChild::StrategyInfo)->GetPropValue(sInitialIRI).toString(), "63");
     EXPECT_TRUE(table("KV3ST3", StrategyChild::StrategyInfo)->GetPropValue(bBuiltInCurlingSwitch).toBoolean());
