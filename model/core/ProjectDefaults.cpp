@@ -6,12 +6,12 @@
 
 #include "model/core/ModelEvents.h"
 #include "model/core/Project.h"
-#include "model/core/ProjectComparisonAccess.h"
 #include "model/core/SharedState.h"
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_XML.h"
 #include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsStrategy.h"
+#include "model/results/clsComparison.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/OleDate.h"
 
@@ -103,18 +103,17 @@ std::string Project::CreateNewStrategy(bool bDefaultData, int32_t type) {
 
 std::string Project::CreateNewComparison(int32_t type) {
     const int32_t n = isLongTerm(type) ? ++newLTComparisons_ : ++newEAComparisons_;
-    auto& comparisons = colComparisons();
-    const auto c = comparisons.Add();
+    const auto c = comparisons_->Add();
     if (!c) throw ComError(457, "", "The comparison could not be added.");
-    comparisons.setBAllowEvents(false);
+    comparisons_->setBAllowEvents(false);
     if (templateLoaded()) {
         ovdatlib::clsXMLFunctions& templ = loadedTemplate();
         LoadComparison(true, *c, requiredElement(templ, "Project/colComparisons/" + templateComparisonPath(type)));
     }
-    c->SetPropValue(1, Variant("New Comparison " + std::to_string(n)));
-    c->SetPropValue(2, Variant(static_cast<int32_t>(StatusNew)));
-    comparisons.setBAllowEvents(true);
-    return comparisonKeyOf(*c);
+    c->SetPropValue(compTitle, Variant("New Comparison " + std::to_string(n)));
+    c->SetPropValue(compStatus, Variant(static_cast<int32_t>(StatusNew)));
+    comparisons_->setBAllowEvents(true);
+    return c->sKey();
 }
 
 std::string Project::DuplicateStrategy(const std::string& sKey) {

@@ -4,7 +4,6 @@
 
 #include "model/core/ModelEvents.h"
 #include "model/core/Project.h"
-#include "model/core/ProjectComparisonAccess.h"
 #include "model/core/SharedState.h"
 #include "model/core/WriteProperties.h"
 #include "model/core/mod_Utility.h"
@@ -12,6 +11,7 @@
 #include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsStrategy.h"
 #include "model/results/clsAnalysisEvap.h"
+#include "model/results/clsComparison.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Format.h"
 #include "platform/automation/OleDate.h"
@@ -297,22 +297,23 @@ void Project::writeComparisons(bool report) {
     Node c = x.SelectNode("Project/colComparisons");
     if (!c) throw ComError(91, "", "The template project has no comparisons");
     const std::size_t templates = elementChildren(c).size();
-    auto& comparisons = colComparisons();
-    for (int32_t i = 1; i <= comparisons.Count(); ++i) {
-        const auto comparison = comparisons.Item(Variant(i));
+    for (int32_t i = 1; i <= comparisons_->Count(); ++i) {
+        const auto comparison = comparisons_->Item(Variant(i));
         const DispatchPtr self = comparison;
-        const int32_t t = comparison->GetPropValue(kComparisonStrategyType).toLong();
+        const int32_t t = comparison->GetPropValue(compStrategyType).toLong();
         const Node templ = x.SelectNode(templateComparisonPath(t), c);
         if (!templ) {
-            logMissingTemplate("comparison", comparison->GetPropValue(1).toString(), comparisonKeyOf(*comparison), t);
+            logMissingTemplate("comparison", comparison->GetPropValue(compTitle).toString(), comparison->sKey(), t);
             continue;
         }
         Node e = templ.cloneNode(true);
-        x.SetAttribute(e, "Key", comparisonKeyOf(*comparison), true);
+        x.SetAttribute(e, "Key", comparison->sKey(), true);
         WriteProperties(e.selectNodes("Property"), self, false, x);
         if (report) WriteComparisonData(e, self, t);
-        if (t == EA_CRCP || t == EA_JPCP)
-            WriteProperties(e.selectNodes("Class/Property"), comparisonTypeObjectOf(*comparison, t), false, x);
+        if (t == EA_CRCP)
+            WriteProperties(e.selectNodes("Class/Property"), comparison->clsComparisonEACRCPObject(), false, x);
+        else if (t == EA_JPCP)
+            WriteProperties(e.selectNodes("Class/Property"), comparison->clsComparisonEAJPCPObject(), false, x);
         c.appendChild(e);
     }
     removeLeadingChildren(c, templates);

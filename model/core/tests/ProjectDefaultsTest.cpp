@@ -56,10 +56,10 @@ TEST_F(ProjectDefaultsTest, NewStrategiesAreCountedPerGroupAndPerProject) {
     EXPECT_TRUE(project->colStrategies()->bAllowEvents());
     EXPECT_EQ(title(strategy(project->CreateNewStrategy(true, EA_CRCP))), "New Strategy 4");
     EXPECT_EQ(
-        project->colComparisons().Item(Variant(project->CreateNewComparison(EA_JPCP)))->GetPropValue(1).toString(),
+        project->colComparisons()->Item(Variant(project->CreateNewComparison(EA_JPCP)))->GetPropValue(1).toString(),
         "New Comparison 1");
     EXPECT_EQ(
-        project->colComparisons().Item(Variant(project->CreateNewComparison(EA_CRCP)))->GetPropValue(1).toString(),
+        project->colComparisons()->Item(Variant(project->CreateNewComparison(EA_CRCP)))->GetPropValue(1).toString(),
         "New Comparison 2");
     // A new project starts counting again.
     auto other = projects->Add();

@@ -154,7 +154,7 @@ TEST_F(SaveProjectTest, EveryTemplateTypeOpensAgainEqual) {
     evap->InitializeProperties(1, 3);
     Variant hours = results::singleVector({0.0f, 0.5f, 1.0f});
     evap->SetPropArray(evapXData, hours);
-    project->colComparisons().Item(Variant(2))->SetPropValue(1, Variant(std::string("Which is best")));
+    project->colComparisons()->Item(Variant(2))->SetPropValue(1, Variant(std::string("Which is best")));
     project->clsProjectInfo()->SetPropValue(sProjectName, Variant(std::string("Route 9")));
     const std::vector<std::string> before = projectText(*project);
     EXPECT_GT(before.size(), 500u);  // every table of every object is compared

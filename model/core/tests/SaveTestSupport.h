@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
-#include "model/core/ProjectComparisonAccess.h"
 #include "model/inputs/clsProjectEnv.h"
 #include "model/inputs/clsStrategy.h"
 #include "model/inputs/clsWeatherStation.h"
 #include "model/inputs/colWeatherStations.h"
+#include "model/results/clsComparison.h"
 #include "platform/automation/Format.h"
 #include "platform/system/ReplaceFile.h"
 
@@ -112,13 +112,12 @@ protected:
         for (const std::string& id : stationIds(p)) out.push_back("station " + id);
         for (int32_t i = 1; i <= p.colStrategies()->Count(); ++i)
             for (std::string& line : strategyText(*p.colStrategies()->Item(Variant(i)))) out.push_back(std::move(line));
-        auto& comparisons = p.colComparisons();
-        for (int32_t i = 1; i <= comparisons.Count(); ++i) {
-            const auto c = comparisons.Item(Variant(i));
-            const std::string key = comparisonKeyOf(*c);
-            tableText(key, c, out);
-            const int32_t type = c->GetPropValue(3).toLong();
-            tableText(key + ".type", comparisonTypeObjectOf(*c, type), out);
+        const auto comparisons = p.colComparisons();
+        for (int32_t i = 1; i <= comparisons->Count(); ++i) {
+            const auto c = comparisons->Item(Variant(i));
+            tableText(c->sKey(), c, out);
+            tableText(c->sKey() + ".crcp", c->clsComparisonEACRCPObject(), out);
+            tableText(c->sKey() + ".jpcp", c->clsComparisonEAJPCPObject(), out);
         }
         return out;
     }
