@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         return 0;
     });
+    kestravo3::RegisterProgramClasses();
     kestravo3::StartupSettings settings;
     settings.programFolder = QCoreApplication::applicationDirPath().toStdString();
     settings.commandLine = kestravo3::CommandLineOf(std::vector<std::string>(argv + 1, argv + argc));

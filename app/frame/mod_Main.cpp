@@ -34,8 +34,8 @@ using pa::CallKind;
 using pa::Variant;
 
 std::unique_ptr<frm_MDI> gMDI;
-std::unique_ptr<frm_PopUp> gPopUp;
-std::unique_ptr<frm_Helper> gHelper;
+std::unique_ptr<frm_PopUp> gPopUpForm;
+std::unique_ptr<frm_Helper> gHelperForm;
 std::string gsHelpFile;
 
 namespace {
@@ -103,6 +103,10 @@ std::string dataFolderBelow(int32_t shellFolder, const std::string& fallback) {
 }
 
 }  // namespace
+
+void RegisterProgramClasses() {
+    pa::registerClass("projKV3DOM.Application", [] { return std::make_shared<kv3dom::Application>(); });
+}
 
 std::string CommandLineOf(const std::vector<std::string>& arguments) {
     std::string line;
@@ -210,8 +214,8 @@ void EndProgram() {
         }
     }
     managerNotifier().reset();
-    gHelper.reset();
-    gPopUp.reset();
+    gHelperForm.reset();
+    gPopUpForm.reset();
     if (frm_MDI* window = gMDI.release()) window->deleteLater();
     ReleaseProgramState();
 }
@@ -222,7 +226,7 @@ void Main(const StartupSettings& settings) {
         gsExeName = !settings.programName.empty()
                         ? settings.programName
                         : std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
-        gsTitle = kProgramTitle;
+        gsTitle = "Kestravo II";
         gWindowLibrary = createUtility<ovutillib::clsOVWindowLibrary>("projOVUtilityLibrary.clsOVWindowLibrary");
         if (PassToRunningInstance(settings.commandLine)) return;
 
@@ -268,9 +272,9 @@ void Main(const StartupSettings& settings) {
         gMDI->EnableControls();
         gMDI->LayoutMainWindow();
         gMDI->show();
-        gPopUp = std::make_unique<frm_PopUp>(gMDI.get());
-        gPopUp->Form_Load();
-        gHelper = std::make_unique<frm_Helper>();
+        gPopUpForm = std::make_unique<frm_PopUp>(gMDI.get());
+        gPopUpForm->Form_Load();
+        gHelperForm = std::make_unique<frm_Helper>();
         gFileDialog = createUtility<ovutillib::clsOVFileDialog>("projOVUtilityLibrary.clsOVFileDialog");
 
         // 27-28: the environment data.
@@ -301,9 +305,9 @@ void Main(const StartupSettings& settings) {
         if (!settings.commandLine.empty()) {
             OpenCommandLineFiles(settings.commandLine);
         } else {
-            gHelper->Form_Load();
-            gHelper->SetContents(0);
-            showInClientArea(*gHelper);
+            gHelperForm->Form_Load();
+            gHelperForm->SetContents(0);
+            showInClientArea(*gHelperForm);
             if (gOptions->bCreateNewProject()) gMDI->MenuAction("NewProject");
         }
         if (gMDI) gMDI->EnableControls();

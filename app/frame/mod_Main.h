@@ -16,8 +16,8 @@ class frm_Helper;
 
 // The forms that exist once each.
 extern std::unique_ptr<frm_MDI> gMDI;
-extern std::unique_ptr<frm_PopUp> gPopUp;
-extern std::unique_ptr<frm_Helper> gHelper;
+extern std::unique_ptr<frm_PopUp> gPopUpForm;
+extern std::unique_ptr<frm_Helper> gHelperForm;
 // The application's help file (the program folder's "Kestravo II.chm").
 extern std::string gsHelpFile;
 
@@ -30,6 +30,10 @@ struct StartupSettings {
     std::string commandLine;
     std::function<std::unique_ptr<frm_MDI>()> createMainWindow;  // empty: the program's own
 };
+
+// Registers the classes the program carries itself (the document model, linked into the
+// program) under their ProgIDs in this process.
+void RegisterProgramClasses();
 
 // The program's command line from its arguments: joined by blanks, an argument that holds a
 // blank (or is empty) in double quotes.

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "model/core/Export.h"
 #include "model/core/Projects.h"
 #include "platform/automation/Dispatch.h"
 
@@ -24,7 +23,7 @@ std::string ConvertStatusText(int32_t iStatus);
 // Report.html), never other files of that folder.
 extern const char* const kModelPictureFiles[];
 
-class KV3DOM_API Application : public platform::automation::Dispatch {
+class Application : public platform::automation::Dispatch {
 public:
     using DispatchPtr = std::shared_ptr<platform::automation::Dispatch>;
 

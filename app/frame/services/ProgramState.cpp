@@ -10,20 +10,13 @@
 
 namespace kestravo3 {
 
-std::string gsTitle;
 std::string gsExeName;
-int32_t giTwipsPerPixelX = 15;
-int32_t giTwipsPerPixelY = 15;
-
-std::shared_ptr<ovutillib::clsOVWindowLibrary> gWindowLibrary;
 std::unique_ptr<clsKV3Options> gOptions;
-std::shared_ptr<kv3dom::Application> gApplication;
 std::shared_ptr<ovevent::clsEventLog> gEventLog;
 std::shared_ptr<ovutillib::clsOVMRU> gMRU;
 std::shared_ptr<ovutillib::clsOVFileDialog> gFileDialog;
 std::shared_ptr<platform::automation::Dispatch> gAppManager;
 
-std::string gsPathApp;
 std::string gsPathAppData;
 std::string gsPathLocalAppData;
 std::string gsPathDefaultData;

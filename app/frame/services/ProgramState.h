@@ -23,12 +23,11 @@ namespace kestravo3 {
 
 class clsKV3Options;
 
-// The program title: application title, title of every message box, end of the main window's
-// caption and the caption the running-instance search looks for.
-inline constexpr const char* kProgramTitle = "Kestravo II";
 // The registry key of the program's options, window positions and recent files.
 inline constexpr const char* kProgramRegistryKey = "Software\\The Orvell Group\\KV3";
 
+// The program title ("Kestravo II"): application title, title of every message box, end of
+// the main window's caption and the caption the running-instance search looks for.
 extern std::string gsTitle;
 extern std::string gsExeName;  // the program file's own name
 extern int32_t giTwipsPerPixelX;

@@ -7,7 +7,7 @@
 
 
 #include "app/frame/services/ProgramState.h"
-#include "app/frame/services/mod_Utililty.h"
+#include "app/frame/services/mod_UtililtyValues.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Rounding.h"
 #include "platform/forms/Twips.h"
@@ -148,7 +148,7 @@ clsKV3Options::Variant clsKV3Options::GetOptionValue(const std::string& name, co
     if (!registry_) throw pa::ComError(91, "clsKV3Options", "Object variable or With block variable not set");
     const std::string text = registry_->GetValue(Variant(name));
     if (text.empty()) return defaultValue;
-    Variant value = mod_Utililty::CoerceVariant(Variant(text), iType);
+    Variant value = CoerceVariant(Variant(text), iType);
     // A stored Boolean that is neither a Boolean text nor a number keeps the default.
     if (iType == kBoolean && value.type() != pa::VarType::Boolean) return defaultValue;
     return value;

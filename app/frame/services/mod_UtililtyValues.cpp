@@ -1,10 +1,11 @@
 #include <string>
 
-#include "app/frame/services/mod_Utililty.h"
+#include "app/frame/services/mod_UtililtyValues.h"
 #include "platform/system/AsciiText.h"
 
-namespace kestravo3::mod_Utililty {
+namespace kestravo3 {
 namespace pa = platform::automation;
+using pa::Variant;
 
 Variant CoerceVariant(const Variant& value, int32_t iType) {
     switch (iType) {
@@ -34,4 +35,4 @@ Variant CoerceVariant(const Variant& value, int32_t iType) {
     }
 }
 
-}  // namespace kestravo3::mod_Utililty
+}  // namespace kestravo3

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         Kv3StartupTest::SetUp();
         platform::automation::unregisterClass("projAppManager.clsAppManager");
-        gsTitle = kProgramTitle;
+        gsTitle = "Kestravo II";
         gsExeName = "kestravo3";
         gsPathApp = std::string(OV_BUILD_DIR_PATH) + "/bin/";
         file = dir / "appdesk.xml";

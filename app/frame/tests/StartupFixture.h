@@ -84,6 +84,7 @@ protected:
             if (onOptions) onOptions();
         });
         mod_LocateEnvData::setCDDriveList([](std::vector<std::string>&) { return true; });
+        RegisterProgramClasses();
         // No application manager unless a test asks for one.
         platform::automation::registerClass("projAppManager.clsAppManager", [] { return nullptr; });
     }
@@ -93,6 +94,7 @@ protected:
         mod_Main::setOptionsDialog({});
         mod_LocateEnvData::setCDDriveList({});
         platform::automation::unregisterClass("projAppManager.clsAppManager");
+        platform::automation::unregisterClass("projKV3DOM.Application");
         ovutillib::setMessageBoxHook(savedHook);
         std::error_code ec;
         std::filesystem::remove_all(runtime, ec);

@@ -27,8 +27,8 @@ TEST_F(Kv3StartupTest, WithoutTheInstalledDataOneBoxCountsTheLoggedEventsAndTheW
     EXPECT_GT(std::stoi(count), 0);
     // Nothing after step 29: no hint, no new project, the command line unopened.
     EXPECT_TRUE(window->actions.empty());
-    EXPECT_FALSE(gHelper->isVisible());
-    EXPECT_EQ(gHelper->iContents(), -1);
+    EXPECT_FALSE(gHelperForm->isVisible());
+    EXPECT_EQ(gHelperForm->iContents(), -1);
 }
 
 TEST_F(Kv3StartupTest, AMissingTemplateProjectWithNothingLoggedStillSaysWhyTheWindowIsEmpty) {
@@ -39,7 +39,7 @@ TEST_F(Kv3StartupTest, AMissingTemplateProjectWithNothingLoggedStillSaysWhyTheWi
     EXPECT_EQ(boxes[0].prompt, "The template project of Kestravo II could not be loaded.");
     EXPECT_EQ(boxes[0].flags, 48);
     EXPECT_TRUE(window->opened.empty());
-    EXPECT_EQ(gHelper->iContents(), -1);
+    EXPECT_EQ(gHelperForm->iContents(), -1);
     EXPECT_TRUE(optionPages.empty());
 }
 
@@ -55,15 +55,14 @@ TEST_F(Kv3StartupTest, MissingEnvironmentDataAsksForTheLocationAndThenUsesTheOpt
     EXPECT_EQ(optionPages, (std::vector<std::string>{"filelocations"}));
     EXPECT_EQ(gApplication->sEnvDatabasePath(), chosen + "Weather Data/");
     // The normal start continues: the "No Project" hint and the new-project command.
-    EXPECT_EQ(gHelper->iContents(), 0);
-    EXPECT_TRUE(gHelper->isVisible());
+    EXPECT_EQ(gHelperForm->iContents(), 0);
+    EXPECT_TRUE(gHelperForm->isVisible());
     EXPECT_EQ(window->actions, (std::vector<std::string>{"NewProject"}));
 }
 
 TEST_F(Kv3StartupTest, AnUnregisteredDocumentModelShowsItsBoxAndEnds) {
     platform::automation::registerClass("projKV3DOM.Application", [] { return nullptr; });
     RecordingMDI* window = start(programFolder());
-    platform::automation::unregisterClass("projKV3DOM.Application");
     EXPECT_EQ(window, nullptr);
     EXPECT_FALSE(gMDI);
     ASSERT_EQ(boxes.size(), 1u);
@@ -90,7 +89,7 @@ TEST_F(Kv3StartupTest, TheStoredPositionIsSetBeforeTheFirstShow) {
     EXPECT_NEAR(r.width, 9000, 60);
     EXPECT_NEAR(r.height, 6750, 60);
     // CreateNewProject off: the hint and no dialog.
-    EXPECT_EQ(gHelper->iContents(), 0);
+    EXPECT_EQ(gHelperForm->iContents(), 0);
     EXPECT_TRUE(window->actions.empty());
 }
 
@@ -102,7 +101,7 @@ TEST_F(Kv3StartupTest, TheCommandLineOpensItsFilesInsteadOfTheHint) {
     EXPECT_EQ(window->opened[0].single, "");
     EXPECT_EQ(window->opened[0].count, 2);
     EXPECT_EQ(window->opened[0].names, (std::vector<std::string>{"a b.kv3", "c.kv3"}));
-    EXPECT_EQ(gHelper->iContents(), -1);
+    EXPECT_EQ(gHelperForm->iContents(), -1);
     EXPECT_TRUE(window->actions.empty());
     // The program-wide state after a full start.
     EXPECT_EQ(gsTitle, "Kestravo II");

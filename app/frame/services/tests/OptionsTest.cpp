@@ -7,7 +7,7 @@
 
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/clsKV3Options.h"
-#include "app/frame/services/mod_Utililty.h"
+#include "app/frame/services/mod_UtililtyValues.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/tests/QtTestApp.h"
 #include "shared/utility/clsOVFileLibrary.h"
@@ -148,7 +148,6 @@ TEST_F(Kv3OptionsTest, TheDefaultDataFolderIsWrittenOnlyWhenChanged) {
 }
 
 TEST(Kv3CoerceVariantTest, EachTypeCode) {
-    using mod_Utililty::CoerceVariant;
     struct Case {
         const char* text;
         int32_t code;
