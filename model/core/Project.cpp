@@ -7,6 +7,7 @@
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
 #include "model/core/convert/Convert30File.h"
+#include "model/core/import/ImportOlderFiles.h"
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_XML.h"
 #include "model/inputs/clsEAEnvironment.h"
@@ -54,14 +55,14 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-std::shared_ptr<ovdatlib::clsXMLFunctions> newXmlFunctions() {
+}  // namespace
+
+std::shared_ptr<ovdatlib::clsXMLFunctions> NewXMLFunctions() {
     auto x = std::dynamic_pointer_cast<ovdatlib::clsXMLFunctions>(TryCreateObject("projOVDataLibrary.clsXMLFunctions"));
     if (!x) throw ComError(429, "", "ActiveX component can't create object");
     x->setClsEventLog(sharedState().eventLog);
     return x;
 }
-
-}  // namespace
 
 std::shared_ptr<Project> Project::create() {
     std::shared_ptr<Project> p(new Project());
@@ -211,7 +212,7 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
             sPath_ = state.fileLibrary().GetPath(as_File);
         }
         if (!as_File.empty() && state.fileLibrary().FileExists(as_File)) {
-            const XmlPtr x = newXmlFunctions();
+            const XmlPtr x = NewXMLFunctions();
             bool loaded = false;
             if (isImport) {
                 if (!state.xmlTemplate || !state.xmlTemplate->clsXMLDOM())
@@ -224,12 +225,16 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
             // A document newer than the template is read as it is.
             bool bNewer = false;
             if (loaded && Convert30File(*x->clsXMLDOM()->document(), bNewer)) {
+                LoadProjectData(true, x);
                 if (isImport) {
-                    // The importers of the two older formats are not part of this build.
-                    logEvent(std::nullopt, "Project.OpenFile",
-                             "Files of the type \"" + ext + "\" cannot be imported by this version: " + as_File);
+                    // One early-age JPCP strategy from the template, filled from the older file.
+                    info_->SetPropValue(iProjectType, Variant(static_cast<int32_t>(JPCP)));
+                    CreateNewStrategy(true, EA_JPCP);
+                    const auto strategy = strategies_->Item(Variant(int32_t{1}));
+                    if (!strategy) throw ComError(91, "", "Object variable or With block variable not set");
+                    result = ext == "kvo" ? ImportKV24File(*this, *strategy, as_File)
+                                          : ImportKV25File(*this, *strategy, as_File);
                 } else {
-                    LoadProjectData(true, x);
                     if (const auto list = x->SelectNodes("Project/colStrategies/clsStrategy"))
                         for (const Node& e : *list) {
                             const std::string key = e.getAttribute("Key").value_or("");
@@ -324,32 +329,44 @@ bool Project::SetUnitSystem(bool ab_Metric) {
     return true;
 }
 
+bool Project::SaveFileLate(std::optional<std::string> as_File, std::optional<bool> bSetFile,
+                           std::optional<bool> ab_SaveComparisonData) {
+    return SaveFile(as_File.value_or(std::string()), bSetFile.value_or(true), ab_SaveComparisonData.value_or(false));
+}
+
 const MemberTable& Project::memberTable() const {
     using C = Project;
-    static const MemberTable table("Project", {
-                                                  method<&C::LoadProjectData>("LoadProjectData"),
-                                                  getter<&C::colStrategies>("colStrategies"),
-                                                  getter<&C::colComparisons>("colComparisons"),
-                                                  getter<&C::sKey>("sKey"),
-                                                  letter<&C::setSKey>("sKey"),
-                                                  getter<&C::bRunning>("bRunning"),
-                                                  letter<&C::setBRunning>("bRunning"),
-                                                  getter<&C::bCanceled>("bCanceled"),
-                                                  letter<&C::setBCanceled>("bCanceled"),
-                                                  method<&C::OpenFile>("OpenFile"),
-                                                  method<&C::RunAnalysis>("RunAnalysis"),
-                                                  getter<&C::bChanged>("bChanged"),
-                                                  letter<&C::setBChanged>("bChanged"),
-                                                  getter<&C::sFile>("sFile"),
-                                                  letter<&C::setSFile>("sFile"),
-                                                  getter<&C::sPath>("sPath"),
-                                                  letter<&C::setSPath>("sPath"),
-                                                  getter<&C::bAllowEvents>("bAllowEvents"),
-                                                  letter<&C::setBAllowEvents>("bAllowEvents"),
-                                                  getter<&C::clsProjectInfo>("clsProjectInfo"),
-                                                  getter<&C::clsProjectEnv>("clsProjectEnv"),
-                                                  method<&C::SetUnitSystem>("SetUnitSystem"),
-                                              });
+    static const MemberTable table("Project",
+                                   {
+                                       method<&C::LoadProjectData>("LoadProjectData"),
+                                       getter<&C::colStrategies>("colStrategies"),
+                                       getter<&C::colComparisons>("colComparisons"),
+                                       getter<&C::sKey>("sKey"),
+                                       letter<&C::setSKey>("sKey"),
+                                       getter<&C::bRunning>("bRunning"),
+                                       letter<&C::setBRunning>("bRunning"),
+                                       getter<&C::bCanceled>("bCanceled"),
+                                       letter<&C::setBCanceled>("bCanceled"),
+                                       method<&C::OpenFile>("OpenFile"),
+                                       method<&C::RunAnalysis>("RunAnalysis"),
+                                       getter<&C::bChanged>("bChanged"),
+                                       letter<&C::setBChanged>("bChanged"),
+                                       getter<&C::sFile>("sFile"),
+                                       letter<&C::setSFile>("sFile"),
+                                       getter<&C::sPath>("sPath"),
+                                       letter<&C::setSPath>("sPath"),
+                                       getter<&C::bAllowEvents>("bAllowEvents"),
+                                       letter<&C::setBAllowEvents>("bAllowEvents"),
+                                       getter<&C::clsProjectInfo>("clsProjectInfo"),
+                                       getter<&C::clsProjectEnv>("clsProjectEnv"),
+                                       method<&C::SetUnitSystem>("SetUnitSystem"),
+                                       method<&C::SaveFileLate>("SaveFile"),
+                                       method<&C::CreateNewStrategy>("CreateNewStrategy"),
+                                       method<&C::CreateNewComparison>("CreateNewComparison"),
+                                       method<&C::DuplicateStrategy>("DuplicateStrategy"),
+                                       method<&C::StrategyUseAsDefault>("StrategyUseAsDefault"),
+                                       method<&C::StrategyUseOriginalDefaults>("StrategyUseOriginalDefaults"),
+                                   });
     return table;
 }
 

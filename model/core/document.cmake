@@ -5,6 +5,9 @@ set(doc_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(kv3dom_document OBJECT
   ${doc_dir}/ProjectParts.cpp
   ${doc_dir}/Project.cpp
+  ${doc_dir}/ProjectSave.cpp
+  ${doc_dir}/ProjectDefaults.cpp
+  ${doc_dir}/ProjectComparisonData.cpp
   ${doc_dir}/Projects.cpp
   ${doc_dir}/Application.cpp
   ${doc_dir}/import/ItemReader.cpp
@@ -21,6 +24,8 @@ ov_test(kv3dom_document_tests
     ${doc_dir}/tests/OpenProjectTest.cpp
     ${doc_dir}/tests/ApplicationTest.cpp
     ${doc_dir}/tests/RunAnalysisTest.cpp
+    ${doc_dir}/tests/SaveProjectTest.cpp
+    ${doc_dir}/tests/ProjectDefaultsTest.cpp
     ${doc_dir}/tests/Convert30FileTest.cpp
     ${doc_dir}/tests/ImportOlderFilesTest.cpp
   LIBS kv3dom_document kv3dom_inputs kv3dom_results kv3dom_environment ov_database

@@ -19,8 +19,7 @@ void FillUnitSystemCombo(platform::forms::ComboBox& combo) {
 
 void FillSizeList(platform::forms::ComboBox& sizes, int32_t unit, int32_t metricList, int32_t usList) {
     const auto definitions = gApplication ? gApplication->clsDefinitions() : nullptr;
-    if (!definitions)
-        throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
+    if (!definitions) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
     FillComboFromDefinition(definitions->GetDefinition(unit == kv3dom::UnitMetric ? metricList : usList), sizes);
 }
 

@@ -40,8 +40,8 @@ constexpr ControlRow kControls[] = {
     {"Label1", 2, ControlKind::Label, "fraDowels", 0, 810, 3180, 255, "Dowel Modulus:", kTransparent},
     {"txtDowels", 1, ControlKind::TextBox, "fraDowels", 3240, 780, 1500, 315},
     {"unitControls", 0, ControlKind::UnitSelector, "fraDowels", 4800, 780, 1212, 315},
-    {"Label1", 3, ControlKind::Label, "fraDowels", 0, 1200, 3180, 255, "28-Day Effective Modulus of Dowel Support:",
-     kTransparent},
+    {"Label1", 3, ControlKind::Label, "fraDowels", 0, 1200, 3180, 255,
+     "28-Day Effective Modulus of Dowel Support:", kTransparent},
     {"txtDowels", 2, ControlKind::TextBox, "fraDowels", 3240, 1170, 1500, 315},
     {"unitControls", 1, ControlKind::UnitSelector, "fraDowels", 4800, 1170, 1212, 315},
 };

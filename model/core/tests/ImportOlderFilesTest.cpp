@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
+#include "FakeModulusPredictor.h"
 #include "model/core/import/ImportOlderFiles.h"
 #include "model/core/import/ItemReader.h"
 #include "model/core/mod_Utility.h"
@@ -109,28 +110,11 @@ std::vector<std::string> rawItems(const std::string& name) {
     return items;
 }
 
-// The engine bridge's modulus prediction, which the concrete asks for when its strength type
-// changes while it estimates the modulus; here it only counts the calls.
-class FakePredictor : public platform::automation::Dispatch {
-public:
-    explicit FakePredictor(std::shared_ptr<int> calls) : calls_(std::move(calls)) {}
-    int32_t PredictPCCMod(Variant&) { return ++*calls_; }
-    const platform::automation::MemberTable& memberTable() const override {
-        using namespace platform::automation;
-        static const MemberTable table("Wrapper", {method<&FakePredictor::PredictPCCMod>("PredictPCCMod")});
-        return table;
-    }
-
-private:
-    std::shared_ptr<int> calls_;
-};
-
 class ImportTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        platform::automation::registerClass("KV3WrapperZEHA.Wrapper",
-                                            [c = predictions] { return std::make_shared<FakePredictor>(c); });
+        FakeModulusPredictor::registerCounting(predictions);
         loadTemplate();
         projects = Projects::create();
         project = projects->Add();

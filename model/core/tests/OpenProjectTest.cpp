@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
+#include "FakeModulusPredictor.h"
 #include "model/core/clsProjectInfo.h"
 #include "model/core/mod_Utility.h"
 #include "model/inputs/clsGeometry.h"
@@ -19,6 +20,7 @@ using platform::automation::Variant;
 
 class OpenProjectTest : public DocumentTest {
 protected:
+    static void registerPredictor(const std::shared_ptr<int>& calls) { FakeModulusPredictor::registerCounting(calls); }
     void SetUp() override {
         DocumentTest::SetUp();
         loadTemplate();
@@ -112,12 +114,14 @@ TEST_F(OpenProjectTest, VersionsAndFileKinds) {
     auto missing = projects->Add();
     EXPECT_FALSE(missing->OpenFile(path("none.kv3")));
     EXPECT_EQ(eventsText(), "");
-    // The older text formats are imports this build does not offer yet: False with an event,
-    // and the name is not taken.
+    // An older text file that ends early: the import's event, and the name is not taken.
     auto import = projects->Add();
-    EXPECT_FALSE(import->OpenFile(write("old.kvo", "anything")));
-    EXPECT_EQ(events().size(), 1u);
+    const std::string broken = write("old.kvo", "anything");
+    EXPECT_FALSE(import->OpenFile(broken));
+    ASSERT_FALSE(events().empty());
+    EXPECT_EQ(events().back().source, "ImportKV24File - " + broken);
     EXPECT_EQ(import->sFile(), "");
+    EXPECT_TRUE(import->bAllowEvents());
 }
 
 TEST_F(OpenProjectTest, AnOlderProjectIsUpgradedInMemoryAndLoaded) {
@@ -142,6 +146,34 @@ TEST_F(OpenProjectTest, AnOlderProjectIsUpgradedInMemoryAndLoaded) {
     // The file itself stays as it was until the project is saved.
     EXPECT_EQ(ovtest::readFile(file), before);
     EXPECT_FALSE(project->bChanged());
+}
+
+TEST_F(OpenProjectTest, OlderTextFilesAreImportedIntoOneEarlyAgeJPCPStrategy) {
+    // The importer's modulus prediction reaches the engine bridge, counted here.
+    auto predictions = std::make_shared<int>(0);
+    registerPredictor(predictions);
+    for (const char* name : {"sample24.kvo", "sample25.k25"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path fixture = std::filesystem::path(KV3_MODEL_FIXTURES) / name;
+        const std::string file = path(std::string("Old") + fixture.extension().string());
+        std::filesystem::copy_file(fixture, file, std::filesystem::copy_options::overwrite_existing);
+        auto imported = projects->Add();
+        ASSERT_TRUE(imported->OpenFile(file)) << eventsText();
+        ASSERT_EQ(imported->colStrategies()->Count(), 1);
+        const auto s = imported->colStrategies()->Item(Variant(int32_t{1}));
+        EXPECT_EQ(s->GetPropValue(iStrategyType).toLong(), EA_JPCP);
+        EXPECT_EQ(imported->clsProjectInfo()->GetPropValue(iProjectType).toLong(), JPCP);
+        EXPECT_EQ(imported->clsProjectInfo()->GetPropValue(sProjectName).toString(), "I-35 overlay");
+        EXPECT_EQ(std::dynamic_pointer_cast<PropertyTableObject>(s->child(StrategyChild::StrategyInfo))
+                      ->GetPropValue(sEngineerName)
+                      .toString(),
+                  "Smith, J.");
+        EXPECT_EQ(imported->sFile(), "");  // not a project file of this version
+        EXPECT_TRUE(imported->bAllowEvents());
+        EXPECT_TRUE(s->bAllowEvents());
+        EXPECT_FALSE(imported->bChanged());
+        EXPECT_EQ(eventsText(), "");
+    }
 }
 
 TEST_F(OpenProjectTest, WithoutSetFileTheNameAndFolderStay) {
