@@ -29,21 +29,22 @@ constexpr const char* kNote =
 
 constexpr ControlRow kControls[] = {
     {"cmdTab", -1, ControlKind::TabButton, nullptr, -240, 0, 84, 192},
-    {"Text1", -1, ControlKind::MultiLineTextBox, nullptr, 120, 120, 4932, 792, nullptr, kNoTabStop},
+    // Larger than designed (4932 x 792), so the whole note shows at the platform's font.
+    {"Text1", -1, ControlKind::MultiLineTextBox, nullptr, 120, 120, 6072, 880, nullptr, kNoTabStop},
     {"chkDowels", -1, ControlKind::CheckBox, nullptr, 120, 1020, 4932, 255, "Include Dowels in the Early-Age Analysis"},
     {"fraDowels", -1, ControlKind::BorderlessFrame, nullptr, 120, 1380, 6072, 1512},
-    {"Label1", 0, ControlKind::Label, "fraDowels", 0, 30, 3180, 255, "Dowel Size (Diameter):", kTransparent},
-    {"cboSize", -1, ControlKind::ComboBox, "fraDowels", 3240, 0, 1500, 315},
-    {"cboSizeUnit", -1, ControlKind::ComboBox, "fraDowels", 4800, 0, 1212, 315},
-    {"Label1", 1, ControlKind::Label, "fraDowels", 0, 420, 3180, 255, "Dowel Poisson's Ratio:", kTransparent},
-    {"txtDowels", 0, ControlKind::TextBox, "fraDowels", 3240, 390, 1500, 315},
-    {"Label1", 2, ControlKind::Label, "fraDowels", 0, 810, 3180, 255, "Dowel Modulus:", kTransparent},
-    {"txtDowels", 1, ControlKind::TextBox, "fraDowels", 3240, 780, 1500, 315},
-    {"unitControls", 0, ControlKind::UnitSelector, "fraDowels", 4800, 780, 1212, 315},
-    {"Label1", 3, ControlKind::Label, "fraDowels", 0, 1200, 3180, 255,
+    {"Label1", 0, ControlKind::Label, "fraDowels", 0, 30, 4020, 255, "Dowel Size (Diameter):", kTransparent},
+    {"cboSize", -1, ControlKind::ComboBox, "fraDowels", 4080, 0, 1020, 315},
+    {"cboSizeUnit", -1, ControlKind::ComboBox, "fraDowels", 5160, 0, 912, 315},
+    {"Label1", 1, ControlKind::Label, "fraDowels", 0, 420, 4020, 255, "Dowel Poisson's Ratio:", kTransparent},
+    {"txtDowels", 0, ControlKind::TextBox, "fraDowels", 4080, 390, 1020, 315},
+    {"Label1", 2, ControlKind::Label, "fraDowels", 0, 810, 4020, 255, "Dowel Modulus:", kTransparent},
+    {"txtDowels", 1, ControlKind::TextBox, "fraDowels", 4080, 780, 1020, 315},
+    {"unitControls", 0, ControlKind::UnitSelector, "fraDowels", 5160, 780, 912, 315},
+    {"Label1", 3, ControlKind::Label, "fraDowels", 0, 1200, 4020, 255,
      "28-Day Effective Modulus of Dowel Support:", kTransparent},
-    {"txtDowels", 2, ControlKind::TextBox, "fraDowels", 3240, 1170, 1500, 315},
-    {"unitControls", 1, ControlKind::UnitSelector, "fraDowels", 4800, 1170, 1212, 315},
+    {"txtDowels", 2, ControlKind::TextBox, "fraDowels", 4080, 1170, 1020, 315},
+    {"unitControls", 1, ControlKind::UnitSelector, "fraDowels", 5160, 1170, 912, 315},
 };
 
 // The properties of txtDowels(0) to (2).

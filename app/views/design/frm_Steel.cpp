@@ -27,8 +27,8 @@ constexpr ControlRow kControls[] = {
     {"txtSteel", 0, ControlKind::TextBox, "fraSteel", 2220, 300, 972, 312, nullptr, 0, 0, 0},
     {"unitSteel", 0, ControlKind::UnitSelector, "fraSteel", 3240, 300, 1596, 312, nullptr, 0, 0, 0},
     {"Label1", 1, ControlKind::Label, "fraSteel", 120, 720, 2052, 255, "Bar Size (Diameter):", kTransparent, 0, 0},
-    {"cboBarSize", 0, ControlKind::ComboBox, "fraSteel", 2220, 690, 972, 312, nullptr, 0, 0, 0},
-    {"cboBarSizeUnit", 0, ControlKind::ComboBox, "fraSteel", 3240, 690, 1596, 312, nullptr, 0, 0, 0},
+    {"cboBarSize", 0, ControlKind::ComboBox, "fraSteel", 2220, 690, 1500, 312, nullptr, 0, 0, 0},
+    {"cboBarSizeUnit", 0, ControlKind::ComboBox, "fraSteel", 3780, 690, 1056, 312, nullptr, 0, 0, 0},
     {"Label1", 2, ControlKind::Label, "fraSteel", 120, 1110, 2052, 255, "Number of Bar Mats:", kTransparent, 0, 0},
     {"txtSteel", 1, ControlKind::TextBox, "fraSteel", 2220, 1080, 972, 312, nullptr, 0, 0, 0},
     {"udNumLongBarMats", -1, ControlKind::UpDown, "fraSteel", 3192, 1080, 240, 312, nullptr, 0, 0, 0},
@@ -42,7 +42,8 @@ constexpr ControlRow kControls[] = {
     {"Label1", 5, ControlKind::Label, "fraSteel", 120, 1110, 2052, 255, "Steel CTE:", kTransparent, 0, 2},
     {"txtSteel", 5, ControlKind::TextBox, "fraSteel", 2220, 1080, 972, 312, nullptr, 0, 0, 2},
     {"unitSteel", 3, ControlKind::UnitSelector, "fraSteel", 3240, 1080, 1596, 312, nullptr, 0, 0, 2},
-    {"txtPercentSteel", -1, ControlKind::TextBox, nullptr, 120, 3900, 3072, 288, nullptr, kNoTabStop},
+    // Wider than designed (3072), so the whole sentence shows at the platform's font.
+    {"txtPercentSteel", -1, ControlKind::TextBox, nullptr, 120, 3480, 4944, 288, nullptr, kNoTabStop},
 };
 
 // The property of each text box (-1: none) and of each unit selector.
@@ -139,8 +140,9 @@ void frm_Steel::RefreshProperty(int32_t iPropID, const Variant& vData) {
     } else if (iPropID == iLongBarSize) {
         SelectComboItemData(*control<ComboBox>("cboBarSize", 0), vData.isEmpty() ? 0 : vData.toLong());
     } else if (iPropID == sPercentSteel) {
-        control<TextBox>("txtPercentSteel")
-            ->setText(QString::fromStdString(vData.toString() + "% Steel for Current Slab Thickness"));
+        auto* percent = control<TextBox>("txtPercentSteel");
+        percent->setText(QString::fromStdString(vData.toString() + "% Steel for Current Slab Thickness"));
+        percent->setCursorPosition(0);
     }
 }
 
