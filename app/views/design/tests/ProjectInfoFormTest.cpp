@@ -104,14 +104,11 @@ TEST(ProjectInfoFormPicture, RendersAtTheDefaultFontAndAtFourteenPoints) {
         frm_ProjectInfo form;
         form.Load();
         form.setClsProjectInfo(testing::sampleProjectInfo());
-        form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)),
-                    static_cast<int>(std::ceil(form.xMinHeight() / 15)));
+        form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)), static_cast<int>(std::ceil(form.xMinHeight() / 15)));
         form.show();
-        const QString file =
-            QString::fromStdString((folder / ("frm_ProjectInfo_" + std::to_string(points) + ".png")).string());
+        const QString file = QString::fromStdString((folder / ("frm_ProjectInfo_" + std::to_string(points) + ".png")).string());
         ASSERT_TRUE(form.grab().save(file));
-        if (const char* keep = std::getenv("KV3_PICTURES"))
-            form.grab().save(QDir(keep).filePath(QFileInfo(file).fileName()));
+        if (const char* keep = std::getenv("KV3_PICTURES")) form.grab().save(QDir(keep).filePath(QFileInfo(file).fileName()));
         // Nothing leaves the form (the designed boxes end up to 3 twips past the design size,
         // a pixel at most) and no caption is cut.
         const QRect room = form.rect().adjusted(0, 0, 1, 1);
@@ -124,8 +121,7 @@ TEST(ProjectInfoFormPicture, RendersAtTheDefaultFontAndAtFourteenPoints) {
         }
         // The labels stay left of their boxes.
         for (int i = 0; i < 5; ++i)
-            EXPECT_LT(form.control<QLabel>("Label1", i)->geometry().right(),
-                      form.control<TextBox>("txtGeneral", i)->x());
+            EXPECT_LT(form.control<QLabel>("Label1", i)->geometry().right(), form.control<TextBox>("txtGeneral", i)->x());
     }
 }
 
