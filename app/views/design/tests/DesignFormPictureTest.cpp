@@ -1,4 +1,4 @@
-// The dowels and steel pages bound to the template's strategies, drawn off screen at the design
+// The dowels, steel and post-72-hour temperature pages bound to the template's strategies, drawn off screen at the design
 // font and at 14 points.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "SampleStrategy.h"
 #include "app/frame/services/tests/RecordingHosts.h"
+#include "app/views/design/frm_CRCPEnv.h"
 #include "app/views/design/frm_Dowels.h"
 #include "app/views/design/frm_Steel.h"
 #include "platform/forms/tests/QtTestApp.h"
@@ -47,7 +48,7 @@ protected:
     testing::ScopedHosts hosts;
 };
 
-TEST_F(DesignFormPicture, DowelsAndSteelAtTheDefaultFontAndAtFourteenPoints) {
+TEST_F(DesignFormPicture, DowelsSteelAndPost72HourTemperaturesAtTheDefaultFontAndAtFourteenPoints) {
     for (int points : {0, 14}) {
         platform::forms::testing::ApplicationFontPoints font(points);
         frm_Dowels dowels;
@@ -58,6 +59,11 @@ TEST_F(DesignFormPicture, DowelsAndSteelAtTheDefaultFontAndAtFourteenPoints) {
         steel.Load();
         steel.setClsSteel(strategy("KV3ST1")->steel());
         draw(steel, "frm_Steel", points);
+        frm_CRCPEnv env;
+        env.Load();
+        env.setClsEAEnvironment(
+            std::dynamic_pointer_cast<kv3dom::clsEAEnvironment>(strategy("KV3ST1")->eaEnvironment()));
+        draw(env, "frm_CRCPEnv", points);
     }
     EXPECT_EQ(eventsText(), "");
 }
