@@ -1,0 +1,208 @@
+// The early-age JPCP analysis page bound to a template strategy's results: run progress, the
+// result grid, labels, the unit option and the chart tooltip, and a picture of it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "DocumentTestSupport.h"
+#include "app/frame/services/ProgramValues.h"
+#include "app/frame/services/tests/RecordingHosts.h"
+#include "app/views/results/frm_AnalysisEAJPCP.h"
+#include "model/inputs/clsEAEnvironment.h"
+#include "model/inputs/clsGeometry.h"
+#include "model/inputs/clsStrategy.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartWidget.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/tests/QtTestApp.h"
+
+namespace kestravo3 {
+namespace {
+
+using kv3dom::Variant;
+using platform::forms::CheckBox;
+using platform::forms::OptionButton;
+using platform::forms::TextBox;
+
+class RecordingOptions : public IResultOptions {
+public:
+    bool bEAJPCPFill() const override { return fill; }
+    void setBEAJPCPFill(bool value) override { fill = value; }
+    void SaveOptions() override { ++saves; }
+    bool fill = true;
+    int saves = 0;
+};
+
+class AnalysisEAJPCPFormTest : public kv3dom::testing::DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        loadTemplate();
+        giTwipsPerPixelX = giTwipsPerPixelY = 15;
+        gResultOptions = &options;
+        projects = kv3dom::Projects::create();
+        project = projects->Add();
+        ASSERT_TRUE(project->OpenFile(kv3dom::testing::kInstalledTemplate.string()));
+        strategy = project->colStrategies()->Item(Variant("KV3ST2"));
+        analysis = std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(strategy->analysisEAJPCP());
+        ASSERT_NE(analysis, nullptr);
+        environment()->SetPropValue(kv3dom::iConstructionTime, Variant(7));
+    }
+    void TearDown() override {
+        gResultOptions = nullptr;
+        DocumentTest::TearDown();
+    }
+    std::shared_ptr<kv3dom::PropertyTableObject> environment() const {
+        return std::dynamic_pointer_cast<kv3dom::PropertyTableObject>(strategy->eaEnvironment());
+    }
+    // The view's order: load, construction, the chart handed over, the results.
+    void bindForm() {
+        form.Load();
+        form.resize(8208 / 15, 6504 / 15);
+        form.setClsEAConstruction(std::dynamic_pointer_cast<kv3dom::clsEAConstruction>(strategy->eaConstruction()));
+        analysis->Chart(std::static_pointer_cast<platform::automation::Dispatch>(form.chartAnalysis()->chart()));
+        form.setClsAnalysisEAJPCP(analysis);
+    }
+    void setDowels(bool on) const { strategy->geometry()->SetPropValue(kv3dom::bIncludeDowels, Variant(on)); }
+    std::string cell(int r, int c) const { return form.grdAnalysis().flex().TextMatrix(r, c); }
+    std::vector<std::string> popUpCalls(std::size_t from = 0) const {
+        return {hosts.popUp.calls.begin() + static_cast<std::ptrdiff_t>(from), hosts.popUp.calls.end()};
+    }
+    // One run's points in the order of the seven series per hour (stress and strength series,
+    // then the dowel series), n points in all.
+    void feed(int n) const {
+        static constexpr int32_t ids[] = {2, 3, 4, 5, 8, 12, 14};
+        for (int k = 0; k < n; ++k) analysis->AddPoint(ids[k % 7], (k / 7) % 73, 100.0f + static_cast<float>(k));
+    }
+
+    platform::forms::testing::WithApplication app;
+    testing::ScopedHosts hosts;
+    RecordingOptions options;
+    std::shared_ptr<kv3dom::Projects> projects;
+    std::shared_ptr<kv3dom::Project> project;
+    std::shared_ptr<kv3dom::clsStrategy> strategy;
+    std::shared_ptr<kv3dom::clsAnalysisEAJPCP> analysis;
+    frm_AnalysisEAJPCP form;
+};
+
+TEST_F(AnalysisEAJPCPFormTest, ARunWithDowelsCounts511PointsAndShowsTheLabelsAtTheLast) {
+    setDowels(true);
+    bindForm();
+    feed(1);
+    EXPECT_EQ(popUpCalls(),
+              (std::vector<std::string>{"status Running Analysis...", "progress " + std::to_string(1.0f / 511)}));
+    // The total is fixed at the first point of a run.
+    setDowels(false);
+    feed(509);
+    EXPECT_EQ(form.xPointProgress(), 510);
+    analysis->SetPropValue(kv3dom::eajpcpWarnings, Variant(std::string("Stress reaches strength.")));
+    feed(1);
+    EXPECT_EQ(form.xPointProgress(), 0);
+    EXPECT_EQ(hosts.popUp.calls.back(), "progress " + std::to_string(1.0f));
+    EXPECT_TRUE(form.control<TextBox>("txtOpening")->isVisibleTo(&form) ||
+                form.control<TextBox>("txtOpening")->text().isEmpty());
+    // A point past the total starts a new run, now without dowels.
+    const std::size_t before = hosts.popUp.calls.size();
+    feed(1);
+    EXPECT_EQ(popUpCalls(before),
+              (std::vector<std::string>{"status Running Analysis...", "progress " + std::to_string(1.0f / 292)}));
+}
+
+TEST_F(AnalysisEAJPCPFormTest, WithoutDowelsARunIs292Points) {
+    setDowels(false);
+    bindForm();
+    feed(291);
+    EXPECT_EQ(form.xPointProgress(), 291);
+    feed(1);
+    EXPECT_EQ(form.xPointProgress(), 0);
+    EXPECT_EQ(hosts.popUp.calls.front(), "status Running Analysis...");
+}
+
+TEST_F(AnalysisEAJPCPFormTest, TheGridShowsHoursTimesOfDayAndOneCellPerPoint) {
+    bindForm();
+    EXPECT_EQ(cell(0, 0), "Hour");
+    EXPECT_EQ(cell(0, 2), "      PCC Strength");
+    EXPECT_EQ(cell(0, 5), "      Critical Stress at Slab Bottom");
+    EXPECT_EQ(form.grdAnalysis().Rows(), 74);
+    EXPECT_EQ(cell(73, 0), "72");
+    const std::pair<int, const char*> times[] = {{1, "7 AM"}, {6, "12 PM"}, {7, "1 PM"}, {18, "12 AM"}};
+    for (const auto& [row, text] : times) EXPECT_EQ(cell(row, 1), text) << row;
+    analysis->AddPoint(3, 4, 123.44f);
+    EXPECT_EQ(cell(5, 3), "123.4");
+    // A hole stays an empty cell.
+    analysis->AddPoint(4, 6, -9999.0f);
+    EXPECT_EQ(cell(7, 4), "");
+}
+
+TEST_F(AnalysisEAJPCPFormTest, TheTipReadsTheGridAndRatiosOnlyARealStrength) {
+    bindForm();
+    form.control<OptionButton>("optUnitsX", 0)->setValue(true);  // elapsed time
+    form.show();
+    for (int32_t hour = 0; hour < 73; ++hour) {
+        analysis->AddPoint(2, hour, hour == 1 ? 0.5f : 200.0f);
+        analysis->AddPoint(3, hour, 150.0f);
+        analysis->AddPoint(4, hour, 50.0f);
+        analysis->AddPoint(5, hour, 60.0f);
+    }
+    auto& group = form.chartAnalysis()->chart()->group(1);
+    const QPointF pixel = group.toPixel(QPointF(0.0, 200.0));
+    form.chartAnalysis_MouseMove(0, 0, pixel.x() * 15, pixel.y() * 15);
+    const ChartHit hit = hitTestChart(*form.chartAnalysis(), pixel.x() * 15, pixel.y() * 15, 1);
+    EXPECT_EQ(hit.point, 1) << hit.region << " " << pixel.x() << "," << pixel.y();
+    ASSERT_NE(form.tip(), nullptr);
+    EXPECT_EQ(form.tip()->sTitle(), "0 hours");
+    EXPECT_EQ(form.tip()->sTipText(), "PCC Strength: 200.0 psi\r\nCritical Stress: 150.0 psi\r\nStress/Strength: 75 %");
+    // A mouse button held changes nothing.
+    form.chartAnalysis_MouseMove(1, 0, 0, 0);
+    EXPECT_EQ(form.tip()->sTitle(), "0 hours");
+    // A strength below 1 has no ratio.
+    const QPointF second = group.toPixel(QPointF(1.0, 0.5));
+    form.chartAnalysis_MouseMove(0, 0, second.x() * 15, second.y() * 15);
+    EXPECT_NE(form.tip()->sTipText().find("Stress/Strength: N/A"), std::string::npos) << form.tip()->sTipText();
+}
+
+TEST_F(AnalysisEAJPCPFormTest, KilopascalResultsOpenInMetricWithNothingConverted) {
+    analysis->SetUnit(kv3dom::eajpcpYDataPCCStrength, 19, false);
+    analysis->AddPoint(2, 0, 1000.0f);
+    const std::string stored = analysis->GetPropValue(2, 0).toString();
+    bindForm();
+    EXPECT_TRUE(form.control<OptionButton>("optUnitsY", 1)->value());
+    EXPECT_EQ(analysis->GetPropValue(2, 0).toString(), stored);
+}
+
+TEST_F(AnalysisEAJPCPFormTest, EmptyLabelsHideTheirBoxes) {
+    analysis->SetPropValue(kv3dom::eajpcpWarnings, Variant(std::string()));
+    analysis->SetPropValue(kv3dom::eajpcpOpening, Variant(std::string()));
+    bindForm();
+    form.show();
+    EXPECT_FALSE(form.control<TextBox>("txtWarnings")->isVisible());
+    EXPECT_FALSE(form.control<TextBox>("txtOpening")->isVisible());
+}
+
+TEST_F(AnalysisEAJPCPFormTest, WithTheFillOptionOffLoadingUnchecksTheBoxAndSavesOnce) {
+    options.fill = false;
+    form.Load();
+    EXPECT_EQ(form.control<CheckBox>("chkFill")->value(), CheckBox::Unchecked);
+    EXPECT_EQ(options.saves, 1);
+    EXPECT_FALSE(options.fill);
+    EXPECT_FALSE(form.clsAnalysisEAJPCP());
+}
+
+TEST_F(AnalysisEAJPCPFormTest, ThePageDrawn) {
+    setDowels(true);
+    bindForm();
+    feed(511);
+    form.show();
+    form.resize(8208 / 15, 6504 / 15);
+    const QImage image = form.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    const QString dir = QString::fromLocal8Bit(qgetenv("OV_TEST_TMP"));
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        image.save(dir + "/frm_AnalysisEAJPCP.png");
+    }
+}
+
+}  // namespace
+}  // namespace kestravo3
