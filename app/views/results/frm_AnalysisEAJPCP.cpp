@@ -29,9 +29,6 @@ constexpr int kDesignWidth = 8208, kDesignHeight = 6504;
 constexpr float kMinWidth = 8200, kMinHeight = 6500;
 constexpr int32_t kHours = 73;
 constexpr float kPointsWithDowels = 511, kPointsWithoutDowels = 292;
-constexpr int32_t kUnitPSI = 16, kUnitKiloPa = 19;
-constexpr int32_t kAlignLeftTop = 0, kAlignRightTop = 6;
-constexpr int32_t kRegionInPlotArea = -100;
 const platform::forms::TwipRect kGridPlace{2220, 120, 5952, 2520};
 
 constexpr ControlRow kControls[] = {
@@ -63,27 +60,14 @@ constexpr SeriesColumn kSeriesColumns[] = {
     {5, "Critical Stress at Slab Bottom", 1300, "aqua"},
 };
 
-// A result value; a hole in the series (the chart's hole value) stays an empty cell.
-constexpr double kHoleValue = -9999;
-std::string valueText(const Variant& v) { return v.toDouble() == kHoleValue ? std::string() : Format(v, "0.0"); }
+std::string valueText(const Variant& v) { return resultText(v, "0.0"); }
 
 }  // namespace
 
 frm_AnalysisEAJPCP::frm_AnalysisEAJPCP(QWidget* parent)
-    : ChildForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, parent),
-      grid_(std::make_shared<OVIGrid::OVIGrid>()),
-      images_(std::make_shared<SwatchImageList>()) {}
-
-frm_AnalysisEAJPCP::~frm_AnalysisEAJPCP() {
-    // The grid's surface belongs to the grid object, not to the form.
-    if (grid_ && grid_->widget()) grid_->widget()->setParent(nullptr);
-}
+    : EarlyAgeResultForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kGridPlace, parent) {}
 
 void frm_AnalysisEAJPCP::SetLocationTitle() { SetLocationLabel("Analysis - Early-Age JPCP"); }
-
-platform::chart::ChartWidget* frm_AnalysisEAJPCP::chartAnalysis() const {
-    return control<platform::chart::ChartWidget>("chartAnalysis");
-}
 
 void frm_AnalysisEAJPCP::Form_Load() {
     layoutControls(kControls);
@@ -99,10 +83,7 @@ void frm_AnalysisEAJPCP::Form_Load() {
         font.setPointSizeF(9.6 * 0.75);
         box->setFont(font);
     }
-    QWidget* surface = grid_->widget();
-    surface->setParent(this);
-    placeDesigned(*surface, kGridPlace);
-    surface->show();
+    loadResultParts();
     for (int i = 0; i < 2; ++i) {
         on(control<OptionButton>("optUnitsY", i), &OptionButton::clickEvent, "optUnitsY_Click",
            [this] { optUnitsY_Click(); });
@@ -112,32 +93,22 @@ void frm_AnalysisEAJPCP::Form_Load() {
     on(control<CheckBox>("chkAutoscale"), &CheckBox::clickEvent, "chkAutoscale_Click",
        [this] { chkAutoscale_Click(); });
     on(control<CheckBox>("chkFill"), &CheckBox::clickEvent, "chkFill_Click", [this] { chkFill_Click(); });
-    QObject::connect(chartAnalysis(), &platform::chart::ChartWidget::mouseMoved, this,
-                     [this](int button, int shift, double x, double y) {
-                         handle("chartAnalysis_MouseMove", [&] { chartAnalysis_MouseMove(button, shift, x, y); });
-                     });
 
-    // Form_Load proper: the tip, the chart style from the option (its click handler is not
-    // guarded: a change stores and saves the option), the grid.
-    tip_ = createPointTip(*chartAnalysis());
+    // The chart style from the option (its click handler is not guarded: a change stores and
+    // saves the option), then the grid.
     control<CheckBox>("chkFill")->setValue(optionEAJPCPFill() ? CheckBox::Checked : CheckBox::Unchecked);
     InitResultsGrid();
 }
 
 void frm_AnalysisEAJPCP::Form_Unload() {
-    tip_.reset();
+    releaseTip();
     construction_.reset();
     mclsAnalysisEAJPCP.release();
 }
 
 void frm_AnalysisEAJPCP::Form_Resize() {
+    stretchChart();
     auto* chart = chartAnalysis();
-    const float left = static_cast<float>(platform::forms::pixelsToTwips(chart->x()));
-    const float top = static_cast<float>(platform::forms::pixelsToTwips(chart->y()));
-    const float width = static_cast<float>(platform::forms::pixelsToTwips(this->width())) - left;
-    const float height = static_cast<float>(platform::forms::pixelsToTwips(this->height())) - top;
-    ResizeControl(*chart, width, height, xMinWidth(), xMinHeight() - top);
-    if (tip_) tip_->ResetParentArea();
     if (checked("chkAutoscale") && chart->chart()) {
         auto& c = *chart->chart();
         c.axis(platform::chart::AxisId::Y2).Max()->SetValue(c.axis(platform::chart::AxisId::Y).Max()->Value());
@@ -157,16 +128,11 @@ void frm_AnalysisEAJPCP::InitResultsGrid() {
         grid_->SetColAllowEdit(c.col, false);
     }
     for (int32_t c = 0; c < 6; ++c) flex.SetColAlignment(c, kAlignRightTop);
-    for (const SeriesColumn& c : kSeriesColumns) {
-        grid_->SetCellAlignment(0, c.col, kAlignLeftTop);
-        grid_->SetGridPictureEx(0, c.col, std::static_pointer_cast<platform::automation::Dispatch>(images_),
-                                Variant(std::string(c.swatch)), false, kAlignLeftTop);
-    }
+    for (const SeriesColumn& c : kSeriesColumns) setSeriesHeading(c.col, c.heading, c.swatch);
     flex.SetWordWrap(true);
     grid_->SetRowHeight(0, 450);
     flex.SetTextMatrix(0, 0, "Hour");
     flex.SetTextMatrix(0, 1, "Time");
-    for (const SeriesColumn& c : kSeriesColumns) flex.SetTextMatrix(0, c.col, swatchHeading(c.heading));
     for (int32_t r = 1; r <= kHours; ++r) flex.SetTextMatrix(r, 0, std::to_string(r - 1));
     flex.SetRedraw(true);
 }
@@ -230,12 +196,7 @@ void frm_AnalysisEAJPCP::RefreshProperty(int32_t iPropID, const Variant&, const 
     platform::system::yieldEvents();
 }
 
-int32_t frm_AnalysisEAJPCP::constructionTime() const {
-    const auto s = std::dynamic_pointer_cast<kv3dom::clsStrategy>(mclsAnalysisEAJPCP->Parent());
-    const auto env = s ? std::dynamic_pointer_cast<kv3dom::PropertyTableObject>(s->eaEnvironment()) : nullptr;
-    if (!env) return 0;
-    return env->GetPropValue(kv3dom::iConstructionTime).toLong();
-}
+int32_t frm_AnalysisEAJPCP::constructionTime() const { return constructionTimeOf(mclsAnalysisEAJPCP->Parent()); }
 
 void frm_AnalysisEAJPCP::UpdateXAxis() {
     if (!mclsAnalysisEAJPCP) return;
@@ -274,16 +235,6 @@ void frm_AnalysisEAJPCP::FillResultsGrid() {
             flex.SetTextMatrix(r, id, valueText(mclsAnalysisEAJPCP->GetPropValue(id, r - 1)));
     flex.SetRedraw(true);
 }
-
-bool frm_AnalysisEAJPCP::optionSelected(const char* name, int index) const {
-    return control<OptionButton>(name, index)->value();
-}
-
-bool frm_AnalysisEAJPCP::checked(const char* name) const {
-    return control<CheckBox>(name)->value() == CheckBox::Checked;
-}
-
-std::string frm_AnalysisEAJPCP::cell(int32_t row, int32_t col) const { return grid_->flex().TextMatrix(row, col); }
 
 void frm_AnalysisEAJPCP::optUnitsY_Click() {
     WriteBack wb(*this);

@@ -4,23 +4,15 @@
 // and, while an analysis runs, the count of result points that drives the pop-up's progress bar.
 #include <memory>
 
-#include "app/views/design/ChildForm.h"
-#include "app/views/results/ResultForms.h"
-#include "app/views/results/SwatchImageList.h"
-#include "controls/grid/OVIGrid.h"
+#include "app/views/results/EarlyAgeResultForm.h"
 #include "model/inputs/clsEAConstruction.h"
 #include "model/results/clsAnalysisEAJPCP.h"
 
-namespace platform::chart {
-class ChartWidget;
-}
-
 namespace kestravo3 {
 
-class frm_AnalysisEAJPCP : public ChildForm {
+class frm_AnalysisEAJPCP : public EarlyAgeResultForm {
 public:
     explicit frm_AnalysisEAJPCP(QWidget* parent = nullptr);
-    ~frm_AnalysisEAJPCP() override;
 
     std::string formTypeName() const override { return "frm_AnalysisEAJPCP"; }
     void SetLocationTitle() override;
@@ -40,12 +32,7 @@ public:
     // The time axis from the option buttons, then the labels.
     void UpdateXAxis();
 
-    // The parts, for the view and tests.
-    platform::chart::ChartWidget* chartAnalysis() const;
-    OVIGrid::OVIGrid& grdAnalysis() const { return *grid_; }
-    ovutillib::clsOVTooltip* tip() const { return tip_.get(); }
-    // A mouse move over the chart (twips, as the chart reports it).
-    void chartAnalysis_MouseMove(int button, int shift, double x, double y);
+    void chartAnalysis_MouseMove(int button, int shift, double x, double y) override;
 
 protected:
     void Form_Load() override;
@@ -64,16 +51,10 @@ private:
     void optUnitsX_Click();
     void chkAutoscale_Click();
     void chkFill_Click();
-    bool optionSelected(const char* name, int index) const;
-    bool checked(const char* name) const;
     int32_t constructionTime() const;
-    std::string cell(int32_t row, int32_t col) const;
 
     Bound<kv3dom::clsAnalysisEAJPCP> mclsAnalysisEAJPCP;
     std::shared_ptr<kv3dom::clsEAConstruction> construction_;
-    std::shared_ptr<OVIGrid::OVIGrid> grid_;
-    std::shared_ptr<SwatchImageList> images_;
-    std::shared_ptr<ovutillib::clsOVTooltip> tip_;
     float xPointProgress_ = 0;
     float xPointsExpected_ = 0;
 };
