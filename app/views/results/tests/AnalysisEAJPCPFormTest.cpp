@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "DocumentTestSupport.h"
+#include "ResultFormTestSupport.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "app/views/results/frm_AnalysisEAJPCP.h"
@@ -25,64 +25,21 @@ using platform::forms::CheckBox;
 using platform::forms::OptionButton;
 using platform::forms::TextBox;
 
-class RecordingOptions : public IResultOptions {
-public:
-    bool bEAJPCPFill() const override { return fill; }
-    void setBEAJPCPFill(bool value) override { fill = value; }
-    void SaveOptions() override { ++saves; }
-    bool fill = true;
-    int saves = 0;
-};
-
-class AnalysisEAJPCPFormTest : public kv3dom::testing::DocumentTest {
+class AnalysisEAJPCPFormTest : public testing::ResultFormTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        loadTemplate();
-        giTwipsPerPixelX = giTwipsPerPixelY = 15;
-        gResultOptions = &options;
-        projects = kv3dom::Projects::create();
-        project = projects->Add();
-        ASSERT_TRUE(project->OpenFile(kv3dom::testing::kInstalledTemplate.string()));
-        strategy = project->colStrategies()->Item(Variant("KV3ST2"));
-        analysis = std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(strategy->analysisEAJPCP());
-        ASSERT_NE(analysis, nullptr);
-        environment()->SetPropValue(kv3dom::iConstructionTime, Variant(7));
-    }
-    void TearDown() override {
-        gResultOptions = nullptr;
-        DocumentTest::TearDown();
-    }
-    std::shared_ptr<kv3dom::PropertyTableObject> environment() const {
-        return std::dynamic_pointer_cast<kv3dom::PropertyTableObject>(strategy->eaEnvironment());
-    }
     // The view's order: load, construction, the chart handed over, the results.
     void bindForm() {
         form.Load();
         form.resize(8208 / 15, 6504 / 15);
-        form.setClsEAConstruction(std::dynamic_pointer_cast<kv3dom::clsEAConstruction>(strategy->eaConstruction()));
+        form.setClsEAConstruction(construction());
         analysis->Chart(std::static_pointer_cast<platform::automation::Dispatch>(form.chartAnalysis()->chart()));
         form.setClsAnalysisEAJPCP(analysis);
     }
-    void setDowels(bool on) const { strategy->geometry()->SetPropValue(kv3dom::bIncludeDowels, Variant(on)); }
     std::string cell(int r, int c) const { return form.grdAnalysis().flex().TextMatrix(r, c); }
     std::vector<std::string> popUpCalls(std::size_t from = 0) const {
         return {hosts.popUp.calls.begin() + static_cast<std::ptrdiff_t>(from), hosts.popUp.calls.end()};
     }
-    // One run's points in the order of the seven series per hour (stress and strength series,
-    // then the dowel series), n points in all.
-    void feed(int n) const {
-        static constexpr int32_t ids[] = {2, 3, 4, 5, 8, 12, 14};
-        for (int k = 0; k < n; ++k) analysis->AddPoint(ids[k % 7], (k / 7) % 73, 100.0f + static_cast<float>(k));
-    }
 
-    platform::forms::testing::WithApplication app;
-    testing::ScopedHosts hosts;
-    RecordingOptions options;
-    std::shared_ptr<kv3dom::Projects> projects;
-    std::shared_ptr<kv3dom::Project> project;
-    std::shared_ptr<kv3dom::clsStrategy> strategy;
-    std::shared_ptr<kv3dom::clsAnalysisEAJPCP> analysis;
     frm_AnalysisEAJPCP form;
 };
 
@@ -195,13 +152,7 @@ TEST_F(AnalysisEAJPCPFormTest, ThePageDrawn) {
     feed(511);
     form.show();
     form.resize(8208 / 15, 6504 / 15);
-    const QImage image = form.grab().toImage();
-    EXPECT_FALSE(image.isNull());
-    const QString dir = QString::fromLocal8Bit(qgetenv("OV_TEST_TMP"));
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        image.save(dir + "/frm_AnalysisEAJPCP.png");
-    }
+    savePicture(form, "frm_AnalysisEAJPCP.png");
 }
 
 }  // namespace
