@@ -1,7 +1,5 @@
 #include "app/views/results/frm_AnalysisEAJPCP.h"
 
-#include <QFont>
-
 #include "app/frame/services/PopUpWindow.h"
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/mod_Utililty.h"
@@ -76,13 +74,7 @@ void frm_AnalysisEAJPCP::Form_Load() {
     control<OptionButton>("optUnitsX", 1)->setValue(true);
     control<CheckBox>("chkAutoscale")->setValue(CheckBox::Checked);
     control<CheckBox>("chkFill")->setValue(CheckBox::Checked);
-    for (const char* name : {"txtOpening", "txtWarnings"}) {
-        auto* box = control<TextBox>(name);
-        box->setReadOnly(true);
-        QFont font = box->font();
-        font.setPointSizeF(9.6 * 0.75);
-        box->setFont(font);
-    }
+    for (const char* name : {"txtOpening", "txtWarnings"}) control<TextBox>(name)->setReadOnly(true);
     loadResultParts();
     for (int i = 0; i < 2; ++i) {
         on(control<OptionButton>("optUnitsY", i), &OptionButton::clickEvent, "optUnitsY_Click",

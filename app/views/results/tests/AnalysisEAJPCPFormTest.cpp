@@ -20,6 +20,7 @@
 namespace kestravo3 {
 namespace {
 
+using kestravo3::kUnitKiloPa;
 using kv3dom::Variant;
 using platform::forms::CheckBox;
 using platform::forms::OptionButton;
@@ -153,6 +154,30 @@ TEST_F(AnalysisEAJPCPFormTest, ThePageDrawn) {
     form.show();
     form.resize(8208 / 15, 6504 / 15);
     savePicture(form, "frm_AnalysisEAJPCP.png");
+}
+
+TEST_F(AnalysisEAJPCPFormTest, ThePageInMetricWithElapsedTimeAtALargeFontWithItsTip) {
+    platform::forms::testing::ApplicationFontPoints big(14);
+    form.setFont(QApplication::font());  // the fixture's form was made before the font changed
+    setDowels(true);
+    bindForm();
+    EXPECT_GT(form.fontScale(), 1.2);
+    form.resize(form.scaled(8208) / 15, form.scaled(6504) / 15);
+    form.show();
+    feed(511);
+    form.control<OptionButton>("optUnitsY", 1)->click();
+    form.control<OptionButton>("optUnitsX", 0)->click();
+    EXPECT_EQ(analysis->GetPropUDT(kv3dom::eajpcpYDataPCCStrength).iUnit, kUnitKiloPa);
+    auto& group = form.chartAnalysis()->chart()->group(1);
+    const QPointF pixel = group.toPixel(QPointF(30.0, group.Data()->Y(1, 31)));
+    form.chartAnalysis_MouseMove(0, 0, pixel.x() * 15, pixel.y() * 15);
+    EXPECT_EQ(form.tip()->sTitle(), "30 hours");
+    EXPECT_NE(form.tip()->sTipText().find(" kPa"), std::string::npos);
+    savePicture(form, "frm_AnalysisEAJPCP_metric_14pt.png");
+    if (QWidget* tipWindow = form.tip()->tipWindow()) {
+        tipWindow->show();
+        savePicture(*tipWindow, "frm_AnalysisEAJPCP_tip.png");
+    }
 }
 
 }  // namespace
