@@ -60,6 +60,17 @@ void EarlyAgeResultForm::stretchChart() {
     if (tip_) tip_->ResetParentArea();
 }
 
+void EarlyAgeResultForm::seriesTipMouseMove(int button, double x, double y, double maxDistance,
+                                            const std::function<void(int32_t, int32_t)>& show) {
+    if (!tip_ || button != 0) return;
+    const ChartHit hit = hitTestChart(*chartAnalysis(), x, y, 3);
+    if (hit.series <= 0 || hit.distance > maxDistance) {
+        clearTip(*tip_);
+    } else if (hit.region == kRegionInPlotArea) {
+        show(hit.series, hit.point);
+    }
+}
+
 void EarlyAgeResultForm::setSeriesHeading(int32_t col, const std::string& text, const char* swatch) {
     grid_->SetCellAlignment(0, col, kAlignLeftTop);
     grid_->SetGridPictureEx(0, col, std::static_pointer_cast<platform::automation::Dispatch>(images_),

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the early-age result pages: a child form with a result grid (its series headings
 // carry colour swatches), a chart drawn by the result object and the chart's point tooltip.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,11 @@ protected:
     // A series column's heading: swatch picture and text, both at the cell's top left.
     void setSeriesHeading(int32_t col, const std::string& text, const char* swatch);
     void releaseTip() { tip_.reset(); }
+    // A mouse move for the tip of the curve nearest the mouse (focus code 3): nothing while a
+    // button is down; the tip emptied where no series lies within maxDistance pixels; else, in
+    // the plot area, show (series, point).
+    void seriesTipMouseMove(int button, double x, double y, double maxDistance,
+                            const std::function<void(int32_t, int32_t)>& show);
 
     bool optionSelected(const char* name, int index) const;
     bool checked(const char* name) const;

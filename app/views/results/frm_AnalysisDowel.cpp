@@ -146,13 +146,7 @@ void frm_AnalysisDowel::optUnitsY_Click() {
 }
 
 void frm_AnalysisDowel::chartAnalysis_MouseMove(int button, int, double x, double y) {
-    if (!tip_ || button != 0) return;
-    const ChartHit hit = hitTestChart(*chartAnalysis(), x, y, 3);
-    if (hit.series <= 0 || hit.distance > kTipDistance) {
-        clearTip(*tip_);
-    } else if (hit.region == kRegionInPlotArea) {
-        ShowPointTip(hit.series, hit.point);
-    }
+    seriesTipMouseMove(button, x, y, kTipDistance, [this](int32_t s, int32_t p) { ShowPointTip(s, p); });
 }
 
 void frm_AnalysisDowel::ShowPointTip(int32_t s, int32_t p) {
