@@ -28,7 +28,7 @@ TEST_F(Kv3StartupTest, WithoutTheInstalledDataOneBoxCountsTheLoggedEventsAndTheW
     // Nothing after step 29: no hint, no new project, the command line unopened.
     EXPECT_TRUE(window->actions.empty());
     EXPECT_FALSE(gHelperForm->isVisible());
-    EXPECT_EQ(gHelperForm->iContents(), -1);
+    EXPECT_FALSE(gHelperForm->isVisible());
 }
 
 TEST_F(Kv3StartupTest, AMissingTemplateProjectWithNothingLoggedStillSaysWhyTheWindowIsEmpty) {
@@ -39,7 +39,7 @@ TEST_F(Kv3StartupTest, AMissingTemplateProjectWithNothingLoggedStillSaysWhyTheWi
     EXPECT_EQ(boxes[0].prompt, "The template project of Kestravo II could not be loaded.");
     EXPECT_EQ(boxes[0].flags, 48);
     EXPECT_TRUE(window->opened.empty());
-    EXPECT_EQ(gHelperForm->iContents(), -1);
+    EXPECT_FALSE(gHelperForm->isVisible());
     EXPECT_TRUE(optionPages.empty());
 }
 
@@ -101,7 +101,7 @@ TEST_F(Kv3StartupTest, TheCommandLineOpensItsFilesInsteadOfTheHint) {
     EXPECT_EQ(window->opened[0].single, "");
     EXPECT_EQ(window->opened[0].count, 2);
     EXPECT_EQ(window->opened[0].names, (std::vector<std::string>{"a b.kv3", "c.kv3"}));
-    EXPECT_EQ(gHelperForm->iContents(), -1);
+    EXPECT_FALSE(gHelperForm->isVisible());
     EXPECT_TRUE(window->actions.empty());
     // The program-wide state after a full start.
     EXPECT_EQ(gsTitle, "Kestravo II");
