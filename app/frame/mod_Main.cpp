@@ -226,7 +226,7 @@ void Main(const StartupSettings& settings) {
         gsExeName = !settings.programName.empty()
                         ? settings.programName
                         : std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
-        gsTitle = "Kestravo II";
+        gsTitle = kProgramTitle;
         gWindowLibrary = createUtility<ovutillib::clsOVWindowLibrary>("projOVUtilityLibrary.clsOVWindowLibrary");
         if (PassToRunningInstance(settings.commandLine)) return;
 

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include "platform/automation/Variant.h"
+
 namespace kv3dom {
 struct tDefinition;
 struct tProperty;
@@ -78,6 +80,13 @@ void ShowHelp(int32_t contextId);
 void LoadHourlyDataAllStrategies();
 // With bEstimateSpectra set, EstimateTraffic; when that fails, the warning box.
 void EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic);
+
+// --- values (mod_UtililtyValues.cpp)
+// A stored text as the variant type of the code: 2, 3, 4, 5 and 17 the number kinds (a text
+// that is not numeric gives the 16-bit integer 0), 8 the value's plain text form, 11 a Boolean
+// (the text "True" or "False" without regard to case, or a number, 0 being False; any other
+// text is returned unconverted); any other code returns the value unconverted.
+platform::automation::Variant CoerceVariant(const platform::automation::Variant& value, int32_t iType);
 
 // Adds the error being handled (inside a catch block) to the program's event log with the
 // source text, an empty description and the default type.
