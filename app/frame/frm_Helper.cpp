@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 
+#include "app/frame/services/mod_Main.h"
 #include "platform/forms/Twips.h"
 
 namespace kestravo3 {
@@ -150,6 +151,11 @@ void frm_Helper::SetContents(int32_t iContents) {
     if (QFrame* current = fraHelper(iContents_)) current->hide();
     if (QFrame* next = fraHelper(iContents)) next->show();
     iContents_ = iContents;
+}
+
+void frm_Helper::SetLocationTitle() {
+    if (iContents_ < 0 || iContents_ > 7) return;
+    SetLocationLabel(LocationTitle());
 }
 
 std::string frm_Helper::LocationTitle() const {

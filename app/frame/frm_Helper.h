@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frame/services/IGUIForm.h"
+
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
 
 namespace kestravo3 {
 
-class frm_Helper : public QWidget {
+class frm_Helper : public QWidget, public IGUIForm {
 public:
     explicit frm_Helper(QWidget* parent = nullptr);
 
@@ -25,11 +27,15 @@ public:
 
     // The location title of the current contents; empty for a number outside 0 to 7.
     std::string LocationTitle() const;
-    float xMinWidth() const { return xMinWidth_; }
-    float xMinHeight() const { return xMinHeight_; }
-    // Always False; the form has no hidden tab button.
-    bool bExternalTab() const { return false; }
-    void bExternalTab(bool) {}
+    // The child-form protocol: the title into the location label (none outside 0 to 7), the
+    // design minimum, and a tab flag that is always False (no hidden tab button).
+    QWidget* formWindow() override { return this; }
+    std::string formTypeName() const override { return "frm_Helper"; }
+    void SetLocationTitle() override;
+    float xMinWidth() const override { return xMinWidth_; }
+    float xMinHeight() const override { return xMinHeight_; }
+    bool bExternalTab() const override { return false; }
+    void setBExternalTab(bool) override {}
 
     QFrame* fraHelper(int index) const;
     QPlainTextEdit* textBox(int index) const;

@@ -36,7 +36,7 @@ TEST_F(Kv3HintFormTest, PanelsTextsAndTitles) {
     EXPECT_EQ(form.xMinWidth(), 4700);
     EXPECT_EQ(form.xMinHeight(), 1800);
     EXPECT_FALSE(form.bExternalTab());
-    form.bExternalTab(true);
+    form.setBExternalTab(true);
     EXPECT_FALSE(form.bExternalTab());
     for (int i = 0; i < 8; ++i) {
         EXPECT_TRUE(form.fraHelper(i)->isHidden()) << i;

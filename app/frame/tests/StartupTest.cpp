@@ -3,6 +3,8 @@
 // "No Project" hint.
 #include "app/frame/tests/StartupFixture.h"
 
+#include <QFrame>
+
 #include "app/frame/services/clsKV3Options.h"
 #include "model/core/Application.h"
 #include "shared/eventlog/clsEventLog.h"
@@ -57,6 +59,8 @@ TEST_F(Kv3StartupTest, MissingEnvironmentDataAsksForTheLocationAndThenUsesTheOpt
     // The normal start continues: the "No Project" hint and the new-project command.
     EXPECT_EQ(gHelperForm->iContents(), 0);
     EXPECT_TRUE(gHelperForm->isVisible());
+    EXPECT_TRUE(gHelperForm->fraHelper(0)->isVisible());
+    EXPECT_EQ(window->locationCaption(), " No Project");
     EXPECT_EQ(window->actions, (std::vector<std::string>{"NewProject"}));
 }
 
