@@ -7,6 +7,8 @@
 #include "DocumentTestSupport.h"
 #include "model/core/clsDefinitions.h"
 #include "model/core/clsLanguage.h"
+#include "model/inputs/clsGeometry.h"
+#include "model/inputs/clsStrategy.h"
 #include "model/inputs/clsWSList.h"
 #include "platform/system/FileOperations.h"
 
@@ -187,6 +189,39 @@ TEST_F(ApplicationTest, DestructionDeletesOnlyTheModelsPicturesAndTheReport) {
     EXPECT_FALSE(fs::exists(path("monthlyrain.png")));
     EXPECT_FALSE(fs::exists(path("Report.html")));
     EXPECT_TRUE(fs::exists(path("holiday.png")));
+}
+
+TEST_F(ApplicationTest, DefaultsSavedByAUserSurviveARestartOfTheProgram) {
+    const auto start = [this] {
+        app->setSLocalAppDataPath(dir_.string());
+        app->setSPathApp(kProgramFolder.string());
+        EXPECT_TRUE(app->LoadDefaultFile(kInstalledTemplate.string()));
+    };
+    const auto newThickness = [this] {
+        const auto p = app->Projects()->Add();
+        const auto s = p->colStrategies()->Item(Variant(p->CreateNewStrategy(true, LT_JPCP)));
+        return s->geometry()->GetPropValue(1).toString();
+    };
+    start();
+    const std::string installed = newThickness();
+    const auto p = app->Projects()->Add();
+    const std::string key = p->CreateNewStrategy(true, LT_JPCP);
+    p->colStrategies()->Item(Variant(key))->geometry()->SetPropValue(1, Variant(std::string("14.25")));
+    ASSERT_TRUE(p->StrategyUseAsDefault(LT_JPCP, key));
+    ASSERT_NE(installed, "14.25");
+    // The program ends and starts again.
+    app.reset();
+    sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
+    app = std::make_unique<Application>();
+    start();
+    EXPECT_EQ(newThickness(), "14.25");
+    // Back to the installed defaults, also across the next start.
+    ASSERT_TRUE(app->Projects()->Add()->StrategyUseOriginalDefaults(LT_JPCP));
+    app.reset();
+    sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
+    app = std::make_unique<Application>();
+    start();
+    EXPECT_EQ(newThickness(), installed);
 }
 
 }  // namespace
