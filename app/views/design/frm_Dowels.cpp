@@ -3,7 +3,7 @@
 #include "app/frame/services/MainWindowHost.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
-#include "app/views/design/SizeUnitSystem.h"
+#include "app/views/design/BarSizeSystem.h"
 #include "model/core/clsDefinitions.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MultiLineTextBox.h"
@@ -46,6 +46,8 @@ constexpr ControlRow kControls[] = {
     {"txtDowels", 2, ControlKind::TextBox, "fraDowels", 4080, 1170, 1020, 315},
     {"unitControls", 1, ControlKind::UnitSelector, "fraDowels", 5160, 1170, 912, 315},
 };
+
+constexpr BarSizeLists kDowelSizes{sDowelSizesMetric, sDowelSizesEnglish};
 
 // The properties of txtDowels(0) to (2).
 constexpr int32_t kBoxIds[] = {sPoisson, sEADowelModulus, sEAEffectiveModulus};
@@ -97,11 +99,11 @@ void frm_Dowels::InitControls() {
         selector->Clear();
         LoadUnits(*selector, mclsGeometry->GetPropUDT(kBoxIds[i + 1]));
     }
-    FillUnitSystemCombo(*control<ComboBox>("cboSizeUnit"));
+    FillBarSizeSystems(*control<ComboBox>("cboSizeUnit"));
 }
 
 void frm_Dowels::fillSizes(int32_t unit) {
-    FillSizeList(*control<ComboBox>("cboSize"), unit, sDowelSizesMetric, sDowelSizesEnglish);
+    FillBarSizes(*control<ComboBox>("cboSize"), kDowelSizes, unit);
 }
 
 void frm_Dowels::LoadAllData() {
@@ -163,8 +165,8 @@ void frm_Dowels::cboSize_Click() {
 void frm_Dowels::cboSizeUnit_Click() {
     WriteBack wb(*this);
     if (!wb || !mclsGeometry) return;
-    SwitchSizeUnitSystem(*mclsGeometry.object(), iEADowelSize, *control<ComboBox>("cboSizeUnit"),
-                         *control<ComboBox>("cboSize"), sDowelSizesMetric, sDowelSizesEnglish);
+    SwitchBarSizeSystem(*mclsGeometry.object(), iEADowelSize, *control<ComboBox>("cboSizeUnit"),
+                        *control<ComboBox>("cboSize"), kDowelSizes);
 }
 
 void frm_Dowels::txtDowels_Change(int index) {

@@ -1,7 +1,7 @@
 #include "app/views/design/frm_Steel.h"
 
 #include "app/frame/services/mod_Main.h"
-#include "app/views/design/SizeUnitSystem.h"
+#include "app/views/design/BarSizeSystem.h"
 #include "model/core/clsDefinitions.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/UpDown.h"
@@ -45,6 +45,8 @@ constexpr ControlRow kControls[] = {
     // Wider than designed (3072), so the whole sentence shows at the platform's font.
     {"txtPercentSteel", -1, ControlKind::TextBox, nullptr, 120, 3480, 4944, 288, nullptr, kNoTabStop},
 };
+
+constexpr BarSizeLists kBarSizes{sCRCPLongBarSizesMetric, sCRCPLongBarSizesEnglish};
 
 // The property of each text box (-1: none) and of each unit selector.
 constexpr int32_t kBoxIds[] = {sLongBarSpacing, sNumLongBarMats, -1, sSteelGrade, sSteelModulus, sSteelCTE};
@@ -111,11 +113,11 @@ void frm_Steel::InitControls() {
         LoadUnits(*selector, p);
         selector->SetCurrentUnit(p.iUnit);
     }
-    FillUnitSystemCombo(*control<ComboBox>("cboBarSizeUnit", 0));
+    FillBarSizeSystems(*control<ComboBox>("cboBarSizeUnit", 0));
 }
 
 void frm_Steel::fillBarSizes(int32_t unit) {
-    FillSizeList(*control<ComboBox>("cboBarSize", 0), unit, sCRCPLongBarSizesMetric, sCRCPLongBarSizesEnglish);
+    FillBarSizes(*control<ComboBox>("cboBarSize", 0), kBarSizes, unit);
 }
 
 void frm_Steel::LoadAllData() {
@@ -163,8 +165,8 @@ void frm_Steel::cboBarSize_Click() {
 void frm_Steel::cboBarSizeUnit_Click() {
     WriteBack wb(*this);
     if (!wb || !mclsSteel) return;
-    SwitchSizeUnitSystem(*mclsSteel.object(), iLongBarSize, *control<ComboBox>("cboBarSizeUnit", 0),
-                         *control<ComboBox>("cboBarSize", 0), sCRCPLongBarSizesMetric, sCRCPLongBarSizesEnglish);
+    SwitchBarSizeSystem(*mclsSteel.object(), iLongBarSize, *control<ComboBox>("cboBarSizeUnit", 0),
+                        *control<ComboBox>("cboBarSize", 0), kBarSizes);
 }
 
 }  // namespace kestravo3
