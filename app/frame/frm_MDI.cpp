@@ -1,6 +1,10 @@
 #include "app/frame/frm_MDI.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -59,10 +63,18 @@ private:
 frm_MDI::frm_MDI() {
     setProperty("ovWindowClass", kMainWindowClass);
     setWindowTitle(QString::fromStdString(gsTitle));
+    // The band on top, below it the contents pane and the client area.
     auto* centre = new QWidget(this);
-    auto* row = new QHBoxLayout(centre);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildToolbarBand();
+    picOuterToolbar_->setParent(centre);
+    column->addWidget(picOuterToolbar_);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    column->addLayout(row, 1);
     buildContentsPane();
     picContents_->setParent(centre);
     row->addWidget(picContents_);
@@ -159,6 +171,128 @@ void frm_MDI::buildMenus() {
                 break;
         }
     }
+}
+
+namespace {
+
+// The main toolbar's and the navigation bar's buttons: key, text, and the navigation group.
+struct NavButton {
+    const char* key;
+    const char* text;
+    const char* tag;
+};
+constexpr NavButton kNavButtons[] = {
+    {"StrategyAdd", "Add", "strategy"},        {"StrategyCopy", "Copy", "strategy"},
+    {"StrategyDelete", "Delete", "strategy"},  {"StrategyValidate", "Validate", "strategy"},
+    {"StrategyRun", "Run", "strategy"},        {"StrategyStop", "Stop", "Stop"},
+    {"EnvSelect", "Select", "env"},            {"EnvZoomIn", "Zoom In", "env"},
+    {"EnvZoomOut", "Zoom Out", "env"},         {"EnvZoomFit", "Zoom Fit", "env"},
+    {"EnvPan", "Pan", "env"},                  {"CompareAdd", "Add", "compare"},
+    {"CompareDelete", "Delete", "compare"},    {"CompareAnalyze", "Compare", "compare"},
+};
+struct MainButton {
+    const char* key;
+    const char* text;
+    QStyle::StandardPixmap picture;
+};
+constexpr MainButton kMainButtons[] = {
+    {"NewProject", "New", QStyle::SP_FileIcon},          {"Open", "Open", QStyle::SP_DialogOpenButton},
+    {"Save", "Save", QStyle::SP_DialogSaveButton},       {"Print", "Print", QStyle::SP_FileDialogContentsView},
+    {"Cut", "Cut", QStyle::SP_DialogDiscardButton},      {"Copy", "Copy", QStyle::SP_FileDialogDetailedView},
+    {"Paste", "Paste", QStyle::SP_DialogApplyButton},
+};
+constexpr const char* kViewButtons[] = {"Project Info   ", "Strategies     ", "Comparisons  "};
+
+}  // namespace
+
+void frm_MDI::buildToolbarBand() {
+    picOuterToolbar_ = new QWidget(this);
+    picOuterToolbar_->setObjectName(QStringLiteral("picOuterToolbar"));
+    picOuterToolbar_->setAutoFillBackground(true);
+    QPalette white = picOuterToolbar_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picOuterToolbar_->setPalette(white);
+    auto toolbar = [this](const char* name) {
+        auto* bar = new QToolBar(picOuterToolbar_);
+        bar->setObjectName(QString::fromUtf8(name));
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->setIconSize(QSize(16, 16));
+        return bar;
+    };
+    tbMain_ = toolbar("tbMain");
+    tbMain_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const MainButton& b : kMainButtons) {
+        const std::string key = b.key;
+        QAction* a = tbMain_->addAction(style()->standardIcon(b.picture), QString::fromUtf8(b.text));
+        a->setObjectName(QString::fromStdString(key));
+        connect(a, &QAction::triggered, this, [this, key] { MenuAction(key); });
+    }
+    tbView_ = toolbar("tbView");
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = tbView_->addAction(QString::fromUtf8(kViewButtons[i]));
+        a->setObjectName(QStringLiteral("tbView%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] { SetView(i + 1); });
+    }
+    tbNavBar_ = toolbar("tbNavBar");
+    for (const NavButton& b : kNavButtons) {
+        const std::string key = b.key;
+        QAction* a = tbNavBar_->addAction(QString::fromUtf8(b.text));
+        a->setObjectName(QString::fromStdString(key));
+        a->setData(QString::fromUtf8(b.tag));
+        connect(a, &QAction::triggered, this, [this, key] { MenuActionNavBar(key); });
+    }
+    picNavBar_ = new QWidget(picOuterToolbar_);
+    picNavBar_->setObjectName(QStringLiteral("picNavBar"));
+    cboStrategy_ = new QComboBox(picNavBar_);
+    cboStrategy_->setObjectName(QStringLiteral("cboStrategy"));
+    lblLocation_ = new QLabel(picNavBar_);
+    lblLocation_->setObjectName(QStringLiteral("lblLocation"));
+    lblLocation_->setFrameShape(QFrame::Box);
+    lblLocation_->setAutoFillBackground(true);
+    QPalette location = lblLocation_->palette();
+    location.setColor(QPalette::Window, location.color(QPalette::Dark));
+    location.setColor(QPalette::WindowText, Qt::white);
+    lblLocation_->setPalette(location);
+    QFont bold = lblLocation_->font();
+    bold.setBold(true);
+    lblLocation_->setFont(bold);
+    picOuterToolbar_->installEventFilter(this);
+    ArrangeToolbars();
+}
+
+void frm_MDI::ArrangeToolbars() {
+    const int buttonHeight = std::max(tbView_->sizeHint().height(), 22);
+    tbMain_->setFixedHeight(buttonHeight);
+    tbView_->setFixedHeight(buttonHeight);
+    picOuterToolbar_->setFixedHeight(2 * buttonHeight + 6);
+    const int rowTop = buttonHeight + 4;
+    const int rowHeight = picOuterToolbar_->height() - rowTop - 2;
+    SetNavBarButtons("");
+    tbNavBar_->setGeometry(0, rowTop, std::max(tbNavBar_->sizeHint().width(), 6 * 24), rowHeight);
+    picNavBar_->setGeometry(tbNavBar_->width() + 2, rowTop, std::max(0, picOuterToolbar_->width() - tbNavBar_->width() - 4),
+                            rowHeight);
+    const int comboWidth = std::max(cboStrategy_->sizeHint().width(), forms::twipsToPixels(2400));
+    cboStrategy_->setGeometry(2, 0, comboWidth, rowHeight);
+    lblLocation_->setGeometry(comboWidth + 6, 0, std::max(0, picNavBar_->width() - comboWidth - 8),
+                              std::max(21, rowHeight));
+    const int viewLeft = cboStrategy_->width() + cboStrategy_->x() + picNavBar_->x();
+    tbMain_->setGeometry(0, 0, std::max(0, viewLeft - 4), buttonHeight);
+    tbView_->setGeometry(viewLeft, 0, std::max(0, picOuterToolbar_->width() - viewLeft - 2), buttonHeight);
+}
+
+void frm_MDI::SetNavBarButtons(const std::string& sGroup) {
+    const QString group = QString::fromStdString(sGroup);
+    for (QAction* a : tbNavBar_->actions()) a->setVisible(!group.isEmpty() && a->data().toString() == group);
+}
+
+void frm_MDI::SetContentsWidth(int iWidth) {
+    picContents_->setFixedWidth(iWidth);
+    picContents_Resize();
+}
+
+void frm_MDI::setLocationCaption(const QString& caption) {
+    location_ = caption;
+    lblLocation_->setText(caption);
 }
 
 QAction* frm_MDI::menuItem(const std::string& name) const {
@@ -344,6 +478,7 @@ void frm_MDI::ScrollChildForm(bool horizontal, int position) {
 
 bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picContents_ && event->type() == QEvent::Resize) picContents_Resize();
+    if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) ArrangeToolbars();
     const QEvent::Type type = event->type();
     if ((watched == lblTopSplitter_ || watched == lblBottomSplitter_) &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {

@@ -28,7 +28,9 @@ class InstanceServer;
 class QAction;
 class QMimeData;
 class QLabel;
+class QComboBox;
 class QPushButton;
+class QToolBar;
 class QTimer;
 class QTreeWidget;
 
@@ -87,6 +89,18 @@ public:
     void ApplyBottomSplitter();
     void picContents_Resize();
 
+    // The navigation buttons of one group (their Tag compared exactly; "" hides them all).
+    void SetNavBarButtons(const std::string& sGroup);
+    // The band's two rows: tbMain and tbView above, tbNavBar and picNavBar (cboStrategy,
+    // lblLocation) below.
+    void ArrangeToolbars();
+    // The width of the contents pane and what it holds (pixels).
+    void SetContentsWidth(int iWidth);
+    QToolBar* tbNavBar() const { return tbNavBar_; }
+    QToolBar* tbView() const { return tbView_; }
+    QToolBar* tbMain() const { return tbMain_; }
+    QComboBox* cboStrategy() const { return cboStrategy_; }
+    QLabel* lblLocation() const { return lblLocation_; }
     // The strategy and comparison commands (filled by the strategy commands' issue).
     virtual void MenuActionNavBar(const std::string& sKey);
     // The showing of an area (1 project, 2 strategies, 3 comparisons; filled by the views).
@@ -105,7 +119,7 @@ public:
     QWidget* clientArea() override { return client_; }
     int clientScaleWidth() const override;
     int clientScaleHeight() const override;
-    void setLocationCaption(const QString& caption) override { location_ = caption; }
+    void setLocationCaption(const QString& caption) override;
     QString locationCaption() const { return location_; }
     void setScrollRanges(int, int, int, int) override {}
     void SetScrollbars() override {}
@@ -136,6 +150,14 @@ private:
     class CopyDataClient;
     void buildContentsPane();
     void buildMenus();
+    void buildToolbarBand();
+    QWidget* picOuterToolbar_ = nullptr;
+    QToolBar* tbMain_ = nullptr;
+    QToolBar* tbView_ = nullptr;
+    QToolBar* tbNavBar_ = nullptr;
+    QWidget* picNavBar_ = nullptr;
+    QComboBox* cboStrategy_ = nullptr;
+    QLabel* lblLocation_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
     std::unique_ptr<platform::forms::MenuItemArray> mnuFileMRU_;
     QWidget* client_ = nullptr;

@@ -2,7 +2,9 @@
 // second instance's blank and dropped files.
 #include "app/frame/tests/StartupFixture.h"
 
+#include <QAction>
 #include <QDropEvent>
+#include <QToolBar>
 #include <QLabel>
 #include <QMimeData>
 #include <QTreeWidget>
@@ -133,6 +135,35 @@ TEST_F(Kv3MainWindowTest, ABlankOnlyBringsTheWindowForwardAndDroppedFilesOpenInO
     EXPECT_EQ(window->opened[0].single, "/data/a.kv3");
     EXPECT_EQ(window->opened[0].count, 3);
     EXPECT_EQ(window->opened[0].names, (std::vector<std::string>{"/data/a.kv3", "/data/b.k25", "/data/c.kvo"}));
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, NavigationGroupsShowTheirButtonsByTagAndStopInNone) {
+    auto visible = [&] {
+        std::vector<std::string> keys;
+        for (QAction* a : window->tbNavBar()->actions())
+            if (a->isVisible()) keys.push_back(a->objectName().toStdString());
+        return keys;
+    };
+    EXPECT_TRUE(visible().empty());  // none until a view is shown
+    window->SetNavBarButtons("strategy");
+    EXPECT_EQ(visible(), (std::vector<std::string>{"StrategyAdd", "StrategyCopy", "StrategyDelete", "StrategyValidate",
+                                                   "StrategyRun"}));
+    window->SetNavBarButtons("env");
+    EXPECT_EQ(visible(), (std::vector<std::string>{"EnvSelect", "EnvZoomIn", "EnvZoomOut", "EnvZoomFit", "EnvPan"}));
+    window->SetNavBarButtons("compare");
+    EXPECT_EQ(visible(), (std::vector<std::string>{"CompareAdd", "CompareDelete", "CompareAnalyze"}));
+    window->SetNavBarButtons("Compare");  // compared exactly
+    EXPECT_TRUE(visible().empty());
+    window->SetNavBarButtons("");
+    EXPECT_TRUE(visible().empty());
+    // The hint's title reaches the location label.
+    EXPECT_EQ(window->lblLocation()->text(), " No Project");
 }
 
 }  // namespace
