@@ -47,7 +47,13 @@ const char* typeNameOf(ControlKind kind) {
 }
 
 double designFontHeight() {
-    static const double height = QFontMetricsF(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).height();
+    // The forms were designed at the toolkit's 8-point sans serif: the platform's general font
+    // at 8 points stands in for it.
+    static const double height = [] {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setPointSize(8);
+        return QFontMetricsF(font).height();
+    }();
     return height;
 }
 
@@ -183,6 +189,14 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
         case ControlKind::TextBox: {
             auto* t = new forms::TextBox(parent);
             t->setTypingLimit(row.maxLength);
+            if (row.flags & kAlignRight) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setReadOnly(row.flags & kLocked);
+            t->setFrame(!(row.flags & kNoBorder));
+            if (row.flags & kButtonFace) {
+                QPalette p = t->palette();
+                p.setColor(QPalette::Base, p.color(QPalette::Button));
+                t->setPalette(p);
+            }
             w = t;
             break;
         }

@@ -21,7 +21,8 @@
 // main window's lists (mod_Main.HandleFormTab).
 //
 // Larger fonts: the table's twips hold at the kit's design font (the platform's general font at
-// its own size, which tests pin). A form shown with a larger font scales every place and size,
+// 8 points, the size the forms were designed at; tests pin it). A form shown with a larger font
+// (the platform's default is usually 9 or 10 points) scales every place and size,
 // xMinWidth and xMinHeight too, by the ratio of the font heights, and a caption that still does
 // not fit its label, option button or check box widens it.
 #include <QPointer>
@@ -225,7 +226,7 @@ private:
     std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
 };
 
-// The height of the kit's design font, in pixels (the platform's general font).
+// The height of the kit's design font, in pixels (the platform's general font at 8 points).
 double designFontHeight();
 
 }  // namespace kestravo3

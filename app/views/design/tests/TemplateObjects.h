@@ -1,0 +1,60 @@
+#pragma once
+// Objects of the installed template project (default.xml in the program folder), loaded as a
+// project loads them: a model object of one class from its Class element, under the project or
+// under one of its strategies ("KV3ST1" early-life CRCP, "KV3ST2" long-term JPCP, "KV3ST3"
+// early-age JPCP). The tests are built with KV3_PROGRAM_FOLDER.
+#include <memory>
+#include <string>
+
+#include "model/core/SharedState.h"
+#include "model/core/mod_XML.h"
+#include "platform/xml/XmlObjects.h"
+#include "shared/datalib/clsOVXML.h"
+#include "shared/eventlog/clsEventLog.h"
+#include "shared/utility/clsOVzlib.h"
+#include "testsupport/TestSupport.h"
+
+namespace kestravo3::testing {
+
+// The model's shared services a form test needs: the XML classes, the compressed container's
+// zlib, an event log, a data folder of the test's own and the unit conversion library.
+inline void prepareModel() {
+    static const bool done = [] {
+        platform::xml::registerXmlClasses();
+        kv3dom::SharedState& s = kv3dom::sharedState();
+        if (!s.eventLog) s.eventLog = std::make_shared<ovevent::clsEventLog>();
+        s.zlib = std::make_shared<ovutillib::clsOVzlib>();
+        s.unitLibrary.setPath(ORF_UNITCV_PATH);
+        s.setLocalAppDataPath(ovtest::freshFolder("appdata").string());
+        return true;
+    }();
+    (void)done;
+}
+
+inline std::shared_ptr<ovdatlib::clsOVXML> templateProject() {
+    prepareModel();
+    static std::shared_ptr<ovdatlib::clsOVXML> xml = [] {
+        auto x = std::make_shared<ovdatlib::clsOVXML>();
+        if (!kv3dom::OpenXMLCompressed2(*x, std::string(KV3_PROGRAM_FOLDER) + "/default.xml")) return std::shared_ptr<ovdatlib::clsOVXML>();
+        return x;
+    }();
+    return xml;
+}
+
+// strategyKey empty: the project's own Class element.
+template <class T>
+std::shared_ptr<T> templateObject(const std::string& className, const std::string& strategyKey = {}) {
+    auto xml = templateProject();
+    if (!xml) return nullptr;
+    auto root = xml->XMLDOMDocument()->document()->documentElement();
+    const std::string path = strategyKey.empty()
+                                 ? "//Class[@sName='" + className + "']"
+                                 : "//colStrategies/clsStrategy[@Key='" + strategyKey + "']/Class[@sName='" + className + "']";
+    auto node = root.selectSingleNode(path);
+    if (!node) return nullptr;
+    auto object = std::make_shared<T>();
+    object->LoadProperties(node.selectNodes("Property"), true);
+    return object;
+}
+
+}  // namespace kestravo3::testing
