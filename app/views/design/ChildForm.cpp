@@ -99,8 +99,29 @@ ChildForm::ChildForm(int designWidth, int designHeight, float minWidth, float mi
 
 ChildForm::~ChildForm() = default;
 
-float ChildForm::xMinWidth() const { return static_cast<float>(minWidth_ * scale_); }
-float ChildForm::xMinHeight() const { return static_cast<float>(minHeight_ * scale_); }
+float ChildForm::xMinWidth() const {
+    return std::max(static_cast<float>(minWidth_ * scale_), static_cast<float>(controlsExtent().width()));
+}
+float ChildForm::xMinHeight() const {
+    return std::max(static_cast<float>(minHeight_ * scale_), static_cast<float>(controlsExtent().height()));
+}
+
+QSize ChildForm::controlsExtent() const {
+    // A control that needs more room than designed at this font (one that widens itself to its
+    // text) still fits in the minimum size: the right and bottom edges of the shown controls that
+    // grew past their designed size.
+    int right = 0;
+    int bottom = 0;
+    for (const Placed& p : placed_) {
+        if (!p.widget || p.widget->parentWidget() != this || !p.widget->isVisibleTo(this)) continue;
+        const QRect g = p.widget->geometry();
+        const QRect designed = forms::toPixels(
+            {scaled(p.design.left), scaled(p.design.top), scaled(p.design.width), scaled(p.design.height)});
+        if (g.width() > designed.width() + 1) right = std::max(right, g.right() + 1);
+        if (g.height() > designed.height() + 1) bottom = std::max(bottom, g.bottom() + 1);
+    }
+    return {forms::pixelsToTwips(right), forms::pixelsToTwips(bottom)};
+}
 
 QWidget* ChildForm::cmdTab() const { return controlWidget("cmdTab"); }
 
@@ -133,6 +154,22 @@ int ChildForm::scaled(int twips) const { return static_cast<int>(std::lround(twi
 
 void ChildForm::placeDesigned(QWidget& control, const forms::TwipRect& design) {
     forms::setGeometryTwips(control, {scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height)});
+}
+
+void ChildForm::setDesignTop(QWidget& control, int top) {
+    for (Placed& p : placed_) {
+        if (p.widget != &control) continue;
+        p.design.top = top;
+        placeDesigned(control, p.design);
+        growCaption(control, p.kind);
+        return;
+    }
+}
+
+int ChildForm::designTop(const QWidget& control) const {
+    for (const Placed& p : placed_)
+        if (p.widget == &control) return p.design.top;
+    return 0;
 }
 
 double ChildForm::currentScale() const {
@@ -259,6 +296,33 @@ void ChildForm::applyScale() {
     }
 }
 
+void ChildForm::fitContainers() {
+    // A container grows to keep its designed right and bottom margins around a control that
+    // widened itself past its place (controls inside a frame are cut at the frame's edge).
+    for (const Placed& c : placed_) {
+        if (!c.widget || (c.kind != ControlKind::Frame && c.kind != ControlKind::BorderlessFrame &&
+                          c.kind != ControlKind::PictureBox))
+            continue;
+        int designRight = 0, designBottom = 0, right = 0, bottom = 0;
+        for (const Placed& p : placed_) {
+            if (!p.widget || p.widget->parentWidget() != c.widget || !p.widget->isVisibleTo(c.widget)) continue;
+            designRight = std::max(designRight, p.design.right());
+            designBottom = std::max(designBottom, p.design.bottom());
+            right = std::max(right, p.widget->geometry().right() + 1);
+            bottom = std::max(bottom, p.widget->geometry().bottom() + 1);
+        }
+        const int width = right + forms::twipsToPixels(scaled(std::max(0, c.design.width - designRight)));
+        const int height = bottom + forms::twipsToPixels(scaled(std::max(0, c.design.height - designBottom)));
+        if (width > c.widget->width() || height > c.widget->height())
+            c.widget->resize(std::max(width, c.widget->width()), std::max(height, c.widget->height()));
+    }
+}
+
+void ChildForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitContainers();  // the controls inside have taken their sizes by now
+}
+
 void ChildForm::growCaption(QWidget& w, ControlKind kind) {
     if (!growsWithCaption(kind)) return;
     if (auto* l = qobject_cast<QLabel*>(&w); l && l->wordWrap()) return;
@@ -273,6 +337,7 @@ void ChildForm::changeEvent(QEvent* event) {
     if (s == scale_) return;
     scale_ = s;
     applyScale();
+    fitContainers();
     handle("Form_FontScaled", [this] { Form_FontScaled(); });
 }
 

@@ -24,7 +24,8 @@
 // 8 points, the size the forms were designed at; tests pin it). A form shown with a larger font
 // (the platform's default is usually 9 or 10 points) scales every place and size,
 // xMinWidth and xMinHeight too, by the ratio of the font heights, and a caption that still does
-// not fit its label, option button or check box widens it.
+// not fit its label, option button or check box widens it. The minimum size never cuts a shown
+// control of the form (one that widens itself to its text, as the unit selector does).
 #include <QPointer>
 #include <QWidget>
 
@@ -113,6 +114,10 @@ public:
     int scaled(int twips) const;
     // Places a control at a designed place (twips), scaled to the form's font.
     void placeDesigned(QWidget& control, const platform::forms::TwipRect& design);
+    // Moves a control of the table to another designed top (kept when the font scale changes).
+    void setDesignTop(QWidget& control, int top);
+    // The designed top of a control of the table (its Top at the design font).
+    int designTop(const QWidget& control) const;
 
     // Runs an event handler: an error escaping it is logged with the handler's name as the source
     // and goes no further.
@@ -202,6 +207,7 @@ protected:
 
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -211,9 +217,11 @@ private:
         ControlKind kind;
     };
     void applyScale();
+    void fitContainers();
     void growCaption(QWidget& w, ControlKind kind);
     void onTabButtonFocus(Qt::FocusReason reason);
     double currentScale() const;
+    QSize controlsExtent() const;  // twips
 
     int designWidth_, designHeight_;
     float minWidth_, minHeight_;

@@ -1,5 +1,5 @@
 #pragma once
-// A child form drawn off screen at its minimum size and saved as
+// A child form shown and drawn off screen at its minimum size and saved as
 // "<name>_<points>.png" in the test's folder (and in $KV3_PICTURES when set, to look at), with
 // the checks every picture gets: no control beyond the form (a pixel of rounding allowed) and
 // no label narrower than its caption.
@@ -19,8 +19,8 @@
 namespace kestravo3::testing {
 
 inline void checkFormPicture(ChildForm& form, const std::string& name, int points) {
+    form.show();  // controls that size themselves to their text do so when shown
     form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)), static_cast<int>(std::ceil(form.xMinHeight() / 15)));
-    form.show();
     const auto folder = ovtest::tempRoot() / "pictures";
     std::filesystem::create_directories(folder);
     const auto file = folder / (name + "_" + std::to_string(points) + ".png");
@@ -31,9 +31,10 @@ inline void checkFormPicture(ChildForm& form, const std::string& name, int point
     const QRect room = form.rect().adjusted(0, 0, 1, 1);
     for (const auto& c : form.Controls()) {
         if (!c.widget || c.name == "cmdTab" || !c.widget->isVisibleTo(&form)) continue;
-        if (c.widget->parentWidget() == &form) {
-            EXPECT_TRUE(room.contains(c.widget->geometry())) << name << " " << c.name << "(" << c.index << ") at " << points;
-        }
+        // Inside the form, and inside its frame.
+        const QWidget* parent = c.widget->parentWidget();
+        const QRect inParent = parent == &form ? room : parent->rect().adjusted(0, 0, 1, 1);
+        EXPECT_TRUE(inParent.contains(c.widget->geometry())) << name << " " << c.name << "(" << c.index << ") at " << points;
         if (auto* label = qobject_cast<QLabel*>(c.widget.data()); label && !label->wordWrap()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << name << " " << c.name << "(" << c.index << ") at " << points;
             // A label's text (a grown label's too) covers none of its neighbours.

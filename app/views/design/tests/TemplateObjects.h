@@ -7,6 +7,8 @@
 #include <string>
 
 #include "model/core/SharedState.h"
+#include "model/core/clsDefinitions.h"
+#include "model/core/clsLanguage.h"
 #include "model/core/mod_XML.h"
 #include "platform/xml/XmlObjects.h"
 #include "shared/datalib/clsOVXML.h"
@@ -25,7 +27,18 @@ inline void prepareModel() {
         if (!s.eventLog) s.eventLog = std::make_shared<ovevent::clsEventLog>();
         s.zlib = std::make_shared<ovutillib::clsOVzlib>();
         s.unitLibrary.setPath(ORF_UNITCV_PATH);
-        s.setLocalAppDataPath(ovtest::freshFolder("appdata").string());
+        s.setLocalAppDataPath(ovtest::freshTestFolder().string());  // one per test process
+        // The installed definitions and language file, for unit texts and lookup lists.
+        auto definitions = std::make_shared<kv3dom::clsDefinitions>();
+        ovdatlib::clsOVXML d;
+        if (kv3dom::OpenXMLCompressed2(d, std::string(KV3_PROGRAM_FOLDER) + "/definitions.xml") &&
+            kv3dom::LoadDefinitionsDocument(*definitions, d.XMLDOMDocument()->document()->documentElement().parentNode()))
+            s.definitions = definitions;
+        auto language = std::make_shared<kv3dom::clsLanguage>();
+        ovdatlib::clsOVXML l;
+        if (kv3dom::OpenXMLCompressed2(l, std::string(KV3_PROGRAM_FOLDER) + "/Languages/English.xml") &&
+            kv3dom::LoadLanguageDocument(*language, l.XMLDOMDocument()->document()->documentElement().parentNode()))
+            s.language = language;
         return true;
     }();
     (void)done;
