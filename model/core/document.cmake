@@ -4,8 +4,10 @@
 set(doc_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(kv3dom_document OBJECT
   ${doc_dir}/ProjectParts.cpp
-  ${doc_dir}/ProjectComparisons.cpp
   ${doc_dir}/Project.cpp
+  ${doc_dir}/ProjectSave.cpp
+  ${doc_dir}/ProjectDefaults.cpp
+  ${doc_dir}/ProjectComparisonData.cpp
   ${doc_dir}/Projects.cpp
   ${doc_dir}/Application.cpp)
 set_target_properties(kv3dom_document PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
@@ -18,6 +20,8 @@ ov_test(kv3dom_document_tests
     ${doc_dir}/tests/OpenProjectTest.cpp
     ${doc_dir}/tests/ApplicationTest.cpp
     ${doc_dir}/tests/RunAnalysisTest.cpp
+    ${doc_dir}/tests/SaveProjectTest.cpp
+    ${doc_dir}/tests/ProjectDefaultsTest.cpp
   LIBS kv3dom_document kv3dom_inputs kv3dom_results kv3dom_environment ov_database
   ENV "OV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/user"
       "OV_MACHINE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/machine")
