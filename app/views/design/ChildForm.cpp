@@ -78,6 +78,21 @@ private:
     std::function<void(Qt::FocusReason)> onFocus_;
 };
 
+// Kinds whose size follows their text or their contents (never stretched by the form).
+bool sizesItself(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+    case ControlKind::CommandButton:
+    case ControlKind::UnitSelector:
+    case ControlKind::Frame:
+    case ControlKind::BorderlessFrame:
+    case ControlKind::PictureBox: return true;
+    default: return false;
+    }
+}
+
 bool growsWithCaption(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::OptionButton || kind == ControlKind::CheckBox ||
            kind == ControlKind::CommandButton;
@@ -114,6 +129,7 @@ QSize ChildForm::controlsExtent() const {
     int bottom = 0;
     for (const Placed& p : placed_) {
         if (!p.widget || p.widget->parentWidget() != this || !p.widget->isVisibleTo(this)) continue;
+        if (!sizesItself(p.kind)) continue;  // a chart the form stretches is no minimum
         const QRect g = p.widget->geometry();
         const QRect designed = forms::toPixels(
             {scaled(p.design.left), scaled(p.design.top), scaled(p.design.width), scaled(p.design.height)});
