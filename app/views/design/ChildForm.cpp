@@ -19,6 +19,7 @@
 #include "platform/forms/Frame.h"
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/forms/UpDown.h"
+#include "controls/grid/OVIGrid.h"
 #include "shared/unitcontrol/ovUnitControl.h"
 
 namespace kestravo3 {
@@ -42,6 +43,7 @@ const char* typeNameOf(ControlKind kind) {
     case ControlKind::DatePicker: return "DTPicker";
     case ControlKind::Chart: return "Chart2D";
     case ControlKind::UnitSelector: return "ovUnitControl";
+    case ControlKind::Grid: return "OVIGrid";
     }
     return "";
 }
@@ -144,6 +146,12 @@ QWidget* ChildForm::cmdTab() const { return controlWidget("cmdTab"); }
 QWidget* ChildForm::controlWidget(std::string_view name, int index) const {
     const forms::FormControl* c = controls_.find(name, index);
     return c ? c->widget.data() : nullptr;
+}
+
+std::shared_ptr<OVIGrid::OVIGrid> ChildForm::grid(std::string_view name) const {
+    for (const auto& [n, g] : grids_)
+        if (n == name) return g;
+    return nullptr;
 }
 
 std::shared_ptr<OVUnitControl::ovUnitControl> ChildForm::unitSelector(std::string_view name, int index) const {
@@ -285,6 +293,13 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
             w = selector->widget();
             w->setParent(parent);
             break;
+        case ControlKind::Grid: {
+            auto g = std::make_shared<OVIGrid::OVIGrid>();
+            w = g->widget();
+            w->setParent(parent);
+            grids_.emplace_back(row.name, std::move(g));
+            break;
+        }
         }
         if (!w) continue;
         w->setObjectName(QString::fromUtf8(row.name) + (row.index >= 0 ? QString("(%1)").arg(row.index) : QString()));

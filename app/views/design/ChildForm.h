@@ -46,6 +46,9 @@
 namespace OVUnitControl {
 class ovUnitControl;
 }
+namespace OVIGrid {
+class OVIGrid;
+}
 
 namespace kestravo3 {
 
@@ -107,6 +110,8 @@ public:
     }
     // A unit selector of the table (its object; the widget is in Controls()).
     std::shared_ptr<OVUnitControl::ovUnitControl> unitSelector(std::string_view name, int index = -1) const;
+    // A grid of the table (its object; the widget is in Controls()).
+    std::shared_ptr<OVIGrid::OVIGrid> grid(std::string_view name) const;
 
     // The factor by which the form's font scales the designed twips (1 at the design font).
     double fontScale() const { return scale_; }
@@ -232,6 +237,7 @@ private:
     std::vector<Placed> placed_;
     std::vector<std::pair<platform::forms::FormControl, std::shared_ptr<OVUnitControl::ovUnitControl>>> selectors_;
     std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
+    std::vector<std::pair<std::string, std::shared_ptr<OVIGrid::OVIGrid>>> grids_;
 };
 
 // The height of the kit's design font, in pixels (the platform's general font at 8 points).

@@ -31,6 +31,7 @@ enum class ControlKind {
     DatePicker,
     Chart,          // platform/chart's chart window
     UnitSelector,   // the shared unit selector control
+    Grid,           // the editable grid control (OVIGrid)
 };
 
 // The kind's TypeName, as the forms toolkit answered it ("CommandButton", "TextBox" ...).

@@ -10,6 +10,7 @@
 #include "model/core/clsDefinitions.h"
 #include "model/core/clsLanguage.h"
 #include "model/core/mod_XML.h"
+#include "model/inputs/colWSData.h"
 #include "platform/xml/XmlObjects.h"
 #include "shared/datalib/clsOVXML.h"
 #include "shared/eventlog/clsEventLog.h"
@@ -28,6 +29,7 @@ inline void prepareModel() {
         s.zlib = std::make_shared<ovutillib::clsOVzlib>();
         s.unitLibrary.setPath(ORF_UNITCV_PATH);
         s.setLocalAppDataPath(ovtest::freshTestFolder().string());  // one per test process
+        s.wsData = std::make_shared<kv3dom::colWSData>();        // an empty climate cache
         // The installed definitions and language file, for unit texts and lookup lists.
         auto definitions = std::make_shared<kv3dom::clsDefinitions>();
         ovdatlib::clsOVXML d;
@@ -68,6 +70,42 @@ std::shared_ptr<T> templateObject(const std::string& className, const std::strin
     auto object = std::make_shared<T>();
     object->LoadProperties(node.selectNodes("Property"), true);
     return object;
+}
+
+}  // namespace kestravo3::testing
+
+#include "model/core/clsProjectInfo.h"
+#include "model/inputs/clsProjectEnv.h"
+
+namespace kestravo3::testing {
+
+// The template project's environment, owned by a stand-in project that answers clsProjectInfo
+// and clsProjectEnv by member name as the project does (the environment asks its project for
+// the project type when it recomputes).
+class TemplateEnvironmentProject : public platform::automation::Dispatch {
+public:
+    TemplateEnvironmentProject()
+        : info(templateObject<kv3dom::clsProjectInfo>("clsProjectInfo")),
+          env(templateObject<kv3dom::clsProjectEnv>("clsProjectEnv")) {}
+    std::shared_ptr<kv3dom::clsProjectInfo> clsProjectInfo() const { return info; }
+    std::shared_ptr<kv3dom::clsProjectEnv> clsProjectEnv() const { return env; }
+    const platform::automation::MemberTable& memberTable() const override {
+        using namespace platform::automation;
+        static const MemberTable table("Project", {
+                                                      getter<&TemplateEnvironmentProject::clsProjectInfo>("clsProjectInfo"),
+                                                      getter<&TemplateEnvironmentProject::clsProjectEnv>("clsProjectEnv"),
+                                                  });
+        return table;
+    }
+    std::shared_ptr<kv3dom::clsProjectInfo> info;
+    std::shared_ptr<kv3dom::clsProjectEnv> env;
+};
+
+inline std::shared_ptr<TemplateEnvironmentProject> templateEnvironmentProject() {
+    auto project = std::make_shared<TemplateEnvironmentProject>();
+    if (!project->info || !project->env) return nullptr;
+    project->env->SetProject(project);
+    return project;
 }
 
 }  // namespace kestravo3::testing
