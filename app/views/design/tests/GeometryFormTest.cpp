@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <tuple>
+
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "app/views/design/frm_Geometry.h"
@@ -127,16 +129,18 @@ TEST_F(GeometryFormTest, TheLoadLayoutFollowsTheMainWindowsStrategyType) {
 
 TEST(GeometryFormPicture, RendersBothLayoutsAtTheDefaultFontAndAtFourteenPoints) {
     platform::forms::testing::WithApplication app;
-    for (const auto& [type, key] : {std::pair{3, "KV3ST3"}, std::pair{1, "KV3ST1"}}) {
+    // (Metric pictures: the slab support form's; a geometry without its strategy cannot switch units.)
+    for (const auto& [type, key, metric] : {std::tuple{3, "KV3ST3", false}, std::tuple{1, "KV3ST1", false}}) {
         auto geometry = testing::templateObject<kv3dom::clsGeometry>("clsGeometry", key);
         ASSERT_TRUE(geometry);
+        if (metric) testing::toMetric(*geometry);
         for (int points : {0, 14}) {
             platform::forms::testing::ApplicationFontPoints font(points);
             frm_Geometry form;
             form.Load();
             form.setIStrategyType(type);
             form.setClsGeometry(geometry);
-            testing::checkFormPicture(form, "frm_Geometry_type" + std::to_string(type), points);
+            testing::checkFormPicture(form, "frm_Geometry_type" + std::to_string(type) + (metric ? "_metric" : ""), points);
         }
     }
 }

@@ -133,14 +133,17 @@ TEST_F(SlabSupportFormTest, TheChartStretchesButNotWhileScrollingNorBelowItsMini
 
 TEST(SlabSupportFormPicture, RendersAtTheDefaultFontAndAtFourteenPoints) {
     platform::forms::testing::WithApplication app;
-    auto support = testing::templateObject<kv3dom::clsSlabSupport>("clsSlabSupport", "KV3ST3");
-    ASSERT_TRUE(support);
-    for (int points : {0, 14}) {
-        platform::forms::testing::ApplicationFontPoints font(points);
-        frm_SlabSupport form;
-        form.Load();
-        form.setClsSlabSupport(support);
-        testing::checkFormPicture(form, "frm_SlabSupport", points);
+    for (bool metric : {false, true}) {
+        auto support = testing::templateObject<kv3dom::clsSlabSupport>("clsSlabSupport", "KV3ST3");
+        ASSERT_TRUE(support);
+        if (metric) testing::toMetric(*support);
+        for (int points : {0, 14}) {
+            platform::forms::testing::ApplicationFontPoints font(points);
+            frm_SlabSupport form;
+            form.Load();
+            form.setClsSlabSupport(support);
+            testing::checkFormPicture(form, std::string("frm_SlabSupport") + (metric ? "_metric" : ""), points);
+        }
     }
 }
 

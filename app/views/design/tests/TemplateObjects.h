@@ -109,3 +109,17 @@ inline std::shared_ptr<TemplateEnvironmentProject> templateEnvironmentProject() 
 }
 
 }  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+
+// Every property with units into its metric default, converting the values (the unit-system
+// switch of a strategy, for one object).
+inline void toMetric(kv3dom::PropertyTableObject& object) {
+    for (int32_t id = 1; id <= object.iNumProperties(); ++id) {
+        const kv3dom::tProperty p = object.GetPropUDT(id);
+        if (p.bHasUnits && p.iDefaultUnitMetric > 0 && p.iUnit != p.iDefaultUnitMetric)
+            object.SetUnit(id, p.iDefaultUnitMetric, true);
+    }
+}
+
+}  // namespace kestravo3::testing
