@@ -210,6 +210,11 @@ void ChildForm::handle(const char* handlerName, const std::function<void()>& bod
     }
 }
 
+bool ChildForm::selectorConverts(std::string_view name, int index) const {
+    auto selector = unitSelector(name, index);
+    return selector && selector->bConvert();
+}
+
 void ChildForm::onUnitChange(std::string_view name, int index, const char* handlerName, std::function<void(int32_t)> body) {
     auto selector = unitSelector(name, index);
     if (!selector) return;

@@ -40,6 +40,7 @@
 #include "app/views/design/ControlTable.h"
 #include "platform/automation/Events.h"
 #include "platform/automation/Variant.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/FormControls.h"
 #include "platform/forms/Twips.h"
 
@@ -198,6 +199,30 @@ protected:
     }
     // A unit selector's Change (iNewUnit) to a handler run through handle().
     void onUnitChange(std::string_view name, int index, const char* handlerName, std::function<void(int32_t)> body);
+
+    // The two most common guarded write-backs: a text box's whole text into property id of the
+    // bound object (SetPropValue, index -1); a unit selector's new unit into SetUnit (id, unit,
+    // the selector's bConvert), then `after` (a replot) when given.
+    template <class T>
+    void writeTextBack(const char* box, int32_t id, Bound<T>& member, const char* handlerName) {
+        on(control<platform::forms::TextBox>(box), &platform::forms::TextBox::change, handlerName, [this, box, id, &member] {
+            WriteBack wb(*this);
+            if (!wb || !member) return;
+            member->SetPropValue(id, Variant(control<platform::forms::TextBox>(box)->text().toStdString()), -1);
+        });
+    }
+    template <class T>
+    void writeUnitBack(const char* selector, int index, int32_t id, Bound<T>& member, const char* handlerName,
+                       std::function<void()> after = {}) {
+        onUnitChange(selector, index, handlerName, [this, selector, index, id, &member, after](int32_t unit) {
+            WriteBack wb(*this);
+            if (!wb || !member) return;
+            if (id >= 0) member->SetUnit(id, unit, selectorConverts(selector, index));
+            if (after) after();
+        });
+    }
+    // The bConvert of a unit selector of the table.
+    bool selectorConverts(std::string_view name, int index) const;
 
     // Lays out the table's rows (once, in Form_Load).
     void layoutControls(std::span<const ControlRow> rows);

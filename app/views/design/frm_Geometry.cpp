@@ -98,21 +98,8 @@ void frm_Geometry::SetLocationTitle() { SetLocationLabel("Geometry"); }
 void frm_Geometry::Form_Load() {
     layoutControls(kControls);
     for (const Field& f : kFields) {
-        const int32_t id = f.id;
-        const char* name = f.box;
-        on(control<TextBox>(f.box), &TextBox::change, "txtGeometry_Change", [this, id, name] {
-            WriteBack wb(*this);
-            if (!wb || !mclsGeometry) return;
-            mclsGeometry->SetPropValue(id, Variant(control<TextBox>(name)->text().toStdString()), -1);
-        });
-        const int index = f.selector;
-        onUnitChange("unitGeometry", index, "unitGeometry_Change", [this, index](int32_t unit) {
-            WriteBack wb(*this);
-            if (!wb || !mclsGeometry) return;
-            const int32_t id = propertyOfSelector(index);
-            if (id < 0) return;
-            mclsGeometry->SetUnit(id, unit, unitSelector("unitGeometry", index)->bConvert());
-        });
+        writeTextBack(f.box, f.id, mclsGeometry, "txtGeometry_Change");
+        writeUnitBack("unitGeometry", f.selector, f.id, mclsGeometry, "unitGeometry_Change");
     }
     // The layout of the strategy type the main window shows now.
     if (giStrategyType == 1) {

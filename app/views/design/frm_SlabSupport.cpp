@@ -121,22 +121,10 @@ void frm_SlabSupport::Form_Load() {
                                               Variant(control<OptionButton>("optRestraintType", k)->value()), -1);
         });
     for (const Field& f : kFields) {
-        const int32_t id = f.id;
-        const char* name = f.box;
-        on(control<TextBox>(f.box), &TextBox::change, "txtSlabSupport_Change", [this, id, name] {
-            WriteBack wb(*this);
-            if (!wb || !mclsSlabSupport) return;
-            mclsSlabSupport->SetPropValue(id, Variant(control<TextBox>(name)->text().toStdString()), -1);
-        });
-        if (f.selector < 0) continue;
-        const int index = f.selector;
-        onUnitChange("unitSlabSupport", index, "unitSlabSupport_Change", [this, index](int32_t unit) {
-            WriteBack wb(*this);
-            if (!wb || !mclsSlabSupport) return;
-            const int32_t id = propertyOfSelector(index);
-            if (id >= 0) mclsSlabSupport->SetUnit(id, unit, unitSelector("unitSlabSupport", index)->bConvert());
-            mclsSlabSupport->UpdatePlotUnits(chart());
-        });
+        writeTextBack(f.box, f.id, mclsSlabSupport, "txtSlabSupport_Change");
+        if (f.selector >= 0)
+            writeUnitBack("unitSlabSupport", f.selector, f.id, mclsSlabSupport, "unitSlabSupport_Change",
+                          [this] { mclsSlabSupport->UpdatePlotUnits(chart()); });
     }
 }
 
