@@ -14,6 +14,11 @@
 //     mbWriteBack is False, clears it, and sets it True at the end, not the saved value);
 //   - connects control events with on(control, &Control::change, "txtGeneral_Change", fn): an
 //     error escaping the handler is logged with that name as its source and the form goes on;
+//     writeTextBack (a box's text into one property) and writeUnitBack (a selector's unit into
+//     SetUnit with its bConvert) are the common guarded write-backs (frm_Geometry uses both);
+//   - tests: tests/RecordingModel.h (a recording property-scheme double), tests/TemplateObjects.h
+//     (objects of the installed template project), tests/FormPictures.h (the offscreen picture
+//     and its checks), app/frame/services/tests/RecordingHosts.h (main window and pop-up);
 //   - overrides SetLocationTitle (SetLocationLabel with its title), formTypeName, and
 //     Form_Resize (never called while the main window scrolls) and Form_Unload where it has them.
 // cmdTab and the focus wrap come with the kit: a form whose table starts with the TabButton row
