@@ -45,6 +45,23 @@
 namespace kestravo3 {
 namespace forms = platform::forms;
 
+namespace {
+
+// The location label's look, which the validation pane's title shares: bold white text on the
+// workspace colour.
+void styleTitleLabel(QLabel& label) {
+    label.setAutoFillBackground(true);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label.setPalette(palette);
+    QFont bold = label.font();
+    bold.setBold(true);
+    label.setFont(bold);
+}
+
+}  // namespace
+
 // The main window's part in the handling of WM_COPYDATA.
 class frm_MDI::CopyDataClient : public ovutillib::IOVSubclass {
 public:
@@ -248,14 +265,7 @@ void frm_MDI::buildToolbarBand() {
     lblLocation_ = new QLabel(picNavBar_);
     lblLocation_->setObjectName(QStringLiteral("lblLocation"));
     lblLocation_->setFrameShape(QFrame::Box);
-    lblLocation_->setAutoFillBackground(true);
-    QPalette location = lblLocation_->palette();
-    location.setColor(QPalette::Window, location.color(QPalette::Dark));
-    location.setColor(QPalette::WindowText, Qt::white);
-    lblLocation_->setPalette(location);
-    QFont bold = lblLocation_->font();
-    bold.setBold(true);
-    lblLocation_->setFont(bold);
+    styleTitleLabel(*lblLocation_);
     picOuterToolbar_->installEventFilter(this);
     ArrangeToolbars();
 }
@@ -341,14 +351,7 @@ void frm_MDI::buildContentsPane() {
     picValidation_->setObjectName(QStringLiteral("picValidation"));
     lblValidation_ = new QLabel(QStringLiteral(" Validation"), picValidation_);
     lblValidation_->setObjectName(QStringLiteral("lblValidation"));
-    lblValidation_->setAutoFillBackground(true);
-    QPalette palette = lblValidation_->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    lblValidation_->setPalette(palette);
-    QFont bold = lblValidation_->font();
-    bold.setBold(true);
-    lblValidation_->setFont(bold);
+    styleTitleLabel(*lblValidation_);
     cmdValidationClose_ = new QPushButton(QStringLiteral("\u00d7"), picValidation_);
     cmdValidationClose_->setObjectName(QStringLiteral("cmdValidationClose"));
     connect(cmdValidationClose_, &QPushButton::clicked, this, [this] { ShowValidationWindow(false); });
