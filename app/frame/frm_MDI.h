@@ -19,6 +19,7 @@ namespace platform::forms {
 class MenuItemArray;
 }
 namespace ovutillib {
+class clsScrollbar;
 class clsOVSubclass;
 namespace instance {
 class InstanceServer;
@@ -121,8 +122,14 @@ public:
     int clientScaleHeight() const override;
     void setLocationCaption(const QString& caption) override;
     QString locationCaption() const { return location_; }
-    void setScrollRanges(int, int, int, int) override {}
-    void SetScrollbars() override {}
+    void setScrollRanges(int vMax, int hMax, int vPage, int hPage) override;
+    // The client area's bars from the shown form's design size: height, then width, then each
+    // again while the other switched its bar.
+    void SetScrollbars() override;
+    // True when the bar was switched on or off.
+    bool SetScrollHeight();
+    bool SetScrollWidth();
+    ovutillib::clsScrollbar* clsScrollbars() const { return mo_ScrollBars_.get(); }
     bool strategyListVisible() const override;
     void focusStrategyList() override;
     bool validationTreeVisible() const override;
@@ -159,6 +166,7 @@ private:
     QComboBox* cboStrategy_ = nullptr;
     QLabel* lblLocation_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
+    std::shared_ptr<ovutillib::clsScrollbar> mo_ScrollBars_;
     std::unique_ptr<platform::forms::MenuItemArray> mnuFileMRU_;
     QWidget* client_ = nullptr;
     QString location_;

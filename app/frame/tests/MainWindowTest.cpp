@@ -16,6 +16,7 @@
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
+#include "shared/utility/clsScrollbar.h"
 
 namespace kestravo3::testing {
 namespace {
@@ -164,6 +165,77 @@ TEST_F(Kv3MainWindowTest, NavigationGroupsShowTheirButtonsByTagAndStopInNone) {
     EXPECT_TRUE(visible().empty());
     // The hint's title reaches the location label.
     EXPECT_EQ(window->lblLocation()->text(), " No Project");
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+// A form whose design size is the client area's plus some twips.
+class SizedForm : public QWidget, public IGUIForm {
+public:
+    SizedForm(float w, float h) : w_(w), h_(h) {}
+    QWidget* formWindow() override { return this; }
+    std::string formTypeName() const override { return "frm_Sized"; }
+    float xMinWidth() const override { return w_; }
+    float xMinHeight() const override { return h_; }
+
+private:
+    float w_, h_;
+};
+
+TEST_F(Kv3MainWindowTest, AFormTallerThanTheClientByMoreThanOnePixelGetsTheBar) {
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    const int height = window->clientScaleHeight();
+    const int width = window->clientScaleWidth();
+    struct Case {
+        float extraHeight;
+        bool bar;
+    };
+    for (const Case& c : {Case{16, true}, Case{15, false}, Case{0, false}, Case{-300, false}}) {
+        SizedForm form(static_cast<float>(width) - 600, static_cast<float>(height) + c.extraHeight);
+        ShowChildForm(form);
+        QCoreApplication::processEvents();
+        window->SetScrollbars();
+        EXPECT_EQ(window->clsScrollbars()->VScroll(), c.bar) << c.extraHeight;
+        EXPECT_FALSE(window->clsScrollbars()->HScroll()) << c.extraHeight;
+        if (!c.bar) {
+            EXPECT_EQ(platform::forms::geometryTwips(form).height, window->clientScaleHeight()) << c.extraHeight;
+        }
+        gCurrentForm = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, ResizingRefitsTheFormAndMinimisingLeavesTheRanges) {
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    SizedForm form(static_cast<float>(window->clientScaleWidth()) + 3000,
+                   static_cast<float>(window->clientScaleHeight()) - 600);
+    ShowChildForm(form);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    const int32_t page = window->clsScrollbars()->HPage();
+    window->resize(1200, 600);  // now wide enough: the bar goes
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->clsScrollbars()->HScroll());
+    EXPECT_EQ(platform::forms::geometryTwips(form).width, window->clientScaleWidth());
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    EXPECT_EQ(window->clsScrollbars()->HPage(), page);
+    gCurrentForm = nullptr;
 }
 
 }  // namespace
