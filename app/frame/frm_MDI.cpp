@@ -114,6 +114,11 @@ frm_MDI::frm_MDI() {
         statusPanel_->clear();
         tmrStatusClear_->stop();
     });
+    // The focus target for tabbing into the child form, left of the visible area.
+    cmdTab_ = new QPushButton(centre);
+    cmdTab_->setObjectName(QStringLiteral("cmdTab"));
+    cmdTab_->setGeometry(forms::twipsToPixels(-2880), 0, 20, 20);
+    cmdTab_->installEventFilter(this);
     setAcceptDrops(true);
     buildMenus();
     forms::resizeTwips(*this, 9504, 6864);
@@ -303,6 +308,23 @@ void frm_MDI::SetNavBarButtons(const std::string& sGroup) {
 void frm_MDI::SetContentsWidth(int iWidth) {
     picContents_->setFixedWidth(iWidth);
     picContents_Resize();
+}
+
+void frm_MDI::cmdTab_GotFocus() {
+    if (gCurrentForm)
+        FocusChildForm();
+    else
+        cboStrategy_->setFocus(Qt::TabFocusReason);
+}
+
+void frm_MDI::FocusChildForm() {
+    try {
+        QWidget* target = gCurrentForm ? gCurrentForm->cmdTab() : nullptr;
+        if (!target) return;  // a form without the button is left alone
+        gCurrentForm->setBExternalTab(true);
+        target->setFocus(Qt::TabFocusReason);
+    } catch (...) {
+    }
 }
 
 void frm_MDI::setScrollRanges(int vMax, int hMax, int vPage, int hPage) {
@@ -567,6 +589,7 @@ void frm_MDI::ScrollChildForm(bool horizontal, int position) {
 
 bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picContents_ && event->type() == QEvent::Resize) picContents_Resize();
+    if (watched == cmdTab_ && event->type() == QEvent::FocusIn) cmdTab_GotFocus();
     if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) ArrangeToolbars();
     const QEvent::Type type = event->type();
     if ((watched == lblTopSplitter_ || watched == lblBottomSplitter_) &&

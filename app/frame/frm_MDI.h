@@ -70,6 +70,11 @@ public:
     // A scroll-bar event of the client area: the shown form moves by -position and keeps its
     // far edge at the client area's edge (twips).
     void ScrollChildForm(bool horizontal, int position);
+    // The focus arrived at the hidden tab button: into the shown form (FocusChildForm), or to
+    // the strategy combo without one.
+    void cmdTab_GotFocus();
+    void FocusChildForm();
+    QPushButton* cmdTab() const { return cmdTab_; }
     // The validation pane wanted or not: the option, the menu check, the pane and its splitter,
     // the tree's height.
     void ShowValidationWindow(bool show);
@@ -180,6 +185,7 @@ private:
     QPushButton* cmdValidationClose_ = nullptr;
     QTreeWidget* tvValidation_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    QPushButton* cmdTab_ = nullptr;
     QTimer* tmrStatusClear_ = nullptr;
     PaneSplitters splitters_;
     bool mbShowValidation_ = true;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QPushButton>
 #include <QToolBar>
 #include <QLabel>
 #include <QMimeData>
@@ -235,6 +236,38 @@ TEST_F(Kv3MainWindowTest, ResizingRefitsTheFormAndMinimisingLeavesTheRanges) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->clsScrollbars()->HScroll());
     EXPECT_EQ(window->clsScrollbars()->HPage(), page);
+    gCurrentForm = nullptr;
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+// A form with the hidden tab button.
+class TabForm : public SampleForm {
+public:
+    TabForm() : button(this) {}
+    QWidget* cmdTab() const override { return const_cast<QPushButton*>(&button); }
+    bool bExternalTab() const override { return external; }
+    void setBExternalTab(bool v) override { external = v; }
+    QPushButton button;
+    bool external = false;
+};
+
+TEST_F(Kv3MainWindowTest, TabbingIntoTheShownFormSetsItsFlagAndFocusesItsButton) {
+    window->activateWindow();
+    gCurrentForm = nullptr;
+    window->cmdTab_GotFocus();  // no form: the strategy combo
+    QCoreApplication::processEvents();
+    TabForm form;
+    ShowChildForm(form);
+    window->cmdTab_GotFocus();
+    EXPECT_TRUE(form.external);
+    SampleForm plain;  // without a button: left alone
+    ShowChildForm(plain);
+    window->FocusChildForm();
     gCurrentForm = nullptr;
 }
 
