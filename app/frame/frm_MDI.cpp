@@ -518,6 +518,15 @@ void frm_MDI::ShowValidationWindow(bool show) {
     picContents_Resize();
 }
 
+void frm_MDI::ShowStrategyList(bool show) {
+    lvStrategies_->setVisible(show);
+    lblTopSplitter_->setVisible(show);
+    const int top = show ? lblTopSplitter_->y() + 4 : 0;
+    const int bottom = mbShowValidation_ ? lblBottomSplitter_->y() : picContents_->height();
+    tvContents_->move(tvContents_->x(), top);
+    tvContents_->resize(tvContents_->width(), std::max(0, bottom - top));
+}
+
 bool frm_MDI::strategyListVisible() const { return lvStrategies_->isVisibleTo(const_cast<frm_MDI*>(this)); }
 void frm_MDI::focusStrategyList() { lvStrategies_->setFocus(Qt::TabFocusReason); }
 bool frm_MDI::validationTreeVisible() const { return picValidation_->isVisibleTo(const_cast<frm_MDI*>(this)); }

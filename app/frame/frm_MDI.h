@@ -79,6 +79,9 @@ public:
     // the tree's height.
     void ShowValidationWindow(bool show);
     bool mbShowValidation() const { return mbShowValidation_; }
+    // The strategy list and its splitter shown or hidden; the tree below the splitter, or from
+    // the pane's top.
+    void ShowStrategyList(bool show);
     // The contents pane's parts.
     QWidget* picContents() const { return picContents_; }
     QTreeWidget* lvStrategies() const { return lvStrategies_; }

@@ -273,3 +273,26 @@ TEST_F(Kv3MainWindowTest, TabbingIntoTheShownFormSetsItsFlagAndFocusesItsButton)
 
 }  // namespace
 }  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, HidingTheStrategyListGivesTheTreeThePanesTop) {
+    window->picContents()->show();
+    window->picContents()->resize(window->picContents()->width(), 400);
+    window->picContents_Resize();
+    window->ShowStrategyList(false);
+    EXPECT_FALSE(window->lvStrategies()->isVisibleTo(window));
+    EXPECT_EQ(window->tvContents()->y(), 0);
+    EXPECT_EQ(window->tvContents()->height(), window->lblBottomSplitter()->y());
+    window->ShowStrategyList(true);
+    EXPECT_TRUE(window->lvStrategies()->isVisibleTo(window));
+    EXPECT_EQ(window->tvContents()->y(), window->lblTopSplitter()->y() + 4);
+    EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), window->lblBottomSplitter()->y());
+    window->ShowValidationWindow(false);
+    window->ShowStrategyList(true);
+    EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), window->picContents()->height());
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
