@@ -91,14 +91,15 @@ std::shared_ptr<Project> Project::create() {
     p->info_ = std::make_shared<kv3dom::clsProjectInfo>();
     p->env_ = projectEnvironmentClass().create();
     p->strategies_ = kv3dom::colStrategies::create();
+    p->comparisons_ = std::make_shared<kv3dom::colComparisons>();
     p->info_->setBAllowEvents(false);
     p->env_->setBAllowEvents(false);
     p->strategies_->setBAllowEvents(false);
-    p->comparisons_.setBAllowEvents(false);
+    p->comparisons_->setBAllowEvents(false);
     auto changed = [](int32_t, const Variant&, const Variant&) { SetProjectChanged(true); };
     p->infoSink_ = p->info_->DataChange.connect(changed);
     p->envSink_ = p->env_->DataChange.connect(changed);
-    p->comparisonsSink_ = p->comparisons_.DataChange.connect(changed);
+    p->comparisonsSink_ = p->comparisons_->DataChange.connect(changed);
     std::weak_ptr<Project> self = p;
     p->strategiesSink_ = p->strategies_->DataChange.connect([self](int32_t, const Variant& vData, const Variant&) {
         if (auto project = self.lock()) project->onStrategiesChange(vData);
@@ -111,7 +112,10 @@ Project::~Project() = default;
 
 void Project::onStrategiesChange(const Variant& vData) {
     const std::string key = vData.toString();
-    for (const auto& c : comparisons_.items()) c->RemoveStrategy(key);
+    // A comparison without its table yet has no selection to lose.
+    for (int32_t i = 1; i <= comparisons_->Count(); ++i)
+        if (const auto c = comparisons_->Item(Variant(i)); c->iNumProperties() >= compBaseStrategyKey)
+            c->RemoveStrategy(key);
     SetProjectChanged(true);
 }
 
@@ -129,7 +133,7 @@ void Project::setBChanged(bool value) {
 void Project::setBAllowEvents(bool value) {
     bAllowEvents_ = value;
     strategies_->setBAllowEvents(value);
-    comparisons_.setBAllowEvents(value);
+    comparisons_->setBAllowEvents(value);
     info_->setBAllowEvents(value);
     env_->setBAllowEvents(value);
 }
@@ -204,15 +208,18 @@ void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
                   bLoadValues);
 }
 
-void Project::LoadComparison(bool bLoadValues, ProjectComparison& c, const Node& e) {
-    c.LoadProperties(e.selectNodes("Property"), bLoadValues);
-    const Variant type =
-        c.iNumProperties() >= kComparisonStrategyType ? c.GetPropValue(kComparisonStrategyType) : Variant();
+void Project::LoadComparison(bool bLoadValues, clsComparison& c, const Node& e) {
+    c.LoadPropertyNodes(e.selectNodes("Property"), bLoadValues);
+    const Variant type = c.iNumProperties() >= compStrategyType ? c.GetPropValue(compStrategyType) : Variant();
     const int32_t t = type.isEmpty() ? 0 : type.toLong();
-    if (t != EA_CRCP && t != EA_JPCP) return;
-    c.typeObject = std::make_shared<NamedPropertyTable>(t == EA_CRCP ? "clsComparisonEACRCP" : "clsComparisonEAJPCP");
-    c.typeObject->setBAllowEvents(c.bAllowEvents());
-    c.typeObject->LoadProperties(e.selectNodes("Class/Property"), bLoadValues);
+    const auto typeProperties = [&] { return e.selectNodes("Class/Property"); };
+    if (t == EA_CRCP) {
+        if (const auto o = std::dynamic_pointer_cast<clsComparisonEACRCP>(c.clsComparisonEACRCPObject()))
+            o->LoadPropertyNodes(typeProperties(), bLoadValues);
+    } else if (t == EA_JPCP) {
+        if (const auto o = std::dynamic_pointer_cast<clsComparisonEAJPCP>(c.clsComparisonEAJPCPObject()))
+            o->LoadPropertyNodes(typeProperties(), bLoadValues);
+    }
 }
 
 bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFile) {
@@ -255,7 +262,11 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
                             LoadStrategy(true, *s, e);
                         }
                     if (const auto list = x->SelectNodes("Project/colComparisons/clsComparison"))
-                        for (const Node& e : *list) LoadComparison(true, *comparisons_.Add(), e);
+                        for (const Node& e : *list) {
+                            const auto c = comparisons_->Add();
+                            if (!c) throw ComError(5, "", "The comparison could not be added");
+                            LoadComparison(true, *c, e);
+                        }
                     result = true;
                 }
             }
@@ -340,6 +351,7 @@ const MemberTable& Project::memberTable() const {
     static const MemberTable table("Project", {
                                                   method<&C::LoadProjectData>("LoadProjectData"),
                                                   getter<&C::colStrategies>("colStrategies"),
+                                                  getter<&C::colComparisons>("colComparisons"),
                                                   getter<&C::sKey>("sKey"),
                                                   letter<&C::setSKey>("sKey"),
                                                   getter<&C::bRunning>("bRunning"),

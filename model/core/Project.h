@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "model/core/ProjectComparisons.h"
 #include "model/core/ProjectParts.h"
 #include "model/core/clsProjectInfo.h"
 #include "model/inputs/colStrategies.h"
+#include "model/results/clsComparison.h"
 #include "platform/automation/Events.h"
 #include "shared/datalib/clsXMLFunctions.h"
 
@@ -31,7 +31,7 @@ public:
     // values only with bUseDefaults. Failures: one event "Project.LoadProjectData".
     void LoadProjectData(bool bUseDefaults, const XmlPtr& ao_XML = nullptr);
     std::shared_ptr<kv3dom::colStrategies> colStrategies() const { return strategies_; }
-    ProjectComparisons& colComparisons() { return comparisons_; }
+    std::shared_ptr<kv3dom::colComparisons> colComparisons() const { return comparisons_; }
     std::string sKey() const { return sKey_; }
     void setSKey(const std::string& value) {
         if (value != sKey_) sKey_ = value;
@@ -66,7 +66,7 @@ public:
 
     // For the model.
     void LoadStrategy(bool bLoadValues, clsStrategy& s, const platform::xml::Node& e);
-    void LoadComparison(bool bLoadValues, ProjectComparison& c, const platform::xml::Node& e);
+    void LoadComparison(bool bLoadValues, clsComparison& c, const platform::xml::Node& e);
     void RaiseDataChange(const std::string& PropertyName, const Variant& vData, const Variant& vIndexes) const;
     // Before removal: the environment forgets the project and the strategies go.
     void ReleaseChildren();
@@ -83,7 +83,7 @@ private:
     std::shared_ptr<kv3dom::clsProjectInfo> info_;
     std::shared_ptr<PropertyTableObject> env_;
     std::shared_ptr<kv3dom::colStrategies> strategies_;
-    ProjectComparisons comparisons_;
+    std::shared_ptr<kv3dom::colComparisons> comparisons_;
     PropertyTableObject::DataChangeEvent::Connection infoSink_, envSink_, strategiesSink_, comparisonsSink_;
 };
 

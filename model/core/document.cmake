@@ -4,7 +4,6 @@
 set(doc_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(kv3dom_document OBJECT
   ${doc_dir}/ProjectParts.cpp
-  ${doc_dir}/ProjectComparisons.cpp
   ${doc_dir}/Project.cpp
   ${doc_dir}/Projects.cpp
   ${doc_dir}/Application.cpp

@@ -49,7 +49,7 @@ TEST_F(OpenProjectTest, TheInstalledTemplateOpensWithItsStrategiesAndComparisons
     ASSERT_TRUE(project->OpenFile(kInstalledTemplate.string()));
     EXPECT_EQ(project->sFile(), "kept.kv3");  // not a "kv3" file: the name stays
     EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST2", "KV3ST3"}));
-    EXPECT_EQ(project->colComparisons().Count(), 2);
+    EXPECT_EQ(project->colComparisons()->Count(), 2);
     const auto s1 = project->colStrategies()->Item(Variant("KV3ST1"));
     EXPECT_EQ(s1->GetPropValue(iStrategyType).toLong(), EA_CRCP);
     // Every owned object got its table, the developer inputs included.
@@ -64,10 +64,15 @@ TEST_F(OpenProjectTest, TheInstalledTemplateOpensWithItsStrategiesAndComparisons
         project->colStrategies()->Item(Variant("KV3ST2"))->analysisEAJPCP());
     ASSERT_NE(jpcp, nullptr);
     EXPECT_GT(jpcp->clsAnalysisEvapObject()->iNumProperties(), 0);
-    EXPECT_EQ(project->colComparisons().Item(Variant("COMP1"))->typeObject->memberTable().className(),
+    EXPECT_EQ(project->colComparisons()->Item(Variant("COMP1"))->clsComparisonCurrent()->memberTable().className(),
               "clsComparisonEACRCP");
-    EXPECT_EQ(project->colComparisons().Item(Variant("COMP2"))->typeObject->memberTable().className(),
+    EXPECT_EQ(project->colComparisons()->Item(Variant("COMP2"))->clsComparisonCurrent()->memberTable().className(),
               "clsComparisonEAJPCP");
+    // The early-age JPCP comparison object has its table, with the hours in its x data.
+    const auto jpcpComparison = std::dynamic_pointer_cast<clsComparisonEAJPCP>(
+        project->colComparisons()->Item(Variant("COMP2"))->clsComparisonCurrent());
+    ASSERT_NE(jpcpComparison, nullptr);
+    EXPECT_EQ(jpcpComparison->GetArrayUDT(2).iNumElements, 73);
     EXPECT_GT(project->clsProjectInfo()->iNumProperties(), 0);
     EXPECT_TRUE(project->bAllowEvents());
     EXPECT_FALSE(project->bChanged());
@@ -79,8 +84,8 @@ TEST_F(OpenProjectTest, ASavedProjectKeepsStrategyKeysInFileOrderAndRenumbersCom
     ASSERT_TRUE(project->OpenFile(file));
     EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST3"}));
     EXPECT_EQ(project->colStrategies()->Item(Variant(2))->GetPropValue(iStrategyType).toLong(), LT_JPCP);
-    EXPECT_TRUE(project->colComparisons().items().Exists("COMP1"));
-    EXPECT_TRUE(project->colComparisons().items().Exists("COMP2"));
+    EXPECT_TRUE(project->colComparisons()->Exists("COMP1"));
+    EXPECT_TRUE(project->colComparisons()->Exists("COMP2"));
     EXPECT_EQ(project->sFile(), file);
     EXPECT_EQ(project->sPath(), sharedState().fileLibrary().GetPath(file));
     EXPECT_FALSE(project->bChanged());
@@ -135,13 +140,17 @@ TEST_F(OpenProjectTest, ANewProjectWithoutDefaultDataHasDefinitionsButNoValues) 
 
 TEST_F(OpenProjectTest, RemovingABaseStrategyClearsTheComparisonAndMarksTheProject) {
     ASSERT_TRUE(project->OpenFile(sampleProject()));
-    const auto comparison = project->colComparisons().Item(Variant("COMP1"));
-    comparison->SetPropValue(kComparisonBaseStrategyKey, Variant(std::string("KV3ST1")));
-    comparison->SetPropValue(kComparisonSelectedStrategies, Variant(std::string("KV3ST1,KV3ST3")));
+    const auto comparison = project->colComparisons()->Item(Variant("COMP1"));
+    comparison->SetPropValue(compBaseStrategyKey, Variant(std::string("KV3ST1")));
+    comparison->AddStrategy("KV3ST1");
+    comparison->AddStrategy("KV3ST3");
+    // A comparison that has no table yet is passed over.
+    ASSERT_NE(project->colComparisons()->Add(), nullptr);
     project->setBChanged(false);
     project->colStrategies()->Remove(Variant("KV3ST1"));
-    EXPECT_EQ(comparison->GetPropValue(kComparisonBaseStrategyKey).toString(), "");
-    EXPECT_EQ(comparison->GetPropValue(kComparisonSelectedStrategies).toString(), "KV3ST3");
+    EXPECT_EQ(comparison->GetPropValue(compBaseStrategyKey).toString(), "");
+    EXPECT_EQ(comparison->GetArrayUDT(compSelectedStrategies).iNumElements, 1);
+    EXPECT_EQ(comparison->GetPropValue(compSelectedStrategies, 0).toString(), "KV3ST3");
     EXPECT_TRUE(project->bChanged());
 }
 
