@@ -7,7 +7,8 @@ add_library(kv3dom_document OBJECT
   ${doc_dir}/Project.cpp
   ${doc_dir}/Projects.cpp
   ${doc_dir}/Application.cpp
-  ${doc_dir}/ReportPictures.cpp)
+  ${doc_dir}/ReportPictures.cpp
+  ${doc_dir}/ReportComparisonData.cpp)
 set_target_properties(kv3dom_document PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(kv3dom_document PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv3dom_document PUBLIC kv3dom_core kv3dom_inputs kv3dom_environment)
@@ -32,6 +33,7 @@ ov_test(kv3dom_report_tests GUI
   SOURCES
     ${doc_dir}/tests/ReportDocumentTest.cpp
     ${doc_dir}/tests/ReportPicturesTest.cpp
+    ${doc_dir}/tests/ReportComparisonDataTest.cpp
   LIBS kv3dom_document kv3dom_inputs kv3dom_results kv3dom_environment ov_database
   ENV "OV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_report_tests/registry/user"
       "OV_MACHINE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_report_tests/registry/machine")
