@@ -4,7 +4,7 @@
 // an empty Differences when nothing differs; a failure logged and the element kept.
 #include <filesystem>
 
-#include "DocumentTestSupport.h"
+#include "ReportTestSupport.h"
 #include "model/core/ReportComparisonData.h"
 #include "model/results/clsComparison.h"
 
@@ -14,15 +14,10 @@ namespace {
 using platform::automation::Variant;
 using platform::xml::Node;
 
-class ReportComparisonDataTest : public DocumentTest {
+class ReportComparisonDataTest : public TemplateProjectTest {
 protected:
     void SetUp() override {
-        DocumentTest::SetUp();
-        loadTemplate();
-        prepareCharts();
-        projects = Projects::create();
-        project = projects->Add();
-        ASSERT_TRUE(project->OpenFile(kInstalledTemplate.string()));
+        TemplateProjectTest::SetUp();
         // A second early-age JPCP strategy, "Thicker slab", 12 in. instead of 10.
         const auto s = project->colStrategies()->Add(std::string("KV3ST9"));
         project->LoadStrategy(
@@ -49,8 +44,6 @@ protected:
         for (const Node& n : context.selectNodes(selection)) out.push_back(n.text());
         return out;
     }
-    std::shared_ptr<Projects> projects;
-    std::shared_ptr<Project> project;
     std::shared_ptr<ovdatlib::clsXMLFunctions> x;
 };
 

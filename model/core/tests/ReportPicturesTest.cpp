@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "DocumentTestSupport.h"
+#include "ReportTestSupport.h"
 #include "model/core/ReportPictures.h"
 #include "model/core/mod_UtilityCharts.h"
 #include "model/results/clsAnalysisEACRCP.h"
@@ -20,24 +20,15 @@ namespace {
 
 using platform::automation::Variant;
 
-class ReportPicturesTest : public DocumentTest {
+class ReportPicturesTest : public TemplateProjectTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        loadTemplate();
-        prepareCharts();
-        projects = Projects::create();
-        project = projects->Add();
-        ASSERT_TRUE(project->OpenFile(kInstalledTemplate.string()));
-        clearEvents();
-    }
     // OV_REPORT_PREVIEW names a folder that receives the pictures (for looking at them).
     void TearDown() override {
         if (const char* folder = std::getenv("OV_REPORT_PREVIEW"); folder && *folder)
             for (const std::string& n : pictures())
                 std::filesystem::copy_file(path(n), std::filesystem::path(folder) / n,
                                            std::filesystem::copy_options::overwrite_existing);
-        DocumentTest::TearDown();
+        TemplateProjectTest::TearDown();
     }
     std::shared_ptr<clsStrategy> strategy(const char* key) const {
         return project->colStrategies()->Item(Variant(key));
@@ -48,8 +39,6 @@ protected:
             if (n.ends_with(".png")) names.insert(n);
         return names;
     }
-    std::shared_ptr<Projects> projects;
-    std::shared_ptr<Project> project;
 };
 
 TEST_F(ReportPicturesTest, TheMonthlyRainfallIsTheProjectsOnePicture) {
