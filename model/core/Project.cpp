@@ -53,13 +53,6 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-std::shared_ptr<ovdatlib::clsXMLFunctions> newXmlFunctions() {
-    auto x = std::dynamic_pointer_cast<ovdatlib::clsXMLFunctions>(TryCreateObject("projOVDataLibrary.clsXMLFunctions"));
-    if (!x) throw ComError(429, "", "ActiveX component can't create object");
-    x->setClsEventLog(sharedState().eventLog);
-    return x;
-}
-
 double documentVersion(ovdatlib::clsXMLFunctions& x) {
     const Node root = x.SelectNode("/Project");
     if (!root) return -1;
@@ -67,6 +60,13 @@ double documentVersion(ovdatlib::clsXMLFunctions& x) {
 }
 
 }  // namespace
+
+std::shared_ptr<ovdatlib::clsXMLFunctions> NewXMLFunctions() {
+    auto x = std::dynamic_pointer_cast<ovdatlib::clsXMLFunctions>(TryCreateObject("projOVDataLibrary.clsXMLFunctions"));
+    if (!x) throw ComError(429, "", "ActiveX component can't create object");
+    x->setClsEventLog(sharedState().eventLog);
+    return x;
+}
 
 bool CheckStoredVersion(ovdatlib::clsXMLFunctions& x, bool& bNewer) {
     const auto& templ = sharedState().xmlTemplate;
@@ -234,7 +234,7 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
             sPath_ = state.fileLibrary().GetPath(as_File);
         }
         if (!as_File.empty() && state.fileLibrary().FileExists(as_File)) {
-            const XmlPtr x = newXmlFunctions();
+            const XmlPtr x = NewXMLFunctions();
             bool loaded = false;
             if (isImport) {
                 if (!state.xmlTemplate || !state.xmlTemplate->clsXMLDOM())
@@ -346,6 +346,11 @@ bool Project::SetUnitSystem(bool ab_Metric) {
     return true;
 }
 
+bool Project::SaveFileLate(std::optional<std::string> as_File, std::optional<bool> bSetFile,
+                           std::optional<bool> ab_SaveComparisonData) {
+    return SaveFile(as_File.value_or(std::string()), bSetFile.value_or(true), ab_SaveComparisonData.value_or(false));
+}
+
 const MemberTable& Project::memberTable() const {
     using C = Project;
     static const MemberTable table("Project", {
@@ -371,6 +376,12 @@ const MemberTable& Project::memberTable() const {
                                                   getter<&C::clsProjectInfo>("clsProjectInfo"),
                                                   getter<&C::clsProjectEnv>("clsProjectEnv"),
                                                   method<&C::SetUnitSystem>("SetUnitSystem"),
+                                                  method<&C::SaveFileLate>("SaveFile"),
+                                                  method<&C::CreateNewStrategy>("CreateNewStrategy"),
+                                                  method<&C::CreateNewComparison>("CreateNewComparison"),
+                                                  method<&C::DuplicateStrategy>("DuplicateStrategy"),
+                                                  method<&C::StrategyUseAsDefault>("StrategyUseAsDefault"),
+                                                  method<&C::StrategyUseOriginalDefaults>("StrategyUseOriginalDefaults"),
                                               });
     return table;
 }

@@ -5,6 +5,9 @@ set(doc_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(kv3dom_document OBJECT
   ${doc_dir}/ProjectParts.cpp
   ${doc_dir}/Project.cpp
+  ${doc_dir}/ProjectSave.cpp
+  ${doc_dir}/ProjectDefaults.cpp
+  ${doc_dir}/ProjectComparisonData.cpp
   ${doc_dir}/Projects.cpp
   ${doc_dir}/Application.cpp
   ${doc_dir}/ReportPictures.cpp
@@ -19,6 +22,8 @@ ov_test(kv3dom_document_tests
     ${doc_dir}/tests/OpenProjectTest.cpp
     ${doc_dir}/tests/ApplicationTest.cpp
     ${doc_dir}/tests/RunAnalysisTest.cpp
+    ${doc_dir}/tests/SaveProjectTest.cpp
+    ${doc_dir}/tests/ProjectDefaultsTest.cpp
   LIBS kv3dom_document kv3dom_inputs kv3dom_results kv3dom_environment ov_database
   ENV "OV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/user"
       "OV_MACHINE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/machine")

@@ -10,6 +10,8 @@
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "app/views/design/ChildForm.h"
 #include "app/views/design/tests/RecordingModel.h"
+#include "model/core/SharedState.h"
+#include "shared/eventlog/clsEventLog.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/tests/QtTestApp.h"
 #include "shared/unitcontrol/ovUnitControl.h"
@@ -136,9 +138,16 @@ TEST_F(ChildFormTest, LoadAllDataUnboundOrReleasedChangesNothingAndKeepsTheFlag)
 
 TEST_F(ChildFormTest, AFailedWriteIsLoggedAndTheFormGoesOn) {
     form.setObject(model);
+    auto& log = kv3dom::sharedState().eventLog;
+    const auto saved = log;
+    log = std::make_shared<ovevent::clsEventLog>();  // the program's log, as Application makes it
+    const int32_t before = log->colEvents()->Count();
     model->failWrites = true;
     QTest::keyClicks(form.box(0), "x");  // the model throws inside the handler
     EXPECT_TRUE(form.flag());             // True after the write-back, not stuck at False
+    ASSERT_EQ(log->colEvents()->Count(), before + 1);
+    EXPECT_EQ(log->colEvents()->Item(before + 1)->sSource(), "txtValue_Change");
+    log = saved;
     model->failWrites = false;
     QTest::keyClicks(form.box(0), "y");
     EXPECT_EQ(model->GetPropValue(1).toString(), "onexy");
