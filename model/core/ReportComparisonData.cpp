@@ -20,7 +20,7 @@ using platform::xml::Node;
 
 namespace {
 
-constexpr int32_t kTitle = 1, kSelectedStrategies = 4, kAnalysis = 1;
+constexpr int32_t kTitle = 1, kSelectedStrategies = 4, kBaseStrategyKey = 5, kAnalysis = 1;
 constexpr DispId kChartInterior = 5;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kEACRCP = 1, kEAJPCP = 3;
@@ -50,11 +50,16 @@ void fillList(const Node& list, const std::vector<std::string>& texts) {
     for (int32_t i = 0; i < elements.length(); ++i) elements.item(i).setText(texts[static_cast<std::size_t>(i)]);
 }
 
-void writeDifferences(const Node& e, const DispatchPtr& comparison, const DispatchPtr& strategies) {
-    call(comparison, "CompareStrategies", {Arg(Variant(strategies))});
+// Whether the comparison has a base strategy: without one there is nothing to compare.
+bool hasBase(const DispatchPtr& comparison) {
+    return !call(comparison, "GetPropValue", {Arg(kBaseStrategyKey)}).toString().empty();
+}
+
+void writeDifferences(const Node& e, const DispatchPtr& comparison, const DispatchPtr& strategies, bool compare) {
+    if (compare) call(comparison, "CompareStrategies", {Arg(Variant(strategies))});
     Node differences = required(e, "Differences");
     const Node model = required(differences, "*[1]");
-    const int32_t rows = comparison->invoke("iNumItems", CallKind::PropertyGet).toLong();
+    const int32_t rows = compare ? comparison->invoke("iNumItems", CallKind::PropertyGet).toLong() : 0;
     for (int32_t r = 0; r < rows; ++r) {
         const auto row = call(comparison, "tComparisonUDT", {Arg(r)}).recordAs<tKV3Comparison>();
         Node copy = model.cloneNode(true);
@@ -136,7 +141,14 @@ void WriteComparisonData(ovdatlib::clsXMLFunctions& x, const Node& e, const Disp
                          int32_t iStrategyType, const DispatchPtr& strategies) {
     try {
         if (!comparison || !strategies) throw ComError(91, "", "Object variable or With block variable not set");
-        writeDifferences(e, comparison, strategies);
+        const bool compare = hasBase(comparison);
+        writeDifferences(e, comparison, strategies, compare);
+        if (!compare) {
+            // No base strategy: empty tables, no pictures.
+            for (const Node& model : e.selectNodes("Class/ComparisonData/Property"))
+                model.parentNode().removeChild(model);
+            return;
+        }
         SizeHiddenChart(sharedState().hiddenChart ? sharedState().hiddenChart->Width() : 0, 5);
         if (iStrategyType == kEACRCP || iStrategyType == kEAJPCP)
             writeAnalyses(e, comparison, iStrategyType, strategies);
