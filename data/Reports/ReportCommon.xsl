@@ -201,22 +201,24 @@
         <xsl:for-each select="ArrayElement">
           <xsl:call-template name="string"><xsl:with-param name="id" select="@iStringID"/></xsl:call-template>
           <xsl:text>: </xsl:text>
-          <xsl:choose>
-            <xsl:when test="string(.) = ''"><xsl:call-template name="none"/></xsl:when>
-            <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>
-          </xsl:choose>
+          <xsl:call-template name="element"/>
           <xsl:if test="position() != last()"><br/></xsl:if>
         </xsl:for-each>
       </xsl:when>
       <xsl:otherwise>
         <xsl:for-each select="ArrayElement">
-          <xsl:choose>
-            <xsl:when test="string(.) = ''"><xsl:call-template name="none"/></xsl:when>
-            <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>
-          </xsl:choose>
+          <xsl:call-template name="element"/>
           <xsl:if test="position() != last()"><xsl:text>, </xsl:text></xsl:if>
         </xsl:for-each>
       </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- One array element: a dash for an empty text or the hole value -9999 (no value). -->
+  <xsl:template name="element">
+    <xsl:choose>
+      <xsl:when test="string(.) = '' or number(.) = -9999"><xsl:call-template name="none"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -421,11 +423,17 @@
                   <xsl:if test="$u &gt; 0 and $u != 70 and $u != 71"><xsl:value-of select="$units[position() = $u]"/></xsl:if>
                 </td>
                 <td class="series">
-                  <xsl:if test="not(ArrayElement)"><xsl:call-template name="none"/></xsl:if>
-                  <xsl:for-each select="ArrayElement">
-                    <xsl:value-of select="."/>
-                    <xsl:if test="position() != last()"><xsl:text>, </xsl:text></xsl:if>
-                  </xsl:for-each>
+                  <xsl:choose>
+                    <xsl:when test="not(ArrayElement[string(.) != '' and number(.) != -9999])">
+                      <span class="none">no results: the strategy has not been analysed</span>
+                    </xsl:when>
+                    <xsl:otherwise>
+                      <xsl:for-each select="ArrayElement">
+                        <xsl:call-template name="element"/>
+                        <xsl:if test="position() != last()"><xsl:text>, </xsl:text></xsl:if>
+                      </xsl:for-each>
+                    </xsl:otherwise>
+                  </xsl:choose>
                 </td>
               </tr>
             </xsl:for-each>

@@ -174,7 +174,8 @@ protected:
     }
     // What no page may show: raw keys, ids, unit systems and Booleans, unresolved numbers.
     static void expectNothingRaw(const std::string& html) {
-        expectNone(html, {">True<", ">False<", "NaN", "KV3ST", "COMP1", "iStringID", "sEAStrategyKey", ">US<"});
+        expectNone(html,
+                   {">True<", ">False<", "NaN", "-9999", "KV3ST", "COMP1", "iStringID", "sEAStrategyKey", ">US<"});
     }
 };
 
