@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/mod_Main.h"
+#include "app/frame/services/mod_Main.h"
 #include "app/frame/services/ProgramState.h"
 #include "platform/forms/CopyData.h"
 #include "platform/forms/Twips.h"
@@ -41,6 +42,7 @@ frm_MDI::frm_MDI() {
 }
 
 frm_MDI::~frm_MDI() {
+    if (gMainWindow == this) gMainWindow = nullptr;
     if (subclass_ && copyData_) {
         try {
             subclass_->DetachMessage(copyData_, hWnd_, forms::wm::WM_COPYDATA);
@@ -51,6 +53,7 @@ frm_MDI::~frm_MDI() {
 }
 
 void frm_MDI::Form_Load() {
+    gMainWindow = this;
     hWnd_ = forms::windowHandle(this);
     copyData_ = std::make_shared<CopyDataClient>(*this);
     subclass_ = std::make_unique<ovutillib::clsOVSubclass>();
@@ -60,6 +63,9 @@ void frm_MDI::Form_Load() {
     // works without being found.
     instance_->listen(gsExeName, this);
 }
+
+int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->width()); }
+int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->height()); }
 
 void frm_MDI::EnableControls() {}
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/services/MainWindowHost.h"
+
 namespace ovutillib {
 class clsOVSubclass;
 namespace instance {
@@ -21,7 +23,7 @@ namespace kestravo3 {
 // The window class by which a second instance finds the main window.
 inline constexpr const char* kMainWindowClass = "frm_MDI";
 
-class frm_MDI : public QMainWindow {
+class frm_MDI : public QMainWindow, public IMainWindowHost {
 public:
     frm_MDI();
     ~frm_MDI() override;
@@ -38,8 +40,27 @@ public:
     // The validation tree's window (0 while the window has none).
     virtual int32_t tvValidationHandle() const;
 
-    // The area the child forms fill.
-    QWidget* clientArea() const { return client_; }
+    // What the hosting routines reach of the main window.
+    QWidget* mainWindow() override { return this; }
+    QWidget* clientArea() override { return client_; }
+    int clientScaleWidth() const override;
+    int clientScaleHeight() const override;
+    void setLocationCaption(const QString& caption) override { location_ = caption; }
+    QString locationCaption() const { return location_; }
+    void setScrollRanges(int, int, int, int) override {}
+    void SetScrollbars() override {}
+    bool strategyListVisible() const override { return false; }
+    void focusStrategyList() override {}
+    bool validationTreeVisible() const override { return false; }
+    void focusValidationTree() override {}
+    void focusContentsTree() override {}
+    int contentsNodeCount() const override { return 0; }
+    bool contentsNodeExists(const std::string&) const override { return false; }
+    void addContentsNode(const std::string&, const std::string&, const std::string&) override {}
+    void removeContentsNode(const std::string&) override {}
+    void setMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
+    void EnableComparisonTools(bool, bool, bool) override {}
+    bool strategyStopEnabled() const override { return false; }
 
     // A second instance's command line arrived; it brings the window forward and opens the
     // files of a text longer than one character. True: the text was taken.
@@ -51,6 +72,7 @@ protected:
 private:
     class CopyDataClient;
     QWidget* client_ = nullptr;
+    QString location_;
     std::shared_ptr<CopyDataClient> copyData_;
     std::unique_ptr<ovutillib::clsOVSubclass> subclass_;
     std::unique_ptr<ovutillib::instance::InstanceServer> instance_;

@@ -6,6 +6,8 @@
 
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
+#include "model/core/convert/Convert30File.h"
+#include "model/core/import/ImportOlderFiles.h"
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_XML.h"
 #include "model/inputs/clsEAEnvironment.h"
@@ -53,12 +55,6 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-double documentVersion(ovdatlib::clsXMLFunctions& x) {
-    const Node root = x.SelectNode("/Project");
-    if (!root) return -1;
-    return Variant(root.getAttribute("Version").value_or("")).toDouble();
-}
-
 }  // namespace
 
 std::shared_ptr<ovdatlib::clsXMLFunctions> NewXMLFunctions() {
@@ -66,24 +62,6 @@ std::shared_ptr<ovdatlib::clsXMLFunctions> NewXMLFunctions() {
     if (!x) throw ComError(429, "", "ActiveX component can't create object");
     x->setClsEventLog(sharedState().eventLog);
     return x;
-}
-
-bool CheckStoredVersion(ovdatlib::clsXMLFunctions& x, bool& bNewer) {
-    const auto& templ = sharedState().xmlTemplate;
-    const std::string source = "Project.CheckStoredVersion";
-    try {
-        if (!templ || !templ->clsXMLDOM()) throw ComError(91, "", "No template project is loaded.");
-        const double version = documentVersion(x), current = documentVersion(*templ);
-        bNewer = version > current;
-        if (version >= current) return true;
-        logEvent(std::nullopt, source,
-                 "The project's format version " + std::to_string(version) +
-                     " is older than the template's and cannot be upgraded by this version of the program.");
-        return false;
-    } catch (...) {
-        logEvent(currentError(), source);
-        return false;
-    }
 }
 
 std::shared_ptr<Project> Project::create() {
@@ -244,14 +222,19 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
             } else {
                 loaded = OpenXMLCompressed(*x, as_File);
             }
+            // A document newer than the template is read as it is.
             bool bNewer = false;
-            if (loaded && CheckStoredVersion(*x, bNewer)) {
+            if (loaded && Convert30File(*x->clsXMLDOM()->document(), bNewer)) {
+                LoadProjectData(true, x);
                 if (isImport) {
-                    // The importers of the two older formats are not part of this build.
-                    logEvent(std::nullopt, "Project.OpenFile",
-                             "Files of the type \"" + ext + "\" cannot be imported by this version: " + as_File);
+                    // One early-age JPCP strategy from the template, filled from the older file.
+                    info_->SetPropValue(iProjectType, Variant(static_cast<int32_t>(JPCP)));
+                    CreateNewStrategy(true, EA_JPCP);
+                    const auto strategy = strategies_->Item(Variant(int32_t{1}));
+                    if (!strategy) throw ComError(91, "", "Object variable or With block variable not set");
+                    result = ext == "kvo" ? ImportKV24File(*this, *strategy, as_File)
+                                          : ImportKV25File(*this, *strategy, as_File);
                 } else {
-                    LoadProjectData(true, x);
                     if (const auto list = x->SelectNodes("Project/colStrategies/clsStrategy"))
                         for (const Node& e : *list) {
                             const std::string key = e.getAttribute("Key").value_or("");
@@ -353,37 +336,38 @@ bool Project::SaveFileLate(std::optional<std::string> as_File, std::optional<boo
 
 const MemberTable& Project::memberTable() const {
     using C = Project;
-    static const MemberTable table("Project", {
-                                                  method<&C::LoadProjectData>("LoadProjectData"),
-                                                  getter<&C::colStrategies>("colStrategies"),
-                                                  getter<&C::colComparisons>("colComparisons"),
-                                                  getter<&C::sKey>("sKey"),
-                                                  letter<&C::setSKey>("sKey"),
-                                                  getter<&C::bRunning>("bRunning"),
-                                                  letter<&C::setBRunning>("bRunning"),
-                                                  getter<&C::bCanceled>("bCanceled"),
-                                                  letter<&C::setBCanceled>("bCanceled"),
-                                                  method<&C::OpenFile>("OpenFile"),
-                                                  method<&C::RunAnalysis>("RunAnalysis"),
-                                                  getter<&C::bChanged>("bChanged"),
-                                                  letter<&C::setBChanged>("bChanged"),
-                                                  getter<&C::sFile>("sFile"),
-                                                  letter<&C::setSFile>("sFile"),
-                                                  getter<&C::sPath>("sPath"),
-                                                  letter<&C::setSPath>("sPath"),
-                                                  getter<&C::bAllowEvents>("bAllowEvents"),
-                                                  letter<&C::setBAllowEvents>("bAllowEvents"),
-                                                  getter<&C::clsProjectInfo>("clsProjectInfo"),
-                                                  getter<&C::clsProjectEnv>("clsProjectEnv"),
-                                                  method<&C::SetUnitSystem>("SetUnitSystem"),
-                                                  method<&C::SaveFileLate>("SaveFile"),
-                                                  method<&C::CreateNewStrategy>("CreateNewStrategy"),
-                                                  method<&C::CreateNewComparison>("CreateNewComparison"),
-                                                  method<&C::DuplicateStrategy>("DuplicateStrategy"),
-                                                  method<&C::StrategyUseAsDefault>("StrategyUseAsDefault"),
-                                                  method<&C::StrategyUseOriginalDefaults>("StrategyUseOriginalDefaults"),
-                                                  method<&C::PrintItems2Late>("PrintItems2"),
-                                              });
+    static const MemberTable table("Project",
+                                   {
+                                       method<&C::LoadProjectData>("LoadProjectData"),
+                                       getter<&C::colStrategies>("colStrategies"),
+                                       getter<&C::colComparisons>("colComparisons"),
+                                       getter<&C::sKey>("sKey"),
+                                       letter<&C::setSKey>("sKey"),
+                                       getter<&C::bRunning>("bRunning"),
+                                       letter<&C::setBRunning>("bRunning"),
+                                       getter<&C::bCanceled>("bCanceled"),
+                                       letter<&C::setBCanceled>("bCanceled"),
+                                       method<&C::OpenFile>("OpenFile"),
+                                       method<&C::RunAnalysis>("RunAnalysis"),
+                                       getter<&C::bChanged>("bChanged"),
+                                       letter<&C::setBChanged>("bChanged"),
+                                       getter<&C::sFile>("sFile"),
+                                       letter<&C::setSFile>("sFile"),
+                                       getter<&C::sPath>("sPath"),
+                                       letter<&C::setSPath>("sPath"),
+                                       getter<&C::bAllowEvents>("bAllowEvents"),
+                                       letter<&C::setBAllowEvents>("bAllowEvents"),
+                                       getter<&C::clsProjectInfo>("clsProjectInfo"),
+                                       getter<&C::clsProjectEnv>("clsProjectEnv"),
+                                       method<&C::SetUnitSystem>("SetUnitSystem"),
+                                       method<&C::SaveFileLate>("SaveFile"),
+                                       method<&C::CreateNewStrategy>("CreateNewStrategy"),
+                                       method<&C::CreateNewComparison>("CreateNewComparison"),
+                                       method<&C::DuplicateStrategy>("DuplicateStrategy"),
+                                       method<&C::StrategyUseAsDefault>("StrategyUseAsDefault"),
+                                       method<&C::StrategyUseOriginalDefaults>("StrategyUseOriginalDefaults"),
+                                       method<&C::PrintItems2Late>("PrintItems2"),
+                                   });
     return table;
 }
 

@@ -134,11 +134,6 @@ private:
     PropertyTableObject::DataChangeEvent::Connection infoSink_, envSink_, strategiesSink_, comparisonsSink_;
 };
 
-// The stored version check of a loaded project document against the template: a document at or
-// above the template's version passes (bNewer tells whether it is above); an older one, which
-// this build cannot upgrade, fails with an event.
-bool CheckStoredVersion(ovdatlib::clsXMLFunctions& x, bool& bNewer);
-
 // A new XML object of the data library (by its ProgID) with the shared event log; raises 429
 // when it cannot be made.
 std::shared_ptr<ovdatlib::clsXMLFunctions> NewXMLFunctions();

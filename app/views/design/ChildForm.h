@@ -154,8 +154,8 @@ protected:
     // Binder step 1 on a Bound member, with the form's DataChange handler (a member taking the
     // event's three arguments), run as the handler named handlerName.
     template <class T, class Form>
-    void bind(Bound<T>& member, std::shared_ptr<T> object, void (Form::*onChange)(int32_t, const Variant&, const Variant&),
-              const char* handlerName) {
+    void bind(Bound<T>& member, std::shared_ptr<T> object,
+              void (Form::*onChange)(int32_t, const Variant&, const Variant&), const char* handlerName) {
         Form* self = static_cast<Form*>(this);
         member.set(std::move(object), [self, onChange, handlerName](int32_t id, const Variant& v, const Variant& i) {
             self->handle(handlerName, [&] {
@@ -168,7 +168,8 @@ protected:
     // LoadAllData over ids 1 to iNumProperties (or the ids given, in order): nothing without an
     // object; else each id's value (index -1) to refresh, with mbWriteBack cleared and restored.
     template <class T>
-    void loadProperties(const Bound<T>& member, const std::function<void(int32_t, const Variant&, const Variant&)>& refresh,
+    void loadProperties(const Bound<T>& member,
+                        const std::function<void(int32_t, const Variant&, const Variant&)>& refresh,
                         std::span<const int32_t> ids = {}) {
         if (!member) return;
         Refresh scope(*this);

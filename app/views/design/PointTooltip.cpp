@@ -25,7 +25,10 @@ TipAction pointTipAction(int button, const platform::chart::HitResult& hit, doub
 
 PointTooltip::PointTooltip(platform::chart::ChartWidget& chart, platform::chart::Focus focus, double limitPixels,
                            TextOf text)
-    : chart_(chart), focus_(focus), limit_(limitPixels), text_(std::move(text)),
+    : chart_(chart),
+      focus_(focus),
+      limit_(limitPixels),
+      text_(std::move(text)),
       tip_(std::make_shared<ovutillib::clsOVTooltip>()) {
     tip_->SetbBalloon(true);
     tip_->SetiBackColor(kTipBackColor);

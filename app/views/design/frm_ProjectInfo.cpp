@@ -52,7 +52,8 @@ void frm_ProjectInfo::setClsProjectInfo(std::shared_ptr<kv3dom::clsProjectInfo> 
 }
 
 void frm_ProjectInfo::LoadAllData() {
-    loadProperties(mclsProjectInfo, [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); });
+    loadProperties(mclsProjectInfo,
+                   [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); });
 }
 
 void frm_ProjectInfo::mclsProjectInfo_DataChange(int32_t iPropID, const Variant& vData, const Variant& vIndexes) {

@@ -7,6 +7,8 @@
 #include "DocumentTestSupport.h"
 #include "model/core/clsDefinitions.h"
 #include "model/core/clsLanguage.h"
+#include "model/inputs/clsGeometry.h"
+#include "model/inputs/clsStrategy.h"
 #include "model/inputs/clsWSList.h"
 #include "platform/system/FileOperations.h"
 
@@ -87,10 +89,41 @@ TEST_F(ApplicationTest, SavedUserDefaultsSurviveAndANewerCopyIsReplaced) {
     ASSERT_TRUE(OpenXMLCompressed(*user, path("default.xml")));
     EXPECT_EQ(user->SelectNode("/Project").getAttribute("Version").value_or(""), installedVersion());
 
-    // An older copy needs the upgrade, which this build does not have: False with an event.
-    writeUserTemplate("Old", "1.000");
+    EXPECT_EQ(eventsText(), "");
+}
+
+TEST_F(ApplicationTest, AnOlderCopyIsUpgradedSavedBackAndBecomesTheTemplate) {
+    const char* datumMax = "/Project/colStrategies/clsStrategy/Class[@sName='clsPCC']/Property[@iID=22]/vMax";
+    writeUserTemplate("Old", "1.021");
+    {
+        auto user = std::make_shared<ovdatlib::clsXMLFunctions>();
+        ASSERT_TRUE(OpenXMLCompressed(*user, path("default.xml")));
+        user->SelectNode(datumMax).setText("30");
+        ASSERT_TRUE(SaveXMLCompressed(*user, path("default.xml")));
+    }
+    ASSERT_TRUE(app->LoadDefaultFile(kInstalledTemplate.string())) << eventsText();
+    EXPECT_EQ(templateValue(kNamePattern), "Old");
+    EXPECT_EQ(templateValue(datumMax), "41");  // step 1.022
+    EXPECT_EQ(sharedState().xmlTemplate->SelectNode("/Project").getAttribute("Version").value_or(""), "1.023");
+    auto user = std::make_shared<ovdatlib::clsXMLFunctions>();
+    ASSERT_TRUE(OpenXMLCompressed(*user, path("default.xml")));
+    EXPECT_EQ(user->SelectNode("/Project").getAttribute("Version").value_or(""), "1.023");
+    EXPECT_EQ(user->SelectNode(datumMax).text(), "41");
+    auto p = app->Projects()->Add();
+    EXPECT_TRUE(p->OpenFile(path("default.xml")));
+    EXPECT_EQ(p->colStrategies()->Count(), 3);
+    EXPECT_EQ(eventsText(), "");
+
+    // A copy that cannot be upgraded makes loading the template fail, with the upgrade's event.
+    {
+        auto broken = std::make_shared<ovdatlib::clsXMLFunctions>();
+        ASSERT_TRUE(OpenXMLCompressed(*broken, kInstalledTemplate.string()));
+        broken->SelectNode("/Project").attributes().removeNamedItem("Version");
+        ASSERT_TRUE(SaveXMLCompressed(*broken, path("default.xml")));
+    }
     EXPECT_FALSE(app->LoadDefaultFile(kInstalledTemplate.string()));
-    EXPECT_FALSE(events().empty());
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].source, "mod_Convert30File.Convert30File");
 }
 
 TEST_F(ApplicationTest, ANewerInstalledLogTakesTheUsersEventsAfterItsTemplate) {
@@ -156,6 +189,39 @@ TEST_F(ApplicationTest, DestructionDeletesOnlyTheModelsPicturesAndTheReport) {
     EXPECT_FALSE(fs::exists(path("monthlyrain.png")));
     EXPECT_FALSE(fs::exists(path("Report.html")));
     EXPECT_TRUE(fs::exists(path("holiday.png")));
+}
+
+TEST_F(ApplicationTest, DefaultsSavedByAUserSurviveARestartOfTheProgram) {
+    const auto start = [this] {
+        app->setSLocalAppDataPath(dir_.string());
+        app->setSPathApp(kProgramFolder.string());
+        EXPECT_TRUE(app->LoadDefaultFile(kInstalledTemplate.string()));
+    };
+    const auto newThickness = [this] {
+        const auto p = app->Projects()->Add();
+        const auto s = p->colStrategies()->Item(Variant(p->CreateNewStrategy(true, LT_JPCP)));
+        return s->geometry()->GetPropValue(1).toString();
+    };
+    start();
+    const std::string installed = newThickness();
+    const auto p = app->Projects()->Add();
+    const std::string key = p->CreateNewStrategy(true, LT_JPCP);
+    p->colStrategies()->Item(Variant(key))->geometry()->SetPropValue(1, Variant(std::string("14.25")));
+    ASSERT_TRUE(p->StrategyUseAsDefault(LT_JPCP, key));
+    ASSERT_NE(installed, "14.25");
+    // The program ends and starts again.
+    app.reset();
+    sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
+    app = std::make_unique<Application>();
+    start();
+    EXPECT_EQ(newThickness(), "14.25");
+    // Back to the installed defaults, also across the next start.
+    ASSERT_TRUE(app->Projects()->Add()->StrategyUseOriginalDefaults(LT_JPCP));
+    app.reset();
+    sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
+    app = std::make_unique<Application>();
+    start();
+    EXPECT_EQ(newThickness(), installed);
 }
 
 }  // namespace
