@@ -35,7 +35,7 @@ EarlyAgeResultForm::~EarlyAgeResultForm() {
 }
 
 platform::chart::ChartWidget* EarlyAgeResultForm::chartAnalysis() const {
-    return control<platform::chart::ChartWidget>("chartAnalysis");
+    return control<platform::chart::ChartWidget>(chartName());
 }
 
 void EarlyAgeResultForm::loadResultParts() {

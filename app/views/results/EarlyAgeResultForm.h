@@ -45,6 +45,9 @@ protected:
     void seriesTipMouseMove(int button, double x, double y, double maxDistance,
                             const std::function<void(int32_t, int32_t)>& show);
 
+    // The name of the chart control in the form's table.
+    virtual const char* chartName() const { return "chartAnalysis"; }
+
     bool optionSelected(const char* name, int index) const;
     bool checked(const char* name) const;
     std::string cell(int32_t row, int32_t col) const;
