@@ -37,7 +37,10 @@ protected:
     // then the tip's area reset.
     void stretchChart();
     // A series column's heading: swatch picture and text, both at the cell's top left.
-    void setSeriesHeading(int32_t col, const std::string& text, const char* swatch);
+    void setSeriesHeading(int32_t col, const std::string& text, const char* swatch) {
+        setSeriesHeading(*grid_, col, text, swatch);
+    }
+    void setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, const std::string& text, const char* swatch);
     void releaseTip() { tip_.reset(); }
     // A mouse move for the tip of the curve nearest the mouse (focus code 3): nothing while a
     // button is down; the tip emptied where no series lies within maxDistance pixels; else, in
