@@ -1,12 +1,9 @@
 #include "app/views/results/frm_CompAnalysisEACRCP.h"
 
-#include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/mod_Utililty.h"
-#include "model/core/Application.h"
 #include "model/core/clsDefinitions.h"
 #include "model/inputs/clsStrategy.h"
-#include "platform/automation/ComError.h"
 #include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Twips.h"
@@ -21,7 +18,6 @@ namespace {
 constexpr int kDesignWidth = 8544, kDesignHeight = 6492;
 constexpr float kMinWidth = 8544, kMinHeight = 3432;
 constexpr int32_t kDefComparisonEACRCP = 30;
-constexpr int32_t kStatusAnalyzed = 4;
 constexpr int32_t kFirstDistribution = 8;
 constexpr int32_t kUnitFeet = 2;
 constexpr double kTipDistance = 5;
@@ -64,29 +60,21 @@ constexpr UnitSwitch kUnitSwitches[] = {
     {kv3dom::crcpCompMaxSteelStress, 16, 19},
 };
 
-constexpr const char* kSwatches[] = {"blue", "red", "yellow", "aqua"};
-
-std::shared_ptr<kv3dom::clsDefinitions> definitions() {
-    auto d = gApplication ? gApplication->clsDefinitions() : nullptr;
-    if (!d) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
-    return d;
-}
-
-std::string unitText(const kv3dom::PropertyTableObject& o, int32_t id) {
-    return definitions()->sUnitText(o.GetPropUDT(id).iUnit - 1);
+std::string unitText(const kv3dom::clsDefinitions& definitions, const kv3dom::PropertyTableObject& o, int32_t id) {
+    return definitions.sUnitText(o.GetPropUDT(id).iUnit - 1);
 }
 
 }  // namespace
 
 frm_CompAnalysisEACRCP::frm_CompAnalysisEACRCP(QWidget* parent)
-    : EarlyAgeResultForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kSummaryPlace, parent),
+    : ComparisonAnalysisForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kSummaryPlace, parent),
       distribution_(std::make_shared<OVIGrid::OVIGrid>()) {}
 
 frm_CompAnalysisEACRCP::~frm_CompAnalysisEACRCP() {
     if (distribution_ && distribution_->widget()) distribution_->widget()->setParent(nullptr);
 }
 
-void frm_CompAnalysisEACRCP::SetLocationTitle() { SetLocationLabel("Strategy Comparison - Comparison Analysis"); }
+int32_t frm_CompAnalysisEACRCP::comparisonTypesDefinition() const { return kDefComparisonEACRCP; }
 
 void frm_CompAnalysisEACRCP::Form_Load() {
     layoutControls(kControls);
@@ -96,52 +84,18 @@ void frm_CompAnalysisEACRCP::Form_Load() {
     surface->setParent(this);
     placeDesigned(*surface, kDistributionPlace);
     surface->show();
-    auto* combo = control<ComboBox>("cboComparisonType");
-    on(combo, &ComboBox::clickEvent, "cboComparisonType_Click", [this] { cboComparisonType_Click(); });
-    on(combo, &ComboBox::change, "cboComparisonType_Click", [this] { cboComparisonType_Click(); });
+    connectComparisonType([this] { cboComparisonType_Click(); });
     for (int i = 0; i < 2; ++i)
         on(control<OptionButton>("optUnits", i), &OptionButton::clickEvent, "optUnits_Click", [this] { optUnits_Click(); });
 }
 
-void frm_CompAnalysisEACRCP::Form_Unload() {
-    releaseTip();
-    comparison_.reset();
-    mcolStrategies.reset();
-}
-
 void frm_CompAnalysisEACRCP::Form_Resize() {
-    using platform::forms::pixelsToTwips;
-    const auto formWidth = static_cast<float>(pixelsToTwips(width()));
-    const auto formHeight = static_cast<float>(pixelsToTwips(height()));
-    auto* chart = chartAnalysis();
-    SetControlSize(*chart, formWidth - static_cast<float>(pixelsToTwips(chart->x())),
-                   formHeight - static_cast<float>(pixelsToTwips(chart->y())));
-    for (QWidget* grid : {grid_->widget(), distribution_->widget()})
-        SetControlSize(*grid, formWidth - static_cast<float>(pixelsToTwips(grid->x())),
-                       static_cast<float>(pixelsToTwips(grid->height())));
-    if (tip_) tip_->ResetParentArea();
+    stretchToForm({grid_->widget(), distribution_->widget()});
 }
 
 std::shared_ptr<kv3dom::clsComparisonEACRCP> frm_CompAnalysisEACRCP::object() const {
     return comparison_ ? std::dynamic_pointer_cast<kv3dom::clsComparisonEACRCP>(comparison_->clsComparisonCurrent())
                        : nullptr;
-}
-
-std::string frm_CompAnalysisEACRCP::titleOf(int32_t j) const {
-    const std::string key = comparison_->GetPropValue(kv3dom::compSelectedStrategies, j).toString();
-    return mcolStrategies->Item(Variant(key))->GetPropValue(kv3dom::sTitle).toString();
-}
-
-void frm_CompAnalysisEACRCP::setClsComparison(std::shared_ptr<kv3dom::clsComparison> comparison) {
-    comparison_ = std::move(comparison);
-    if (comparison_) {
-        object()->Chart(std::static_pointer_cast<platform::automation::Dispatch>(chartAnalysis()->chart()));
-        Refresh scope(*this);  // filling the list selects nothing and writes nothing
-        FillComboFromDefinition(definitions()->GetDefinition(kDefComparisonEACRCP),
-                                *control<ComboBox>("cboComparisonType"));
-    }
-    LoadAllData();
-    if (comparison_) FillResults();
 }
 
 void frm_CompAnalysisEACRCP::LoadAllData() {
@@ -160,7 +114,8 @@ void frm_CompAnalysisEACRCP::LoadAllData() {
 void frm_CompAnalysisEACRCP::FillResults() {
     if (!comparison_) return;
     const auto o = object();
-    const int32_t n = comparison_->GetArrayUDT(kv3dom::compSelectedStrategies).iNumElements;
+    const auto defs = definitions();
+    const int32_t n = comparedCount();
     OVIGrid::OVIGrid& summary = *grid_;
     summary.flex().SetRedraw(false);
     summary.SetRows(6);
@@ -173,11 +128,11 @@ void frm_CompAnalysisEACRCP::FillResults() {
     for (int32_t r = 1; r <= 5; ++r) {
         const SummaryRow& row = kSummary[r - 1];
         summary.flex().SetTextMatrix(r, 0, row.label);
-        if (n >= 1) summary.flex().SetTextMatrix(r, 1, unitText(*o, row.id));
+        if (n >= 1) summary.flex().SetTextMatrix(r, 1, unitText(*defs, *o, row.id));
     }
     for (int32_t j = 0; j < n; ++j) {
         const int32_t c = j + 2;
-        summary.flex().SetTextMatrix(0, c, titleOf(j));
+        summary.flex().SetTextMatrix(0, c, comparedTitle(j));
         summary.SetColWidth(c, 1500);
         summary.SetColAllowEdit(c, false);
         summary.flex().SetColAlignment(c, kAlignRightTop);
@@ -196,10 +151,10 @@ void frm_CompAnalysisEACRCP::FillResults() {
     dist.flex().SetColAlignment(0, kAlignLeftTop);
     dist.flex().SetWordWrap(true);
     dist.SetRowHeight(0, 450);
-    dist.flex().SetTextMatrix(0, 0, "Average Crack Spacing (" + unitText(*o, kv3dom::crcpCompXData) + ")");
+    dist.flex().SetTextMatrix(0, 0, "Average Crack Spacing (" + unitText(*defs, *o, kv3dom::crcpCompXData) + ")");
     for (int32_t j = 0; j < n; ++j) {
         const int32_t c = j + 1;
-        setSeriesHeading(dist, c, titleOf(j), kSwatches[j % 4]);
+        setSeriesHeading(dist, c, comparedTitle(j), kComparisonSwatches[j % 4]);
         dist.SetColWidth(c, 1500);
         dist.SetColAllowEdit(c, false);
         dist.flex().SetColAlignment(c, kAlignRightTop);

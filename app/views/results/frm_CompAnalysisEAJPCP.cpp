@@ -1,12 +1,9 @@
 #include "app/views/results/frm_CompAnalysisEAJPCP.h"
 
-#include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/mod_Utililty.h"
-#include "model/core/Application.h"
 #include "model/core/clsDefinitions.h"
 #include "model/inputs/clsStrategy.h"
-#include "platform/automation/ComError.h"
 #include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Twips.h"
@@ -23,7 +20,6 @@ constexpr float kMinWidth = 8544, kMinHeight = 3432;
 constexpr int32_t kHours = 73;
 constexpr int32_t kDefComparisonEAJPCP = 26;
 constexpr int32_t kAnalysisRatio = 4;
-constexpr int32_t kStatusAnalyzed = 4;
 constexpr double kTipDistance = 5;
 const platform::forms::TwipRect kGridPlace{2580, 120, 5952, 3240};
 
@@ -40,30 +36,19 @@ constexpr ControlRow kControls[] = {
     {"chartComparison", -1, ControlKind::Chart, nullptr, 120, 3420, 7872, 3072},
 };
 
-// The swatches of the strategy columns, by the strategy's place in the comparison.
-constexpr const char* kSwatches[] = {"blue", "red", "yellow", "aqua"};
-
-std::shared_ptr<kv3dom::clsDefinitions> definitions() {
-    auto d = gApplication ? gApplication->clsDefinitions() : nullptr;
-    if (!d) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
-    return d;
-}
-
 }  // namespace
 
 frm_CompAnalysisEAJPCP::frm_CompAnalysisEAJPCP(QWidget* parent)
-    : EarlyAgeResultForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kGridPlace, parent) {}
+    : ComparisonAnalysisForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kGridPlace, parent) {}
 
-void frm_CompAnalysisEAJPCP::SetLocationTitle() { SetLocationLabel("Strategy Comparison - Comparison Analysis"); }
+int32_t frm_CompAnalysisEAJPCP::comparisonTypesDefinition() const { return kDefComparisonEAJPCP; }
 
 void frm_CompAnalysisEAJPCP::Form_Load() {
     layoutControls(kControls);
     control<OptionButton>("optUnitsY", 0)->setValue(true);
     control<OptionButton>("optUnitsX", 1)->setValue(true);
     loadResultParts();
-    auto* combo = control<ComboBox>("cboComparisonType");
-    on(combo, &ComboBox::clickEvent, "cboComparisonType_Click", [this] { cboComparisonType_Click(); });
-    on(combo, &ComboBox::change, "cboComparisonType_Click", [this] { cboComparisonType_Click(); });
+    connectComparisonType([this] { cboComparisonType_Click(); });
     for (int i = 0; i < 2; ++i) {
         on(control<OptionButton>("optUnitsY", i), &OptionButton::clickEvent, "optUnitsY_Click",
            [this] { optUnitsY_Click(); });
@@ -72,44 +57,13 @@ void frm_CompAnalysisEAJPCP::Form_Load() {
     }
 }
 
-void frm_CompAnalysisEAJPCP::Form_Unload() {
-    releaseTip();
-    comparison_.reset();
-    mcolStrategies.reset();
-}
-
 void frm_CompAnalysisEAJPCP::Form_Resize() {
-    using platform::forms::pixelsToTwips;
-    const auto formWidth = static_cast<float>(pixelsToTwips(width()));
-    const auto formHeight = static_cast<float>(pixelsToTwips(height()));
-    auto* chart = chartAnalysis();
-    SetControlSize(*chart, formWidth - static_cast<float>(pixelsToTwips(chart->x())),
-                   formHeight - static_cast<float>(pixelsToTwips(chart->y())));
-    QWidget& grid = *grid_->widget();
-    SetControlSize(grid, formWidth - static_cast<float>(pixelsToTwips(grid.x())),
-                   static_cast<float>(pixelsToTwips(grid.height())));
-    if (tip_) tip_->ResetParentArea();
+    stretchToForm({grid_->widget()});
 }
 
 std::shared_ptr<kv3dom::clsComparisonEAJPCP> frm_CompAnalysisEAJPCP::object() const {
     return comparison_ ? std::dynamic_pointer_cast<kv3dom::clsComparisonEAJPCP>(comparison_->clsComparisonEAJPCPObject())
                        : nullptr;
-}
-
-int32_t frm_CompAnalysisEAJPCP::comparedCount() const {
-    return comparison_->GetArrayUDT(kv3dom::compSelectedStrategies).iNumElements;
-}
-
-void frm_CompAnalysisEAJPCP::setClsComparison(std::shared_ptr<kv3dom::clsComparison> comparison) {
-    comparison_ = std::move(comparison);
-    if (comparison_) {
-        object()->Chart(std::static_pointer_cast<platform::automation::Dispatch>(chartAnalysis()->chart()));
-        Refresh scope(*this);  // filling the list selects nothing and writes nothing
-        FillComboFromDefinition(definitions()->GetDefinition(kDefComparisonEAJPCP),
-                                *control<ComboBox>("cboComparisonType"));
-    }
-    LoadAllData();
-    if (comparison_) FillResults();
 }
 
 void frm_CompAnalysisEAJPCP::selectYUnitOfSeries() {
@@ -168,7 +122,7 @@ void frm_CompAnalysisEAJPCP::FillResults() {
         const int32_t c = j + 2;
         const std::string key = comparison_->GetPropValue(kv3dom::compSelectedStrategies, j).toString();
         const std::string title = mcolStrategies->Item(Variant(key))->GetPropValue(kv3dom::sTitle).toString();
-        setSeriesHeading(c, title, kSwatches[j % 4]);
+        setSeriesHeading(c, title, kComparisonSwatches[j % 4]);
         grid_->SetColWidth(c, 1500);
         grid_->SetColAllowEdit(c, false);
         flex.SetColAlignment(c, kAlignRightTop);

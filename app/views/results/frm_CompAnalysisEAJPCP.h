@@ -5,29 +5,19 @@
 // and the curve tip.
 #include <memory>
 
-#include "app/views/results/EarlyAgeResultForm.h"
-#include "model/inputs/colStrategies.h"
-#include "model/results/clsComparison.h"
+#include "app/views/results/ComparisonAnalysisForm.h"
 
 namespace kestravo3 {
 
-class frm_CompAnalysisEAJPCP : public EarlyAgeResultForm {
+class frm_CompAnalysisEAJPCP : public ComparisonAnalysisForm {
 public:
     explicit frm_CompAnalysisEAJPCP(QWidget* parent = nullptr);
 
     std::string formTypeName() const override { return "frm_CompAnalysisEAJPCP"; }
-    void SetLocationTitle() override;
     void LoadAllData() override;
 
-    // Keeps the project's strategies (their events are ignored); nothing is refreshed.
-    void setColStrategies(std::shared_ptr<kv3dom::colStrategies> strategies) { mcolStrategies = std::move(strategies); }
-    const std::shared_ptr<kv3dom::colStrategies>& colStrategies() const { return mcolStrategies; }
-    // Keeps the comparison; a bound one gets the chart and the comparison types, then
-    // LoadAllData and FillResults.
-    void setClsComparison(std::shared_ptr<kv3dom::clsComparison> comparison);
-    const std::shared_ptr<kv3dom::clsComparison>& clsComparison() const { return comparison_; }
     // The result grid: hours, times of day and one column per compared strategy.
-    void FillResults();
+    void FillResults() override;
     // The construction hour the compared strategies share (0: none).
     int32_t commonConstructionHour() const { return commonHour_; }
 
@@ -35,21 +25,18 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Unload() override;
     void Form_Resize() override;
-    const char* chartName() const override { return "chartComparison"; }
 
 private:
     std::shared_ptr<kv3dom::clsComparisonEAJPCP> object() const;
-    int32_t comparedCount() const;
+    std::shared_ptr<kv3dom::ComparisonObject> comparisonObject() const override { return object(); }
+    int32_t comparisonTypesDefinition() const override;
     void selectYUnitOfSeries();
     void cboComparisonType_Click();
     void optUnitsY_Click();
     void optUnitsX_Click();
     void ShowPointTip(int32_t series, int32_t point);
 
-    std::shared_ptr<kv3dom::colStrategies> mcolStrategies;
-    std::shared_ptr<kv3dom::clsComparison> comparison_;
     int32_t commonHour_ = 0;
 };
 
