@@ -35,7 +35,7 @@ EarlyAgeResultForm::~EarlyAgeResultForm() {
 }
 
 platform::chart::ChartWidget* EarlyAgeResultForm::chartAnalysis() const {
-    return control<platform::chart::ChartWidget>("chartAnalysis");
+    return control<platform::chart::ChartWidget>(chartName());
 }
 
 void EarlyAgeResultForm::loadResultParts() {
@@ -71,11 +71,12 @@ void EarlyAgeResultForm::seriesTipMouseMove(int button, double x, double y, doub
     }
 }
 
-void EarlyAgeResultForm::setSeriesHeading(int32_t col, const std::string& text, const char* swatch) {
-    grid_->SetCellAlignment(0, col, kAlignLeftTop);
-    grid_->SetGridPictureEx(0, col, std::static_pointer_cast<platform::automation::Dispatch>(images_),
+void EarlyAgeResultForm::setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, const std::string& text,
+                                          const char* swatch) {
+    grid.SetCellAlignment(0, col, kAlignLeftTop);
+    grid.SetGridPictureEx(0, col, std::static_pointer_cast<platform::automation::Dispatch>(images_),
                             Variant(std::string(swatch)), false, kAlignLeftTop);
-    grid_->flex().SetTextMatrix(0, col, swatchHeading(text));
+    grid.flex().SetTextMatrix(0, col, swatchHeading(text));
 }
 
 bool EarlyAgeResultForm::optionSelected(const char* name, int index) const {
