@@ -97,12 +97,7 @@ std::string unitText(int32_t unit) {
 }  // namespace
 
 frm_AnalysisEACRCP::frm_AnalysisEACRCP(QWidget* parent)
-    : EarlyAgeResultForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kSummaryPlace, parent),
-      distribution_(std::make_shared<OVIGrid::OVIGrid>()) {}
-
-frm_AnalysisEACRCP::~frm_AnalysisEACRCP() {
-    if (distribution_ && distribution_->widget()) distribution_->widget()->setParent(nullptr);
-}
+    : EarlyAgeResultForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kSummaryPlace, parent) {}
 
 void frm_AnalysisEACRCP::SetLocationTitle() { SetLocationLabel("Analysis - Early-Life CRCP"); }
 
@@ -111,10 +106,7 @@ void frm_AnalysisEACRCP::Form_Load() {
     control<OptionButton>("optUnits", 0)->setValue(true);
     control<OptionButton>("optPlotType", 0)->setValue(true);
     loadResultParts();
-    QWidget* surface = distribution_->widget();
-    surface->setParent(this);
-    placeDesigned(*surface, {kDistributionLeft, kDistributionTop, kDistributionWidth, kChartTop - kDistributionTop});
-    surface->show();
+    distribution_ = placeGrid({kDistributionLeft, kDistributionTop, kDistributionWidth, kChartTop - kDistributionTop});
     control<QWidget>("cmdWarnCrackWidth")->setToolTip("Click for More Infromation...");
     if (const auto& definitions = kv3dom::sharedState().definitions)
         FillComboFromDefinition(definitions->GetDefinition(kDefinitionPeriods), *control<ComboBox>("cboPlotType"));

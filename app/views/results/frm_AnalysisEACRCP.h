@@ -13,7 +13,6 @@ namespace kestravo3 {
 class frm_AnalysisEACRCP : public EarlyAgeResultForm {
 public:
     explicit frm_AnalysisEACRCP(QWidget* parent = nullptr);
-    ~frm_AnalysisEACRCP() override;
 
     std::string formTypeName() const override { return "frm_AnalysisEACRCP"; }
     void SetLocationTitle() override;

@@ -96,6 +96,23 @@ TEST_F(AnalysisEACRCPFormTest, ThePlotTypeIsWrittenAndTheHintOpensThePopUp) {
     EXPECT_EQ(hosts.popUp.calls.front(), "page 112");
 }
 
+TEST_F(AnalysisEACRCPFormTest, OnlyAnotherPeriodIsWritten) {
+    bindForm();
+    auto* combo = form.control<platform::forms::ComboBox>("cboPlotType");
+    combo->clear();
+    for (int32_t p = 1; p <= 5; ++p) combo->addItemWithData(QString("Period %1").arg(p), p);
+    std::vector<int32_t> written;
+    auto sink = crcp->DataChange.connect([&](int32_t id, const Variant& v, const Variant&) {
+        if (id == kv3dom::eacrcpCRCPTimePeriod) written.push_back(v.toLong());
+    });
+    const int32_t stored = crcp->GetPropValue(kv3dom::eacrcpCRCPTimePeriod).toLong();
+    combo->setCurrentIndex(stored - 1);  // the stored period: nothing is written
+    const int32_t other = stored == 5 ? 1 : stored + 1;
+    combo->setCurrentIndex(other - 1);
+    EXPECT_EQ(written, std::vector<int32_t>{other});
+    EXPECT_EQ(crcp->GetPropValue(kv3dom::eacrcpCRCPTimePeriod).toLong(), other);
+}
+
 TEST_F(AnalysisEACRCPFormTest, ThePageDrawn) {
     classes({1.0f, 1.5f, 2.0f, 2.5f, 3.0f});
     bindForm();
