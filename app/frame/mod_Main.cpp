@@ -12,6 +12,10 @@
 #include "app/frame/mod_LocateEnvData.h"
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/clsKV3Options.h"
+#include "app/frame/services/mod_Main.h"
+#include "app/frame/services/mod_Utililty.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/system/YieldHook.h"
 #include "model/core/Application.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/ObjectFactory.h"
@@ -83,14 +87,6 @@ void watchManager(const std::shared_ptr<pa::Dispatch>& manager) {
 // The text of the error being handled.
 std::string currentErrorText() { return ovevent::currentErrObject().Description; }
 
-// Shows a child form in the main window's client area, filling it.
-void showInClientArea(QWidget& form) {
-    QWidget* client = gMDI->clientArea();
-    form.setParent(client);
-    form.setGeometry(client->rect());
-    form.show();
-}
-
 // A shell folder with the program's data folder below it, created when missing; the fallback
 // when the shell folder is no folder or the data folder cannot be made.
 std::string dataFolderBelow(int32_t shellFolder, const std::string& fallback) {
@@ -126,7 +122,13 @@ namespace mod_Main {
 void setOptionsDialog(OptionsDialog dialog) { optionsDialog() = std::move(dialog); }
 
 void ShowOptions(const std::string& page) {
+    SetStatusText("", false);
     if (const auto& dialog = optionsDialog()) dialog(page);
+    platform::system::yieldEvents();
+    LoadMRU();
+    ovutillib::clsOVFileLibrary files;
+    if (gApplication && gOptions)
+        gApplication->setSEnvDatabasePath(files.AddDirSep(gOptions->sEnvDataPath() + "Weather Data"));
 }
 
 void setViewCreation(ViewCreation create) { viewCreation() = std::move(create); }
@@ -226,7 +228,7 @@ void Main(const StartupSettings& settings) {
         gsExeName = !settings.programName.empty()
                         ? settings.programName
                         : std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
-        gsTitle = "Kestravo II";
+        gsTitle = kProgramTitle;
         gWindowLibrary = createUtility<ovutillib::clsOVWindowLibrary>("projOVUtilityLibrary.clsOVWindowLibrary");
         if (PassToRunningInstance(settings.commandLine)) return;
 
@@ -246,6 +248,10 @@ void Main(const StartupSettings& settings) {
 
         // 8-18: folders, the event log and the installed data.
         InitPaths(settings.programFolder);
+        // Context help opens the help page of the context beside the help file.
+        platform::forms::setHelpHandler([](const std::string& helpFile, int32_t context) {
+            ShellOpen(HelpPagePath(helpFile, context));
+        });
         gEventLog = std::dynamic_pointer_cast<ovevent::clsEventLog>(gApplication->clsEventLog());
         gApplication->setBReleaseBuild(true);
         gApplication->setSPathApp(gsPathApp);
@@ -272,6 +278,7 @@ void Main(const StartupSettings& settings) {
         gMDI->EnableControls();
         gMDI->LayoutMainWindow();
         gMDI->show();
+        ModifyWindowStyle(gMDI->tvValidationHandle(), 0x0080, true);
         gPopUpForm = std::make_unique<frm_PopUp>(gMDI.get());
         gPopUpForm->Form_Load();
         gHelperForm = std::make_unique<frm_Helper>();
@@ -307,7 +314,7 @@ void Main(const StartupSettings& settings) {
         } else {
             gHelperForm->Form_Load();
             gHelperForm->SetContents(0);
-            showInClientArea(*gHelperForm);
+            ShowChildForm(*gHelperForm);
             if (gOptions->bCreateNewProject()) gMDI->MenuAction("NewProject");
         }
         if (gMDI) gMDI->EnableControls();

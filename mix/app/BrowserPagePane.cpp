@@ -20,14 +20,35 @@ std::unique_ptr<IPagePane> createPagePane(PaneRole role, QWidget* parent) {
 
 BrowserPagePane::BrowserPagePane(PaneRole role, QWidget* parent)
     : role_(role), pane_(new platform::browser::BrowserPane(parent)) {
+    using platform::browser::BrowserPane;
+    using platform::browser::HostPolicy;
     pane_->setScriptingEnabled(true);
-    QObject::connect(pane_, &platform::browser::BrowserPane::documentComplete, pane_, [this](bool) {
+    HostPolicy policy;
+    if (role_ == PaneRole::Main) {
+        policy.contextMenu = HostPolicy::ContextMenu::EditableOnly;
+        policy.keyHandler = [this](int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+            if (!onTranslateAccelerator) return false;
+            const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+            // A held key repeats: the command it started runs once.
+            if (autoRepeat) return key == 'N' || key == 'O' || key == 'P' || key == 'S' || key == 'F';
+            return onTranslateAccelerator(key, ctrl);
+        };
+    } else {
+        policy.contextMenu = HostPolicy::ContextMenu::None;
+        policy.scrollBars = false;
+        policy.takeAllKeys = true;
+    }
+    pane_->setHostPolicy(std::move(policy));
+    QObject::connect(pane_, &BrowserPane::documentComplete, pane_, [this](bool) {
         if (onDocumentComplete) onDocumentComplete();
     });
-    QObject::connect(pane_, &platform::browser::BrowserPane::focusGained, pane_, [this] {
+    QObject::connect(pane_, &BrowserPane::buttonClicked, pane_, [this](const QString& name) {
+        if (onButtonClick) onButtonClick(name.toStdString());
+    });
+    QObject::connect(pane_, &BrowserPane::focusGained, pane_, [this] {
         if (onFocusChange) onFocusChange(true);
     });
-    QObject::connect(pane_, &platform::browser::BrowserPane::focusLost, pane_, [this] {
+    QObject::connect(pane_, &BrowserPane::focusLost, pane_, [this] {
         if (onFocusChange) onFocusChange(false);
     });
 }
@@ -36,31 +57,54 @@ BrowserPagePane::~BrowserPagePane() = default;
 
 QWidget* BrowserPagePane::widget() { return pane_; }
 
-void BrowserPagePane::Navigate(const std::string& address) { pane_->navigate(address); }
+void BrowserPagePane::Navigate(const std::string& address) {
+    // The program's own pages run their scripts (the busy bar); rendered pages do not.
+    pane_->setScriptingEnabled(address.rfind("res:", 0) == 0);
+    pane_->navigate(address);
+}
 
 std::string BrowserPagePane::LocationURL() const { return pane_->locationURL(); }
 
 void BrowserPagePane::ExecWB(int32_t cmdId, int32_t) {
     switch (cmdId) {
+    case olecmd::OLECMDID_CUT: pane_->cut(); break;
     case olecmd::OLECMDID_COPY: pane_->copy(); break;
+    case olecmd::OLECMDID_PASTE: pane_->paste(); break;
+    case olecmd::OLECMDID_PAGESETUP: pane_->pageSetup(); break;
     case olecmd::OLECMDID_PRINT: pane_->print(); break;
+    case olecmd::OLECMDID_PRINTPREVIEW: pane_->printPreview(); break;
     default: break;
     }
 }
 
 int32_t BrowserPagePane::QueryStatusWB(int32_t cmdId) const {
     switch (cmdId) {
+    case olecmd::OLECMDID_CUT:
     case olecmd::OLECMDID_COPY:
-    case olecmd::OLECMDID_PRINT: return olecmd::OLECMDF_SUPPORTED | olecmd::OLECMDF_ENABLED;
+    case olecmd::OLECMDID_PASTE:
+    case olecmd::OLECMDID_PAGESETUP:
+    case olecmd::OLECMDID_PRINT:
+    case olecmd::OLECMDID_PRINTPREVIEW: return olecmd::OLECMDF_SUPPORTED | olecmd::OLECMDF_ENABLED;
     default: return 0;
     }
 }
 
-std::vector<PageInput> BrowserPagePane::TextInputs() const { return {}; }
-bool BrowserPagePane::HasElement(const std::string&) const { return false; }
-void BrowserPagePane::SetElementStyle(const std::string&, const std::string&, const std::string&) {}
-void BrowserPagePane::SetElementText(const std::string&, const std::string&) {}
-void BrowserPagePane::BindButtons(const std::string&) {}
-void BrowserPagePane::ReloadFirstImage() {}
+std::vector<PageInput> BrowserPagePane::TextInputs() const {
+    std::vector<PageInput> out;
+    for (const auto& input : pane_->textInputs()) out.push_back({input.name, input.value});
+    return out;
+}
+
+bool BrowserPagePane::HasElement(const std::string& id) const { return pane_->hasElement(id); }
+
+void BrowserPagePane::SetElementStyle(const std::string& id, const std::string& property, const std::string& value) {
+    pane_->setElementStyle(id, property, value);
+}
+
+void BrowserPagePane::SetElementText(const std::string& id, const std::string& text) { pane_->setElementText(id, text); }
+
+void BrowserPagePane::BindButtons(const std::string& lookupName) { pane_->bindButtons(lookupName); }
+
+void BrowserPagePane::ReloadFirstImage() { pane_->reloadFirstImage(); }
 
 }  // namespace ovvanto1

@@ -71,7 +71,8 @@ QTreeWidgetItem* addNode(QTreeWidget& tree, QTreeWidgetItem* parent, const std::
 
 // A whole number of plain decimal digits (no sign, no blanks); nothing otherwise.
 std::optional<int32_t> wholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -169,6 +170,7 @@ void frm_Main::NodeClick(const std::string& key) {
     if (key == ms_CurrentKey) return;
     if (!ms_CurrentKey.empty()) SaveInputsToDOM();
     ms_CurrentKey = key;
+    if (QTreeWidgetItem* node = nodeOf(key); node && tvContents->currentItem() != node) tvContents->setCurrentItem(node);
     yieldEvents();
     const int32_t tree = forms::windowHandle(tvContents);
     if (go_WindowLibrary) go_WindowLibrary->SetRedraw(tree, false);

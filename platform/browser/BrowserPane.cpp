@@ -2,8 +2,18 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -74,18 +84,36 @@ class BrowserPage : public QWebEnginePage {
 public:
     explicit BrowserPage(QObject* parent) : QWebEnginePage(sharedProfile(), parent) {}
 
+    // A navigation of the page itself was just refused: its load signals are not a new page.
+    bool takeRefused() {
+        const bool was = refused_;
+        refused_ = false;
+        return was;
+    }
+    bool refused() const { return refused_; }
+
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        return isAllowedNavigation(url.scheme().toStdString(), url.toString().toStdString());
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        const bool ok = isAllowedNavigation(url.scheme().toStdString(), url.toString().toStdString());
+        if (!ok && isMainFrame) refused_ = true;
+        return ok;
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    bool refused_ = false;
 };
+
+namespace {
+// How long a loaded page may take to report itself before it counts as complete without.
+constexpr int kBindingsWaitMs = 3000;
+}  // namespace
 
 BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     view_ = new QWebEngineView(this);
     page_ = new BrowserPage(view_);
     view_->setPage(page_);
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
     QWebEngineSettings* s = page_->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -97,10 +125,40 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     layout->addWidget(view_);
     setFocusProxy(view_);
 
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] { busy_ = true; });
+    // The bindings: a channel that only their own script world can reach.
+    bridge_ = new HostBridge(this);
+    channel_ = new QWebChannel(this);
+    channel_->registerObject("host", bridge_);
+    page_->setWebChannel(channel_, kBindingsWorld);
+    QWebEngineScript bindings;
+    bindings.setName("ov-host-bindings");
+    bindings.setWorldId(kBindingsWorld);
+    bindings.setInjectionPoint(QWebEngineScript::DocumentReady);
+    bindings.setRunsOnSubFrames(false);
+    bindings.setSourceCode(bindingsScript());
+    page_->scripts().insert(bindings);
+    connect(bridge_, &HostBridge::pageReady, this, [this] {
+        if (loadFinished_) finishLoad();
+    });
+    connect(bridge_, &HostBridge::buttonClicked, this, &BrowserPane::buttonClicked);
+
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+        if (page_->refused()) return;
+        busy_ = true;
+        loadFinished_ = false;
+        bridge_->reset();
+    });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        busy_ = false;
-        emit documentComplete(ok);
+        if (page_->takeRefused() && !ok) return;
+        loadFinished_ = true;
+        loadOk_ = ok;
+        if (!ok || bridge_->isReady()) {
+            finishLoad();
+            return;
+        }
+        QTimer::singleShot(kBindingsWaitMs, this, [this] {
+            if (loadFinished_ && busy_) finishLoad();
+        });
     });
     connect(view_, &QWebEngineView::printFinished, this, [this](bool ok) {
         printer_.reset();
@@ -108,7 +166,108 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     });
     connect(page_, &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString&, bool ok) { emit printFinished(ok); });
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QWebEngineContextMenuRequest* request = view_->lastContextMenuRequest();
+        const bool editable = request && request->isContentEditable();
+        if (!contextMenuAllowed(policy_.contextMenu, editable)) return;
+        QMenu* menu = view_->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(view_->mapToGlobal(at));
+    });
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &BrowserPane::onFocusChanged);
+    view_->installEventFilter(this);
+    if (view_->focusProxy()) watchKeys(view_->focusProxy());
+}
+
+void BrowserPane::finishLoad() {
+    if (!busy_) return;
+    busy_ = false;
+    emit documentComplete(loadOk_);
+}
+
+void BrowserPane::watchKeys(QObject* target) {
+    if (target && !target->property("ovKeysWatched").toBool()) {
+        target->setProperty("ovKeysWatched", true);
+        target->installEventFilter(this);
+    }
+}
+
+bool BrowserPane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_) {
+        // The engine's render widget comes and goes with the pages: watch each one's keys.
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) watchKeys(view_->focusProxy());
+        return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (policy_.takeAllKeys) {
+        event->accept();
+        return true;
+    }
+    const int code = key->key();
+    const bool modifierOnly = code == Qt::Key_Control || code == Qt::Key_Shift || code == Qt::Key_Alt ||
+                              code == Qt::Key_Meta || code == Qt::Key_AltGr;
+    if (!policy_.keyHandler || modifierOnly || !(key->modifiers() & Qt::ControlModifier)) return false;
+    if (type == QEvent::ShortcutOverride) {
+        // The page's keys with Ctrl are the host's to decide: no window shortcut fires here.
+        event->accept();
+        return false;
+    }
+    if (type == QEvent::KeyRelease) return false;
+    return policy_.keyHandler(code, key->modifiers(), key->isAutoRepeat());
+}
+
+void BrowserPane::setHostPolicy(HostPolicy policy) {
+    policy_ = std::move(policy);
+    page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, policy_.scrollBars);
+}
+
+std::vector<PageTextInput> BrowserPane::textInputs() const { return bridge_->inputs(); }
+
+bool BrowserPane::hasElement(const std::string& id) const { return bridge_->hasId(QString::fromStdString(id)); }
+
+void BrowserPane::runInBindings(const QString& script) { page_->runJavaScript(script, kBindingsWorld); }
+
+void BrowserPane::setElementStyle(const std::string& id, const std::string& property, const std::string& value) {
+    runInBindings(setStyleScript(QString::fromStdString(id), QString::fromStdString(property),
+                                 QString::fromStdString(value)));
+}
+
+void BrowserPane::setElementText(const std::string& id, const std::string& text) {
+    runInBindings(setTextScript(QString::fromStdString(id), QString::fromStdString(text)));
+}
+
+void BrowserPane::bindButtons(const std::string& lookupName) {
+    runInBindings(bindButtonsScript(QString::fromStdString(lookupName)));
+}
+
+void BrowserPane::reloadFirstImage() { runInBindings(reloadFirstImageScript()); }
+
+void BrowserPane::cut() { page_->triggerAction(QWebEnginePage::Cut); }
+
+void BrowserPane::paste() { page_->triggerAction(QWebEnginePage::Paste); }
+
+void BrowserPane::pageSetup() {
+    if (!layoutPrinter_) layoutPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog dialog(layoutPrinter_.get(), this);
+    dialog.exec();
+}
+
+void BrowserPane::printPreview() {
+    if (printer_) return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (layoutPrinter_) printer.setPageLayout(layoutPrinter_->pageLayout());
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        // The engine prints asynchronously; the preview waits for its pages.
+        QEventLoop wait;
+        auto done = connect(view_, &QWebEngineView::printFinished, &wait, &QEventLoop::quit);
+        view_->print(target);
+        wait.exec();
+        disconnect(done);
+    });
+    dialog.exec();
 }
 
 BrowserPane::~BrowserPane() {

@@ -7,9 +7,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/browser/HostBindings.h"
 
 class QPrinter;
 
+class QWebChannel;
 class QWebEngineView;
 
 namespace platform::browser {
@@ -36,8 +40,26 @@ public:
     void print();
     // The page as a PDF file; printFinished tells the outcome.
     void printToPdf(const std::string& path);
-    // Copies the page's selection to the clipboard.
+    // Copies the page's selection to the clipboard; cut and paste act on the focused field.
     void copy();
+    void cut();
+    void paste();
+    // The page set-up dialog (its layout is kept for printing), and the print preview.
+    void pageSetup();
+    void printPreview();
+
+    // The host's rules for this pane's pages.
+    void setHostPolicy(HostPolicy policy);
+    const HostPolicy& hostPolicy() const { return policy_; }
+
+    // The page shown, as the bindings mirror it (empty until the page reported itself).
+    std::vector<PageTextInput> textInputs() const;
+    bool hasElement(const std::string& id) const;
+    void setElementStyle(const std::string& id, const std::string& property, const std::string& value);
+    void setElementText(const std::string& id, const std::string& text);
+    // Clicks on every element whose id or name is lookupName reach buttonClicked.
+    void bindButtons(const std::string& lookupName);
+    void reloadFirstImage();
 
     // True while the pane (the page inside it) has the input focus.
     bool hasFocusInside() const;
@@ -45,18 +67,32 @@ public:
     QWebEngineView* view() const { return view_; }
 
 signals:
+    // The page has loaded and (when it runs the bindings) reported itself.
     void documentComplete(bool ok);
+    void buttonClicked(const QString& name);
     void printFinished(bool ok);
     void focusGained();
     void focusLost();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onFocusChanged(QWidget* old, QWidget* now);
+    void finishLoad();
+    void watchKeys(QObject* target);
+    void runInBindings(const QString& script);
 
     QWebEngineView* view_ = nullptr;
     std::unique_ptr<QPrinter> printer_;  // kept while the engine prints on it
     BrowserPage* page_ = nullptr;
     bool busy_ = false;
+    bool loadFinished_ = false;
+    bool loadOk_ = false;
+    HostPolicy policy_;
+    HostBridge* bridge_ = nullptr;
+    QWebChannel* channel_ = nullptr;
+    std::unique_ptr<QPrinter> layoutPrinter_;  // the page set-up's choices
     bool focused_ = false;
     QMetaObject::Connection focusWatch_;
 };

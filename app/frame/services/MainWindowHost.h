@@ -6,6 +6,9 @@
 #include <string>
 
 class QWidget;
+namespace platform::forms {
+class MenuItemArray;
+}
 
 namespace kestravo3 {
 
@@ -46,6 +49,12 @@ public:
     // The comparison commands; and whether "StrategyStop" is enabled (an analysis is running).
     virtual void EnableComparisonTools(bool bHasDoc, bool bHasComparison, bool bRunning) = 0;
     virtual bool strategyStopEnabled() const = 0;
+
+    // Panel 1 of the status bar, and the timer that clears it after 5000 ms (armed or stopped).
+    virtual void setStatusText(const QString&) {}
+    virtual void setStatusClearTimer(bool) {}
+    // The recent-file entries of the File menu (mnuFileMRU); nullptr while there is none.
+    virtual platform::forms::MenuItemArray* mnuFileMRU() { return nullptr; }
 };
 
 // The main window while the program runs; nullptr before it exists (the routines that need it

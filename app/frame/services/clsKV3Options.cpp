@@ -7,7 +7,7 @@
 
 
 #include "app/frame/services/ProgramState.h"
-#include "app/frame/services/mod_UtililtyValues.h"
+#include "app/frame/services/mod_Utililty.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/Rounding.h"
 #include "platform/forms/Twips.h"

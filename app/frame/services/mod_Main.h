@@ -9,6 +9,10 @@
 
 #include "app/frame/services/IGUIForm.h"
 
+namespace kv3dom {
+class Project;
+}
+
 namespace kestravo3 {
 
 // The child form shown in the client area; nullptr before the first ShowChildForm.
@@ -32,5 +36,15 @@ void HandleFormTab(bool& bExternalTab, int16_t focusKey);
 void ShowPopUp(const std::string& caption, bool bToolbar, float width, float height);
 // The main window enabled, the pop-up hidden.
 void HidePopUp();
+
+// --- the main window's caption and the save question (mod_MainDocuments.cpp)
+// The caption: the title without a project; else the file name (or "Untitled"), " *" while
+// changed, " - " and the title. Assigned only when it differs.
+void UpdateMainCaption(const kv3dom::Project* project);
+// The caption UpdateMainCaption gives.
+std::string MainCaption(const kv3dom::Project* project);
+// Asks whether to save the open project: No (7) without asking when there is none or it is
+// unchanged; else the box's answer (Yes 6, No 7, Cancel 2).
+int32_t PromptSaveChanges();
 
 }  // namespace kestravo3

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include "platform/automation/Variant.h"
+
 namespace kv3dom {
 struct tDefinition;
 struct tProperty;
@@ -16,6 +18,10 @@ class clsTrafficLoading;
 namespace OVUnitControl {
 class ovUnitControl;
 }
+namespace OVIGrid {
+class OVIGrid;
+}
+class QAbstractItemModel;
 namespace platform::forms {
 class ComboBox;
 class FormControls;
@@ -78,6 +84,48 @@ void ShowHelp(int32_t contextId);
 void LoadHourlyDataAllStrategies();
 // With bEstimateSpectra set, EstimateTraffic; when that fails, the warning box.
 void EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic);
+
+// --- the frame's chores (mod_UtililtyFrame.cpp)
+// Sets (or, when it is set, clears) a style bit of a window (handle above 0); the bits are kept
+// with the window, and the tree views' TVS_NOTOOLTIPS (0x80) switches their item tooltips off.
+// Errors are logged with the source "ModifyWindowStyle".
+void ModifyWindowStyle(int32_t hWnd, int32_t style, bool bSet);
+// The style bits of a window as ModifyWindowStyle left them (0 for none).
+int32_t WindowStyle(int32_t hWnd);
+// Opens a document with the program registered for it, or starts a program file directly (no
+// shell), with the program folder as working folder; a relative name is taken in the program
+// folder. The shell's result: above 32 on success, 2 for a file that does not exist, 31 when
+// nothing opens it.
+int32_t ShellOpen(const std::string& file);
+// Panel 1 of the main window's status bar; with bStartTimer the text is cleared after 5000 ms,
+// without it a running clear timer is stopped.
+void SetStatusText(const std::string& text, bool bStartTimer);
+// 11 hourglass, 0 default: on the form, or on the whole screen without one.
+void SetMousePointer(int32_t pointer, QWidget* form);
+// The role under which the program's list and tree items keep their keys.
+inline constexpr int kItemKeyRole = Qt::UserRole + 1;
+// Whether a list (its top-level items) has an item with the key; a failed lookup gives False.
+bool ListItemExists(const QAbstractItemModel* list, const std::string& key);
+// The element count of an array value (|upper - lower| + 1); 0 for no array or an empty one.
+int32_t ArrayCount(const platform::automation::Variant& value);
+// Writes the clipboard's text into the grid, one line a row from the current cell down in the
+// current column; the clipboard's lines end with LF here and are made CR LF first.
+void PasteIntoGrid(OVIGrid::OVIGrid& grid);
+// The same with a given text (lines separated by CR LF; a last CR LF dropped): the rows past
+// the grid's last row are dropped; Redraw off and on, then the grid's Updated event.
+void PasteTextIntoGrid(OVIGrid::OVIGrid& grid, const std::string& text);
+// The recent-file list from the registry into the File menu, as the options say.
+void LoadMRU();
+// The page that stands for a help file's context: "help/<file name without extension>/" and
+// the context id with ".html", in the help file's folder.
+std::string HelpPagePath(const std::string& helpFile, int32_t context);
+
+// --- values (mod_UtililtyValues.cpp)
+// A stored text as the variant type of the code: 2, 3, 4, 5 and 17 the number kinds (a text
+// that is not numeric gives the 16-bit integer 0), 8 the value's plain text form, 11 a Boolean
+// (the text "True" or "False" without regard to case, or a number, 0 being False; any other
+// text is returned unconverted); any other code returns the value unconverted.
+platform::automation::Variant CoerceVariant(const platform::automation::Variant& value, int32_t iType);
 
 // Adds the error being handled (inside a catch block) to the program's event log with the
 // source text, an empty description and the default type.

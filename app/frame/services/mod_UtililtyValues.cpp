@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/frame/services/mod_UtililtyValues.h"
+#include "app/frame/services/mod_Utililty.h"
 #include "platform/system/AsciiText.h"
 
 namespace kestravo3 {

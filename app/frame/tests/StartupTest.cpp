@@ -3,6 +3,8 @@
 // "No Project" hint.
 #include "app/frame/tests/StartupFixture.h"
 
+#include <QFrame>
+
 #include "app/frame/services/clsKV3Options.h"
 #include "model/core/Application.h"
 #include "shared/eventlog/clsEventLog.h"
@@ -28,7 +30,7 @@ TEST_F(Kv3StartupTest, WithoutTheInstalledDataOneBoxCountsTheLoggedEventsAndTheW
     // Nothing after step 29: no hint, no new project, the command line unopened.
     EXPECT_TRUE(window->actions.empty());
     EXPECT_FALSE(gHelperForm->isVisible());
-    EXPECT_EQ(gHelperForm->iContents(), -1);
+    EXPECT_FALSE(gHelperForm->isVisible());
 }
 
 TEST_F(Kv3StartupTest, AMissingTemplateProjectWithNothingLoggedStillSaysWhyTheWindowIsEmpty) {
@@ -39,7 +41,7 @@ TEST_F(Kv3StartupTest, AMissingTemplateProjectWithNothingLoggedStillSaysWhyTheWi
     EXPECT_EQ(boxes[0].prompt, "The template project of Kestravo II could not be loaded.");
     EXPECT_EQ(boxes[0].flags, 48);
     EXPECT_TRUE(window->opened.empty());
-    EXPECT_EQ(gHelperForm->iContents(), -1);
+    EXPECT_FALSE(gHelperForm->isVisible());
     EXPECT_TRUE(optionPages.empty());
 }
 
@@ -57,6 +59,8 @@ TEST_F(Kv3StartupTest, MissingEnvironmentDataAsksForTheLocationAndThenUsesTheOpt
     // The normal start continues: the "No Project" hint and the new-project command.
     EXPECT_EQ(gHelperForm->iContents(), 0);
     EXPECT_TRUE(gHelperForm->isVisible());
+    EXPECT_TRUE(gHelperForm->fraHelper(0)->isVisible());
+    EXPECT_EQ(window->locationCaption(), " No Project");
     EXPECT_EQ(window->actions, (std::vector<std::string>{"NewProject"}));
 }
 
@@ -101,7 +105,7 @@ TEST_F(Kv3StartupTest, TheCommandLineOpensItsFilesInsteadOfTheHint) {
     EXPECT_EQ(window->opened[0].single, "");
     EXPECT_EQ(window->opened[0].count, 2);
     EXPECT_EQ(window->opened[0].names, (std::vector<std::string>{"a b.kv3", "c.kv3"}));
-    EXPECT_EQ(gHelperForm->iContents(), -1);
+    EXPECT_FALSE(gHelperForm->isVisible());
     EXPECT_TRUE(window->actions.empty());
     // The program-wide state after a full start.
     EXPECT_EQ(gsTitle, "Kestravo II");

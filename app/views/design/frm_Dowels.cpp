@@ -3,7 +3,7 @@
 #include "app/frame/services/MainWindowHost.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
-#include "app/views/design/SizeUnitSystem.h"
+#include "app/views/design/BarSizeSystem.h"
 #include "model/core/clsDefinitions.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MultiLineTextBox.h"
@@ -29,22 +29,25 @@ constexpr const char* kNote =
 
 constexpr ControlRow kControls[] = {
     {"cmdTab", -1, ControlKind::TabButton, nullptr, -240, 0, 84, 192},
-    {"Text1", -1, ControlKind::MultiLineTextBox, nullptr, 120, 120, 4932, 792, nullptr, kNoTabStop},
+    // Larger than designed (4932 x 792), so the whole note shows at the platform's font.
+    {"Text1", -1, ControlKind::MultiLineTextBox, nullptr, 120, 120, 6072, 880, nullptr, kNoTabStop},
     {"chkDowels", -1, ControlKind::CheckBox, nullptr, 120, 1020, 4932, 255, "Include Dowels in the Early-Age Analysis"},
     {"fraDowels", -1, ControlKind::BorderlessFrame, nullptr, 120, 1380, 6072, 1512},
-    {"Label1", 0, ControlKind::Label, "fraDowels", 0, 30, 3180, 255, "Dowel Size (Diameter):", kTransparent},
-    {"cboSize", -1, ControlKind::ComboBox, "fraDowels", 3240, 0, 1500, 315},
-    {"cboSizeUnit", -1, ControlKind::ComboBox, "fraDowels", 4800, 0, 1212, 315},
-    {"Label1", 1, ControlKind::Label, "fraDowels", 0, 420, 3180, 255, "Dowel Poisson's Ratio:", kTransparent},
-    {"txtDowels", 0, ControlKind::TextBox, "fraDowels", 3240, 390, 1500, 315},
-    {"Label1", 2, ControlKind::Label, "fraDowels", 0, 810, 3180, 255, "Dowel Modulus:", kTransparent},
-    {"txtDowels", 1, ControlKind::TextBox, "fraDowels", 3240, 780, 1500, 315},
-    {"unitControls", 0, ControlKind::UnitSelector, "fraDowels", 4800, 780, 1212, 315},
-    {"Label1", 3, ControlKind::Label, "fraDowels", 0, 1200, 3180, 255,
+    {"Label1", 0, ControlKind::Label, "fraDowels", 0, 30, 4020, 255, "Dowel Size (Diameter):", kTransparent},
+    {"cboSize", -1, ControlKind::ComboBox, "fraDowels", 4080, 0, 1020, 315},
+    {"cboSizeUnit", -1, ControlKind::ComboBox, "fraDowels", 5160, 0, 912, 315},
+    {"Label1", 1, ControlKind::Label, "fraDowels", 0, 420, 4020, 255, "Dowel Poisson's Ratio:", kTransparent},
+    {"txtDowels", 0, ControlKind::TextBox, "fraDowels", 4080, 390, 1020, 315},
+    {"Label1", 2, ControlKind::Label, "fraDowels", 0, 810, 4020, 255, "Dowel Modulus:", kTransparent},
+    {"txtDowels", 1, ControlKind::TextBox, "fraDowels", 4080, 780, 1020, 315},
+    {"unitControls", 0, ControlKind::UnitSelector, "fraDowels", 5160, 780, 912, 315},
+    {"Label1", 3, ControlKind::Label, "fraDowels", 0, 1200, 4020, 255,
      "28-Day Effective Modulus of Dowel Support:", kTransparent},
-    {"txtDowels", 2, ControlKind::TextBox, "fraDowels", 3240, 1170, 1500, 315},
-    {"unitControls", 1, ControlKind::UnitSelector, "fraDowels", 4800, 1170, 1212, 315},
+    {"txtDowels", 2, ControlKind::TextBox, "fraDowels", 4080, 1170, 1020, 315},
+    {"unitControls", 1, ControlKind::UnitSelector, "fraDowels", 5160, 1170, 912, 315},
 };
+
+constexpr BarSizeLists kDowelSizes{sDowelSizesMetric, sDowelSizesEnglish};
 
 // The properties of txtDowels(0) to (2).
 constexpr int32_t kBoxIds[] = {sPoisson, sEADowelModulus, sEAEffectiveModulus};
@@ -96,11 +99,11 @@ void frm_Dowels::InitControls() {
         selector->Clear();
         LoadUnits(*selector, mclsGeometry->GetPropUDT(kBoxIds[i + 1]));
     }
-    FillUnitSystemCombo(*control<ComboBox>("cboSizeUnit"));
+    FillBarSizeSystems(*control<ComboBox>("cboSizeUnit"));
 }
 
 void frm_Dowels::fillSizes(int32_t unit) {
-    FillSizeList(*control<ComboBox>("cboSize"), unit, sDowelSizesMetric, sDowelSizesEnglish);
+    FillBarSizes(*control<ComboBox>("cboSize"), kDowelSizes, unit);
 }
 
 void frm_Dowels::LoadAllData() {
@@ -162,8 +165,8 @@ void frm_Dowels::cboSize_Click() {
 void frm_Dowels::cboSizeUnit_Click() {
     WriteBack wb(*this);
     if (!wb || !mclsGeometry) return;
-    SwitchSizeUnitSystem(*mclsGeometry.object(), iEADowelSize, *control<ComboBox>("cboSizeUnit"),
-                         *control<ComboBox>("cboSize"), sDowelSizesMetric, sDowelSizesEnglish);
+    SwitchBarSizeSystem(*mclsGeometry.object(), iEADowelSize, *control<ComboBox>("cboSizeUnit"),
+                        *control<ComboBox>("cboSize"), kDowelSizes);
 }
 
 void frm_Dowels::txtDowels_Change(int index) {

@@ -50,6 +50,7 @@ void ModalDriver::poll() {
     if (!modal || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+        if (onBox) onBox();
         std::vector<int32_t> wanted;
         if (!answers.empty()) {
             wanted.push_back(answers.front());
@@ -97,6 +98,9 @@ void ModalDriver::poll() {
 void MixAppTest::SetUp() {
     ensureApplication();
     program_ = std::make_unique<ovvantodom::testing::ProgramFolder>();
+    // The program's own page style sheet in place of the model tests' fixture.
+    fs::copy_file(fs::path(VANTO_PROGRAM_FOLDER) / "Stylesheets" / "Main.xsl",
+                  program_->program / "Stylesheets" / "Main.xsl", fs::copy_options::overwrite_existing);
     runtime_ = ovtest::shortFolder("run");
     env_.set("XDG_RUNTIME_DIR", runtime_.string());
     RegisterLinkedClasses(program_->program.string() + "/");

@@ -19,7 +19,7 @@ public:
     void Navigate(const std::string& address) override {
         navigations.push_back(address);
         location = address;
-        inputs.clear();
+        if (!keepInputs) inputs.clear();
         elements.clear();
         boundLookups.clear();
     }
@@ -53,6 +53,7 @@ public:
     std::map<std::string, std::string> texts;
     std::vector<std::string> boundLookups;
     int imageReloads = 0;
+    bool keepInputs = false;  // the page's inputs stay across navigations
 };
 
 }  // namespace ovvanto1::testing

@@ -1,5 +1,6 @@
 // The program's windows drawn off screen with the real browser pane, saved as pictures in the
 // test's folder for a look.
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -74,6 +75,30 @@ TEST_F(RenderTest, MainWindowStartPageNewProjectOptionsAndAbout) {
     about.show();
     settle(window().Browser(), 200);
     save(about, "mix-about.png");
+}
+
+TEST_F(RenderTest, TheProgramsPagesLoadFromItsResources) {
+    start();
+    ASSERT_TRUE(go_frmMain);
+    auto& pane = dynamic_cast<BrowserPagePane&>(window().Browser()).pane();
+    struct Case {
+        int page;
+        const char* id;  // an element the page must have
+    };
+    for (const Case c : {Case{101, "progresstext"}, Case{102, "HintText"}, Case{103, ""}, Case{104, ""},
+                         Case{105, "statustext"}}) {
+        window().Browser().Navigate(PageAddress(c.page));
+        settle(window().Browser(), 0);
+        EXPECT_FALSE(pane.busy()) << c.page;
+        EXPECT_EQ(pane.locationURL(), PageAddress(c.page));
+        if (*c.id) {
+            EXPECT_TRUE(pane.hasElement(c.id)) << c.page;
+        }
+    }
+    // 102 shows its hint while hints are on.
+    window().Browser().Navigate(PageAddress(102));
+    settle(window().Browser(), 300);
+    EXPECT_EQ(window().MenuEntry("Hints")->isChecked(), go_Application->Options()->bHints());
 }
 
 }  // namespace

@@ -146,6 +146,18 @@ TEST_F(InputControlsTest, DatePickerChangesAndANewRangeMovesTheDate) {
     EXPECT_EQ(change.count(), 2);
 }
 
+TEST_F(InputControlsTest, AnOptionSetFalseByCodeLeavesItsGroupWithoutASelection) {
+    OptionButton a(&form), b(&form);
+    a.setValue(true);
+    EXPECT_FALSE(b.value());
+    a.setValue(false);
+    EXPECT_FALSE(a.value());
+    EXPECT_FALSE(b.value());
+    b.setValue(true);
+    a.setValue(true);  // still exclusive afterwards
+    EXPECT_FALSE(b.value());
+}
+
 TEST_F(InputControlsTest, BorderlessFrameIsFlat) {
     Frame frame(&form);
     frame.setTitle("Caption");

@@ -7,7 +7,7 @@
 
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/clsKV3Options.h"
-#include "app/frame/services/mod_UtililtyValues.h"
+#include "app/frame/services/mod_Utililty.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/tests/QtTestApp.h"
 #include "shared/utility/clsOVFileLibrary.h"

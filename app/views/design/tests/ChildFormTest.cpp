@@ -82,6 +82,7 @@ protected:
         model->changeFromModel(3, "3.5");
     }
     platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont{8};  // the twips hold at the design font
     TestForm form;
     std::shared_ptr<RecordingObject> model = std::make_shared<RecordingObject>(5);
 };
@@ -259,6 +260,7 @@ TEST_F(ChildFormFocusTest, TabPastTheLastAndShiftTabPastTheFirstLeaveForTheLists
 
 TEST(ChildFormFontTest, ALargerFontScalesPlacesAndMinimumsAndGrowsCaptions) {
     platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont(8);
     TestForm normal;
     normal.Load();
     EXPECT_DOUBLE_EQ(normal.fontScale(), 1.0);

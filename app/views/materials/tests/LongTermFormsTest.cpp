@@ -9,9 +9,7 @@
 
 #include <cmath>
 
-#include "DocumentTestSupport.h"
-#include "app/frame/services/ProgramValues.h"
-#include "app/frame/services/tests/RecordingHosts.h"
+#include "app/views/design/tests/TemplateProjectForms.h"
 #include "app/views/design/BarSizeSystem.h"
 #include "app/views/materials/frm_LTDistress.h"
 #include "app/views/materials/frm_LTLoadTransferDesign.h"
@@ -20,7 +18,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/forms/UpDown.h"
-#include "platform/forms/tests/QtTestApp.h"
 #include "shared/unitcontrol/ovUnitControl.h"
 #include "testsupport/TestSupport.h"
 
@@ -58,34 +55,8 @@ std::vector<std::string> items(const ComboBox& c) {
 }
 int32_t selectedData(const ComboBox& c) { return c.listIndex() < 0 ? -1 : c.itemDataAt(c.listIndex()); }
 
-class LongTermForms : public kv3dom::testing::DocumentTest {
+class LongTermForms : public testing::TemplateProjectForms {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        kv3dom::resetSharedState();
-        kv3dom::sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
-        application = std::make_shared<kv3dom::Application>();
-        application->setSLocalAppDataPath(dir_.string());
-        ASSERT_TRUE(application->LoadDefinitions((kv3dom::testing::kProgramFolder / "definitions.xml").string()));
-        ASSERT_TRUE(application->LoadDefaultFile(kv3dom::testing::kInstalledTemplate.string()));
-        gApplication = application;
-        project = application->Projects()->Add();
-        ASSERT_TRUE(project->OpenFile(kv3dom::testing::kInstalledTemplate.string()));
-    }
-    void TearDown() override {
-        gApplication.reset();
-        project.reset();
-        application.reset();
-        DocumentTest::TearDown();
-    }
-    std::shared_ptr<kv3dom::clsStrategy> strategy(const char* key) const {
-        return project->colStrategies()->Item(Variant(key));
-    }
-    // The template's element of a strategy.
-    static platform::xml::Node templateStrategy(const char* key) {
-        return kv3dom::sharedState().xmlTemplate->SelectNode(std::string("/Project/colStrategies/clsStrategy[@Key='") +
-                                                              key + "']");
-    }
     // A counting copy of an input object of the template's long-term strategy.
     template <class T>
     std::shared_ptr<Counting<T>> countingInput(const char* className) const {
@@ -95,11 +66,6 @@ protected:
         o->SetParent(strategy("KV3ST3"));  // as the strategy's own object
         return o;
     }
-
-    platform::forms::testing::WithApplication qt;
-    testing::ScopedHosts hosts;
-    std::shared_ptr<kv3dom::Application> application;
-    std::shared_ptr<kv3dom::Project> project;
 };
 
 // --- strategy information -------------------------------------------------------------------
@@ -144,9 +110,7 @@ TEST_F(StrategyInfoForm, AKeyNumberSelectsItsEntryAndChoosingItWritesTheKey) {
     EXPECT_EQ(StrategyKeyNumber("KV3ST12"), 12);
     EXPECT_EQ(StrategyKeyNumber(""), 0);
     EXPECT_EQ(StrategyKeyNumber("KV3ST"), 0);
-    const auto twelve = project->colStrategies()->Add(std::string("KV3ST12"));
-    ASSERT_TRUE(twelve);
-    project->LoadStrategy(true, *twelve, templateStrategy("KV3ST2"));
+    ASSERT_TRUE(addStrategyLike("KV3ST2", "KV3ST12"));
     form.setColStrategies(project->colStrategies());
     ASSERT_EQ(list(0).count(), 2);
     info->SetPropValue(kv3dom::sEAStrategyKeyBase, Variant("KV3ST12"));
@@ -173,8 +137,7 @@ TEST_F(StrategyInfoForm, RemovingTheBaseStrategyDropsItsEntriesAndKeepsTheKey) {
     EXPECT_EQ(info->GetPropValue(kv3dom::sEAStrategyKeyBase).toString(), "KV3ST2");
 
     // A strategy added later shows only after the next binding.
-    const auto added = project->colStrategies()->Add();
-    project->LoadStrategy(true, *added, templateStrategy("KV3ST2"));
+    ASSERT_TRUE(addStrategyLike("KV3ST2"));
     EXPECT_EQ(list(0).count(), 0);
     form.setColStrategies(project->colStrategies());
     EXPECT_EQ(list(0).count(), 1);
