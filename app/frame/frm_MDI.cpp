@@ -40,16 +40,38 @@
 #include "platform/forms/WindowProcedure.h"
 #include "shared/utility/InstanceChannel.h"
 #include "shared/utility/clsOVSubclass.h"
+#include "shared/utility/clsScrollbar.h"
 #include "shared/utility/clsOVWindowLibrary.h"
 
 namespace kestravo3 {
 namespace forms = platform::forms;
+
+namespace {
+
+// The location label's look, which the validation pane's title shares: bold white text on the
+// workspace colour.
+void styleTitleLabel(QLabel& label) {
+    label.setAutoFillBackground(true);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label.setPalette(palette);
+    QFont bold = label.font();
+    bold.setBold(true);
+    label.setFont(bold);
+}
+
+}  // namespace
 
 // The main window's part in the handling of WM_COPYDATA.
 class frm_MDI::CopyDataClient : public ovutillib::IOVSubclass {
 public:
     explicit CopyDataClient(frm_MDI& window) : window_(window) {}
     int32_t WindowProc(int32_t, int32_t iMsg, int32_t, int32_t lParam) override {
+        if (iMsg == forms::wm::WM_SIZE) {
+            window_.LayoutMainWindow();
+            return 0;
+        }
         if (iMsg != forms::wm::WM_COPYDATA) return 0;
         const auto record = forms::copyDataRecord(lParam);
         if (!record) return 0;
@@ -92,6 +114,11 @@ frm_MDI::frm_MDI() {
         statusPanel_->clear();
         tmrStatusClear_->stop();
     });
+    // The focus target for tabbing into the child form, left of the visible area.
+    cmdTab_ = new QPushButton(centre);
+    cmdTab_->setObjectName(QStringLiteral("cmdTab"));
+    cmdTab_->setGeometry(forms::twipsToPixels(-2880), 0, 20, 20);
+    cmdTab_->installEventFilter(this);
     setAcceptDrops(true);
     buildMenus();
     forms::resizeTwips(*this, 9504, 6864);
@@ -248,14 +275,7 @@ void frm_MDI::buildToolbarBand() {
     lblLocation_ = new QLabel(picNavBar_);
     lblLocation_->setObjectName(QStringLiteral("lblLocation"));
     lblLocation_->setFrameShape(QFrame::Box);
-    lblLocation_->setAutoFillBackground(true);
-    QPalette location = lblLocation_->palette();
-    location.setColor(QPalette::Window, location.color(QPalette::Dark));
-    location.setColor(QPalette::WindowText, Qt::white);
-    lblLocation_->setPalette(location);
-    QFont bold = lblLocation_->font();
-    bold.setBold(true);
-    lblLocation_->setFont(bold);
+    styleTitleLabel(*lblLocation_);
     picOuterToolbar_->installEventFilter(this);
     ArrangeToolbars();
 }
@@ -288,6 +308,104 @@ void frm_MDI::SetNavBarButtons(const std::string& sGroup) {
 void frm_MDI::SetContentsWidth(int iWidth) {
     picContents_->setFixedWidth(iWidth);
     picContents_Resize();
+}
+
+void frm_MDI::cmdTab_GotFocus() {
+    if (gCurrentForm)
+        FocusChildForm();
+    else
+        cboStrategy_->setFocus(Qt::TabFocusReason);
+}
+
+void frm_MDI::FocusChildForm() {
+    try {
+        QWidget* target = gCurrentForm ? gCurrentForm->cmdTab() : nullptr;
+        if (!target) return;  // a form without the button is left alone
+        gCurrentForm->setBExternalTab(true);
+        target->setFocus(Qt::TabFocusReason);
+    } catch (...) {
+    }
+}
+
+void frm_MDI::setScrollRanges(int vMax, int hMax, int vPage, int hPage) {
+    if (!mo_ScrollBars_) return;
+    mo_ScrollBars_->SetVMax(vMax);
+    mo_ScrollBars_->SetHMax(hMax);
+    mo_ScrollBars_->SetVPage(vPage);
+    mo_ScrollBars_->SetHPage(hPage);
+    mo_ScrollBars_->SetHScroll(false);
+    mo_ScrollBars_->SetVScroll(false);
+}
+
+void frm_MDI::SetScrollbars() {
+    SetScrollHeight();
+    if (SetScrollWidth() && SetScrollHeight()) SetScrollWidth();
+}
+
+namespace {
+
+// One direction of the client area's scrolling (SetScrollHeight and SetScrollWidth alike):
+// the client extent, the form's design minimum, its place and extent, the bar and its page.
+struct ScrollAxis {
+    int client;
+    float minimum;
+    int place;
+    int extent;
+    bool shown;
+    int page;
+    int onePixel;
+};
+
+// Fits the form along one direction; the form's new place and extent and the bar's state.
+bool fitAxis(ScrollAxis& a) {
+    const bool before = a.shown;
+    if (a.client < a.minimum) {
+        if (a.page != a.client) {
+            const int d = a.client - a.page;
+            if (a.place < 0 && a.place + d <= 0) {
+                a.place += d;
+                a.extent -= d;
+            }
+        }
+        if (a.client < a.minimum - a.onePixel) {
+            a.extent = std::abs(a.place) + a.client;
+            a.shown = true;
+            a.page = a.client;
+        }
+    } else {
+        a.extent = a.client;
+        a.shown = false;
+        a.place = 0;
+    }
+    return a.shown != before;
+}
+
+}  // namespace
+
+bool frm_MDI::SetScrollHeight() {
+    if (!gCurrentForm || !gCurrentForm->formWindow() || !mo_ScrollBars_) return false;
+    QWidget& form = *gCurrentForm->formWindow();
+    const forms::TwipRect r = forms::geometryTwips(form);
+    ScrollAxis a{clientScaleHeight(), gCurrentForm->xMinHeight(), r.top, r.height, mo_ScrollBars_->VScroll(),
+                 mo_ScrollBars_->VPage(), giTwipsPerPixelY};
+    const bool switched = fitAxis(a);
+    forms::setGeometryTwips(form, {r.left, a.place, r.width, a.extent});
+    mo_ScrollBars_->SetVScroll(a.shown);
+    if (a.shown) mo_ScrollBars_->SetVPage(a.page);
+    return switched;
+}
+
+bool frm_MDI::SetScrollWidth() {
+    if (!gCurrentForm || !gCurrentForm->formWindow() || !mo_ScrollBars_) return false;
+    QWidget& form = *gCurrentForm->formWindow();
+    const forms::TwipRect r = forms::geometryTwips(form);
+    ScrollAxis a{clientScaleWidth(), gCurrentForm->xMinWidth(), r.left, r.width, mo_ScrollBars_->HScroll(),
+                 mo_ScrollBars_->HPage(), giTwipsPerPixelX};
+    const bool switched = fitAxis(a);
+    forms::setGeometryTwips(form, {a.place, r.top, a.extent, r.height});
+    mo_ScrollBars_->SetHScroll(a.shown);
+    if (a.shown) mo_ScrollBars_->SetHPage(a.page);
+    return switched;
 }
 
 void frm_MDI::setLocationCaption(const QString& caption) {
@@ -341,14 +459,7 @@ void frm_MDI::buildContentsPane() {
     picValidation_->setObjectName(QStringLiteral("picValidation"));
     lblValidation_ = new QLabel(QStringLiteral(" Validation"), picValidation_);
     lblValidation_->setObjectName(QStringLiteral("lblValidation"));
-    lblValidation_->setAutoFillBackground(true);
-    QPalette palette = lblValidation_->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    lblValidation_->setPalette(palette);
-    QFont bold = lblValidation_->font();
-    bold.setBold(true);
-    lblValidation_->setFont(bold);
+    styleTitleLabel(*lblValidation_);
     cmdValidationClose_ = new QPushButton(QStringLiteral("\u00d7"), picValidation_);
     cmdValidationClose_->setObjectName(QStringLiteral("cmdValidationClose"));
     connect(cmdValidationClose_, &QPushButton::clicked, this, [this] { ShowValidationWindow(false); });
@@ -405,6 +516,15 @@ void frm_MDI::ShowValidationWindow(bool show) {
     picValidation_->setVisible(show);
     lblBottomSplitter_->setVisible(show);
     picContents_Resize();
+}
+
+void frm_MDI::ShowStrategyList(bool show) {
+    lvStrategies_->setVisible(show);
+    lblTopSplitter_->setVisible(show);
+    const int top = show ? lblTopSplitter_->y() + 4 : 0;
+    const int bottom = mbShowValidation_ ? lblBottomSplitter_->y() : picContents_->height();
+    tvContents_->move(tvContents_->x(), top);
+    tvContents_->resize(tvContents_->width(), std::max(0, bottom - top));
 }
 
 bool frm_MDI::strategyListVisible() const { return lvStrategies_->isVisibleTo(const_cast<frm_MDI*>(this)); }
@@ -478,6 +598,7 @@ void frm_MDI::ScrollChildForm(bool horizontal, int position) {
 
 bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picContents_ && event->type() == QEvent::Resize) picContents_Resize();
+    if (watched == cmdTab_ && event->type() == QEvent::FocusIn) cmdTab_GotFocus();
     if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) ArrangeToolbars();
     const QEvent::Type type = event->type();
     if ((watched == lblTopSplitter_ || watched == lblBottomSplitter_) &&
@@ -519,6 +640,7 @@ frm_MDI::~frm_MDI() {
     if (gMainWindow == this) gMainWindow = nullptr;
     if (subclass_ && copyData_) {
         try {
+            subclass_->DetachMessage(copyData_, hWnd_, forms::wm::WM_SIZE);
             subclass_->DetachMessage(copyData_, hWnd_, forms::wm::WM_COPYDATA);
         } catch (...) {
         }
@@ -528,6 +650,21 @@ frm_MDI::~frm_MDI() {
 
 void frm_MDI::Form_Load() {
     gMainWindow = this;
+    // The client area's scroll bars; their events move the shown form.
+    mo_ScrollBars_ = std::make_shared<ovutillib::clsScrollbar>();
+    mo_ScrollBars_->SubClass(forms::windowHandle(client_));
+    mo_ScrollBars_->SetVDisableNoScroll(true);
+    mo_ScrollBars_->SetHDisableNoScroll(true);
+    mo_ScrollBars_->SetHMin(1);
+    mo_ScrollBars_->SetVMin(1);
+    mo_ScrollBars_->SetVScroll(false);
+    mo_ScrollBars_->SetHScroll(false);
+    mo_ScrollBars_->SetHSmallChange(100);
+    mo_ScrollBars_->SetVSmallChange(100);
+    mo_ScrollBars_->HChange.advise([this](int32_t p) { ScrollChildForm(true, p); });
+    mo_ScrollBars_->HScrollEvent.advise([this](int32_t p) { ScrollChildForm(true, p); });
+    mo_ScrollBars_->VChange.advise([this](int32_t p) { ScrollChildForm(false, p); });
+    mo_ScrollBars_->VScrollEvent.advise([this](int32_t p) { ScrollChildForm(false, p); });
     mbShowValidation_ = true;
     ShowValidationWindow(gOptions ? gOptions->bShowValidation() : true);
     const bool statusShown = gOptions ? gOptions->bShowStatusBar() : true;
@@ -537,6 +674,7 @@ void frm_MDI::Form_Load() {
     hWnd_ = forms::windowHandle(this);
     copyData_ = std::make_shared<CopyDataClient>(*this);
     subclass_ = std::make_unique<ovutillib::clsOVSubclass>();
+    subclass_->AttachMessage(copyData_, hWnd_, forms::wm::WM_SIZE);
     subclass_->AttachMessage(copyData_, hWnd_, forms::wm::WM_COPYDATA);
     instance_ = std::make_unique<ovutillib::instance::InstanceServer>();
     // Another instance may listen already (it did not answer the search): this one then
@@ -550,7 +688,11 @@ int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->he
 
 void frm_MDI::EnableControls() {}
 
-void frm_MDI::LayoutMainWindow() {}
+void frm_MDI::LayoutMainWindow() {
+    // A minimised window keeps its scroll ranges.
+    if (!isMinimized()) SetScrollbars();
+    ArrangeToolbars();
+}
 
 void frm_MDI::MenuAction(const std::string&) {}
 

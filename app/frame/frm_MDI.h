@@ -19,6 +19,7 @@ namespace platform::forms {
 class MenuItemArray;
 }
 namespace ovutillib {
+class clsScrollbar;
 class clsOVSubclass;
 namespace instance {
 class InstanceServer;
@@ -69,10 +70,18 @@ public:
     // A scroll-bar event of the client area: the shown form moves by -position and keeps its
     // far edge at the client area's edge (twips).
     void ScrollChildForm(bool horizontal, int position);
+    // The focus arrived at the hidden tab button: into the shown form (FocusChildForm), or to
+    // the strategy combo without one.
+    void cmdTab_GotFocus();
+    void FocusChildForm();
+    QPushButton* cmdTab() const { return cmdTab_; }
     // The validation pane wanted or not: the option, the menu check, the pane and its splitter,
     // the tree's height.
     void ShowValidationWindow(bool show);
     bool mbShowValidation() const { return mbShowValidation_; }
+    // The strategy list and its splitter shown or hidden; the tree below the splitter, or from
+    // the pane's top.
+    void ShowStrategyList(bool show);
     // The contents pane's parts.
     QWidget* picContents() const { return picContents_; }
     QTreeWidget* lvStrategies() const { return lvStrategies_; }
@@ -121,8 +130,14 @@ public:
     int clientScaleHeight() const override;
     void setLocationCaption(const QString& caption) override;
     QString locationCaption() const { return location_; }
-    void setScrollRanges(int, int, int, int) override {}
-    void SetScrollbars() override {}
+    void setScrollRanges(int vMax, int hMax, int vPage, int hPage) override;
+    // The client area's bars from the shown form's design size: height, then width, then each
+    // again while the other switched its bar.
+    void SetScrollbars() override;
+    // True when the bar was switched on or off.
+    bool SetScrollHeight();
+    bool SetScrollWidth();
+    ovutillib::clsScrollbar* clsScrollbars() const { return mo_ScrollBars_.get(); }
     bool strategyListVisible() const override;
     void focusStrategyList() override;
     bool validationTreeVisible() const override;
@@ -159,6 +174,7 @@ private:
     QComboBox* cboStrategy_ = nullptr;
     QLabel* lblLocation_ = nullptr;
     std::map<std::string, QAction*> menuItems_;
+    std::shared_ptr<ovutillib::clsScrollbar> mo_ScrollBars_;
     std::unique_ptr<platform::forms::MenuItemArray> mnuFileMRU_;
     QWidget* client_ = nullptr;
     QString location_;
@@ -172,6 +188,7 @@ private:
     QPushButton* cmdValidationClose_ = nullptr;
     QTreeWidget* tvValidation_ = nullptr;
     QLabel* statusPanel_ = nullptr;
+    QPushButton* cmdTab_ = nullptr;
     QTimer* tmrStatusClear_ = nullptr;
     PaneSplitters splitters_;
     bool mbShowValidation_ = true;

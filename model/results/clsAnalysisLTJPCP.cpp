@@ -162,7 +162,11 @@ void clsAnalysisLTJPCP::SetThresholdLine(bool bShow, int32_t iPlotType) {
 
 void clsAnalysisLTJPCP::PlotAll() {
     const tArray& x = arrayAt(ltXData);
-    if (x.iNumElements < 1) return;
+    if (x.iNumElements < 1) {
+        // Nothing to draw yet; the chart still names what it shows.
+        if (chart_) SetYAxisTitle();
+        return;
+    }
     SetYAxisTitle();
     chart::Chart& c = boundChart(chart_);
     BatchedState batch(c);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QPushButton>
 #include <QToolBar>
 #include <QLabel>
 #include <QMimeData>
@@ -16,6 +17,7 @@
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
+#include "shared/utility/clsScrollbar.h"
 
 namespace kestravo3::testing {
 namespace {
@@ -164,6 +166,132 @@ TEST_F(Kv3MainWindowTest, NavigationGroupsShowTheirButtonsByTagAndStopInNone) {
     EXPECT_TRUE(visible().empty());
     // The hint's title reaches the location label.
     EXPECT_EQ(window->lblLocation()->text(), " No Project");
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+// A form whose design size is the client area's plus some twips.
+class SizedForm : public QWidget, public IGUIForm {
+public:
+    SizedForm(float w, float h) : w_(w), h_(h) {}
+    QWidget* formWindow() override { return this; }
+    std::string formTypeName() const override { return "frm_Sized"; }
+    float xMinWidth() const override { return w_; }
+    float xMinHeight() const override { return h_; }
+
+private:
+    float w_, h_;
+};
+
+TEST_F(Kv3MainWindowTest, AFormTallerThanTheClientByMoreThanOnePixelGetsTheBar) {
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    const int height = window->clientScaleHeight();
+    const int width = window->clientScaleWidth();
+    struct Case {
+        float extraHeight;
+        bool bar;
+    };
+    for (const Case& c : {Case{16, true}, Case{15, false}, Case{0, false}, Case{-300, false}}) {
+        SizedForm form(static_cast<float>(width) - 600, static_cast<float>(height) + c.extraHeight);
+        ShowChildForm(form);
+        QCoreApplication::processEvents();
+        window->SetScrollbars();
+        EXPECT_EQ(window->clsScrollbars()->VScroll(), c.bar) << c.extraHeight;
+        EXPECT_FALSE(window->clsScrollbars()->HScroll()) << c.extraHeight;
+        if (!c.bar) {
+            EXPECT_EQ(platform::forms::geometryTwips(form).height, window->clientScaleHeight()) << c.extraHeight;
+        }
+        gCurrentForm = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, ResizingRefitsTheFormAndMinimisingLeavesTheRanges) {
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    SizedForm form(static_cast<float>(window->clientScaleWidth()) + 3000,
+                   static_cast<float>(window->clientScaleHeight()) - 600);
+    ShowChildForm(form);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    const int32_t page = window->clsScrollbars()->HPage();
+    window->resize(1200, 600);  // now wide enough: the bar goes
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->clsScrollbars()->HScroll());
+    EXPECT_EQ(platform::forms::geometryTwips(form).width, window->clientScaleWidth());
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    EXPECT_EQ(window->clsScrollbars()->HPage(), page);
+    gCurrentForm = nullptr;
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+// A form with the hidden tab button.
+class TabForm : public SampleForm {
+public:
+    TabForm() : button(this) {}
+    QWidget* cmdTab() const override { return const_cast<QPushButton*>(&button); }
+    bool bExternalTab() const override { return external; }
+    void setBExternalTab(bool v) override { external = v; }
+    QPushButton button;
+    bool external = false;
+};
+
+TEST_F(Kv3MainWindowTest, TabbingIntoTheShownFormSetsItsFlagAndFocusesItsButton) {
+    window->activateWindow();
+    gCurrentForm = nullptr;
+    window->cmdTab_GotFocus();  // no form: the strategy combo
+    QCoreApplication::processEvents();
+    TabForm form;
+    ShowChildForm(form);
+    window->cmdTab_GotFocus();
+    EXPECT_TRUE(form.external);
+    SampleForm plain;  // without a button: left alone
+    ShowChildForm(plain);
+    window->FocusChildForm();
+    gCurrentForm = nullptr;
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, HidingTheStrategyListGivesTheTreeThePanesTop) {
+    window->picContents()->show();
+    window->picContents()->resize(window->picContents()->width(), 400);
+    window->picContents_Resize();
+    window->ShowStrategyList(false);
+    EXPECT_FALSE(window->lvStrategies()->isVisibleTo(window));
+    EXPECT_EQ(window->tvContents()->y(), 0);
+    EXPECT_EQ(window->tvContents()->height(), window->lblBottomSplitter()->y());
+    window->ShowStrategyList(true);
+    EXPECT_TRUE(window->lvStrategies()->isVisibleTo(window));
+    EXPECT_EQ(window->tvContents()->y(), window->lblTopSplitter()->y() + 4);
+    EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), window->lblBottomSplitter()->y());
+    window->ShowValidationWindow(false);
+    window->ShowStrategyList(true);
+    EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), window->picContents()->height());
 }
 
 }  // namespace

@@ -332,8 +332,8 @@ TEST_F(LoadTransferForm, AMissingDatumSelectsNothingAndTheSawcutArrowStores) {
 // Each form with the template's values (the load-transfer page in each device state), at the
 // design font and at 14 points, drawn off screen.
 void shoot(ChildForm& form, const std::filesystem::path& folder, const std::string& name) {
+    form.show();  // shown first, as the main window does: captions grow to their font then
     form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)), static_cast<int>(std::ceil(form.xMinHeight() / 15)));
-    form.show();
     const QPixmap shot = form.grab();
     ASSERT_TRUE(shot.save(QString::fromStdString((folder / (name + ".png")).string())));
     if (const char* keep = std::getenv("KV3_PICTURES")) shot.save(QDir(keep).filePath(QString::fromStdString(name + ".png")));
