@@ -30,8 +30,20 @@ EarlyAgeResultForm::EarlyAgeResultForm(int designWidth, int designHeight, float 
       gridPlace_(gridPlace) {}
 
 EarlyAgeResultForm::~EarlyAgeResultForm() {
-    // The grid's surface belongs to the grid object, not to the form.
+    // The grids' surfaces belong to the grid objects, not to the form.
+    for (const auto& g : moreGrids_)
+        if (g->widget()) g->widget()->setParent(nullptr);
     if (grid_ && grid_->widget()) grid_->widget()->setParent(nullptr);
+}
+
+std::shared_ptr<OVIGrid::OVIGrid> EarlyAgeResultForm::placeGrid(const platform::forms::TwipRect& place) {
+    auto grid = std::make_shared<OVIGrid::OVIGrid>();
+    QWidget* surface = grid->widget();
+    surface->setParent(this);
+    placeDesigned(*surface, place);
+    surface->show();
+    moreGrids_.push_back(grid);
+    return grid;
 }
 
 platform::chart::ChartWidget* EarlyAgeResultForm::chartAnalysis() const {

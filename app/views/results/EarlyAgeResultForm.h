@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/views/design/ChildForm.h"
 #include "app/views/results/ResultForms.h"
@@ -42,6 +43,8 @@ protected:
     }
     void setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, const std::string& text, const char* swatch);
     void releaseTip() { tip_.reset(); }
+    // A further grid of the page (a legend, a distribution), placed at its designed place.
+    std::shared_ptr<OVIGrid::OVIGrid> placeGrid(const platform::forms::TwipRect& place);
     // A mouse move for the tip of the curve nearest the mouse (focus code 3): nothing while a
     // button is down; the tip emptied where no series lies within maxDistance pixels; else, in
     // the plot area, show (series, point).
@@ -63,6 +66,7 @@ protected:
 
 private:
     platform::forms::TwipRect gridPlace_;
+    std::vector<std::shared_ptr<OVIGrid::OVIGrid>> moreGrids_;
 };
 
 // Grid alignments and the hit test's region of the plot area.

@@ -3,6 +3,8 @@
 // age JPCP strategy with construction starting at 7 AM, the recording hosts, recording options.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "DocumentTestSupport.h"
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/ProgramValues.h"
@@ -25,6 +27,8 @@ protected:
         DocumentTest::SetUp();
         loadTemplate();
         giTwipsPerPixelX = giTwipsPerPixelY = 15;
+        // The options live in a registry hive of this test alone.
+        ::setenv("OV_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
         gOptions = std::make_unique<clsKV3Options>();
         projects = kv3dom::Projects::create();
         project = projects->Add();
