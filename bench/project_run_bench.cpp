@@ -2,6 +2,9 @@
 // Project.RunAnalysis: the registered marshaller fills the engine's records from the document
 // model, the engine analyses and the results are written back. One project from the template
 // on the sample stations, its strategies made once; each iteration is one whole analysis.
+// The bridge's own share is timed beside it: the same strategies through the marshaller with
+// a stand-in engine that takes the records and returns (model reads, fill steps, weather
+// blend, conversions, post-processing).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +12,9 @@
 #include <memory>
 
 #include "bridge/endtoend/ProjectSession.h"
+#include "bridge/marshaller/Wrapper.h"
+#include "model/core/SharedState.h"
+#include "model/inputs/colWSData.h"
 
 namespace {
 
@@ -71,6 +77,34 @@ void runAnalysis(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> A
 void BM_ProjectEarlyAgeJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::earlyAge); }
 void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::crcp); }
 void BM_ProjectLongTermJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::longTerm); }
+void bridgeOnly(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy) {
+    Analyses* a = analyses();
+    if (!a->project) {
+        state.SkipWithError("the project could not be made from the installed template");
+        return;
+    }
+    using Dispatch = platform::automation::Dispatch;
+    for (auto _ : state) {
+        KV3WrapperZEHA::Wrapper marshaller;
+        marshaller.bReleaseBuild(true);
+        marshaller.EventLog(kv3dom::sharedState().eventLog);
+        marshaller.setEngineLibrary(FAKE_ORFKV3_PATH);
+        const int32_t status = marshaller.RunAnalysis(
+            std::static_pointer_cast<Dispatch>(a->project), std::static_pointer_cast<Dispatch>(a->*strategy),
+            platform::automation::Variant(std::static_pointer_cast<Dispatch>(kv3dom::sharedState().wsData)));
+        if (status == 3) state.SkipWithError("the marshaller refused the inputs");
+        a->session->clearEvents();
+        benchmark::DoNotOptimize(status);
+    }
+}
+
+void BM_BridgeEarlyAgeJPCPAnalysis(benchmark::State& state) { bridgeOnly(state, &Analyses::earlyAge); }
+void BM_BridgeEarlyLifeCRCPAnalysis(benchmark::State& state) { bridgeOnly(state, &Analyses::crcp); }
+void BM_BridgeLongTermJPCPAnalysis(benchmark::State& state) { bridgeOnly(state, &Analyses::longTerm); }
+BENCHMARK(BM_BridgeEarlyAgeJPCPAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeEarlyLifeCRCPAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeLongTermJPCPAnalysis)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ProjectEarlyAgeJPCPAnalysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectEarlyLifeCRCPAnalysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectLongTermJPCPAnalysis)->Unit(benchmark::kMillisecond);

@@ -80,8 +80,8 @@ std::shared_ptr<kv3dom::clsStrategy> ProjectSession::addStrategy(kv3dom::Project
     strategy->setBAllowEvents(project.bAllowEvents());
     const auto env = std::dynamic_pointer_cast<kv3dom::clsEAEnvironment>(strategy->eaEnvironment());
     if (env && strategyType != kv3dom::LT_JPCP) {
-        for (const int32_t data : {kv3dom::sHourlyAvgTemp, kv3dom::sHourlyAvgHumidity, kv3dom::sHourlyAvgWindSpeed,
-                                   kv3dom::sHourlyOvercast})
+        for (const int32_t data :
+             {kv3dom::sHourlyAvgTemp, kv3dom::sHourlyAvgHumidity, kv3dom::sHourlyAvgWindSpeed, kv3dom::sHourlyOvercast})
             env->LoadHourlyData(data);
         if (strategyType == kv3dom::EA_CRCP) env->LoadDailyTemperatures();
     }

@@ -62,8 +62,8 @@ protected:
             EXPECT_FALSE(logged.empty());
         }
         for (const auto& e : session_->events())
-            for (const char* source : {"Input", "WrapperInputs", "KV3WrapperZEHA", "Convert", "RunAnalysis",
-                                       "Project.", "CheckThreshold", "SetThreshold", "Persist"})
+            for (const char* source : {"Input", "WrapperInputs", "KV3WrapperZEHA", "Convert", "RunAnalysis", "Project.",
+                                       "CheckThreshold", "SetThreshold", "Persist"})
                 EXPECT_NE(e.source.rfind(source, 0), 0u) << e.source << ": " << e.description;
         EXPECT_EQ(strategy->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusAnalyzed);
         EXPECT_GT(strategy->strategyInfo()->GetPropValue(kAnalysisDate).toDate(), 0.0);
@@ -106,9 +106,9 @@ TEST_F(ProjectRunTest, ANewProjectRunsEveryAnalysisKindFromTheTemplateOnSampleSt
         runAndCheck(*project, strategy);
         const auto results = std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(strategy->analysisEAJPCP());
         ASSERT_NE(results, nullptr);
-        for (const int32_t id : {kv3dom::eajpcpXData, kv3dom::eajpcpYDataPCCStrength, kv3dom::eajpcpYDataCriticalStress,
-                                 kv3dom::eajpcpYDataStressTop, kv3dom::eajpcpYDataStressBottom,
-                                 kv3dom::eajpcpYDataFlatCurlStress})
+        for (const int32_t id :
+             {kv3dom::eajpcpXData, kv3dom::eajpcpYDataPCCStrength, kv3dom::eajpcpYDataCriticalStress,
+              kv3dom::eajpcpYDataStressTop, kv3dom::eajpcpYDataStressBottom, kv3dom::eajpcpYDataFlatCurlStress})
             EXPECT_EQ(finiteElements(*results, id), kEarlyAgeHours) << strategy->sKey() << " id " << id;
         EXPECT_GT(elements(*results, kv3dom::eajpcpSetTemperatures), 0);
         EXPECT_GT(elements(*results, kv3dom::eajpcpSetTime), 0);
