@@ -6,6 +6,7 @@
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
 #include "model/core/clsDefinitions.h"
+#include "model/core/convert/Convert30File.h"
 #include "model/core/clsLanguage.h"
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_UtilityCharts.h"
@@ -279,7 +280,7 @@ bool Application::LoadDefaultFile(const std::string& sFile) {
     if (!user || !OpenXMLCompressed(*user, u)) return false;
     platform::system::yieldEvents();
     bool bNewer = false;
-    if (!CheckStoredVersion(*user, bNewer)) return false;
+    if (!user->clsXMLDOM() || !Convert30File(*user->clsXMLDOM()->document(), bNewer)) return false;
     if (bNewer) return SaveXMLCompressed(*templ, u);
     if (!SaveXMLCompressed(*user, u)) return false;
     const bool loaded = OpenXMLCompressed(*templ, u);

@@ -12,4 +12,9 @@ void logEvent(const ErrInfo& err, const std::string& source, const std::string& 
     }
 }
 
+int32_t loggedEventCount() noexcept {
+    const auto& log = sharedState().eventLog;
+    return log && log->colEvents() ? log->colEvents()->Count() : 0;
+}
+
 }  // namespace kv3dom

@@ -17,4 +17,8 @@ inline ErrInfo currentError() { return ovevent::currentErrObject(); }
 void logEvent(const ErrInfo& err, const std::string& source, const std::string& description = {},
               int32_t type = -1) noexcept;
 
+// The number of events the shared log holds (0 without one): noted before a sequence of calls,
+// an unchanged count afterwards means that none of them logged a failure.
+int32_t loggedEventCount() noexcept;
+
 }  // namespace kv3dom

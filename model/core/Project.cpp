@@ -6,6 +6,8 @@
 
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
+#include "model/core/convert/Convert30File.h"
+#include "model/core/import/ImportOlderFiles.h"
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_XML.h"
 #include "model/inputs/clsEAEnvironment.h"
@@ -53,37 +55,13 @@ std::string lowerExtension(const std::string& file) {
     return ext;
 }
 
-std::shared_ptr<ovdatlib::clsXMLFunctions> newXmlFunctions() {
+}  // namespace
+
+std::shared_ptr<ovdatlib::clsXMLFunctions> NewXMLFunctions() {
     auto x = std::dynamic_pointer_cast<ovdatlib::clsXMLFunctions>(TryCreateObject("projOVDataLibrary.clsXMLFunctions"));
     if (!x) throw ComError(429, "", "ActiveX component can't create object");
     x->setClsEventLog(sharedState().eventLog);
     return x;
-}
-
-double documentVersion(ovdatlib::clsXMLFunctions& x) {
-    const Node root = x.SelectNode("/Project");
-    if (!root) return -1;
-    return Variant(root.getAttribute("Version").value_or("")).toDouble();
-}
-
-}  // namespace
-
-bool CheckStoredVersion(ovdatlib::clsXMLFunctions& x, bool& bNewer) {
-    const auto& templ = sharedState().xmlTemplate;
-    const std::string source = "Project.CheckStoredVersion";
-    try {
-        if (!templ || !templ->clsXMLDOM()) throw ComError(91, "", "No template project is loaded.");
-        const double version = documentVersion(x), current = documentVersion(*templ);
-        bNewer = version > current;
-        if (version >= current) return true;
-        logEvent(std::nullopt, source,
-                 "The project's format version " + std::to_string(version) +
-                     " is older than the template's and cannot be upgraded by this version of the program.");
-        return false;
-    } catch (...) {
-        logEvent(currentError(), source);
-        return false;
-    }
 }
 
 std::shared_ptr<Project> Project::create() {
@@ -91,14 +69,15 @@ std::shared_ptr<Project> Project::create() {
     p->info_ = std::make_shared<kv3dom::clsProjectInfo>();
     p->env_ = projectEnvironmentClass().create();
     p->strategies_ = kv3dom::colStrategies::create();
+    p->comparisons_ = std::make_shared<kv3dom::colComparisons>();
     p->info_->setBAllowEvents(false);
     p->env_->setBAllowEvents(false);
     p->strategies_->setBAllowEvents(false);
-    p->comparisons_.setBAllowEvents(false);
+    p->comparisons_->setBAllowEvents(false);
     auto changed = [](int32_t, const Variant&, const Variant&) { SetProjectChanged(true); };
     p->infoSink_ = p->info_->DataChange.connect(changed);
     p->envSink_ = p->env_->DataChange.connect(changed);
-    p->comparisonsSink_ = p->comparisons_.DataChange.connect(changed);
+    p->comparisonsSink_ = p->comparisons_->DataChange.connect(changed);
     std::weak_ptr<Project> self = p;
     p->strategiesSink_ = p->strategies_->DataChange.connect([self](int32_t, const Variant& vData, const Variant&) {
         if (auto project = self.lock()) project->onStrategiesChange(vData);
@@ -111,7 +90,10 @@ Project::~Project() = default;
 
 void Project::onStrategiesChange(const Variant& vData) {
     const std::string key = vData.toString();
-    for (const auto& c : comparisons_.items()) c->RemoveStrategy(key);
+    // A comparison without its table yet has no selection to lose.
+    for (int32_t i = 1; i <= comparisons_->Count(); ++i)
+        if (const auto c = comparisons_->Item(Variant(i)); c->iNumProperties() >= compBaseStrategyKey)
+            c->RemoveStrategy(key);
     SetProjectChanged(true);
 }
 
@@ -129,7 +111,7 @@ void Project::setBChanged(bool value) {
 void Project::setBAllowEvents(bool value) {
     bAllowEvents_ = value;
     strategies_->setBAllowEvents(value);
-    comparisons_.setBAllowEvents(value);
+    comparisons_->setBAllowEvents(value);
     info_->setBAllowEvents(value);
     env_->setBAllowEvents(value);
 }
@@ -204,15 +186,18 @@ void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
                   bLoadValues);
 }
 
-void Project::LoadComparison(bool bLoadValues, ProjectComparison& c, const Node& e) {
-    c.LoadProperties(e.selectNodes("Property"), bLoadValues);
-    const Variant type =
-        c.iNumProperties() >= kComparisonStrategyType ? c.GetPropValue(kComparisonStrategyType) : Variant();
+void Project::LoadComparison(bool bLoadValues, clsComparison& c, const Node& e) {
+    c.LoadPropertyNodes(e.selectNodes("Property"), bLoadValues);
+    const Variant type = c.iNumProperties() >= compStrategyType ? c.GetPropValue(compStrategyType) : Variant();
     const int32_t t = type.isEmpty() ? 0 : type.toLong();
-    if (t != EA_CRCP && t != EA_JPCP) return;
-    c.typeObject = std::make_shared<NamedPropertyTable>(t == EA_CRCP ? "clsComparisonEACRCP" : "clsComparisonEAJPCP");
-    c.typeObject->setBAllowEvents(c.bAllowEvents());
-    c.typeObject->LoadProperties(e.selectNodes("Class/Property"), bLoadValues);
+    const auto typeProperties = [&] { return e.selectNodes("Class/Property"); };
+    if (t == EA_CRCP) {
+        if (const auto o = std::dynamic_pointer_cast<clsComparisonEACRCP>(c.clsComparisonEACRCPObject()))
+            o->LoadPropertyNodes(typeProperties(), bLoadValues);
+    } else if (t == EA_JPCP) {
+        if (const auto o = std::dynamic_pointer_cast<clsComparisonEAJPCP>(c.clsComparisonEAJPCPObject()))
+            o->LoadPropertyNodes(typeProperties(), bLoadValues);
+    }
 }
 
 bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFile) {
@@ -227,7 +212,7 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
             sPath_ = state.fileLibrary().GetPath(as_File);
         }
         if (!as_File.empty() && state.fileLibrary().FileExists(as_File)) {
-            const XmlPtr x = newXmlFunctions();
+            const XmlPtr x = NewXMLFunctions();
             bool loaded = false;
             if (isImport) {
                 if (!state.xmlTemplate || !state.xmlTemplate->clsXMLDOM())
@@ -237,14 +222,19 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
             } else {
                 loaded = OpenXMLCompressed(*x, as_File);
             }
+            // A document newer than the template is read as it is.
             bool bNewer = false;
-            if (loaded && CheckStoredVersion(*x, bNewer)) {
+            if (loaded && Convert30File(*x->clsXMLDOM()->document(), bNewer)) {
+                LoadProjectData(true, x);
                 if (isImport) {
-                    // The importers of the two older formats are not part of this build.
-                    logEvent(std::nullopt, "Project.OpenFile",
-                             "Files of the type \"" + ext + "\" cannot be imported by this version: " + as_File);
+                    // One early-age JPCP strategy from the template, filled from the older file.
+                    info_->SetPropValue(iProjectType, Variant(static_cast<int32_t>(JPCP)));
+                    CreateNewStrategy(true, EA_JPCP);
+                    const auto strategy = strategies_->Item(Variant(int32_t{1}));
+                    if (!strategy) throw ComError(91, "", "Object variable or With block variable not set");
+                    result = ext == "kvo" ? ImportKV24File(*this, *strategy, as_File)
+                                          : ImportKV25File(*this, *strategy, as_File);
                 } else {
-                    LoadProjectData(true, x);
                     if (const auto list = x->SelectNodes("Project/colStrategies/clsStrategy"))
                         for (const Node& e : *list) {
                             const std::string key = e.getAttribute("Key").value_or("");
@@ -255,7 +245,11 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
                             LoadStrategy(true, *s, e);
                         }
                     if (const auto list = x->SelectNodes("Project/colComparisons/clsComparison"))
-                        for (const Node& e : *list) LoadComparison(true, *comparisons_.Add(), e);
+                        for (const Node& e : *list) {
+                            const auto c = comparisons_->Add();
+                            if (!c) throw ComError(5, "", "The comparison could not be added");
+                            LoadComparison(true, *c, e);
+                        }
                     result = true;
                 }
             }
@@ -335,31 +329,44 @@ bool Project::SetUnitSystem(bool ab_Metric) {
     return true;
 }
 
+bool Project::SaveFileLate(std::optional<std::string> as_File, std::optional<bool> bSetFile,
+                           std::optional<bool> ab_SaveComparisonData) {
+    return SaveFile(as_File.value_or(std::string()), bSetFile.value_or(true), ab_SaveComparisonData.value_or(false));
+}
+
 const MemberTable& Project::memberTable() const {
     using C = Project;
-    static const MemberTable table("Project", {
-                                                  method<&C::LoadProjectData>("LoadProjectData"),
-                                                  getter<&C::colStrategies>("colStrategies"),
-                                                  getter<&C::sKey>("sKey"),
-                                                  letter<&C::setSKey>("sKey"),
-                                                  getter<&C::bRunning>("bRunning"),
-                                                  letter<&C::setBRunning>("bRunning"),
-                                                  getter<&C::bCanceled>("bCanceled"),
-                                                  letter<&C::setBCanceled>("bCanceled"),
-                                                  method<&C::OpenFile>("OpenFile"),
-                                                  method<&C::RunAnalysis>("RunAnalysis"),
-                                                  getter<&C::bChanged>("bChanged"),
-                                                  letter<&C::setBChanged>("bChanged"),
-                                                  getter<&C::sFile>("sFile"),
-                                                  letter<&C::setSFile>("sFile"),
-                                                  getter<&C::sPath>("sPath"),
-                                                  letter<&C::setSPath>("sPath"),
-                                                  getter<&C::bAllowEvents>("bAllowEvents"),
-                                                  letter<&C::setBAllowEvents>("bAllowEvents"),
-                                                  getter<&C::clsProjectInfo>("clsProjectInfo"),
-                                                  getter<&C::clsProjectEnv>("clsProjectEnv"),
-                                                  method<&C::SetUnitSystem>("SetUnitSystem"),
-                                              });
+    static const MemberTable table("Project",
+                                   {
+                                       method<&C::LoadProjectData>("LoadProjectData"),
+                                       getter<&C::colStrategies>("colStrategies"),
+                                       getter<&C::colComparisons>("colComparisons"),
+                                       getter<&C::sKey>("sKey"),
+                                       letter<&C::setSKey>("sKey"),
+                                       getter<&C::bRunning>("bRunning"),
+                                       letter<&C::setBRunning>("bRunning"),
+                                       getter<&C::bCanceled>("bCanceled"),
+                                       letter<&C::setBCanceled>("bCanceled"),
+                                       method<&C::OpenFile>("OpenFile"),
+                                       method<&C::RunAnalysis>("RunAnalysis"),
+                                       getter<&C::bChanged>("bChanged"),
+                                       letter<&C::setBChanged>("bChanged"),
+                                       getter<&C::sFile>("sFile"),
+                                       letter<&C::setSFile>("sFile"),
+                                       getter<&C::sPath>("sPath"),
+                                       letter<&C::setSPath>("sPath"),
+                                       getter<&C::bAllowEvents>("bAllowEvents"),
+                                       letter<&C::setBAllowEvents>("bAllowEvents"),
+                                       getter<&C::clsProjectInfo>("clsProjectInfo"),
+                                       getter<&C::clsProjectEnv>("clsProjectEnv"),
+                                       method<&C::SetUnitSystem>("SetUnitSystem"),
+                                       method<&C::SaveFileLate>("SaveFile"),
+                                       method<&C::CreateNewStrategy>("CreateNewStrategy"),
+                                       method<&C::CreateNewComparison>("CreateNewComparison"),
+                                       method<&C::DuplicateStrategy>("DuplicateStrategy"),
+                                       method<&C::StrategyUseAsDefault>("StrategyUseAsDefault"),
+                                       method<&C::StrategyUseOriginalDefaults>("StrategyUseOriginalDefaults"),
+                                   });
     return table;
 }
 

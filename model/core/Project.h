@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "model/core/ProjectComparisons.h"
 #include "model/core/ProjectParts.h"
 #include "model/core/clsProjectInfo.h"
 #include "model/inputs/colStrategies.h"
+#include "model/results/clsComparison.h"
 #include "platform/automation/Events.h"
 #include "shared/datalib/clsXMLFunctions.h"
 
@@ -31,7 +31,7 @@ public:
     // values only with bUseDefaults. Failures: one event "Project.LoadProjectData".
     void LoadProjectData(bool bUseDefaults, const XmlPtr& ao_XML = nullptr);
     std::shared_ptr<kv3dom::colStrategies> colStrategies() const { return strategies_; }
-    ProjectComparisons& colComparisons() { return comparisons_; }
+    std::shared_ptr<kv3dom::colComparisons> colComparisons() const { return comparisons_; }
     std::string sKey() const { return sKey_; }
     void setSKey(const std::string& value) {
         if (value != sKey_) sKey_ = value;
@@ -64,9 +64,40 @@ public:
     // The environment and every strategy to their metric or US customary units; True.
     bool SetUnitSystem(bool ab_Metric);
 
+    // Saving (ProjectSave.cpp). Writes a filled-in copy of the template to as_File (sFile when
+    // empty; a new name with bSetFile becomes sFile and sPath first, whatever the outcome), or
+    // with ab_SaveComparisonData the report document. The previous file is replaced only once
+    // the new one is complete. True only when nothing was logged meanwhile; only then does a
+    // project save clear bChanged. A report save never does.
+    bool SaveFile(const std::string& as_File = {}, bool bSetFile = true, bool ab_SaveComparisonData = false);
+    // Writes the strategy's key and every table it keeps into e, a copy of its type's template
+    // element, through the project's working XML object. True; raises what the writers raise.
+    bool WriteStrategy(const platform::xml::Node& e, clsStrategy& strategy);
+    // Writes obj into n by n's ObjectType (Collection, Class/CollectionItem, Property, Array),
+    // members read by name. A failure is one "Document.WriteNextNode" event and ends that level.
+    void WriteNextNode(const platform::xml::Node& n, const DispatchPtr& obj);
+    // The report's part of a report save: the comparison's rows and chart images into e
+    // (ProjectComparisonData.cpp, filled by the report).
+    void WriteComparisonData(const platform::xml::Node& e, const DispatchPtr& comparison, int32_t iStrategyType);
+
+    // Creating, copying and defaulting (ProjectDefaults.cpp).
+    // A new strategy of the type from its template element ("New Strategy " + the count of new
+    // strategies of its group in this project, early-age and long-term apart); its key.
+    std::string CreateNewStrategy(bool bDefaultData, int32_t iStrategyType);
+    // A new comparison of the type from its template element ("New Comparison " + n); its key.
+    std::string CreateNewComparison(int32_t iStrategyType);
+    // A copy of the strategy under a new key ("Copy of " + title) with its inputs, results and
+    // status; "" when the template copy does not load.
+    std::string DuplicateStrategy(const std::string& sKey);
+    // The strategy becomes its type's template element, saved as the user's default.xml; the
+    // template is restored when that fails.
+    bool StrategyUseAsDefault(int32_t ai_StrategyType, const std::string& as_StrategyKey);
+    // The installed template element of the type replaces the user's, saved likewise.
+    bool StrategyUseOriginalDefaults(int32_t ai_StrategyType);
+
     // For the model.
     void LoadStrategy(bool bLoadValues, clsStrategy& s, const platform::xml::Node& e);
-    void LoadComparison(bool bLoadValues, ProjectComparison& c, const platform::xml::Node& e);
+    void LoadComparison(bool bLoadValues, clsComparison& c, const platform::xml::Node& e);
     void RaiseDataChange(const std::string& PropertyName, const Variant& vData, const Variant& vIndexes) const;
     // Before removal: the environment forgets the project and the strategies go.
     void ReleaseChildren();
@@ -77,19 +108,31 @@ private:
     Project() = default;
     void onStrategiesChange(const Variant& vData);
     void markAnalysed(clsStrategy& strategy);
+    void writeStrategies(bool report);
+    void writeComparisons(bool report);
+    bool SaveFileLate(std::optional<std::string> as_File, std::optional<bool> bSetFile,
+                      std::optional<bool> ab_SaveComparisonData);
 
     bool bAllowEvents_ = false, bCanceled_ = false, bChanged_ = false, bRunning_ = false;
     std::string sFile_, sPath_, sKey_;
     std::shared_ptr<kv3dom::clsProjectInfo> info_;
     std::shared_ptr<PropertyTableObject> env_;
     std::shared_ptr<kv3dom::colStrategies> strategies_;
-    ProjectComparisons comparisons_;
+    std::shared_ptr<kv3dom::colComparisons> comparisons_;
+    // The save object while a save runs, the working object while a copy or a default is written.
+    XmlPtr xml_;
+    // New strategies and comparisons made in this project, early-age and long-term apart.
+    int32_t newEAStrategies_ = 0, newLTStrategies_ = 0, newEAComparisons_ = 0, newLTComparisons_ = 0;
     PropertyTableObject::DataChangeEvent::Connection infoSink_, envSink_, strategiesSink_, comparisonsSink_;
 };
 
-// The stored version check of a loaded project document against the template: a document at or
-// above the template's version passes (bNewer tells whether it is above); an older one, which
-// this build cannot upgrade, fails with an event.
-bool CheckStoredVersion(ovdatlib::clsXMLFunctions& x, bool& bNewer);
+// A new XML object of the data library (by its ProgID) with the shared event log; raises 429
+// when it cannot be made.
+std::shared_ptr<ovdatlib::clsXMLFunctions> NewXMLFunctions();
+
+// The selections of a template project's strategy and comparison elements of a type, relative
+// to "Project/colStrategies" and "Project/colComparisons".
+std::string templateStrategyPath(int32_t iStrategyType);
+std::string templateComparisonPath(int32_t iStrategyType);
 
 }  // namespace kv3dom

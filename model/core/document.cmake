@@ -4,10 +4,16 @@
 set(doc_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(kv3dom_document OBJECT
   ${doc_dir}/ProjectParts.cpp
-  ${doc_dir}/ProjectComparisons.cpp
   ${doc_dir}/Project.cpp
+  ${doc_dir}/ProjectSave.cpp
+  ${doc_dir}/ProjectDefaults.cpp
+  ${doc_dir}/ProjectComparisonData.cpp
   ${doc_dir}/Projects.cpp
-  ${doc_dir}/Application.cpp)
+  ${doc_dir}/Application.cpp
+  ${doc_dir}/import/ItemReader.cpp
+  ${doc_dir}/import/ImportItems.cpp
+  ${doc_dir}/import/mod_Import24.cpp
+  ${doc_dir}/import/mod_Import25.cpp)
 set_target_properties(kv3dom_document PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(kv3dom_document PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kv3dom_document PUBLIC kv3dom_core kv3dom_inputs kv3dom_environment)
@@ -18,11 +24,16 @@ ov_test(kv3dom_document_tests
     ${doc_dir}/tests/OpenProjectTest.cpp
     ${doc_dir}/tests/ApplicationTest.cpp
     ${doc_dir}/tests/RunAnalysisTest.cpp
+    ${doc_dir}/tests/SaveProjectTest.cpp
+    ${doc_dir}/tests/ProjectDefaultsTest.cpp
+    ${doc_dir}/tests/Convert30FileTest.cpp
+    ${doc_dir}/tests/ImportOlderFilesTest.cpp
   LIBS kv3dom_document kv3dom_inputs kv3dom_results kv3dom_environment ov_database
   ENV "OV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/user"
       "OV_MACHINE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_document_tests/registry/machine")
 add_dependencies(kv3dom_document_tests orf_unitcv orf_wsp kv3_sample_stations kv3dom_installed_data kv3_template_project kv3_appdesk_files)
 target_compile_definitions(kv3dom_document_tests PRIVATE ORF_UNITCV_PATH="$<TARGET_FILE:orf_unitcv>"
-  ORF_WSP_PATH="$<TARGET_FILE:orf_wsp>" KV3_PROGRAM_FOLDER="${CMAKE_BINARY_DIR}/bin")
+  ORF_WSP_PATH="$<TARGET_FILE:orf_wsp>" KV3_PROGRAM_FOLDER="${CMAKE_BINARY_DIR}/bin"
+  KV3_MODEL_FIXTURES="${doc_dir}/tests/fixtures")
 target_include_directories(kv3dom_document_tests PRIVATE ${CMAKE_SOURCE_DIR}/model/core/tests
   ${CMAKE_SOURCE_DIR}/model/inputs/tests)

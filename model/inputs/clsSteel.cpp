@@ -69,13 +69,19 @@ void clsSteel::mirrorGrade(int32_t iUnit) {
 
 void clsSteel::SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) {
     tProperty& p = propertyAt(ai_ID);
+    // A bar size names its bar from the list of its unit system, whether the value is converted
+    // or kept, so the size and the list always agree.
+    const auto switchBarList = [&] {
+        if (ai_ID == iLongBarSize || ai_ID == iTransverseBarSize)
+            p.iLookupID = iNewUnit == UnitMetric ? sCRCPLongBarSizesMetric : sCRCPLongBarSizesEnglish;
+    };
     if (bConvertValue) {
         if (!convertInto(ai_ID, iNewUnit)) return;
         raiseDataChange(ai_ID, p.vValue, nothing());
-        if (ai_ID == iLongBarSize || ai_ID == iTransverseBarSize)
-            p.iLookupID = iNewUnit == UnitMetric ? sCRCPLongBarSizesMetric : sCRCPLongBarSizesEnglish;
+        switchBarList();
         p.iUnit = iNewUnit;
     } else {
+        switchBarList();
         p.iUnit = iNewUnit;
         // The spacing keeps its number, which now means the new unit.
         if (ai_ID == sLongBarSpacing || ai_ID == iLongBarSize || ai_ID == sNumLongBarMats) CalcPercentSteel();

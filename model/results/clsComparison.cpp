@@ -19,11 +19,30 @@ Variant noObject() { return Variant(std::shared_ptr<Dispatch>()); }
 
 }  // namespace
 
-// --- clsComparisonEACRCP -----------------------------------------------------------------
+// --- the comparison objects ----------------------------------------------------------------
 
-void clsComparisonEACRCP::SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t>) {
+void ComparisonObject::SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t>) {
     if (!storeValue(ai_ID, Value)) return;
     if (propertyAt(ai_ID).iDataType != DataTypeString) SetProjectChanged(true);
+}
+
+void ComparisonObject::Chart(const DispatchPtr& chart) {
+    chart_ = chart ? chartOf(chart) : nullptr;
+    if (chart_) InitChart();
+}
+
+void ComparisonObject::initCommonChart(chart::Chart& c) {
+    c.Interior()->SetBackgroundColor(kLightGrey);
+    c.Header()->SetIsBold(true);
+    chart::Axis& x = c.axis(chart::AxisId::X);
+    automaticNumberAxis(x);
+    gridLines(x, kGridGrey, chart::LinePattern::LongDash);
+    x.Min()->SetValue(0);
+    chart::Axis& y = c.axis(chart::AxisId::Y);
+    gridLines(y, kGridGrey, chart::LinePattern::LongDash);
+    y.MajorGrid()->Spacing()->SetIsDefault(true);
+    y.Min()->SetIsDefault(true);
+    setUpGroup(c.group(1), chart::ChartType::Plot, chart::DataLayout::SharedX, 0);
 }
 
 void clsComparisonEACRCP::InitData() {
@@ -38,24 +57,9 @@ void clsComparisonEACRCP::InitData() {
 void clsComparisonEACRCP::InitChart() {
     chart::Chart& c = boundChart(chart_);
     c.SetIsBatched(true);
-    c.Interior()->SetBackgroundColor(kLightGrey);
-    c.Header()->SetIsBold(true);
-    chart::Axis& x = c.axis(chart::AxisId::X);
-    automaticNumberAxis(x);
-    x.Title()->SetIsBold(true);
-    gridLines(x, kGridGrey, chart::LinePattern::LongDash);
-    x.Min()->SetValue(0);
-    chart::Axis& y = c.axis(chart::AxisId::Y);
-    gridLines(y, kGridGrey, chart::LinePattern::LongDash);
-    y.MajorGrid()->Spacing()->SetIsDefault(true);
-    y.Min()->SetIsDefault(true);
-    setUpGroup(c.group(1), chart::ChartType::Plot, chart::DataLayout::SharedX, 0);
+    initCommonChart(c);
+    c.axis(chart::AxisId::X).Title()->SetIsBold(true);
     c.SetIsBatched(false);
-}
-
-void clsComparisonEACRCP::Chart(const DispatchPtr& chart) {
-    chart_ = chart ? chartOf(chart) : nullptr;
-    if (chart_) InitChart();
 }
 
 const MemberTable& clsComparisonEACRCP::memberTable() const {
@@ -71,16 +75,6 @@ const MemberTable& clsComparisonEACRCP::memberTable() const {
                                                               method<&C::InitChart>("InitChart"),
                                                               setter<&C::Chart>("Chart"),
                                                               propertyMembers::SetUnit,
-                                                          });
-    return table;
-}
-
-const MemberTable& clsComparisonEAJPCP::memberTable() const {
-    static const MemberTable table("clsComparisonEAJPCP", {
-                                                              propertyMembers::iNumProperties,
-                                                              propertyMembers::GetPropValue,
-                                                              propertyMembers::GetPropUDT,
-                                                              propertyMembers::GetArrayUDT,
                                                           });
     return table;
 }
@@ -167,6 +161,7 @@ const MemberTable& clsComparison::memberTable() const {
                                                         getter<&C::iNumItems>("iNumItems"),
                                                         letter<&C::setINumItems>("iNumItems"),
                                                         method<&C::CompareStrategies>("CompareStrategies"),
+                                                        method<&C::CompareAnalyses>("CompareAnalyses"),
                                                         getter<&C::clsComparisonEAJPCPObject>("clsComparisonEAJPCP"),
                                                         getter<&C::clsComparisonEACRCPObject>("clsComparisonEACRCP"),
                                                         getter<&C::clsComparisonCurrent>("clsComparisonCurrent"),

@@ -44,37 +44,76 @@ struct tKV3Comparison {
     int32_t iLookupID = 0;
 };
 
-// The early-life CRCP comparison object: its table and a prepared chart; it draws nothing.
-class clsComparisonEACRCP : public PropertyTableObject {
+enum eKV3ComparisonEAJPCP : int32_t {
+    jpcpCompAnalysis = 1,
+    jpcpCompXData = 2,
+    jpcpCompFirstSeries = 3,  // one series per selected strategy from here on
+};
+
+// What both comparison objects share: a table whose changed non-text values mark the project
+// changed (no event), and the chart they are drawn on, set up as soon as it is bound.
+class ComparisonObject : public PropertyTableObject {
 public:
     // A changed scalar is stored; a changed non-text value marks the project changed. No event.
     void SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex = std::nullopt) override;
+    virtual void InitChart() = 0;
+    // Stores the chart; one that is not nothing is set up at once.
+    void Chart(const DispatchPtr& chart);
+    results::ChartPtr GetChart() const { return chart_; }
+
+protected:
+    // Both set-ups: grey background, bold header, grid lines on both axes, the x axis numbered
+    // from 0, the y axis's minimum automatic, and group 1 drawing lines without series.
+    void initCommonChart(platform::chart::Chart& chart);
+
+    results::ChartPtr chart_;
+};
+
+// The early-life CRCP comparison object: its table and a prepared chart; it draws nothing.
+class clsComparisonEACRCP : public ComparisonObject {
+public:
     void SetUnit(int32_t, int32_t, bool) override {}
     void InitData();
     void Plot() {}
-    void InitChart();
-    void Chart(const DispatchPtr& chart);
+    void InitChart() override;
 
     void LoadPropertyNodes(const std::optional<platform::xml::NodeList>& nodes, bool bLoadValues) {
         LoadProperties(nodes, bLoadValues);
     }
     void ResetSeries() {}
     void AddStrategyResults(const DispatchPtr&, const DispatchPtr&) {}
-    results::ChartPtr GetChart() const { return chart_; }
+
+    const platform::automation::MemberTable& memberTable() const override;
+};
+
+// The early-age JPCP comparison object: one hourly series per selected strategy (strength,
+// critical stress, their difference or their ratio, by iAnalysis) in the base strategy's unit,
+// drawn over the 73 hours in the comparison colours.
+class clsComparisonEAJPCP : public ComparisonObject {
+public:
+    // Ids 2 to 5 (those the table has) become 73 holes each.
+    void InitData();
+    // Elapsed hours, or the time of day from the construction hour in 13 labels every 6 hours.
+    // The third argument is not used.
+    void UpdateXAxis(bool ab_ElapsedTime, int32_t iConstructionTime, std::optional<int32_t> unused = std::nullopt);
+    // Draws every series (nothing without one); the ratio with its 100 % line.
+    void PlotAll();
+    // Every series into the unit, then drawn again.
+    void SetYUnit(int32_t ai_NewUnit);
+    void InitChart() override;
+
+    // For the document model.
+    void LoadPropertyNodes(const std::optional<platform::xml::NodeList>& nodes, bool bLoadValues);
+    void ResetSeries();
+    void AddSeries(const std::vector<float>& values, int32_t unit);
+    // Adds the strategy's series of iAnalysis, converted into the base strategy's unit.
+    void AddStrategyResults(const DispatchPtr& baseStrategy, const DispatchPtr& strategy);
 
     const platform::automation::MemberTable& memberTable() const override;
 
 private:
-    results::ChartPtr chart_;
-};
-
-// The early-age JPCP comparison object's table (its members come with the result comparison).
-class clsComparisonEAJPCP : public PropertyTableObject {
-public:
-    void LoadPropertyNodes(const std::optional<platform::xml::NodeList>& nodes, bool bLoadValues) {
-        LoadProperties(nodes, bLoadValues);
-    }
-    const platform::automation::MemberTable& memberTable() const override;
+    void SetYAxisTitle();
+    int32_t iAnalysis() const;
 };
 
 class clsComparison : public PropertyTableObject {
@@ -92,6 +131,9 @@ public:
     // The rows of every input in which the selected strategies differ, in the base strategy's
     // units; sets property 6. False (and logged) when a section or the base failed.
     bool CompareStrategies(const DispatchPtr& ao_Strategies);
+    // Rebuilds the series of the type object from the selected strategies' results and sets the
+    // status to analysed. False without a base strategy (nothing logged) or on a logged failure.
+    bool CompareAnalyses(const DispatchPtr& ao_Strategies);
     DispatchPtr clsComparisonEAJPCPObject() const { return eajpcp_; }
     DispatchPtr clsComparisonEACRCPObject() const { return eacrcp_; }
     DispatchPtr clsComparisonCurrent() const { return current_; }

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "platform/forms/TypingLimit.h"
+
 namespace platform::forms {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
@@ -9,11 +11,33 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] { emit change(); });
 }
 
+void TextBox::setText(const QString& text) {
+    auto* v = dynamic_cast<TypingLimitValidator*>(const_cast<QValidator*>(validator()));
+    if (v) v->setCodeSetting(true);
+    QLineEdit::setText(text);
+    if (v) v->setCodeSetting(false);
+}
+
+void TextBox::setTypingLimit(int limit) {
+    typingLimit_ = limit > 0 ? limit : 0;
+    if (auto* v = dynamic_cast<TypingLimitValidator*>(const_cast<QValidator*>(validator()))) {
+        v->setLimit(typingLimit_);
+    } else if (typingLimit_ > 0) {
+        setValidator(new TypingLimitValidator(*this, typingLimit_));
+    }
+}
+
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit clickEvent(); });
     connect(this, &QComboBox::activated, this, &ComboBox::onActivated);
     connect(this, &QComboBox::editTextChanged, this, [this] { emit change(); });
 }
+
+void ComboBox::addItemWithData(const QString& text, int32_t data) { addItem(text, QVariant(data)); }
+
+int32_t ComboBox::itemDataAt(int index) const { return itemData(index).toInt(); }
+
+void ComboBox::setItemDataAt(int index, int32_t data) { setItemData(index, QVariant(data)); }
 
 void ComboBox::showPopup() {
     indexWhenOpened_ = currentIndex();

@@ -2,7 +2,8 @@
 // Controls whose change events also follow changes made by code, as the forms toolkit's did:
 //
 // - TextBox: change() whenever its text changes, typed or set by setText (setting the text it
-//   already holds is no change).
+//   already holds is no change). setTypingLimit is the toolkit's MaxLength (TypingLimit.h):
+//   it limits typing only; Qt's own setMaxLength would cut a longer text set by code.
 // - ComboBox: clickEvent() whenever the selected item changes, picked by the user or set by code
 //   (setListIndex, setCurrentIndex), and when the user picks the item already selected;
 //   change() when the user edits the text of an editable combo or code sets it.
@@ -18,14 +19,24 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <cstdint>
+
 namespace platform::forms {
 
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
+    int typingLimit() const { return typingLimit_; }
+    void setTypingLimit(int limit);  // 0: none
+    // The text set by code, whole whatever the typing limit (hides QLineEdit's setText, which
+    // the limit's validator would otherwise take for a user's edit).
+    void setText(const QString& text);
 signals:
     void change();
+
+private:
+    int typingLimit_ = 0;
 };
 
 class ComboBox : public QComboBox {
@@ -35,6 +46,10 @@ public:
     // The selected item's index, -1 for none.
     int listIndex() const { return currentIndex(); }
     void setListIndex(int index) { setCurrentIndex(index); }
+    // ItemData: a 32-bit number kept with each item (0 until set).
+    void addItemWithData(const QString& text, int32_t data);
+    int32_t itemDataAt(int index) const;
+    void setItemDataAt(int index, int32_t data);
     void showPopup() override;
     void hidePopup() override;
 signals:

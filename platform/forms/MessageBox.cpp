@@ -143,4 +143,11 @@ int32_t messageBox(const std::string& prompt, int32_t flags, const std::string& 
 
 HelpHandler setHelpHandler(HelpHandler handler) { return std::exchange(helpHandler(), std::move(handler)); }
 
+bool openHelp(const std::string& helpFile, int32_t context) {
+    const HelpHandler handler = helpHandler();
+    if (!handler) return false;
+    handler(helpFile, context);
+    return true;
+}
+
 }  // namespace platform::forms

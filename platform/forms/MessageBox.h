@@ -84,5 +84,7 @@ int32_t messageBox(const std::string& prompt, int32_t flags = msgbox::OKOnly, co
 // Opens help for a context of a help file (set by the program; none by default).
 using HelpHandler = std::function<void(const std::string& helpFile, int32_t context)>;
 HelpHandler setHelpHandler(HelpHandler handler);
+// Opens help through the handler; false when no handler is set.
+bool openHelp(const std::string& helpFile, int32_t context);
 
 }  // namespace platform::forms

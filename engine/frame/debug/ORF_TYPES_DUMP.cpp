@@ -8,6 +8,7 @@
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/records/RecordTable.h"
 #include "numeric/unitconv/UnitTable.h"
+#include "platform/system/Utf8Text.h"
 
 namespace orfkv3::debug {
 
@@ -25,38 +26,6 @@ constexpr int kNameWidth = 15;
 constexpr int kNumbersPerLine = 10;
 constexpr int kNamesPerLine = 5;
 constexpr int kRealDecimals = 3;
-
-// Windows-1252 characters 0x80 to 0x9F (0 where the code page has none); the others are
-// the Latin-1 characters of the same number.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string cp1252_to_utf8(std::string_view text) {
-    std::string out;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        char32_t c = byte;
-        if (byte >= 0x80 && byte < 0xA0) c = kCp1252High[byte - 0x80] != 0 ? kCp1252High[byte - 0x80] : U'?';
-        append_utf8(out, c);
-    }
-    return out;
-}
 
 int32_t read_int(const unsigned char* base, std::uint32_t offset) {
     int32_t v;
@@ -311,7 +280,7 @@ static_assert(std::size(kSections) == 35);
 std::string dump_unit_name(int32_t id) {
     if (!orf_unitcv::is_unit_id(id)) return format_i(id, kNameWidth);
     const auto name = orf_unitcv::unit_name20(id);
-    return cp1252_to_utf8(std::string_view(name.data(), kNameWidth));
+    return platform::system::windows1252ToUtf8(std::string_view(name.data(), kNameWidth), U'?');
 }
 
 void DUMP_ORF_TYPES(std::FILE* file, const dump_records& records) {

@@ -87,10 +87,41 @@ TEST_F(ApplicationTest, SavedUserDefaultsSurviveAndANewerCopyIsReplaced) {
     ASSERT_TRUE(OpenXMLCompressed(*user, path("default.xml")));
     EXPECT_EQ(user->SelectNode("/Project").getAttribute("Version").value_or(""), installedVersion());
 
-    // An older copy needs the upgrade, which this build does not have: False with an event.
-    writeUserTemplate("Old", "1.000");
+    EXPECT_EQ(eventsText(), "");
+}
+
+TEST_F(ApplicationTest, AnOlderCopyIsUpgradedSavedBackAndBecomesTheTemplate) {
+    const char* datumMax = "/Project/colStrategies/clsStrategy/Class[@sName='clsPCC']/Property[@iID=22]/vMax";
+    writeUserTemplate("Old", "1.021");
+    {
+        auto user = std::make_shared<ovdatlib::clsXMLFunctions>();
+        ASSERT_TRUE(OpenXMLCompressed(*user, path("default.xml")));
+        user->SelectNode(datumMax).setText("30");
+        ASSERT_TRUE(SaveXMLCompressed(*user, path("default.xml")));
+    }
+    ASSERT_TRUE(app->LoadDefaultFile(kInstalledTemplate.string())) << eventsText();
+    EXPECT_EQ(templateValue(kNamePattern), "Old");
+    EXPECT_EQ(templateValue(datumMax), "41");  // step 1.022
+    EXPECT_EQ(sharedState().xmlTemplate->SelectNode("/Project").getAttribute("Version").value_or(""), "1.023");
+    auto user = std::make_shared<ovdatlib::clsXMLFunctions>();
+    ASSERT_TRUE(OpenXMLCompressed(*user, path("default.xml")));
+    EXPECT_EQ(user->SelectNode("/Project").getAttribute("Version").value_or(""), "1.023");
+    EXPECT_EQ(user->SelectNode(datumMax).text(), "41");
+    auto p = app->Projects()->Add();
+    EXPECT_TRUE(p->OpenFile(path("default.xml")));
+    EXPECT_EQ(p->colStrategies()->Count(), 3);
+    EXPECT_EQ(eventsText(), "");
+
+    // A copy that cannot be upgraded makes loading the template fail, with the upgrade's event.
+    {
+        auto broken = std::make_shared<ovdatlib::clsXMLFunctions>();
+        ASSERT_TRUE(OpenXMLCompressed(*broken, kInstalledTemplate.string()));
+        broken->SelectNode("/Project").attributes().removeNamedItem("Version");
+        ASSERT_TRUE(SaveXMLCompressed(*broken, path("default.xml")));
+    }
     EXPECT_FALSE(app->LoadDefaultFile(kInstalledTemplate.string()));
-    EXPECT_FALSE(events().empty());
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].source, "mod_Convert30File.Convert30File");
 }
 
 TEST_F(ApplicationTest, ANewerInstalledLogTakesTheUsersEventsAfterItsTemplate) {

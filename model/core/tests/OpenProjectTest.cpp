@@ -2,9 +2,12 @@
 #include <vector>
 
 #include "DocumentTestSupport.h"
+#include "FakeModulusPredictor.h"
 #include "model/core/clsProjectInfo.h"
 #include "model/core/mod_Utility.h"
 #include "model/inputs/clsGeometry.h"
+#include "model/inputs/clsPCC.h"
+#include "model/inputs/clsStrategyInfo.h"
 #include "model/results/clsAnalysisEACRCP.h"
 #include "model/results/clsAnalysisEAJPCP.h"
 #include "model/inputs/clsProjectEnv.h"
@@ -17,6 +20,7 @@ using platform::automation::Variant;
 
 class OpenProjectTest : public DocumentTest {
 protected:
+    static void registerPredictor(const std::shared_ptr<int>& calls) { FakeModulusPredictor::registerCounting(calls); }
     void SetUp() override {
         DocumentTest::SetUp();
         loadTemplate();
@@ -49,7 +53,7 @@ TEST_F(OpenProjectTest, TheInstalledTemplateOpensWithItsStrategiesAndComparisons
     ASSERT_TRUE(project->OpenFile(kInstalledTemplate.string()));
     EXPECT_EQ(project->sFile(), "kept.kv3");  // not a "kv3" file: the name stays
     EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST2", "KV3ST3"}));
-    EXPECT_EQ(project->colComparisons().Count(), 2);
+    EXPECT_EQ(project->colComparisons()->Count(), 2);
     const auto s1 = project->colStrategies()->Item(Variant("KV3ST1"));
     EXPECT_EQ(s1->GetPropValue(iStrategyType).toLong(), EA_CRCP);
     // Every owned object got its table, the developer inputs included.
@@ -64,10 +68,15 @@ TEST_F(OpenProjectTest, TheInstalledTemplateOpensWithItsStrategiesAndComparisons
         project->colStrategies()->Item(Variant("KV3ST2"))->analysisEAJPCP());
     ASSERT_NE(jpcp, nullptr);
     EXPECT_GT(jpcp->clsAnalysisEvapObject()->iNumProperties(), 0);
-    EXPECT_EQ(project->colComparisons().Item(Variant("COMP1"))->typeObject->memberTable().className(),
+    EXPECT_EQ(project->colComparisons()->Item(Variant("COMP1"))->clsComparisonCurrent()->memberTable().className(),
               "clsComparisonEACRCP");
-    EXPECT_EQ(project->colComparisons().Item(Variant("COMP2"))->typeObject->memberTable().className(),
+    EXPECT_EQ(project->colComparisons()->Item(Variant("COMP2"))->clsComparisonCurrent()->memberTable().className(),
               "clsComparisonEAJPCP");
+    // The early-age JPCP comparison object has its table, with the hours in its x data.
+    const auto jpcpComparison = std::dynamic_pointer_cast<clsComparisonEAJPCP>(
+        project->colComparisons()->Item(Variant("COMP2"))->clsComparisonCurrent());
+    ASSERT_NE(jpcpComparison, nullptr);
+    EXPECT_EQ(jpcpComparison->GetArrayUDT(2).iNumElements, 73);
     EXPECT_GT(project->clsProjectInfo()->iNumProperties(), 0);
     EXPECT_TRUE(project->bAllowEvents());
     EXPECT_FALSE(project->bChanged());
@@ -79,8 +88,8 @@ TEST_F(OpenProjectTest, ASavedProjectKeepsStrategyKeysInFileOrderAndRenumbersCom
     ASSERT_TRUE(project->OpenFile(file));
     EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST3"}));
     EXPECT_EQ(project->colStrategies()->Item(Variant(2))->GetPropValue(iStrategyType).toLong(), LT_JPCP);
-    EXPECT_TRUE(project->colComparisons().items().Exists("COMP1"));
-    EXPECT_TRUE(project->colComparisons().items().Exists("COMP2"));
+    EXPECT_TRUE(project->colComparisons()->Exists("COMP1"));
+    EXPECT_TRUE(project->colComparisons()->Exists("COMP2"));
     EXPECT_EQ(project->sFile(), file);
     EXPECT_EQ(project->sPath(), sharedState().fileLibrary().GetPath(file));
     EXPECT_FALSE(project->bChanged());
@@ -88,25 +97,83 @@ TEST_F(OpenProjectTest, ASavedProjectKeepsStrategyKeysInFileOrderAndRenumbersCom
 }
 
 TEST_F(OpenProjectTest, VersionsAndFileKinds) {
-    // A newer document is read as it is; an older one cannot be upgraded by this build.
+    // A newer document is read as it is.
     EXPECT_TRUE(project->OpenFile(sampleProject("9.999")));
     EXPECT_EQ(eventsText(), "");
-    auto older = projects->Add();
-    EXPECT_FALSE(older->OpenFile(sampleProject("1.000")));
+    // A document that cannot be upgraded is not read.
+    auto x = templateCopy();
+    x->SelectNode("/Project").attributes().removeNamedItem("Version");
+    auto unversioned = projects->Add();
+    EXPECT_FALSE(unversioned->OpenFile(saveAs(*x, "unversioned.kv3")));
     ASSERT_EQ(events().size(), 1u);
-    EXPECT_EQ(older->colStrategies()->Count(), 0);
-    EXPECT_TRUE(older->bAllowEvents());
+    EXPECT_EQ(events()[0].source, "mod_Convert30File.Convert30File");
+    EXPECT_EQ(unversioned->colStrategies()->Count(), 0);
+    EXPECT_TRUE(unversioned->bAllowEvents());
     clearEvents();
     // A missing file: False, nothing logged.
     auto missing = projects->Add();
     EXPECT_FALSE(missing->OpenFile(path("none.kv3")));
     EXPECT_EQ(eventsText(), "");
-    // The older text formats are imports this build does not offer yet: False with an event,
-    // and the name is not taken.
+    // An older text file that ends early: the import's event, and the name is not taken.
     auto import = projects->Add();
-    EXPECT_FALSE(import->OpenFile(write("old.kvo", "anything")));
-    EXPECT_EQ(events().size(), 1u);
+    const std::string broken = write("old.kvo", "anything");
+    EXPECT_FALSE(import->OpenFile(broken));
+    ASSERT_FALSE(events().empty());
+    EXPECT_EQ(events().back().source, "ImportKV24File - " + broken);
     EXPECT_EQ(import->sFile(), "");
+    EXPECT_TRUE(import->bAllowEvents());
+}
+
+TEST_F(OpenProjectTest, AnOlderProjectIsUpgradedInMemoryAndLoaded) {
+    auto old = std::make_shared<ovdatlib::clsXMLFunctions>();
+    Variant source((std::filesystem::path(KV3_MODEL_FIXTURES) / "project-1000.xml").string());
+    ASSERT_TRUE(old->LoadXMLData(source));
+    const std::string file = saveAs(*old, "old.kv3");
+    const std::string before = ovtest::readFile(file);
+    ASSERT_TRUE(project->OpenFile(file)) << eventsText();
+    EXPECT_EQ(strategyKeys(), (std::vector<std::string>{"KV3ST1", "KV3ST2", "KV3ST3"}));
+    const auto table = [&](const char* key, StrategyChild which) {
+        return std::dynamic_pointer_cast<PropertyTableObject>(
+            project->colStrategies()->Item(Variant(key))->child(which));
+    };
+    EXPECT_EQ(table("KV3ST3", StrategyChild::StrategyInfo)->GetPropValue(sInitialIRI).toString(), "63");
+    EXPECT_TRUE(table("KV3ST3", StrategyChild::StrategyInfo)->GetPropValue(bBuiltInCurlingSwitch).toBoolean());
+    EXPECT_EQ(table("KV3ST2", StrategyChild::PCC)->GetPropValue(iAggType).toLong(), 3);
+    EXPECT_EQ(table("KV3ST1", StrategyChild::Geometry)->GetPropValue(sCrackWidthMax).toString(), "0.04");
+    EXPECT_EQ(table("KV3ST2", StrategyChild::DevInputs)->GetPropValue(6).toString(), "0.1");
+    EXPECT_EQ(project->clsProjectInfo()->GetPropValue(sProjectName).toString(), "Route 9 widening");
+    EXPECT_EQ(eventsText(), "");
+    // The file itself stays as it was until the project is saved.
+    EXPECT_EQ(ovtest::readFile(file), before);
+    EXPECT_FALSE(project->bChanged());
+}
+
+TEST_F(OpenProjectTest, OlderTextFilesAreImportedIntoOneEarlyAgeJPCPStrategy) {
+    // The importer's modulus prediction reaches the engine bridge, counted here.
+    auto predictions = std::make_shared<int>(0);
+    registerPredictor(predictions);
+    for (const char* name : {"sample24.kvo", "sample25.k25"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path fixture = std::filesystem::path(KV3_MODEL_FIXTURES) / name;
+        const std::string file = path(std::string("Old") + fixture.extension().string());
+        std::filesystem::copy_file(fixture, file, std::filesystem::copy_options::overwrite_existing);
+        auto imported = projects->Add();
+        ASSERT_TRUE(imported->OpenFile(file)) << eventsText();
+        ASSERT_EQ(imported->colStrategies()->Count(), 1);
+        const auto s = imported->colStrategies()->Item(Variant(int32_t{1}));
+        EXPECT_EQ(s->GetPropValue(iStrategyType).toLong(), EA_JPCP);
+        EXPECT_EQ(imported->clsProjectInfo()->GetPropValue(iProjectType).toLong(), JPCP);
+        EXPECT_EQ(imported->clsProjectInfo()->GetPropValue(sProjectName).toString(), "I-35 overlay");
+        EXPECT_EQ(std::dynamic_pointer_cast<PropertyTableObject>(s->child(StrategyChild::StrategyInfo))
+                      ->GetPropValue(sEngineerName)
+                      .toString(),
+                  "Smith, J.");
+        EXPECT_EQ(imported->sFile(), "");  // not a project file of this version
+        EXPECT_TRUE(imported->bAllowEvents());
+        EXPECT_TRUE(s->bAllowEvents());
+        EXPECT_FALSE(imported->bChanged());
+        EXPECT_EQ(eventsText(), "");
+    }
 }
 
 TEST_F(OpenProjectTest, WithoutSetFileTheNameAndFolderStay) {
@@ -135,13 +202,17 @@ TEST_F(OpenProjectTest, ANewProjectWithoutDefaultDataHasDefinitionsButNoValues) 
 
 TEST_F(OpenProjectTest, RemovingABaseStrategyClearsTheComparisonAndMarksTheProject) {
     ASSERT_TRUE(project->OpenFile(sampleProject()));
-    const auto comparison = project->colComparisons().Item(Variant("COMP1"));
-    comparison->SetPropValue(kComparisonBaseStrategyKey, Variant(std::string("KV3ST1")));
-    comparison->SetPropValue(kComparisonSelectedStrategies, Variant(std::string("KV3ST1,KV3ST3")));
+    const auto comparison = project->colComparisons()->Item(Variant("COMP1"));
+    comparison->SetPropValue(compBaseStrategyKey, Variant(std::string("KV3ST1")));
+    comparison->AddStrategy("KV3ST1");
+    comparison->AddStrategy("KV3ST3");
+    // A comparison that has no table yet is passed over.
+    ASSERT_NE(project->colComparisons()->Add(), nullptr);
     project->setBChanged(false);
     project->colStrategies()->Remove(Variant("KV3ST1"));
-    EXPECT_EQ(comparison->GetPropValue(kComparisonBaseStrategyKey).toString(), "");
-    EXPECT_EQ(comparison->GetPropValue(kComparisonSelectedStrategies).toString(), "KV3ST3");
+    EXPECT_EQ(comparison->GetPropValue(compBaseStrategyKey).toString(), "");
+    EXPECT_EQ(comparison->GetArrayUDT(compSelectedStrategies).iNumElements, 1);
+    EXPECT_EQ(comparison->GetPropValue(compSelectedStrategies, 0).toString(), "KV3ST3");
     EXPECT_TRUE(project->bChanged());
 }
 

@@ -68,9 +68,9 @@ TEST_F(ProjectsTest, EventsFlagReachesEveryProjectAndItsChildren) {
         EXPECT_FALSE(p->clsProjectInfo()->bAllowEvents());
         EXPECT_FALSE(p->clsProjectEnv()->bAllowEvents());
         EXPECT_FALSE(p->colStrategies()->bAllowEvents());
+        EXPECT_FALSE(p->colComparisons()->bAllowEvents());
     }
     EXPECT_FALSE(b->colStrategies()->Item(Variant(1))->bAllowEvents());
-    EXPECT_FALSE(b->colComparisons().Item(Variant(1))->bAllowEvents());
 }
 
 }  // namespace

@@ -127,8 +127,16 @@ TEST_F(GeometrySteel, SizeListsFollowTheUnitSystem) {
     EXPECT_EQ(s->steel()->GetPropUDT(iLongBarSize).iLookupID, sCRCPLongBarSizesMetric);
     s->steel()->SetUnit(iTransverseBarSize, UnitUSCS, true);
     EXPECT_EQ(s->steel()->GetPropUDT(iTransverseBarSize).iLookupID, sCRCPLongBarSizesEnglish);
-    s->steel()->SetUnit(iLongBarSize, UnitUSCS, false);  // without conversion the list stays
+    // Without conversion too: the size keeps its number and is named from the new system's list.
+    const Variant size = s->steel()->GetPropValue(iLongBarSize);
+    s->steel()->SetUnit(iLongBarSize, UnitUSCS, false);
+    EXPECT_EQ(s->steel()->GetPropUDT(iLongBarSize).iLookupID, sCRCPLongBarSizesEnglish);
+    s->steel()->SetUnit(iLongBarSize, UnitMetric, false);
     EXPECT_EQ(s->steel()->GetPropUDT(iLongBarSize).iLookupID, sCRCPLongBarSizesMetric);
+    EXPECT_EQ(s->steel()->GetPropUDT(iLongBarSize).iUnit, UnitMetric);
+    EXPECT_EQ(s->steel()->GetPropValue(iLongBarSize), size);
+    s->steel()->SetUnit(iTransverseBarSize, UnitMetric, false);
+    EXPECT_EQ(s->steel()->GetPropUDT(iTransverseBarSize).iLookupID, sCRCPLongBarSizesMetric);
 }
 
 TEST_F(GeometrySteel, TheSteelGradeIsMirroredIntoTheGradeLimit) {

@@ -168,6 +168,7 @@ public:
     std::shared_ptr<clsAnalysisEAJPCP> eajpcp = clsAnalysisEAJPCP::create();
     std::shared_ptr<clsAnalysisEACRCP> eacrcp = clsAnalysisEACRCP::create();
     std::shared_ptr<clsAnalysisLTJPCP> ltjpcp = std::make_shared<clsAnalysisLTJPCP>();
+    std::string key;
 
     Variant GetPropValue(int32_t id, std::optional<int32_t>) const { return id == 3 ? Variant(type_) : Variant(); }
     DispatchPtr getConstruction() const { return construction; }
@@ -177,6 +178,7 @@ public:
     DispatchPtr getEAJPCP() const { return eajpcp; }
     DispatchPtr getEACRCP() const { return eacrcp; }
     DispatchPtr getLTJPCP() const { return ltjpcp; }
+    std::string sKey() const { return key; }
 
     const platform::automation::MemberTable& memberTable() const override {
         using C = FakeStrategy;
@@ -190,6 +192,7 @@ public:
                                                           getter<&C::getEAJPCP>("clsAnalysisEAJPCP"),
                                                           getter<&C::getEACRCP>("clsAnalysisEACRCP"),
                                                           getter<&C::getLTJPCP>("clsAnalysisLTJPCP"),
+                                                          getter<&C::sKey>("sKey"),
                                                       });
         return table;
     }

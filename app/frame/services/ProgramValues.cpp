@@ -1,0 +1,15 @@
+#include "app/frame/services/ProgramValues.h"
+
+namespace kestravo3 {
+
+std::string gsTitle = kProgramTitle;
+std::string gsPathApp;
+std::shared_ptr<kv3dom::Application> gApplication;
+std::shared_ptr<ovutillib::clsOVWindowLibrary> gWindowLibrary;
+int32_t giTwipsPerPixelX = 15;
+int32_t giTwipsPerPixelY = 15;
+bool gbScrolling = false;
+int32_t giCurrentView = 0;
+int32_t giStrategyType = 0;
+
+}  // namespace kestravo3

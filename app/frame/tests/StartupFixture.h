@@ -1,0 +1,149 @@
+#pragma once
+// A start of the program inside the test: its own hives, data and runtime folders, the message
+// boxes and the options dialog recorded, a main window that records the calls later windows
+// take over.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/frame/frm_Helper.h"
+#include "app/frame/frm_MDI.h"
+#include "app/frame/mod_Main.h"
+#include "app/frame/mod_LocateEnvData.h"
+#include "app/frame/services/ProgramState.h"
+#include "platform/automation/ObjectFactory.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/tests/QtTestApp.h"
+#include "shared/utility/MessageBoxHook.h"
+#include "shared/utility/clsOVRegistry.h"
+#include "testsupport/TestSupport.h"
+
+namespace kestravo3::testing {
+
+struct Box {
+    std::string prompt;
+    int32_t flags;
+    std::string title;
+};
+
+// The main window as Main builds it, recording what the later issues' members receive.
+class RecordingMDI : public frm_MDI {
+public:
+    void MenuAction(const std::string& sKey) override { actions.push_back(sKey); }
+    void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles) override {
+        opened.push_back({sFile, iNumFiles, sFiles});
+    }
+    struct Open {
+        std::string single;
+        int32_t count;
+        std::vector<std::string> names;
+    };
+    bool HandOver(const std::u16string& text) override {
+        handOvers.push_back(text);
+        return frm_MDI::HandOver(text);
+    }
+    std::vector<std::string> actions;
+    std::vector<Open> opened;
+    std::vector<std::u16string> handOvers;
+    bool shown = false;
+    platform::forms::TwipRect placeAtFirstShow;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Show && !shown) {
+            shown = true;
+            placeAtFirstShow = platform::forms::geometryTwips(*this);
+        }
+        return frm_MDI::event(e);
+    }
+};
+
+class Kv3StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = ovtest::freshTestFolder();
+        env.set("OV_REGISTRY_DIR", (dir / "registry").string());
+        env.set("OV_MACHINE_REGISTRY_DIR", std::string(OV_BUILD_DIR_PATH) + "/registry/machine");
+        env.set("XDG_DATA_HOME", (dir / "data").string());
+        env.set("HOME", (dir / "home").string());
+        runtime = ovtest::shortFolder("kv3");
+        env.set("XDG_RUNTIME_DIR", runtime.string());
+        std::filesystem::create_directories(dir / "data");
+        savedHook = ovutillib::setMessageBoxHook([this](const std::string& p, int32_t f, const std::string& t) {
+            boxes.push_back({p, f, t});
+            return 1;
+        });
+        mod_Main::setOptionsDialog([this](const std::string& page) {
+            optionPages.push_back(page);
+            if (onOptions) onOptions();
+        });
+        mod_LocateEnvData::setCDDriveList([](std::vector<std::string>&) { return true; });
+        RegisterProgramClasses();
+        // No application manager unless a test asks for one.
+        platform::automation::registerClass("projAppManager.clsAppManager", [] { return nullptr; });
+    }
+    void TearDown() override {
+        mod_Main::EndProgram();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mod_Main::setOptionsDialog({});
+        mod_LocateEnvData::setCDDriveList({});
+        platform::automation::unregisterClass("projAppManager.clsAppManager");
+        platform::automation::unregisterClass("projKV3DOM.Application");
+        ovutillib::setMessageBoxHook(savedHook);
+        std::error_code ec;
+        std::filesystem::remove_all(runtime, ec);
+    }
+
+    // A program folder with the installed data of the build, less the files named.
+    std::string programFolder(const std::vector<std::string>& without = {}) {
+        const std::filesystem::path bin = std::string(OV_BUILD_DIR_PATH) + "/bin";
+        const std::filesystem::path folder = dir / "program";
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"default.xml", "definitions.xml", "Languages", "wstation.mdb", "appdesk.xml"}) {
+            if (std::find(without.begin(), without.end(), name) != without.end()) continue;
+            std::filesystem::create_symlink(bin / name, folder / name);
+        }
+        return folder.string();
+    }
+    static std::string envDataFolder() { return std::string(OV_BUILD_DIR_PATH) + "/bin/EnvData/"; }
+
+    static void storeOption(const std::string& subKey, const std::string& name, const std::string& text) {
+        ovutillib::clsOVRegistry reg;
+        reg.SetRoot(ovutillib::HkeyCurrentUser);
+        reg.SetKey(std::string(kProgramRegistryKey) + "\\" + subKey);
+        reg.SetValue(platform::automation::Variant(name), text);
+    }
+
+    RecordingMDI* start(const std::string& folder, const std::string& commandLine = {},
+                        const std::string& programName = {}) {
+        RecordingMDI* window = nullptr;
+        StartupSettings settings;
+        settings.programFolder = folder;
+        settings.programName = programName;
+        settings.commandLine = commandLine;
+        settings.createMainWindow = [&window] {
+            auto w = std::make_unique<RecordingMDI>();
+            window = w.get();
+            return w;
+        };
+        mod_Main::Main(settings);
+        return gMDI ? window : nullptr;
+    }
+
+    platform::forms::testing::WithApplication app;
+    ovtest::ScopedEnv env;
+    std::filesystem::path dir;
+    std::filesystem::path runtime;
+    ovutillib::MessageBoxHook savedHook;
+    std::vector<Box> boxes;
+    std::vector<std::string> optionPages;
+    std::function<void()> onOptions;
+};
+
+}  // namespace kestravo3::testing

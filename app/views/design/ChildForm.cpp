@@ -1,0 +1,305 @@
+#include "app/views/design/ChildForm.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/frame/services/ProgramValues.h"
+#include "app/frame/services/mod_Main.h"
+#include "platform/chart/ChartWidget.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DatePicker.h"
+#include "platform/forms/Frame.h"
+#include "platform/forms/MultiLineTextBox.h"
+#include "platform/forms/UpDown.h"
+#include "shared/unitcontrol/ovUnitControl.h"
+
+namespace kestravo3 {
+
+namespace forms = platform::forms;
+
+const char* typeNameOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::TabButton:
+    case ControlKind::CommandButton: return "CommandButton";
+    case ControlKind::Label: return "Label";
+    case ControlKind::TextBox:
+    case ControlKind::MultiLineTextBox: return "TextBox";
+    case ControlKind::ComboBox: return "ComboBox";
+    case ControlKind::CheckBox: return "CheckBox";
+    case ControlKind::OptionButton: return "OptionButton";
+    case ControlKind::Frame:
+    case ControlKind::BorderlessFrame: return "Frame";
+    case ControlKind::PictureBox: return "PictureBox";
+    case ControlKind::UpDown: return "UpDown";
+    case ControlKind::DatePicker: return "DTPicker";
+    case ControlKind::Chart: return "Chart2D";
+    case ControlKind::UnitSelector: return "ovUnitControl";
+    }
+    return "";
+}
+
+double designFontHeight() {
+    static const double height = QFontMetricsF(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).height();
+    return height;
+}
+
+namespace {
+
+// cmdTab: reports how the focus reached it.
+class TabButton : public QPushButton {
+public:
+    TabButton(QWidget* parent, std::function<void(Qt::FocusReason)> onFocus)
+        : QPushButton(parent), onFocus_(std::move(onFocus)) {
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoDefault(false);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QPushButton::focusInEvent(event);
+        if (onFocus_) onFocus_(event->reason());
+    }
+
+private:
+    std::function<void(Qt::FocusReason)> onFocus_;
+};
+
+bool growsWithCaption(ControlKind kind) {
+    return kind == ControlKind::Label || kind == ControlKind::OptionButton || kind == ControlKind::CheckBox ||
+           kind == ControlKind::CommandButton;
+}
+
+}  // namespace
+
+ChildForm::ChildForm(int designWidth, int designHeight, float minWidth, float minHeight, QWidget* parent)
+    : QWidget(parent),
+      designWidth_(designWidth),
+      designHeight_(designHeight),
+      minWidth_(minWidth),
+      minHeight_(minHeight),
+      controls_(this) {
+    // An MDI child without border or buttons, placed by the main window.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    forms::resizeTwips(*this, designWidth_, designHeight_);
+}
+
+ChildForm::~ChildForm() = default;
+
+float ChildForm::xMinWidth() const { return static_cast<float>(minWidth_ * scale_); }
+float ChildForm::xMinHeight() const { return static_cast<float>(minHeight_ * scale_); }
+
+QWidget* ChildForm::cmdTab() const { return controlWidget("cmdTab"); }
+
+QWidget* ChildForm::controlWidget(std::string_view name, int index) const {
+    const forms::FormControl* c = controls_.find(name, index);
+    return c ? c->widget.data() : nullptr;
+}
+
+std::shared_ptr<OVUnitControl::ovUnitControl> ChildForm::unitSelector(std::string_view name, int index) const {
+    for (const auto& [row, selector] : selectors_)
+        if (row.name == name && row.index == index) return selector;
+    return nullptr;
+}
+
+void ChildForm::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    scale_ = currentScale();
+    Form_Load();
+    forms::resizeTwips(*this, scaled(designWidth_), scaled(designHeight_));
+    mbWriteBack = true;
+}
+
+void ChildForm::Unload() {
+    handle("Form_Unload", [this] { Form_Unload(); });
+    hide();
+}
+
+int ChildForm::scaled(int twips) const { return static_cast<int>(std::lround(twips * scale_)); }
+
+void ChildForm::placeDesigned(QWidget& control, const forms::TwipRect& design) {
+    forms::setGeometryTwips(control,
+                            {scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height)});
+}
+
+double ChildForm::currentScale() const {
+    const double h = QFontMetricsF(font()).height();
+    const double d = designFontHeight();
+    return d > 0 ? std::max(1.0, h / d) : 1.0;
+}
+
+void ChildForm::handle(const char* handlerName, const std::function<void()>& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        LogCurrentError(handlerName ? handlerName : "");
+    }
+}
+
+void ChildForm::onUnitChange(std::string_view name, int index, const char* handlerName,
+                             std::function<void(int32_t)> body) {
+    auto selector = unitSelector(name, index);
+    if (!selector) return;
+    selectorConnections_.push_back(selector->Change.connect(
+        [this, handlerName, body = std::move(body)](int32_t unit) { handle(handlerName, [&] { body(unit); }); }));
+}
+
+void ChildForm::layoutControls(std::span<const ControlRow> rows) {
+    for (const ControlRow& row : rows) {
+        QWidget* parent = this;
+        if (row.container) {
+            parent = controlWidget(row.container, row.containerIndex);
+            if (!parent) parent = this;
+        }
+        const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
+        QWidget* w = nullptr;
+        std::shared_ptr<OVUnitControl::ovUnitControl> selector;
+        switch (row.kind) {
+        case ControlKind::TabButton:
+            w = new TabButton(parent, [this](Qt::FocusReason r) { onTabButtonFocus(r); });
+            break;
+        case ControlKind::CommandButton: {
+            auto* b = new QPushButton(caption, parent);
+            b->setAutoDefault(false);
+            w = b;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* l = new QLabel(caption, parent);
+            l->setTextFormat(Qt::PlainText);
+            l->setAlignment(((row.flags & kAlignRight) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+            l->setWordWrap(row.flags & kWordWrap);
+            l->setAutoFillBackground(!(row.flags & kTransparent));
+            w = l;
+            break;
+        }
+        case ControlKind::TextBox: {
+            auto* t = new forms::TextBox(parent);
+            t->setTypingLimit(row.maxLength);
+            w = t;
+            break;
+        }
+        case ControlKind::MultiLineTextBox: {
+            auto* t = new forms::MultiLineTextBox(parent);
+            t->setTypingLimit(row.maxLength);
+            t->setVerticalScrollBar(row.flags & kVScroll);
+            w = t;
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto* c = new forms::ComboBox(parent);
+            c->setEditable(row.flags & kEditableCombo);
+            w = c;
+            break;
+        }
+        case ControlKind::CheckBox: w = new forms::CheckBox(caption, parent); break;
+        case ControlKind::OptionButton: w = new forms::OptionButton(caption, parent); break;
+        case ControlKind::Frame:
+        case ControlKind::BorderlessFrame: {
+            auto* f = new forms::Frame(parent);
+            f->setTitle(caption);
+            f->setBordered(row.kind == ControlKind::Frame);
+            w = f;
+            break;
+        }
+        case ControlKind::PictureBox: w = new QWidget(parent); break;
+        case ControlKind::UpDown: w = new forms::UpDown(parent); break;
+        case ControlKind::DatePicker: w = new forms::DatePicker(parent); break;
+        case ControlKind::Chart: w = new platform::chart::ChartWidget(parent); break;
+        case ControlKind::UnitSelector:
+            selector = std::make_shared<OVUnitControl::ovUnitControl>();
+            w = selector->widget();
+            w->setParent(parent);
+            break;
+        }
+        if (!w) continue;
+        w->setObjectName(QString::fromUtf8(row.name) + (row.index >= 0 ? QString("(%1)").arg(row.index) : QString()));
+        if (row.flags & kDisabled) w->setEnabled(false);
+        if (row.flags & kNoTabStop) w->setFocusPolicy(Qt::ClickFocus);
+        if (row.flags & kBold) {
+            QFont f = w->font();
+            f.setBold(true);
+            w->setFont(f);
+        }
+        w->setVisible(!(row.flags & kHidden));
+        forms::FormControl entry{row.name, row.index, typeNameOf(row.kind), w};
+        controls_.add(entry);
+        if (selector) selectors_.emplace_back(entry, selector);
+        placed_.push_back({w, {row.left, row.top, row.width, row.height}, row.kind});
+    }
+    applyScale();
+}
+
+void ChildForm::applyScale() {
+    for (const Placed& p : placed_) {
+        if (!p.widget) continue;
+        placeDesigned(*p.widget, p.design);
+        growCaption(*p.widget, p.kind);
+    }
+}
+
+void ChildForm::growCaption(QWidget& w, ControlKind kind) {
+    if (!growsWithCaption(kind)) return;
+    if (auto* l = qobject_cast<QLabel*>(&w); l && l->wordWrap()) return;
+    const int wanted = w.sizeHint().width();
+    if (wanted > w.width()) w.resize(wanted, w.height());
+}
+
+void ChildForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::FontChange || !loaded_) return;
+    const double s = currentScale();
+    if (s == scale_) return;
+    scale_ = s;
+    applyScale();
+    handle("Form_FontScaled", [this] { Form_FontScaled(); });
+}
+
+void ChildForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (gbScrolling || !loaded_) return;
+    handle("Form_Resize", [this] { Form_Resize(); });
+}
+
+void ChildForm::onTabButtonFocus(Qt::FocusReason reason) {
+    handle("cmdTab_GotFocus", [&] { HandleFormTab(bExternalTab_, GetFocusKey(reason)); });
+}
+
+bool ChildForm::focusNextPrevChild(bool next) {
+    // The form's own chain, cmdTab first: the focus wraps within the form, so that passing the
+    // last control (or, backwards, the first) lands on cmdTab, which hands it to the main window.
+    std::vector<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+            continue;
+        if (w->focusProxy()) continue;
+        chain.push_back(w);
+    }
+    if (chain.empty()) return QWidget::focusNextPrevChild(next);
+    QWidget* current = QApplication::focusWidget();
+    while (current && current->focusProxy()) current = current->focusProxy();
+    auto it = std::find(chain.begin(), chain.end(), current);
+    if (it == chain.end()) {
+        // The focus is inside a composite control (a part of a control): find its owner.
+        for (QWidget* p = current; p && p != this; p = p->parentWidget()) {
+            it = std::find(chain.begin(), chain.end(), p);
+            if (it != chain.end()) break;
+        }
+    }
+    if (it == chain.end()) return QWidget::focusNextPrevChild(next);
+    const std::size_t i = static_cast<std::size_t>(it - chain.begin());
+    const std::size_t n = chain.size();
+    QWidget* target = chain[next ? (i + 1) % n : (i + n - 1) % n];
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+}  // namespace kestravo3

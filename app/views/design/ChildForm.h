@@ -1,0 +1,232 @@
+#pragma once
+// The child-form kit: the base of every child form of the pavement program's main window.
+//
+// A form on the kit (frm_ProjectInfo.h/.cpp is the whole example):
+//   - derives from ChildForm, passing its design size and minimum size in twips;
+//   - describes its controls as a ControlRow table (ControlTable.h) and lays it out in its
+//     Form_Load with layoutControls(kControls); control<T>("txtGeneral", 0) finds a control;
+//   - keeps each bound model object in a Bound<T> member; its binder calls bind(member, object,
+//     &Form::onDataChange) (step 1: the old object no longer reaches the form), then its own
+//     InitControls and LoadAllData;
+//   - writes LoadAllData with loadProperties(member, ...), which saves and clears mbWriteBack,
+//     calls RefreshProperty for each id and restores the flag;
+//   - guards every write-back handler with `WriteBack wb(*this); if (!wb) return;` (returns when
+//     mbWriteBack is False, clears it, and sets it True at the end, not the saved value);
+//   - connects control events with on(control, &Control::change, "txtGeneral_Change", fn): an
+//     error escaping the handler is logged with that name as its source and the form goes on;
+//   - overrides SetLocationTitle (SetLocationLabel with its title), formTypeName, and
+//     Form_Resize (never called while the main window scrolls) and Form_Unload where it has them.
+// cmdTab and the focus wrap come with the kit: a form whose table starts with the TabButton row
+// gets Tab past its last control (and Shift+Tab past its first) routed through cmdTab to the
+// main window's lists (mod_Main.HandleFormTab).
+//
+// Larger fonts: the table's twips hold at the kit's design font (the platform's general font at
+// its own size, which tests pin). A form shown with a larger font scales every place and size,
+// xMinWidth and xMinHeight too, by the ratio of the font heights, and a caption that still does
+// not fit its label, option button or check box widens it.
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/frame/services/IGUIForm.h"
+#include "app/frame/services/mod_Utililty.h"
+#include "app/views/design/ControlTable.h"
+#include "platform/automation/Events.h"
+#include "platform/automation/Variant.h"
+#include "platform/forms/FormControls.h"
+#include "platform/forms/Twips.h"
+
+namespace OVUnitControl {
+class ovUnitControl;
+}
+
+namespace kestravo3 {
+
+using platform::automation::Variant;
+
+// A bound model object: the form's counted reference and its DataChange connection. Binding
+// another object (or nothing) ends the old connection first.
+template <class T>
+class Bound {
+public:
+    const std::shared_ptr<T>& object() const { return object_; }
+    T* operator->() const { return object_.get(); }
+    explicit operator bool() const { return static_cast<bool>(object_); }
+    template <class Handler>
+    void set(std::shared_ptr<T> object, Handler handler) {
+        connection_ = {};
+        object_ = std::move(object);
+        if (object_) connection_ = object_->DataChange.connect(std::move(handler));
+    }
+    void release() {
+        connection_ = {};
+        object_.reset();
+    }
+
+private:
+    std::shared_ptr<T> object_;
+    typename std::remove_reference_t<decltype(std::declval<T&>().DataChange)>::Connection connection_;
+};
+
+class ChildForm : public QWidget, public IGUIForm {
+public:
+    // Design size and minimum size, twips.
+    ChildForm(int designWidth, int designHeight, float minWidth, float minHeight, QWidget* parent = nullptr);
+    ~ChildForm() override;
+
+    // --- the protocol
+    QWidget* formWindow() override { return this; }
+    float xMinWidth() const override;
+    float xMinHeight() const override;
+    bool bExternalTab() const override { return bExternalTab_; }
+    void setBExternalTab(bool value) override { bExternalTab_ = value; }
+    QWidget* cmdTab() const override;
+
+    // --- the life cycle the views drive
+    // Form_Load once (the layout, then mbWriteBack True); Unload runs Form_Unload (which never
+    // cancels) and hides the form.
+    void Load();
+    void Unload();
+    bool isLoaded() const { return loaded_; }
+
+    bool writeBackEnabled() const { return mbWriteBack; }
+
+    // The Controls collection and one control by name.
+    const platform::forms::FormControls& Controls() const { return controls_; }
+    QWidget* controlWidget(std::string_view name, int index = -1) const;
+    template <class T>
+    T* control(std::string_view name, int index = -1) const {
+        return dynamic_cast<T*>(controlWidget(name, index));
+    }
+    // A unit selector of the table (its object; the widget is in Controls()).
+    std::shared_ptr<OVUnitControl::ovUnitControl> unitSelector(std::string_view name, int index = -1) const;
+
+    // The factor by which the form's font scales the designed twips (1 at the design font).
+    double fontScale() const { return scale_; }
+    // A designed twips value at the form's font.
+    int scaled(int twips) const;
+    // Places a control at a designed place (twips), scaled to the form's font.
+    void placeDesigned(QWidget& control, const platform::forms::TwipRect& design);
+
+    // Runs an event handler: an error escaping it is logged with the handler's name as the source
+    // and goes no further.
+    void handle(const char* handlerName, const std::function<void()>& body) noexcept;
+
+protected:
+    // The re-entrancy flag: False while the form itself writes its controls; False until
+    // Form_Load ends.
+    bool mbWriteBack = false;
+
+    // Saves mbWriteBack and clears it for its lifetime (a refresh).
+    class Refresh {
+    public:
+        explicit Refresh(ChildForm& form) : form_(form), saved_(form.mbWriteBack) { form.mbWriteBack = false; }
+        ~Refresh() { form_.mbWriteBack = saved_; }
+        Refresh(const Refresh&) = delete;
+        Refresh& operator=(const Refresh&) = delete;
+
+    private:
+        ChildForm& form_;
+        bool saved_;
+    };
+    // A guarded write-back: false when mbWriteBack was False (the handler returns); else clears
+    // the flag and sets it True when it ends.
+    class WriteBack {
+    public:
+        explicit WriteBack(ChildForm& form) : form_(form), active_(form.mbWriteBack) { form.mbWriteBack = false; }
+        ~WriteBack() {
+            if (active_) form_.mbWriteBack = true;
+        }
+        explicit operator bool() const { return active_; }
+        WriteBack(const WriteBack&) = delete;
+        WriteBack& operator=(const WriteBack&) = delete;
+
+    private:
+        ChildForm& form_;
+        bool active_;
+    };
+
+    // Binder step 1 on a Bound member, with the form's DataChange handler (a member taking the
+    // event's three arguments), run as the handler named handlerName.
+    template <class T, class Form>
+    void bind(Bound<T>& member, std::shared_ptr<T> object,
+              void (Form::*onChange)(int32_t, const Variant&, const Variant&), const char* handlerName) {
+        Form* self = static_cast<Form*>(this);
+        member.set(std::move(object), [self, onChange, handlerName](int32_t id, const Variant& v, const Variant& i) {
+            self->handle(handlerName, [&] {
+                Refresh refresh(*self);
+                (self->*onChange)(id, v, i);
+            });
+        });
+    }
+
+    // LoadAllData over ids 1 to iNumProperties (or the ids given, in order): nothing without an
+    // object; else each id's value (index -1) to refresh, with mbWriteBack cleared and restored.
+    template <class T>
+    void loadProperties(const Bound<T>& member,
+                        const std::function<void(int32_t, const Variant&, const Variant&)>& refresh,
+                        std::span<const int32_t> ids = {}) {
+        if (!member) return;
+        Refresh scope(*this);
+        if (ids.empty()) {
+            const int32_t n = member->iNumProperties();
+            for (int32_t id = 1; id <= n; ++id) refresh(id, member->GetPropValue(id), Variant());
+        } else {
+            for (int32_t id : ids) refresh(id, member->GetPropValue(id), Variant());
+        }
+    }
+
+    // Connects a control's signal to a handler run through handle().
+    template <class Sender, class Signal, class Body>
+    void on(Sender* sender, Signal signal, const char* handlerName, Body body) {
+        QObject::connect(sender, signal, this, [this, handlerName, body](auto&&...) { handle(handlerName, body); });
+    }
+    // A unit selector's Change (iNewUnit) to a handler run through handle().
+    void onUnitChange(std::string_view name, int index, const char* handlerName, std::function<void(int32_t)> body);
+
+    // Lays out the table's rows (once, in Form_Load).
+    void layoutControls(std::span<const ControlRow> rows);
+
+    // What each form adds.
+    virtual void Form_Load() {}
+    virtual void Form_Unload() {}
+    virtual void Form_Resize() {}
+    // After the font scale changed (the table's places are redone first): forms that move
+    // controls by code place them again.
+    virtual void Form_FontScaled() {}
+
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Placed {
+        QPointer<QWidget> widget;
+        platform::forms::TwipRect design;
+        ControlKind kind;
+    };
+    void applyScale();
+    void growCaption(QWidget& w, ControlKind kind);
+    void onTabButtonFocus(Qt::FocusReason reason);
+    double currentScale() const;
+
+    int designWidth_, designHeight_;
+    float minWidth_, minHeight_;
+    bool bExternalTab_ = false;
+    bool loaded_ = false;
+    double scale_ = 1.0;
+    platform::forms::FormControls controls_;
+    std::vector<Placed> placed_;
+    std::vector<std::pair<platform::forms::FormControl, std::shared_ptr<OVUnitControl::ovUnitControl>>> selectors_;
+    std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
+};
+
+// The height of the kit's design font, in pixels (the platform's general font).
+double designFontHeight();
+
+}  // namespace kestravo3

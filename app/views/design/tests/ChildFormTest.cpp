@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/frame/services/ProgramValues.h"
+#include "app/frame/services/mod_Main.h"
+#include "app/frame/services/tests/RecordingHosts.h"
+#include "app/views/design/ChildForm.h"
+#include "app/views/design/tests/RecordingModel.h"
+#include "model/core/SharedState.h"
+#include "shared/eventlog/clsEventLog.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/tests/QtTestApp.h"
+#include "shared/unitcontrol/ovUnitControl.h"
+
+namespace kestravo3 {
+namespace {
+
+using platform::forms::TextBox;
+using testing::RecordingObject;
+
+// A form on the kit: three boxes for ids 1 to 3 and a unit selector for id 3.
+class TestForm : public ChildForm {
+public:
+    TestForm() : ChildForm(4000, 2000, 3900, 1900) {}
+    std::string formTypeName() const override { return "frm_Test"; }
+    void SetLocationTitle() override { SetLocationLabel("Test"); }
+    void LoadAllData() override {
+        loadProperties(bound, [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); });
+    }
+    void setObject(std::shared_ptr<RecordingObject> o) {
+        bind(bound, std::move(o), &TestForm::onDataChange, "bound_DataChange");
+        LoadAllData();
+    }
+    bool flag() const { return mbWriteBack; }
+    TextBox* box(int i) const { return control<TextBox>("txtValue", i); }
+    int resizes = 0;
+    Bound<RecordingObject> bound;
+
+protected:
+    void Form_Load() override {
+        static constexpr ControlRow rows[] = {
+            {"cmdTab", -1, ControlKind::TabButton, nullptr, -240, 0, 84, 192},
+            {"lblValue", 0, ControlKind::Label, nullptr, 120, 150, 900, 255, "First:", kTransparent},
+            {"txtValue", 0, ControlKind::TextBox, nullptr, 1100, 120, 1500, 315},
+            {"txtValue", 1, ControlKind::TextBox, nullptr, 1100, 540, 1500, 315},
+            {"txtValue", 2, ControlKind::TextBox, nullptr, 1100, 960, 1500, 315},
+            {"ucValue", -1, ControlKind::UnitSelector, nullptr, 2700, 960, 900, 315},
+        };
+        layoutControls(rows);
+        for (int i = 0; i < 3; ++i) on(box(i), &TextBox::change, "txtValue_Change", [this, i] { txtValue_Change(i); });
+        onUnitChange("ucValue", -1, "ucValue_Change", [this](int32_t unit) {
+            WriteBack wb(*this);
+            if (!wb) return;
+            bound->SetUnit(3, unit, unitSelector("ucValue")->bConvert());
+        });
+    }
+    void Form_Unload() override { bound.release(); }
+    void Form_Resize() override { ++resizes; }
+
+private:
+    void onDataChange(int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); }
+    void RefreshProperty(int32_t id, const Variant& v, const Variant&) {
+        if (id >= 1 && id <= 3) box(id - 1)->setText(QString::fromStdString(v.toString()));
+    }
+    void txtValue_Change(int i) {
+        WriteBack wb(*this);
+        if (!wb || !bound) return;
+        bound->SetPropValue(i + 1, Variant(box(i)->text().toStdString()), -1);
+    }
+};
+
+class ChildFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.Load();
+        model->changeFromModel(1, "one");
+        model->changeFromModel(2, "two");
+        model->changeFromModel(3, "3.5");
+    }
+    platform::forms::testing::WithApplication app;
+    TestForm form;
+    std::shared_ptr<RecordingObject> model = std::make_shared<RecordingObject>(5);
+};
+
+TEST_F(ChildFormTest, RefreshesFireChangeEventsButWriteNothing) {
+    EXPECT_TRUE(form.flag());
+    QSignalSpy changes(form.box(0), &TextBox::change);
+    form.setObject(model);
+    EXPECT_EQ(form.box(0)->text(), "one");
+    EXPECT_EQ(form.box(2)->text(), "3.5");
+    EXPECT_EQ(model->reads, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    model->changeFromModel(1, "uno");
+    form.LoadAllData();
+    model->changeFromModel(1, "eins");
+    EXPECT_EQ(form.box(0)->text(), "eins");
+    EXPECT_EQ(changes.count(), 3);  // the binder, two DataChanges; LoadAllData found the text shown
+    EXPECT_TRUE(model->writes.empty());
+    EXPECT_TRUE(form.flag());
+}
+
+TEST_F(ChildFormTest, TypingWritesEveryKeystrokeOnceAndTheEchoWritesNothing) {
+    form.setObject(model);
+    model->changeFromModel(2, "");  // an empty box, through a refresh
+    QTest::keyClicks(form.box(1), "ab");
+    using W = RecordingObject::Write;
+    EXPECT_EQ(model->writes, (std::vector<W>{{2, "a", -1}, {2, "ab", -1}}));
+    EXPECT_EQ(model->GetPropValue(2).toString(), "ab");
+    EXPECT_TRUE(form.flag());
+}
+
+TEST_F(ChildFormTest, AnIdTheFormDoesNotShowChangesNothing) {
+    form.setObject(model);
+    model->raiseFor(4, Variant("x"));
+    model->raiseFor(-1, Variant(int32_t{0}));
+    EXPECT_EQ(form.box(0)->text(), "one");
+    EXPECT_EQ(form.box(1)->text(), "two");
+    EXPECT_EQ(form.box(2)->text(), "3.5");
+    EXPECT_TRUE(model->writes.empty());
+}
+
+TEST_F(ChildFormTest, LoadAllDataUnboundOrReleasedChangesNothingAndKeepsTheFlag) {
+    form.box(0)->setText("typed");
+    form.LoadAllData();
+    EXPECT_EQ(form.box(0)->text(), "typed");
+    EXPECT_TRUE(form.flag());
+    form.setObject(model);
+    form.Unload();
+    model->changeFromModel(1, "after");
+    form.LoadAllData();
+    EXPECT_EQ(form.box(0)->text(), "one");
+    EXPECT_TRUE(form.flag());
+    EXPECT_EQ(model.use_count(), 1);  // the form let go of it
+}
+
+TEST_F(ChildFormTest, AFailedWriteIsLoggedAndTheFormGoesOn) {
+    form.setObject(model);
+    auto& log = kv3dom::sharedState().eventLog;
+    const auto saved = log;
+    log = std::make_shared<ovevent::clsEventLog>();  // the program's log, as Application makes it
+    const int32_t before = log->colEvents()->Count();
+    model->failWrites = true;
+    QTest::keyClicks(form.box(0), "x");  // the model throws inside the handler
+    EXPECT_TRUE(form.flag());             // True after the write-back, not stuck at False
+    ASSERT_EQ(log->colEvents()->Count(), before + 1);
+    EXPECT_EQ(log->colEvents()->Item(before + 1)->sSource(), "txtValue_Change");
+    log = saved;
+    model->failWrites = false;
+    QTest::keyClicks(form.box(0), "y");
+    EXPECT_EQ(model->GetPropValue(1).toString(), "onexy");
+}
+
+TEST_F(ChildFormTest, AUnitChangePassesTheSelectorsConvertFlag) {
+    form.setObject(model);
+    auto selector = form.unitSelector("ucValue");
+    ASSERT_TRUE(selector);
+    selector->SetbConvert(true);
+    selector->Change.raise(7);
+    selector->SetbConvert(false);
+    selector->Change.raise(2);
+    using U = RecordingObject::UnitCall;
+    EXPECT_EQ(model->units, (std::vector<U>{{3, 7, true}, {3, 2, false}}));
+    EXPECT_TRUE(model->writes.empty());  // the refresh the unit change raised wrote nothing back
+    EXPECT_TRUE(form.flag());
+}
+
+TEST_F(ChildFormTest, AReboundFormNoLongerHearsTheOldObject) {
+    form.setObject(model);
+    auto other = std::make_shared<RecordingObject>(5);
+    other->changeFromModel(1, "other");
+    form.setObject(other);
+    EXPECT_EQ(form.box(0)->text(), "other");
+    model->changeFromModel(1, "stale");
+    EXPECT_EQ(form.box(0)->text(), "other");
+    QTest::keyClicks(form.box(0), "!");
+    EXPECT_TRUE(model->writes.empty());
+    ASSERT_EQ(other->writes.size(), 1u);
+    EXPECT_EQ(other->writes[0].value, "other!");
+}
+
+TEST_F(ChildFormTest, ControlsAnswerTheirTypeNameAndContainer) {
+    const auto& controls = form.Controls();
+    ASSERT_TRUE(controls.find("cmdTab"));
+    EXPECT_EQ(controls.find("cmdTab")->typeName, "CommandButton");
+    EXPECT_EQ(controls.find("txtValue", 1)->typeName, "TextBox");
+    EXPECT_EQ(controls.find("lblValue", 0)->typeName, "Label");
+    EXPECT_EQ(controls.find("ucValue")->typeName, "ovUnitControl");
+    EXPECT_EQ(controls.Container(*controls.find("txtValue", 1)), &form);
+    EXPECT_EQ(form.cmdTab()->geometry(), platform::forms::toPixels({-240, 0, 84, 192}));
+}
+
+TEST_F(ChildFormTest, FormResizeWaitsWhileTheFrameScrolls) {
+    form.show();
+    form.resize(300, 200);
+    const int before = form.resizes;
+    gbScrolling = true;
+    form.resize(320, 210);
+    gbScrolling = false;
+    EXPECT_EQ(form.resizes, before);
+    form.resize(340, 220);
+    EXPECT_EQ(form.resizes, before + 1);
+}
+
+class ChildFormFocusTest : public ChildFormTest {
+protected:
+    void SetUp() override {
+        ChildFormTest::SetUp();
+        form.setParent(&hosts.main.client);
+        hosts.main.client.show();
+        form.show();
+        QApplication::setActiveWindow(&hosts.main.client);
+        hosts.main.client.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hosts.main.client));
+    }
+    void TearDown() override { form.setParent(nullptr); }
+    testing::ScopedHosts hosts;
+};
+
+TEST_F(ChildFormFocusTest, FromTheMainWindowTheFocusLandsOnTheFirstControl) {
+    form.box(1)->setFocus(Qt::OtherFocusReason);  // activation put the focus on cmdTab
+    form.setBExternalTab(true);
+    form.cmdTab()->setFocus(Qt::OtherFocusReason);
+
+    EXPECT_FALSE(form.bExternalTab());
+    EXPECT_EQ(QApplication::focusWidget(), form.box(0));
+    EXPECT_TRUE(hosts.main.calls.empty());
+}
+
+TEST_F(ChildFormFocusTest, TabPastTheLastAndShiftTabPastTheFirstLeaveForTheLists) {
+    // The unit selector is the last control.
+    QWidget* last = form.controlWidget("ucValue");
+    form.box(2)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.box(2), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_EQ(hosts.main.calls, (std::vector<std::string>{"focus strategies"}));
+    hosts.main.calls.clear();
+    hosts.main.strategiesShown = false;
+    last->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_EQ(hosts.main.calls, (std::vector<std::string>{"focus contents"}));
+    hosts.main.calls.clear();
+    form.box(0)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.box(0), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(hosts.main.calls, (std::vector<std::string>{"focus validation"}));
+    hosts.main.calls.clear();
+    hosts.main.validationShown = false;
+    form.box(0)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.box(0), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(hosts.main.calls, (std::vector<std::string>{"focus contents"}));
+    // Within the form, Tab goes on to the next box.
+    form.box(0)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.box(0), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.box(1));
+}
+
+TEST(ChildFormFontTest, ALargerFontScalesPlacesAndMinimumsAndGrowsCaptions) {
+    platform::forms::testing::WithApplication app;
+    TestForm normal;
+    normal.Load();
+    EXPECT_DOUBLE_EQ(normal.fontScale(), 1.0);
+    EXPECT_EQ(normal.box(1)->geometry(), platform::forms::toPixels({1100, 540, 1500, 315}));
+    EXPECT_FLOAT_EQ(normal.xMinWidth(), 3900);
+
+    platform::forms::testing::ApplicationFontPoints big(14);
+    TestForm large;
+    large.Load();
+    const double s = large.fontScale();
+    ASSERT_GT(s, 1.2);
+    const auto r = platform::forms::geometryTwips(*large.box(1));
+    EXPECT_NEAR(r.left, 1100 * s, 15);
+    EXPECT_NEAR(r.top, 540 * s, 15);
+    EXPECT_NEAR(r.height, 315 * s, 15);
+    EXPECT_NEAR(large.xMinWidth(), 3900 * s, 1);
+    EXPECT_NEAR(large.xMinHeight(), 1900 * s, 1);
+    auto* label = large.control<QLabel>("lblValue", 0);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+}
+
+}  // namespace
+}  // namespace kestravo3

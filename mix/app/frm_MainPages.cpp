@@ -1,0 +1,253 @@
+// The main window's section tree and its pages: building the tree, showing a section, writing
+// the page's inputs back into the project, the hint paragraph and the page actions.
+#include <QTreeWidget>
+
+#include <charconv>
+
+#include "mix/app/frm_Main.h"
+#include "mix/app/frm_PopUp.h"
+#include "mix/app/mod_Globals.h"
+#include "mix/app/mod_Utililty.h"
+#include "mix/model/Application.h"
+#include "mix/model/Project.h"
+#include "mix/model/clsOptions.h"
+#include "platform/automation/Variant.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/WindowHandles.h"
+#include "platform/system/YieldHook.h"
+#include "platform/xml/XPathLiteral.h"
+#include "platform/xml/XmlObjects.h"
+#include "shared/eventlog/ErrObject.h"
+#include "shared/utility/clsOVWindowLibrary.h"
+
+namespace ovvanto1 {
+
+namespace forms = platform::forms;
+using platform::system::yieldEvents;
+
+namespace {
+
+constexpr const char* kEventLogKey = "EventLog";
+constexpr const char* kFirstInputKey = "Level1Input1";
+constexpr const char* kButtonLookup = "UpdateButton";
+constexpr const char* kHintId = "HintText";
+
+// The tree below the event log: key, caption string id (0: the caption is the key's own text),
+// group it belongs to ("" at the top level).
+struct SectionDef {
+    const char* key;
+    int stringId;
+    const char* caption;
+    const char* group;
+};
+constexpr SectionDef kSections[] = {
+    {"Level1Input", 35, nullptr, ""},
+    {"Level1Input1", 2, nullptr, "Level1Input"},
+    {"Level1Input2", 40, nullptr, "Level1Input"},
+    {"Level1Output", 36, nullptr, ""},
+    {"Volumetric", 16, nullptr, "Level1Output"},
+    {"Gravimetric", 17, nullptr, "Level1Output"},
+    {"BatchResponses", 18, nullptr, "Level1Output"},
+    {"Level2Input", 37, nullptr, ""},
+    {"LabResponses", 41, nullptr, "Level2Input"},
+    {"DesireCost", 19, nullptr, "Level2Input"},
+    {"DesireEAStrength", 20, nullptr, "Level2Input"},
+    {"Desire28DayStrength", 21, nullptr, "Level2Input"},
+    {"Level2Output", 38, nullptr, ""},
+    {"Level2Volumetric", 22, nullptr, "Level2Output"},
+    {"Level2Gravimetric", 23, nullptr, "Level2Output"},
+    {"Level2Proportions", 24, nullptr, "Level2Output"},
+    {"Level2Responses", 26, nullptr, "Level2Output"},
+    {"Level2Desirability", 25, nullptr, "Level2Output"},
+    {"Report", 0, "Report", ""},
+};
+
+QTreeWidgetItem* addNode(QTreeWidget& tree, QTreeWidgetItem* parent, const std::string& key, const std::string& caption) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+    item->setText(0, QString::fromStdString(caption));
+    item->setData(0, Qt::UserRole, QString::fromStdString(key));
+    return item;
+}
+
+// A whole number of plain decimal digits (no sign, no blanks); nothing otherwise.
+std::optional<int32_t> wholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> splitAtBar(const std::string& name) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : name) {
+        if (c == '|') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+void infoBox(const std::string& prompt, int32_t icon) {
+    forms::messageBox(forms::MessageBoxRequest{prompt, icon, kProgramTitle, {}, 0}, go_frmMain.data());
+}
+
+}  // namespace
+
+std::optional<PageInputTarget> PageInputPath(const std::string& inputName) {
+    const std::vector<std::string> parts = splitAtBar(inputName);
+    if (parts.size() < 2 || parts.size() > 4) return std::nullopt;
+    const auto id = wholeNumber(parts[0]);
+    if (!id) return std::nullopt;
+    std::string path = "Project/Property[@sName=" + platform::xml::xpathLiteral(parts[1]) + "]";
+    if (parts.size() == 2) {
+        path += "/vValue";
+    } else {
+        for (std::size_t k = 2; k < parts.size(); ++k) {
+            const auto index = wholeNumber(parts[k]);
+            if (!index) return std::nullopt;
+            path += "/ArrayElement[" + std::to_string(static_cast<int64_t>(*index) + 1) + "]";
+        }
+    }
+    return PageInputTarget{*id, path};
+}
+
+void frm_Main::InitTreeView(bool bEventLogOnly) {
+    try {
+        tvContents->clear();
+        addNode(*tvContents, nullptr, kEventLogKey, "Event Log");
+        std::string select = kEventLogKey;
+        if (!bEventLogOnly) {
+            std::map<std::string, QTreeWidgetItem*> groups;
+            for (const SectionDef& s : kSections) {
+                const std::string caption = s.caption ? std::string(s.caption) : go_Application->sStringTable(s.stringId);
+                QTreeWidgetItem* parent = *s.group ? groups.at(s.group) : nullptr;
+                groups[s.key] = addNode(*tvContents, parent, s.key, caption);
+            }
+            for (auto& [key, item] : groups)
+                if (item->childCount() > 0) item->setExpanded(true);
+            select = kFirstInputKey;
+        }
+        QTreeWidgetItem* node = nodeOf(select);
+        tvContents->setCurrentItem(node);
+        node->setSelected(true);
+        NodeClick(select);
+    } catch (...) {
+        if (go_Application) go_Application->logEvent(ovevent::currentErrObject(), "frm_Main.InitTreeView", "", -1, 0);
+    }
+}
+
+QTreeWidgetItem* frm_Main::nodeOf(const std::string& key) const {
+    for (QTreeWidgetItemIterator it(tvContents); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString().toStdString() == key) return *it;
+    return nullptr;
+}
+
+std::vector<std::string> frm_Main::TreeKeys() const {
+    std::vector<std::string> keys;
+    for (QTreeWidgetItemIterator it(tvContents); *it; ++it)
+        keys.push_back((*it)->data(0, Qt::UserRole).toString().toStdString());
+    return keys;
+}
+
+std::string frm_Main::SelectedKey() const {
+    QTreeWidgetItem* item = tvContents->currentItem();
+    return item ? item->data(0, Qt::UserRole).toString().toStdString() : std::string();
+}
+
+std::string frm_Main::NodeCaption(const std::string& key) const {
+    QTreeWidgetItem* item = nodeOf(key);
+    return item ? item->text(0).toStdString() : std::string();
+}
+
+void frm_Main::NodeClick(const std::string& key) {
+    if (key == ms_CurrentKey) return;
+    if (!ms_CurrentKey.empty()) SaveInputsToDOM();
+    ms_CurrentKey = key;
+    yieldEvents();
+    const int32_t tree = forms::windowHandle(tvContents);
+    if (go_WindowLibrary) go_WindowLibrary->SetRedraw(tree, false);
+    ShowPage();
+    if (go_WindowLibrary) go_WindowLibrary->SetRedraw(tree, true);
+}
+
+void frm_Main::ShowPage() {
+    const std::string title = NodeCaption(ms_CurrentKey);
+    if (auto project = go_Application ? go_Application->CurrentProject() : nullptr)
+        project->ApplyStylesheet(ms_CurrentKey, title);
+    wbDisplay->Navigate(go_Application->sLocalAppDataPath() + "Temp.html");
+    EnableControls();
+    yieldEvents();
+}
+
+void frm_Main::SaveInputsToDOM() {
+    if (!mo_Project) return;
+    try {
+        const auto dom = mo_Project->GetXMLDOM();
+        const auto& document = dom->document();
+        for (const PageInput& input : wbDisplay->TextInputs()) {
+            const auto target = PageInputPath(input.name);
+            if (!target) continue;
+            platform::xml::Node node = document->selectSingleNode(target->path);
+            if (!node) continue;
+            if (platform::automation::Val(input.value) == platform::automation::Val(node.text())) continue;
+            node.setText(input.value);
+            mo_Project->SetStatus(target->id);
+        }
+    } catch (...) {
+        if (go_Application)
+            go_Application->logEvent(ovevent::currentErrObject(), "frm_Main.SaveInputsToDOM", "", -1, 0);
+    }
+}
+
+void frm_Main::ShowHints() {
+    if (wbDisplay->LocationURL().empty() || !wbDisplay->HasElement(kHintId)) return;
+    const bool hints = go_Application && go_Application->Options()->bHints();
+    wbDisplay->SetElementStyle(kHintId, "display", hints ? "block" : "none");
+}
+
+void frm_Main::DocumentComplete() {
+    ShowHints();
+    yieldEvents();
+    wbDisplay->BindButtons(kButtonLookup);
+}
+
+void frm_Main::DoPageAction(const std::string& key) {
+    if (!mo_Project) return;
+    SetMousePointer(11, nullptr);
+    yieldEvents();
+    setEnabled(false);
+    SaveInputsToDOM();
+    const bool busy = key == "OptimizeMixes" || key == "TrialBatches";
+    if (busy && go_frmPopUp) {
+        go_frmPopUp->SetPopUpStatus("Please wait...");
+        go_frmPopUp->ShowResourcePage(105);
+        yieldEvents();
+        ShowPopUp("Vanto", 200, 150);
+        yieldEvents();
+    }
+    const bool ok = mo_Project && mo_Project->ApplyAction(key);
+    HidePopUp();
+    if (ok) {
+        if (key == "TrialBatches") {
+            infoBox("Trial Batches created successfully.", forms::msgbox::Information);
+        } else if (key == "OptimizeMixes") {
+            infoBox("Optimized mixes created successfully.", forms::msgbox::Information);
+        } else if (key == "Reset" || key == "EventLogClear" || key == "EventLogRefresh") {
+            ShowPage();
+        } else if (key.find("UpdateChart") != std::string::npos) {
+            wbDisplay->ReloadFirstImage();
+        }
+    } else {
+        infoBox("Action could not be completed. Please view the Event Log for details.", forms::msgbox::Exclamation);
+    }
+    setEnabled(true);
+    SetMousePointer(0, nullptr);
+}
+
+}  // namespace ovvanto1

@@ -1,0 +1,68 @@
+#include "mix/app/frm_PopUp.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "mix/app/mod_Globals.h"
+#include "mix/app/mod_Utililty.h"
+#include "platform/forms/Twips.h"
+#include "platform/system/YieldHook.h"
+
+namespace ovvanto1 {
+
+using platform::system::yieldEvents;
+
+frm_PopUp::frm_PopUp(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("frm_PopUp");
+    wbReport = createPagePane(PaneRole::PopUp, this);
+    wbReport->widget()->setObjectName("wbReport");
+    wbReport->widget()->move(0, 0);
+    wbReport->onDocumentComplete = [this] { DocumentComplete(); };
+}
+
+frm_PopUp::~frm_PopUp() = default;
+
+void frm_PopUp::Load() { ShowResourcePage(104); }
+
+void frm_PopUp::ShowResourcePage(int iPage) { wbReport->Navigate(PageAddress(iPage)); }
+
+void frm_PopUp::SetPopUpStatus(const std::string& sText) {
+    if (!sText.empty()) sStatusText_ = sText;
+    yieldEvents();
+    if (wbReport->HasElement("statustext")) wbReport->SetElementText("statustext", sStatusText_);
+}
+
+void frm_PopUp::DocumentComplete() { SetPopUpStatus(""); }
+
+void frm_PopUp::ShowOver(QWidget* owner) {
+    if (owner && parentWidget() != owner) setParent(owner, windowFlags());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+}
+
+void frm_PopUp::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    QWidget* pane = wbReport->widget();
+    SetControlSize(*pane, static_cast<float>(platform::forms::pixelsToTwips(width())),
+                   static_cast<float>(platform::forms::pixelsToTwips(height() - pane->y())));
+}
+
+void frm_PopUp::closeEvent(QCloseEvent* event) {
+    if (bBusy_) {
+        event->ignore();
+        return;
+    }
+    if (!programUnload_) {
+        // Closed by the user: only hidden, and the main window is usable again.
+        HidePopUp();
+        event->ignore();
+        return;
+    }
+    yieldEvents();
+    event->accept();
+}
+
+}  // namespace ovvanto1

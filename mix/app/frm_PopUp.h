@@ -1,0 +1,48 @@
+#pragma once
+// The busy pop-up of the mix program: a small window with a page pane that shows a moving bar
+// and a status text while a long page action runs.
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "mix/app/PagePane.h"
+
+namespace ovvanto1 {
+
+class frm_PopUp : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_PopUp(QWidget* parent = nullptr);
+    ~frm_PopUp() override;
+
+    void Load();
+    void ShowResourcePage(int iPage);
+    // A non-empty text becomes sStatusText; the page's "statustext" element shows sStatusText.
+    void SetPopUpStatus(const std::string& sText);
+    bool bBusy() const { return bBusy_; }
+    void SetbBusy(bool value) { bBusy_ = value; }
+    const std::string& sStatusText() const { return sStatusText_; }
+    void SetsStatusText(const std::string& value) { sStatusText_ = value; }
+
+    // Shown modeless, centred on the screen, owned by the main window.
+    void ShowOver(QWidget* owner);
+    // The next close is the program's own (at shut-down): it goes ahead.
+    void UnloadByProgram() { programUnload_ = true; }
+
+    IPagePane& Browser() const { return *wbReport; }
+    std::unique_ptr<IPagePane> wbReport;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void DocumentComplete();
+
+    bool bBusy_ = false;
+    std::string sStatusText_;
+    bool programUnload_ = false;
+};
+
+}  // namespace ovvanto1

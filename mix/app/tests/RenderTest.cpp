@@ -1,0 +1,80 @@
+// The program's windows drawn off screen with the real browser pane, saved as pictures in the
+// test's folder for a look.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+#include <QWebEngineView>
+
+#include "mix/app/BrowserPagePane.h"
+#include "mix/app/frm_About.h"
+#include "mix/app/frm_Main.h"
+#include "mix/app/frm_Options.h"
+#include "mix/app/mod_Globals.h"
+#include "mix/app/tests/MixAppTestSupport.h"
+#include "mix/model/Application.h"
+#include "mix/model/clsOptions.h"
+#include "platform/browser/BrowserPane.h"
+
+namespace ovvanto1::testing {
+namespace {
+
+class RenderTest : public MixAppTest {
+protected:
+    void SetUp() override {
+        MixAppTest::SetUp();
+        setPaneFactory({});  // the embedded browser
+    }
+    // Lets the pane load and paint.
+    static void settle(IPagePane& pane, int ms = 2500) {
+        auto* browser = dynamic_cast<BrowserPagePane*>(&pane);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 && browser && browser->pane().busy()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        while (t.elapsed() < ms + 0LL) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+    static std::string save(QWidget& w, const std::string& name) {
+        const std::string path = (ovtest::tempRoot() / name).string();
+        const QImage image = w.grab().toImage();
+        EXPECT_TRUE(image.save(QString::fromStdString(path)));
+        EXPECT_GT(image.width(), 100);
+        return path;
+    }
+};
+
+TEST_F(RenderTest, MainWindowStartPageNewProjectOptionsAndAbout) {
+    {
+        auto app = program_->application(false);
+        app->Options()->SetbCreateNewProject(false);
+        app->Options()->SaveOptions();
+    }
+    start();
+    ASSERT_TRUE(go_frmMain);
+    window().resize(900, 600);
+    settle(window().Browser());
+    save(window(), "mix-main-startpage.png");
+
+    window().DoCommand("NewProject");
+    settle(window().Browser());
+    save(window(), "mix-main-newproject.png");
+
+    frm_Options options(&window());
+    options.show();
+    settle(window().Browser(), 200);
+    save(options, "mix-options.png");
+    options.close();
+
+    frm_About about(&window(), std::string("1.0.0.23"));
+    about.show();
+    settle(window().Browser(), 200);
+    save(about, "mix-about.png");
+}
+
+}  // namespace
+}  // namespace ovvanto1::testing
