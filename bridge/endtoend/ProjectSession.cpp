@@ -6,6 +6,7 @@
 #include "model/inputs/clsStrategyInfo.h"
 #include "model/results/clsAnalysisEACRCP.h"
 #include "model/results/clsAnalysisEAJPCP.h"
+#include "model/results/clsAnalysisLTJPCP.h"
 #include "platform/chart/Chart.h"
 #include "platform/automation/ComError.h"
 #include "platform/xml/XmlObjects.h"
@@ -25,16 +26,6 @@ void require(bool ok, const std::string& what) {
 // clsStrategyInfo
 constexpr int32_t kEAStrategyKeyBase = 9;
 constexpr int32_t kEAStrategyKeyComparison = 10;
-
-// The template's strategy element of a type.
-platform::xml::Node templateStrategy(int32_t strategyType) {
-    const auto& templ = kv3dom::sharedState().xmlTemplate;
-    require(templ != nullptr, "Finding the template project");
-    const auto node = templ->SelectNode("/Project/colStrategies/clsStrategy[Property[@iID='3']/vValue='" +
-                                        std::to_string(strategyType) + "']");
-    require(static_cast<bool>(node), "Finding the template strategy of type " + std::to_string(strategyType));
-    return node;
-}
 
 }  // namespace
 
@@ -74,18 +65,9 @@ std::shared_ptr<kv3dom::Project> ProjectSession::newProject() {
 }
 
 std::shared_ptr<kv3dom::clsStrategy> ProjectSession::addStrategy(kv3dom::Project& project, int32_t strategyType) {
-    const auto strategy = project.colStrategies()->Add();
-    require(strategy != nullptr, "Adding a strategy");
-    project.LoadStrategy(true, *strategy, templateStrategy(strategyType));
-    strategy->setBAllowEvents(project.bAllowEvents());
-    const auto env = std::dynamic_pointer_cast<kv3dom::clsEAEnvironment>(strategy->eaEnvironment());
-    if (env && strategyType != kv3dom::LT_JPCP) {
-        for (const int32_t data :
-             {kv3dom::sHourlyAvgTemp, kv3dom::sHourlyAvgHumidity, kv3dom::sHourlyAvgWindSpeed, kv3dom::sHourlyOvercast})
-            env->LoadHourlyData(data);
-        if (strategyType == kv3dom::EA_CRCP) env->LoadDailyTemperatures();
-    }
-    return strategy;
+    const std::string key = project.CreateNewStrategy(true, strategyType);
+    require(!key.empty(), "Creating a strategy of type " + std::to_string(strategyType));
+    return project.colStrategies()->Item(Variant(key));
 }
 
 std::shared_ptr<kv3dom::clsStrategy> ProjectSession::addLongTerm(kv3dom::Project& project, const std::string& baseKey,
@@ -109,6 +91,15 @@ void ProjectSession::prepareRun(kv3dom::clsStrategy& strategy) {
         results->InitAnalysisChartDowel();
         results->InitData();
     }
+    if (const auto results = std::dynamic_pointer_cast<kv3dom::clsAnalysisLTJPCP>(strategy.analysisLTJPCP());
+        results && strategy.GetPropValue(kv3dom::iStrategyType).toLong() == kv3dom::LT_JPCP) {
+        const auto chart = platform::chart::Chart::create();
+        charts_.push_back(chart);
+        results->Chart(chart);
+        results->InitAnalysisChart();
+        results->InitData();
+        results->PlotAll();
+    }
     if (const auto results = std::dynamic_pointer_cast<kv3dom::clsAnalysisEACRCP>(strategy.analysisEACRCP());
         results && strategy.GetPropValue(kv3dom::iStrategyType).toLong() == kv3dom::EA_CRCP)
         results->InitData();
@@ -117,6 +108,17 @@ void ProjectSession::prepareRun(kv3dom::clsStrategy& strategy) {
 int32_t ProjectSession::runAnalysis(kv3dom::Project& project, kv3dom::clsStrategy& strategy) {
     prepareRun(strategy);
     return project.RunAnalysis(strategy.sKey());
+}
+
+std::shared_ptr<kv3dom::Project> ProjectSession::saveCloseAndReopen(const std::shared_ptr<kv3dom::Project>& project,
+                                                                    const std::string& file) {
+    require(project->SaveFile(file, true), "Saving the project as " + file);
+    app_->Projects()->Remove(Variant(project->sKey()));
+    charts_.clear();
+    const auto reopened = app_->Projects()->Add();
+    require(reopened != nullptr, "Adding a project");
+    require(reopened->OpenFile(file), "Opening " + file);
+    return reopened;
 }
 
 std::vector<LoggedEvent> ProjectSession::events() const {

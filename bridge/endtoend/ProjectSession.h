@@ -33,19 +33,23 @@ public:
     // A new project from the template, its stations picked near the template's site (sample
     // stations with sample climate data), selected and loaded.
     std::shared_ptr<kv3dom::Project> newProject();
-    // A new strategy of the type from the template's strategy of that type, its early-age
-    // hours taken from the project's stations (and, for a CRCP strategy, its design
-    // temperatures from their daily tables), as a new strategy of the program starts.
+    // A new strategy of the type, as the program makes one (Project.CreateNewStrategy: from the
+    // template, today's construction date, its early-age hours from the project's stations).
     std::shared_ptr<kv3dom::clsStrategy> addStrategy(kv3dom::Project& project, int32_t strategyType);
     // A long-term strategy over the two early-age strategies.
     std::shared_ptr<kv3dom::clsStrategy> addLongTerm(kv3dom::Project& project, const std::string& baseKey,
                                                      const std::string& comparisonKey);
 
-    // What the analysis view does before a run: the early-age JPCP results get their charts
-    // bound and set up (off screen), and the early-age results their series reset.
+    // What the analysis views do before a run: the JPCP results get their charts bound and set
+    // up (off screen), and the results their series reset.
     void prepareRun(kv3dom::clsStrategy& strategy);
     // prepareRun, then Project.RunAnalysis.
     int32_t runAnalysis(kv3dom::Project& project, kv3dom::clsStrategy& strategy);
+
+    // The project saved under the file name, closed (removed from the open projects) and the
+    // file opened again as a new project of the application.
+    std::shared_ptr<kv3dom::Project> saveCloseAndReopen(const std::shared_ptr<kv3dom::Project>& project,
+                                                        const std::string& file);
 
     std::vector<LoggedEvent> events() const;
     void clearEvents();
