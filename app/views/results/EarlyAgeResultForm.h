@@ -8,7 +8,7 @@
 
 #include "app/views/design/ChildForm.h"
 #include "app/views/results/ResultForms.h"
-#include "app/views/results/SwatchImageList.h"
+#include "app/views/design/SwatchImageList.h"
 #include "controls/grid/OVIGrid.h"
 #include "platform/forms/Twips.h"
 
