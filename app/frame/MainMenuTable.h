@@ -21,8 +21,8 @@ enum class MenuRun {
 
 struct MenuItemRow {
     const char* name;
-    const char* parent;  // "" for a title of the menu bar
-    const char* caption; // "-" for a separator
+    const char* parent;   // "" for a title of the menu bar
+    const char* caption;  // "-" for a separator
     const char* shortcut;
     MenuRun run;
     const char* key;

@@ -28,24 +28,18 @@ struct PaneSplitters {
     void dragBottom(int cursorY) {
         if (!dragging) return;
         bottomTop += cursorY - lastBottomY;
-        if (bottomTop + bottomHeight + 6 > paneHeight)
-            bottomTop = paneHeight - bottomHeight - 6;
-        else if (bottomTop - 12 >= topTop)
-            lastBottomY = cursorY;
-        else
-            bottomTop = topTop + 12;
+        if (bottomTop + bottomHeight + 6 > paneHeight) bottomTop = paneHeight - bottomHeight - 6;
+        else if (bottomTop - 12 >= topTop) lastBottomY = cursorY;
+        else bottomTop = topTop + 12;
     }
     // The top splitter stays 25 pixels below the pane's top and 6 above the bottom splitter
     // (also while the bottom one is hidden with the validation pane).
     void dragTop(int cursorY) {
         if (!dragging) return;
         topTop += cursorY - lastTopY;
-        if (topTop + topHeight + 6 > bottomTop)
-            topTop = bottomTop - topHeight - 6;
-        else if (topTop >= 25)
-            lastTopY = cursorY;
-        else
-            topTop = 25;
+        if (topTop + topHeight + 6 > bottomTop) topTop = bottomTop - topHeight - 6;
+        else if (topTop >= 25) lastTopY = cursorY;
+        else topTop = 25;
     }
 };
 

@@ -137,8 +137,8 @@ void frm_MDI::buildMenus() {
             menuItems_[name] = menu->menuAction();
             continue;
         }
-        const bool submenu = row.run == MenuRun::None && caption != QStringLiteral("-") && *row.key == 0 &&
-                             name == "mnuViewCurrent";
+        const bool submenu =
+            row.run == MenuRun::None && caption != QStringLiteral("-") && *row.key == 0 && name == "mnuViewCurrent";
         if (submenu) {
             QMenu* menu = parent->addMenu(caption);
             menu->setObjectName(QString::fromStdString(name));
@@ -167,35 +167,22 @@ void frm_MDI::buildMenus() {
         }
         const std::string key = row.key;
         switch (row.run) {
-            case MenuRun::Action:
-                connect(action, &QAction::triggered, this, [this, key] { MenuAction(key); });
-                break;
-            case MenuRun::NavBar:
-                connect(action, &QAction::triggered, this, [this, key] { MenuActionNavBar(key); });
-                break;
-            case MenuRun::View:
-                connect(action, &QAction::triggered, this, [this, key] { SetView(std::stoi(key)); });
-                break;
-            case MenuRun::StatusBar:
-                action->setCheckable(true);
-                connect(action, &QAction::triggered, this, [this] { mnuViewStatusBar_Click(); });
-                break;
-            case MenuRun::Validation:
-                action->setCheckable(true);
-                connect(action, &QAction::triggered, this, [this] { mnuViewValidationWindow_Click(); });
-                break;
-            case MenuRun::Exit:
-                connect(action, &QAction::triggered, this, [this] { close(); });
-                break;
-            case MenuRun::Help:
-                connect(action, &QAction::triggered, this, [key] { ShowHelp(std::stoi(key)); });
-                break;
-            case MenuRun::Open:
-                connect(action, &QAction::triggered, this, [key] { ShellOpen(gsPathApp + key); });
-                break;
-            case MenuRun::Own:
-            case MenuRun::None:
-                break;
+        case MenuRun::Action: connect(action, &QAction::triggered, this, [this, key] { MenuAction(key); }); break;
+        case MenuRun::NavBar: connect(action, &QAction::triggered, this, [this, key] { MenuActionNavBar(key); }); break;
+        case MenuRun::View: connect(action, &QAction::triggered, this, [this, key] { SetView(std::stoi(key)); }); break;
+        case MenuRun::StatusBar:
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this] { mnuViewStatusBar_Click(); });
+            break;
+        case MenuRun::Validation:
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this] { mnuViewValidationWindow_Click(); });
+            break;
+        case MenuRun::Exit: connect(action, &QAction::triggered, this, [this] { close(); }); break;
+        case MenuRun::Help: connect(action, &QAction::triggered, this, [key] { ShowHelp(std::stoi(key)); }); break;
+        case MenuRun::Open: connect(action, &QAction::triggered, this, [key] { ShellOpen(gsPathApp + key); }); break;
+        case MenuRun::Own:
+        case MenuRun::None: break;
         }
     }
 }
@@ -209,13 +196,20 @@ struct NavButton {
     const char* tag;
 };
 constexpr NavButton kNavButtons[] = {
-    {"StrategyAdd", "Add", "strategy"},        {"StrategyCopy", "Copy", "strategy"},
-    {"StrategyDelete", "Delete", "strategy"},  {"StrategyValidate", "Validate", "strategy"},
-    {"StrategyRun", "Run", "strategy"},        {"StrategyStop", "Stop", "Stop"},
-    {"EnvSelect", "Select", "env"},            {"EnvZoomIn", "Zoom In", "env"},
-    {"EnvZoomOut", "Zoom Out", "env"},         {"EnvZoomFit", "Zoom Fit", "env"},
-    {"EnvPan", "Pan", "env"},                  {"CompareAdd", "Add", "compare"},
-    {"CompareDelete", "Delete", "compare"},    {"CompareAnalyze", "Compare", "compare"},
+    {"StrategyAdd", "Add", "strategy"},
+    {"StrategyCopy", "Copy", "strategy"},
+    {"StrategyDelete", "Delete", "strategy"},
+    {"StrategyValidate", "Validate", "strategy"},
+    {"StrategyRun", "Run", "strategy"},
+    {"StrategyStop", "Stop", "Stop"},
+    {"EnvSelect", "Select", "env"},
+    {"EnvZoomIn", "Zoom In", "env"},
+    {"EnvZoomOut", "Zoom Out", "env"},
+    {"EnvZoomFit", "Zoom Fit", "env"},
+    {"EnvPan", "Pan", "env"},
+    {"CompareAdd", "Add", "compare"},
+    {"CompareDelete", "Delete", "compare"},
+    {"CompareAnalyze", "Compare", "compare"},
 };
 struct MainButton {
     const char* key;
@@ -223,9 +217,9 @@ struct MainButton {
     QStyle::StandardPixmap picture;
 };
 constexpr MainButton kMainButtons[] = {
-    {"NewProject", "New", QStyle::SP_FileIcon},          {"Open", "Open", QStyle::SP_DialogOpenButton},
-    {"Save", "Save", QStyle::SP_DialogSaveButton},       {"Print", "Print", QStyle::SP_FileDialogContentsView},
-    {"Cut", "Cut", QStyle::SP_DialogDiscardButton},      {"Copy", "Copy", QStyle::SP_FileDialogDetailedView},
+    {"NewProject", "New", QStyle::SP_FileIcon},       {"Open", "Open", QStyle::SP_DialogOpenButton},
+    {"Save", "Save", QStyle::SP_DialogSaveButton},    {"Print", "Print", QStyle::SP_FileDialogContentsView},
+    {"Cut", "Cut", QStyle::SP_DialogDiscardButton},   {"Copy", "Copy", QStyle::SP_FileDialogDetailedView},
     {"Paste", "Paste", QStyle::SP_DialogApplyButton},
 };
 constexpr const char* kViewButtons[] = {"Project Info   ", "Strategies     ", "Comparisons  "};
@@ -289,8 +283,8 @@ void frm_MDI::ArrangeToolbars() {
     const int rowHeight = picOuterToolbar_->height() - rowTop - 2;
     SetNavBarButtons("");
     tbNavBar_->setGeometry(0, rowTop, std::max(tbNavBar_->sizeHint().width(), 6 * 24), rowHeight);
-    picNavBar_->setGeometry(tbNavBar_->width() + 2, rowTop, std::max(0, picOuterToolbar_->width() - tbNavBar_->width() - 4),
-                            rowHeight);
+    picNavBar_->setGeometry(tbNavBar_->width() + 2, rowTop,
+                            std::max(0, picOuterToolbar_->width() - tbNavBar_->width() - 4), rowHeight);
     const int comboWidth = std::max(cboStrategy_->sizeHint().width(), forms::twipsToPixels(2400));
     cboStrategy_->setGeometry(2, 0, comboWidth, rowHeight);
     lblLocation_->setGeometry(comboWidth + 6, 0, std::max(0, picNavBar_->width() - comboWidth - 8),
@@ -311,10 +305,8 @@ void frm_MDI::SetContentsWidth(int iWidth) {
 }
 
 void frm_MDI::cmdTab_GotFocus() {
-    if (gCurrentForm)
-        FocusChildForm();
-    else
-        cboStrategy_->setFocus(Qt::TabFocusReason);
+    if (gCurrentForm) FocusChildForm();
+    else cboStrategy_->setFocus(Qt::TabFocusReason);
 }
 
 void frm_MDI::FocusChildForm() {
@@ -386,8 +378,8 @@ bool frm_MDI::SetScrollHeight() {
     if (!gCurrentForm || !gCurrentForm->formWindow() || !mo_ScrollBars_) return false;
     QWidget& form = *gCurrentForm->formWindow();
     const forms::TwipRect r = forms::geometryTwips(form);
-    ScrollAxis a{clientScaleHeight(), gCurrentForm->xMinHeight(), r.top, r.height, mo_ScrollBars_->VScroll(),
-                 mo_ScrollBars_->VPage(), giTwipsPerPixelY};
+    ScrollAxis a{clientScaleHeight(),       gCurrentForm->xMinHeight(), r.top,           r.height,
+                 mo_ScrollBars_->VScroll(), mo_ScrollBars_->VPage(),    giTwipsPerPixelY};
     const bool switched = fitAxis(a);
     forms::setGeometryTwips(form, {r.left, a.place, r.width, a.extent});
     mo_ScrollBars_->SetVScroll(a.shown);
@@ -399,8 +391,8 @@ bool frm_MDI::SetScrollWidth() {
     if (!gCurrentForm || !gCurrentForm->formWindow() || !mo_ScrollBars_) return false;
     QWidget& form = *gCurrentForm->formWindow();
     const forms::TwipRect r = forms::geometryTwips(form);
-    ScrollAxis a{clientScaleWidth(), gCurrentForm->xMinWidth(), r.left, r.width, mo_ScrollBars_->HScroll(),
-                 mo_ScrollBars_->HPage(), giTwipsPerPixelX};
+    ScrollAxis a{clientScaleWidth(),        gCurrentForm->xMinWidth(), r.left,          r.width,
+                 mo_ScrollBars_->HScroll(), mo_ScrollBars_->HPage(),   giTwipsPerPixelX};
     const bool switched = fitAxis(a);
     forms::setGeometryTwips(form, {a.place, r.top, a.extent, r.height});
     mo_ScrollBars_->SetHScroll(a.shown);
@@ -535,10 +527,8 @@ void frm_MDI::focusContentsTree() { tvContents_->setFocus(Qt::TabFocusReason); }
 
 void frm_MDI::setStatusText(const QString& text) { statusPanel_->setText(text); }
 void frm_MDI::setStatusClearTimer(bool on) {
-    if (on)
-        tmrStatusClear_->start();
-    else if (tmrStatusClear_->isActive())
-        tmrStatusClear_->stop();
+    if (on) tmrStatusClear_->start();
+    else if (tmrStatusClear_->isActive()) tmrStatusClear_->stop();
 }
 
 std::string frm_MDI::GetSaveAsFileName(const std::string&) { return {}; }
@@ -589,10 +579,8 @@ void frm_MDI::ScrollChildForm(bool horizontal, int position) {
     QWidget& form = *gCurrentForm->formWindow();
     gbScrolling = true;
     const forms::TwipRect r = forms::geometryTwips(form);
-    if (horizontal)
-        forms::setGeometryTwips(form, {-position, r.top, position + clientScaleWidth(), r.height});
-    else
-        forms::setGeometryTwips(form, {r.left, -position, r.width, position + clientScaleHeight()});
+    if (horizontal) forms::setGeometryTwips(form, {-position, r.top, position + clientScaleWidth(), r.height});
+    else forms::setGeometryTwips(form, {r.left, -position, r.width, position + clientScaleHeight()});
     gbScrolling = false;
 }
 
@@ -606,31 +594,22 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
         const bool top = watched == lblTopSplitter_;
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (type) {
-            case QEvent::MouseButtonPress:
-                if (top)
-                    splitters_.beginTop(static_cast<int>(mouse->globalPosition().y()));
-                else
-                    splitters_.beginBottom(static_cast<int>(mouse->globalPosition().y()));
-                return true;
-            case QEvent::MouseMove:
-                try {
-                    if (top)
-                        splitters_.dragTop(static_cast<int>(mouse->globalPosition().y()));
-                    else
-                        splitters_.dragBottom(static_cast<int>(mouse->globalPosition().y()));
-                    platform::system::yieldEvents();
-                    if (top)
-                        ApplyTopSplitter();
-                    else
-                        ApplyBottomSplitter();
-                } catch (...) {
-                }
-                return true;
-            case QEvent::MouseButtonRelease:
-                splitters_.end();
-                return true;
-            default:
-                break;
+        case QEvent::MouseButtonPress:
+            if (top) splitters_.beginTop(static_cast<int>(mouse->globalPosition().y()));
+            else splitters_.beginBottom(static_cast<int>(mouse->globalPosition().y()));
+            return true;
+        case QEvent::MouseMove:
+            try {
+                if (top) splitters_.dragTop(static_cast<int>(mouse->globalPosition().y()));
+                else splitters_.dragBottom(static_cast<int>(mouse->globalPosition().y()));
+                platform::system::yieldEvents();
+                if (top) ApplyTopSplitter();
+                else ApplyBottomSplitter();
+            } catch (...) {
+            }
+            return true;
+        case QEvent::MouseButtonRelease: splitters_.end(); return true;
+        default: break;
         }
     }
     return QMainWindow::eventFilter(watched, event);

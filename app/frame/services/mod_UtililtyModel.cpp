@@ -49,7 +49,8 @@ void EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic) {
     if (!traffic.GetPropValue(kv3dom::bEstimateSpectra).toBoolean()) return;
     if (traffic.EstimateTraffic()) return;
     platform::forms::MessageBoxRequest box;
-    box.prompt = "ESAL to Spectra conversion could be not performed.\r\nPlease view the Event Log for more information.";
+    box.prompt =
+        "ESAL to Spectra conversion could be not performed.\r\nPlease view the Event Log for more information.";
     box.flags = platform::forms::msgbox::Exclamation;
     box.title = gsTitle;
     platform::forms::messageBox(box, gMainWindow ? gMainWindow->mainWindow() : nullptr);

@@ -130,8 +130,8 @@ TEST_F(Kv3MainWindowTest, ABlankOnlyBringsTheWindowForwardAndDroppedFilesOpenInO
     EXPECT_TRUE(window->HandOver(u" "));
     EXPECT_TRUE(window->opened.empty());
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/data/a.kv3"), QUrl::fromLocalFile("/data/b.k25"),
-                  QUrl::fromLocalFile("/data/c.kvo")});
+    data.setUrls(
+        {QUrl::fromLocalFile("/data/a.kv3"), QUrl::fromLocalFile("/data/b.k25"), QUrl::fromLocalFile("/data/c.kvo")});
     window->OpenDroppedFiles(frm_MDI::DroppedFiles(data));
     ASSERT_EQ(window->opened.size(), 1u);
     EXPECT_EQ(window->opened[0].single, "/data/a.kv3");

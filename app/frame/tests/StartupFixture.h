@@ -36,7 +36,8 @@ struct Box {
 class RecordingMDI : public frm_MDI {
 public:
     void MenuAction(const std::string& sKey) override { actions.push_back(sKey); }
-    void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles) override {
+    void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles,
+                          const std::vector<std::string>& sFiles) override {
         opened.push_back({sFile, iNumFiles, sFiles});
     }
     struct Open {

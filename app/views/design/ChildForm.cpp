@@ -177,7 +177,8 @@ void ChildForm::Unload() {
 int ChildForm::scaled(int twips) const { return static_cast<int>(std::lround(twips * scale_)); }
 
 void ChildForm::placeDesigned(QWidget& control, const forms::TwipRect& design) {
-    forms::setGeometryTwips(control, {scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height)});
+    forms::setGeometryTwips(control,
+                            {scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height)});
 }
 
 void ChildForm::setDesignTop(QWidget& control, int top) {
@@ -215,12 +216,12 @@ bool ChildForm::selectorConverts(std::string_view name, int index) const {
     return selector && selector->bConvert();
 }
 
-void ChildForm::onUnitChange(std::string_view name, int index, const char* handlerName, std::function<void(int32_t)> body) {
+void ChildForm::onUnitChange(std::string_view name, int index, const char* handlerName,
+                             std::function<void(int32_t)> body) {
     auto selector = unitSelector(name, index);
     if (!selector) return;
-    selectorConnections_.push_back(selector->Change.connect([this, handlerName, body = std::move(body)](int32_t unit) {
-        handle(handlerName, [&] { body(unit); });
-    }));
+    selectorConnections_.push_back(selector->Change.connect(
+        [this, handlerName, body = std::move(body)](int32_t unit) { handle(handlerName, [&] { body(unit); }); }));
 }
 
 void ChildForm::layoutControls(std::span<const ControlRow> rows) {
@@ -392,7 +393,8 @@ bool ChildForm::focusNextPrevChild(bool next) {
     // last control (or, backwards, the first) lands on cmdTab, which hands it to the main window.
     std::vector<QWidget*> chain;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this)) continue;
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+            continue;
         if (w->focusProxy()) continue;
         chain.push_back(w);
     }

@@ -211,11 +211,12 @@ protected:
     // the selector's bConvert), then `after` (a replot) when given.
     template <class T>
     void writeTextBack(const char* box, int32_t id, Bound<T>& member, const char* handlerName) {
-        on(control<platform::forms::TextBox>(box), &platform::forms::TextBox::change, handlerName, [this, box, id, &member] {
-            WriteBack wb(*this);
-            if (!wb || !member) return;
-            member->SetPropValue(id, Variant(control<platform::forms::TextBox>(box)->text().toStdString()), -1);
-        });
+        on(control<platform::forms::TextBox>(box), &platform::forms::TextBox::change, handlerName,
+           [this, box, id, &member] {
+               WriteBack wb(*this);
+               if (!wb || !member) return;
+               member->SetPropValue(id, Variant(control<platform::forms::TextBox>(box)->text().toStdString()), -1);
+           });
     }
     template <class T>
     void writeUnitBack(const char* selector, int index, int32_t id, Bound<T>& member, const char* handlerName,

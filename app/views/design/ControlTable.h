@@ -16,35 +16,35 @@
 namespace kestravo3 {
 
 enum class ControlKind {
-    TabButton,      // cmdTab: a command button outside the visible area, first in the tab order
+    TabButton,  // cmdTab: a command button outside the visible area, first in the tab order
     CommandButton,
     Label,
     TextBox,
     MultiLineTextBox,
-    ComboBox,       // a drop-down list
+    ComboBox,  // a drop-down list
     CheckBox,
     OptionButton,
-    Frame,          // a frame with a caption in its border
+    Frame,  // a frame with a caption in its border
     BorderlessFrame,
-    PictureBox,     // a plain container
+    PictureBox,  // a plain container
     UpDown,
     DatePicker,
-    Chart,          // platform/chart's chart window
-    UnitSelector,   // the shared unit selector control
-    Grid,           // the editable grid control (OVIGrid)
+    Chart,         // platform/chart's chart window
+    UnitSelector,  // the shared unit selector control
+    Grid,          // the editable grid control (OVIGrid)
 };
 
 // The kind's TypeName, as the forms toolkit answered it ("CommandButton", "TextBox" ...).
 const char* typeNameOf(ControlKind kind);
 
 enum ControlFlags : uint32_t {
-    kHidden = 1,         // not shown when the form loads
+    kHidden = 1,  // not shown when the form loads
     kDisabled = 2,
-    kTransparent = 4,    // a label without a background of its own
-    kVScroll = 8,        // a multi-line box with a vertical scroll bar
+    kTransparent = 4,  // a label without a background of its own
+    kVScroll = 8,      // a multi-line box with a vertical scroll bar
     kBold = 16,
-    kWordWrap = 32,      // a label whose caption wraps within its width
-    kAlignRight = 64,    // a label's caption or a text box's text right-aligned
+    kWordWrap = 32,    // a label whose caption wraps within its width
+    kAlignRight = 64,  // a label's caption or a text box's text right-aligned
     kNoTabStop = 128,
     kEditableCombo = 256,  // a combo whose text can be typed
     kLocked = 512,         // a text box the user cannot edit
@@ -60,7 +60,7 @@ struct ControlRow {
     int left, top, width, height;
     const char* caption = nullptr;
     uint32_t flags = 0;
-    int maxLength = 0;  // text boxes: the typing limit, 0 none
+    int maxLength = 0;        // text boxes: the typing limit, 0 none
     int containerIndex = -1;  // the container's index when it is a control array element
 };
 

@@ -25,11 +25,12 @@ constexpr ControlRow kControls[] = {
     {"Label1", 8, ControlKind::Label, nullptr, 120, 600, 2460, 252, "New Slab Width:", kTransparent},
     {"txtLaneWidth", -1, ControlKind::TextBox, nullptr, 2700, 540, 972, 312, nullptr, kBox},
     {"unitGeometry", 1, ControlKind::UnitSelector, nullptr, 3720, 540, 1440, 312},
-    {"lblTransverseJointSpacing", -1, ControlKind::Label, nullptr, 120, 1020, 2460, 252, "Transverse Joint Spacing:",
-     kTransparent},
+    {"lblTransverseJointSpacing", -1, ControlKind::Label, nullptr, 120, 1020, 2460, 252,
+     "Transverse Joint Spacing:", kTransparent},
     {"txtTransverseJointSpacing", -1, ControlKind::TextBox, nullptr, 2700, 960, 972, 312, nullptr, kBox},
     {"unitGeometry", 2, ControlKind::UnitSelector, nullptr, 3720, 960, 1440, 312},
-    {"lblBCOThickness", -1, ControlKind::Label, nullptr, 120, 1440, 2460, 252, "Existing Slab Thickness:", kTransparent},
+    {"lblBCOThickness", -1, ControlKind::Label, nullptr, 120, 1440, 2460, 252,
+     "Existing Slab Thickness:", kTransparent},
     {"txtBCOThickness", -1, ControlKind::TextBox, nullptr, 2700, 1380, 972, 312, nullptr, kBox},
     {"unitGeometry", 3, ControlKind::UnitSelector, nullptr, 3720, 1380, 1440, 312},
     {"fraCRCP", -1, ControlKind::Frame, nullptr, 120, 1860, 5232, 1632, "Desirable CRCP Cracking Characteristics"},
@@ -91,7 +92,8 @@ int32_t frm_Geometry::propertyOfSelector(int index) {
     return -1;
 }
 
-frm_Geometry::frm_Geometry(QWidget* parent) : ChildForm(kDesignWidth, kDesignHeight, kDesignWidth, kDesignHeight, parent) {}
+frm_Geometry::frm_Geometry(QWidget* parent)
+    : ChildForm(kDesignWidth, kDesignHeight, kDesignWidth, kDesignHeight, parent) {}
 
 void frm_Geometry::SetLocationTitle() { SetLocationLabel("Geometry"); }
 
@@ -169,9 +171,11 @@ void frm_Geometry::LoadAllData() {
     Refresh scope(*this);
     auto refresh = [this](int32_t id) { RefreshProperty(id, mclsGeometry->GetPropValue(id), Variant()); };
     auto currentUnit = [this](int selector) {
-        unitSelector("unitGeometry", selector)->SetCurrentUnit(mclsGeometry->GetPropUDT(propertyOfSelector(selector)).iUnit);
+        unitSelector("unitGeometry", selector)
+            ->SetCurrentUnit(mclsGeometry->GetPropUDT(propertyOfSelector(selector)).iUnit);
     };
-    for (int32_t id : {g::sSlabThicknessExisting, g::sLaneWidth, g::sSlabThicknessNew, g::sTransverseJointSpacing}) refresh(id);
+    for (int32_t id : {g::sSlabThicknessExisting, g::sLaneWidth, g::sSlabThicknessNew, g::sTransverseJointSpacing})
+        refresh(id);
     for (int i : {0, 1, 2, 3}) currentUnit(i);
     if (showsCRCPFrame()) {
         for (int32_t id : {g::sCrackSpacingMin, g::sCrackSpacingMax, g::sCrackWidthMax}) refresh(id);
@@ -184,7 +188,8 @@ void frm_Geometry::mclsGeometry_DataChange(int32_t iPropID, const Variant& vData
 }
 
 void frm_Geometry::RefreshProperty(int32_t iPropID, const Variant& vData, const Variant&) {
-    if (const Field* f = fieldOfProperty(iPropID)) control<TextBox>(f->box)->setText(QString::fromStdString(vData.toString()));
+    if (const Field* f = fieldOfProperty(iPropID))
+        control<TextBox>(f->box)->setText(QString::fromStdString(vData.toString()));
 }
 
 }  // namespace kestravo3

@@ -44,7 +44,8 @@ constexpr ControlRow kControls[] = {
     {"txtSubbaseModulus", -1, ControlKind::TextBox, "fraSubbase", 3000, 560, 972, 312, nullptr, kBox},
     {"unitSlabSupport", 5, ControlKind::UnitSelector, "fraSubbase", 4080, 560, 1440, 312},
     {"fraRestraint", -1, ControlKind::Frame, nullptr, 120, 2400, 7092, 1980, "Axial Restraint"},
-    {"optRestraintType", 0, ControlKind::OptionButton, "fraRestraint", 120, 270, 2760, 252, "Estimate from Material Type"},
+    {"optRestraintType", 0, ControlKind::OptionButton, "fraRestraint", 120, 270, 2760, 252,
+     "Estimate from Material Type"},
     {"optRestraintType", 1, ControlKind::OptionButton, "fraRestraint", 120, 570, 2760, 252, "User-Defined Linear"},
     {"optRestraintType", 2, ControlKind::OptionButton, "fraRestraint", 120, 870, 2760, 252, "User-Defined Non-Linear"},
     {"Label1", 7, ControlKind::Label, "fraRestraint", 3000, 900, 1020, 252, "Curvature:", kTransparent},
@@ -65,9 +66,12 @@ struct Field {
     int selector;
 };
 constexpr Field kFields[] = {
-    {s::sKValue, "txtKValue", 0},           {s::sSubgradeModulus, "txtSubgradeModulus", 1},
-    {s::sForce, "txtForce", 2},             {s::sMovement, "txtMovement", 3},
-    {s::sSubbaseThickness, "txtSubbaseThickness", 4}, {s::sSubbaseModulus, "txtSubbaseModulus", 5},
+    {s::sKValue, "txtKValue", 0},
+    {s::sSubgradeModulus, "txtSubgradeModulus", 1},
+    {s::sForce, "txtForce", 2},
+    {s::sMovement, "txtMovement", 3},
+    {s::sSubbaseThickness, "txtSubbaseThickness", 4},
+    {s::sSubbaseModulus, "txtSubbaseModulus", 5},
     {s::sSlope, "txtSlope", -1},
 };
 
@@ -85,7 +89,8 @@ int32_t frm_SlabSupport::propertyOfSelector(int index) {
     return -1;
 }
 
-frm_SlabSupport::frm_SlabSupport(QWidget* parent) : ChildForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, parent) {}
+frm_SlabSupport::frm_SlabSupport(QWidget* parent)
+    : ChildForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, parent) {}
 
 void frm_SlabSupport::SetLocationTitle() { SetLocationLabel("Slab Support"); }
 
@@ -109,8 +114,10 @@ void frm_SlabSupport::Form_Load() {
         on(control<OptionButton>("optStiffness", i), &OptionButton::clickEvent, "optStiffness_Click", [this] {
             WriteBack wb(*this);
             if (!wb || !mclsSlabSupport) return;
-            mclsSlabSupport->SetPropValue(s::bUseKValue, Variant(control<OptionButton>("optStiffness", 0)->value()), -1);
-            mclsSlabSupport->SetPropValue(s::bUseSubgradeModulus, Variant(control<OptionButton>("optStiffness", 1)->value()), -1);
+            mclsSlabSupport->SetPropValue(s::bUseKValue, Variant(control<OptionButton>("optStiffness", 0)->value()),
+                                          -1);
+            mclsSlabSupport->SetPropValue(s::bUseSubgradeModulus,
+                                          Variant(control<OptionButton>("optStiffness", 1)->value()), -1);
         });
     for (int i = 0; i < 3; ++i)
         on(control<OptionButton>("optRestraintType", i), &OptionButton::clickEvent, "optRestraintType_Click", [this] {
@@ -135,8 +142,9 @@ void frm_SlabSupport::Form_Resize() {
     const auto place = platform::forms::geometryTwips(*c);
     const int scaleWidth = platform::forms::pixelsToTwips(width());
     const int scaleHeight = platform::forms::pixelsToTwips(height());
-    ResizeControl(*c, static_cast<float>(scaleWidth - place.left - 12), static_cast<float>(scaleHeight - place.top - 12),
-                  xMinWidth() - static_cast<float>(place.left), xMinHeight() - static_cast<float>(place.top));
+    ResizeControl(*c, static_cast<float>(scaleWidth - place.left - 12),
+                  static_cast<float>(scaleHeight - place.top - 12), xMinWidth() - static_cast<float>(place.left),
+                  xMinHeight() - static_cast<float>(place.top));
 }
 
 void frm_SlabSupport::setClsSlabSupport(std::shared_ptr<kv3dom::clsSlabSupport> support) {
@@ -151,7 +159,8 @@ void frm_SlabSupport::InitControls() {
     if (!mclsSlabSupport) return;
     Refresh scope(*this);  // filling the combo selects an item: no edit
     auto& definitions = kv3dom::sharedState().definitions;
-    if (definitions) FillComboFromDefinition(definitions->GetDefinition(kBaseTypesDefinition), *control<ComboBox>("cboBaseType"));
+    if (definitions)
+        FillComboFromDefinition(definitions->GetDefinition(kBaseTypesDefinition), *control<ComboBox>("cboBaseType"));
     for (int i = 0; i <= 5; ++i) unitSelector("unitSlabSupport", i)->Clear();
     for (int i = 0; i <= 5; ++i)
         LoadUnits(*unitSelector("unitSlabSupport", i), mclsSlabSupport->GetPropUDT(propertyOfSelector(i)));
@@ -159,7 +168,8 @@ void frm_SlabSupport::InitControls() {
 
 void frm_SlabSupport::LoadAllData() {
     if (!mclsSlabSupport) return;
-    loadProperties(mclsSlabSupport, [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); });
+    loadProperties(mclsSlabSupport,
+                   [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); });
     Refresh scope(*this);
     for (int i = 0; i <= 5; ++i)
         unitSelector("unitSlabSupport", i)->SetCurrentUnit(mclsSlabSupport->GetPropUDT(propertyOfSelector(i)).iUnit);

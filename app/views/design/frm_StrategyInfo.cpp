@@ -48,10 +48,12 @@ void frm_StrategyInfo::SetLocationTitle() { SetLocationLabel("Strategy Informati
 void frm_StrategyInfo::Form_Load() {
     layoutControls(kControls);
     control<UpDown>("udReliability")->setIncrement(1);
-    on(control<TextBox>("txtEngineerName"), &TextBox::change, "txtEngineerName_Change", [this] { txtEngineerName_Change(); });
+    on(control<TextBox>("txtEngineerName"), &TextBox::change, "txtEngineerName_Change",
+       [this] { txtEngineerName_Change(); });
     on(control<MultiLineTextBox>("txtComments"), &MultiLineTextBox::change, "txtComments_Change",
        [this] { txtComments_Change(); });
-    on(control<TextBox>("txtReliability"), &TextBox::change, "txtReliability_Change", [this] { txtReliability_Change(); });
+    on(control<TextBox>("txtReliability"), &TextBox::change, "txtReliability_Change",
+       [this] { txtReliability_Change(); });
     on(control<UpDown>("udReliability"), &UpDown::change, "udReliability_Change", [this] { udReliability_Change(); });
 }
 
@@ -99,7 +101,8 @@ void frm_StrategyInfo::RefreshProperty(int32_t iPropID, const Variant& vData, co
         control<TextBox>("txtEngineerName")->setText(QString::fromStdString(vData.toString()));
         break;
     case kv3dom::dAnalysisDate:
-        control<TextBox>("txtAnalysisDate")->setText(QString::fromStdString(platform::automation::Format(vData, "Short Date")));
+        control<TextBox>("txtAnalysisDate")
+            ->setText(QString::fromStdString(platform::automation::Format(vData, "Short Date")));
         break;
     case kv3dom::sReliability: {
         const std::string text = vData.toString();
@@ -118,7 +121,8 @@ void frm_StrategyInfo::RefreshProperty(int32_t iPropID, const Variant& vData, co
 void frm_StrategyInfo::txtEngineerName_Change() {
     WriteBack wb(*this);
     if (!wb || !mclsStrategyInfo) return;
-    mclsStrategyInfo->SetPropValue(kv3dom::sEngineerName, Variant(control<TextBox>("txtEngineerName")->text().toStdString()), -1);
+    mclsStrategyInfo->SetPropValue(kv3dom::sEngineerName,
+                                   Variant(control<TextBox>("txtEngineerName")->text().toStdString()), -1);
 }
 
 void frm_StrategyInfo::txtComments_Change() {

@@ -56,7 +56,8 @@ frm_WeatherData::GridFill frm_WeatherData::fillOf(const Variant (&values)[12]) {
     return out;
 }
 
-frm_WeatherData::frm_WeatherData(QWidget* parent) : ChildForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, parent) {}
+frm_WeatherData::frm_WeatherData(QWidget* parent)
+    : ChildForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, parent) {}
 
 void frm_WeatherData::SetLocationTitle() { SetLocationLabel("Monthly Weather Data"); }
 
@@ -95,7 +96,8 @@ void frm_WeatherData::Form_Load() {
         if (id == OVIGrid::gridEvents::BeforeEdit) {
             handle("grdWeatherData_BeforeEdit", [&] {
                 const int32_t row = args[0].value().toLong();
-                const bool estimating = mo_Environment && mo_Environment->GetPropValue(e::bEstimateWeatherData).toBoolean();
+                const bool estimating =
+                    mo_Environment && mo_Environment->GetPropValue(e::bEstimateWeatherData).toBoolean();
                 if (row == kTotalRow || (row >= 1 && row <= 12 && estimating)) args[2].value() = Variant(true);
             });
         } else if (id == OVIGrid::gridEvents::AfterEdit) {
@@ -111,8 +113,10 @@ void frm_WeatherData::Form_Load() {
         on(control<OptionButton>("optWeatherData", i), &OptionButton::clickEvent, "optWeatherData_Click", [this] {
             WriteBack wb(*this);
             if (!wb || !mo_Environment) return;
-            mo_Environment->SetPropValue(e::bEstimateWeatherData, Variant(control<OptionButton>("optWeatherData", 0)->value()), -1);
-            mo_Environment->SetPropValue(e::bUserDefinedWeatherData, Variant(control<OptionButton>("optWeatherData", 1)->value()), -1);
+            mo_Environment->SetPropValue(e::bEstimateWeatherData,
+                                         Variant(control<OptionButton>("optWeatherData", 0)->value()), -1);
+            mo_Environment->SetPropValue(e::bUserDefinedWeatherData,
+                                         Variant(control<OptionButton>("optWeatherData", 1)->value()), -1);
         });
     onUnitChange("unitControls", -1, "unitControls_Change", [this](int32_t unit) {
         WriteBack wb(*this);
@@ -134,7 +138,8 @@ void frm_WeatherData::Form_Resize() {
 }
 
 void frm_WeatherData::setClsEnvironment(std::shared_ptr<kv3dom::clsProjectEnv> environment) {
-    bind(mo_Environment, std::move(environment), &frm_WeatherData::mo_Environment_DataChange, "mo_Environment_DataChange");
+    bind(mo_Environment, std::move(environment), &frm_WeatherData::mo_Environment_DataChange,
+         "mo_Environment_DataChange");
     if (!mo_Environment) return;
     auto selector = unitSelector("unitControls");
     selector->Clear();

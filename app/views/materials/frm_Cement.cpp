@@ -35,20 +35,19 @@ constexpr platform::forms::TwipRect kGridPlace{240, 2580, 3192, 2472};
 constexpr ControlRow kControls[] = {
     {"cmdTab", -1, ControlKind::TabButton, nullptr, -240, 0, 84, 192},
     {"Frame1", 1, ControlKind::Frame, nullptr, 120, 120, 6792, 5112, "Cement Definition"},
-    {"optChemistry", 0, ControlKind::OptionButton, "Frame1", 300, 300, 2952, 252, "ASTM Cement Type Classification:",
-     0, 0, 1},
+    {"optChemistry", 0, ControlKind::OptionButton, "Frame1", 300, 300, 2952, 252, "ASTM Cement Type Classification:", 0,
+     0, 1},
     {"cboCementType", -1, ControlKind::ComboBox, "Frame1", 660, 600, 1392, 288, nullptr, 0, 0, 1},
     {"Text1", -1, ControlKind::MultiLineTextBox, "Frame1", 3600, 360, 3096, 696,
-     "Default percent replacements for cement type IP and IS are 20% Fly Ash and 40% GGBF Slag respectively.", 0, 0,
-     1},
+     "Default percent replacements for cement type IP and IS are 20% Fly Ash and 40% GGBF Slag respectively.", 0, 0, 1},
     {"optChemistry", 1, ControlKind::OptionButton, "Frame1", 300, 1020, 2352, 252, "User-Defined Oxides", 0, 0, 1},
     {"Text2", -1, ControlKind::MultiLineTextBox, "Frame1", 540, 1320, 4296, 696,
      "This option is not intended for use with Blended Cements. Blended Cements may be specified through "
      "user-defined mixture proportions of the blended mineral admixtures.",
      0, 0, 1},
     {"cmdWarnMineral", -1, ControlKind::CommandButton, "Frame1", 6120, 1320, 585, 465, nullptr, 0, 0, 1},
-    {"optChemistry", 2, ControlKind::OptionButton, "Frame1", 240, 2220, 2952, 252, "User-Defined Bogue Compounds", 0,
-     0, 1},
+    {"optChemistry", 2, ControlKind::OptionButton, "Frame1", 240, 2220, 2952, 252, "User-Defined Bogue Compounds", 0, 0,
+     1},
     {"chartChemistry", -1, ControlKind::Chart, "Frame1", 3480, 2100, 3252, 2712, nullptr, 0, 0, 1},
     {"Frame1", 0, ControlKind::Frame, nullptr, 120, 5340, 4092, 1512, "Blaine Fineness Index"},
     {"optFineness", 0, ControlKind::OptionButton, "Frame1", 300, 300, 2772, 312, "Estimate from Cement Type", 0, 0, 0},
@@ -62,9 +61,9 @@ constexpr ControlRow kControls[] = {
 // The swatches of the grid's pictures, each in the colour the cement object gives the slice of
 // its row ("aqua" is the turquoise slice, "neongreen" the green-yellow one).
 constexpr Swatch kMaterialSwatches[] = {
-    {"aqua", qRgb(64, 224, 208)},    {"blue", qRgb(0, 0, 255)},    {"grey", qRgb(219, 219, 219)},
-    {"magenta", qRgb(255, 0, 255)},  {"neongreen", qRgb(173, 255, 47)}, {"orange", qRgb(255, 128, 0)},
-    {"tan", qRgb(210, 180, 140)},    {"yellow", qRgb(255, 255, 0)},  {"lt", qRgb(192, 192, 192)},
+    {"aqua", qRgb(64, 224, 208)},   {"blue", qRgb(0, 0, 255)},         {"grey", qRgb(219, 219, 219)},
+    {"magenta", qRgb(255, 0, 255)}, {"neongreen", qRgb(173, 255, 47)}, {"orange", qRgb(255, 128, 0)},
+    {"tan", qRgb(210, 180, 140)},   {"yellow", qRgb(255, 255, 0)},     {"lt", qRgb(192, 192, 192)},
 };
 constexpr const char* kRowPictures[] = {"grey", "tan", "blue", "yellow", "aqua", "magenta"};
 
@@ -198,9 +197,9 @@ void frm_Cement::InitControls() {
 }
 
 void frm_Cement::LoadAllData() {
-    static constexpr int32_t kOrder[] = {cm::iCementType,        cm::bCementType,          cm::bEstimateFineness,
-                                         cm::bUserDefinedCompounds, cm::bUserDefinedFineness, cm::bUserDefinedOxides,
-                                         cm::sFineness};
+    static constexpr int32_t kOrder[] = {
+        cm::iCementType,          cm::bCementType,        cm::bEstimateFineness, cm::bUserDefinedCompounds,
+        cm::bUserDefinedFineness, cm::bUserDefinedOxides, cm::sFineness};
     loadProperties(
         mclsCement, [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); }, kOrder);
 }
@@ -317,8 +316,7 @@ void frm_Cement::optChemistry_Click() {
     if (!wb || !mclsCement) return;
     mclsCement->SetPropValue(cm::bCementType, Variant(control<OptionButton>("optChemistry", 0)->value()), -1);
     mclsCement->SetPropValue(cm::bUserDefinedOxides, Variant(control<OptionButton>("optChemistry", 1)->value()), -1);
-    mclsCement->SetPropValue(cm::bUserDefinedCompounds, Variant(control<OptionButton>("optChemistry", 2)->value()),
-                             -1);
+    mclsCement->SetPropValue(cm::bUserDefinedCompounds, Variant(control<OptionButton>("optChemistry", 2)->value()), -1);
 }
 
 void frm_Cement::optFineness_Click() {

@@ -87,7 +87,7 @@ void EarlyAgeResultForm::setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, c
                                           const char* swatch) {
     grid.SetCellAlignment(0, col, kAlignLeftTop);
     grid.SetGridPictureEx(0, col, std::static_pointer_cast<platform::automation::Dispatch>(images_),
-                            Variant(std::string(swatch)), false, kAlignLeftTop);
+                          Variant(std::string(swatch)), false, kAlignLeftTop);
     grid.flex().SetTextMatrix(0, col, swatchHeading(text));
 }
 

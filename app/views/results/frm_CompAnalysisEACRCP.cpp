@@ -86,12 +86,11 @@ void frm_CompAnalysisEACRCP::Form_Load() {
     surface->show();
     connectComparisonType([this] { cboComparisonType_Click(); });
     for (int i = 0; i < 2; ++i)
-        on(control<OptionButton>("optUnits", i), &OptionButton::clickEvent, "optUnits_Click", [this] { optUnits_Click(); });
+        on(control<OptionButton>("optUnits", i), &OptionButton::clickEvent, "optUnits_Click",
+           [this] { optUnits_Click(); });
 }
 
-void frm_CompAnalysisEACRCP::Form_Resize() {
-    stretchToForm({grid_->widget(), distribution_->widget()});
-}
+void frm_CompAnalysisEACRCP::Form_Resize() { stretchToForm({grid_->widget(), distribution_->widget()}); }
 
 std::shared_ptr<kv3dom::clsComparisonEACRCP> frm_CompAnalysisEACRCP::object() const {
     return comparison_ ? std::dynamic_pointer_cast<kv3dom::clsComparisonEACRCP>(comparison_->clsComparisonCurrent())

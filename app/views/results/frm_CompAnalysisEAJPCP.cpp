@@ -57,13 +57,12 @@ void frm_CompAnalysisEAJPCP::Form_Load() {
     }
 }
 
-void frm_CompAnalysisEAJPCP::Form_Resize() {
-    stretchToForm({grid_->widget()});
-}
+void frm_CompAnalysisEAJPCP::Form_Resize() { stretchToForm({grid_->widget()}); }
 
 std::shared_ptr<kv3dom::clsComparisonEAJPCP> frm_CompAnalysisEAJPCP::object() const {
-    return comparison_ ? std::dynamic_pointer_cast<kv3dom::clsComparisonEAJPCP>(comparison_->clsComparisonEAJPCPObject())
-                       : nullptr;
+    return comparison_
+               ? std::dynamic_pointer_cast<kv3dom::clsComparisonEAJPCP>(comparison_->clsComparisonEAJPCPObject())
+               : nullptr;
 }
 
 void frm_CompAnalysisEAJPCP::selectYUnitOfSeries() {
@@ -81,7 +80,8 @@ void frm_CompAnalysisEAJPCP::LoadAllData() {
     if (comparison_->GetPropValue(kv3dom::compStatus).toLong() != kStatusAnalyzed) return;
     if (!comparison_->GetPropValue(kv3dom::compConstantConstructionTime).toBoolean()) {
         commonHour_ = 0;
-    } else if (const std::string base = comparison_->GetPropValue(kv3dom::compBaseStrategyKey).toString(); !base.empty()) {
+    } else if (const std::string base = comparison_->GetPropValue(kv3dom::compBaseStrategyKey).toString();
+               !base.empty()) {
         commonHour_ = constructionTimeOf(mcolStrategies->Item(Variant(base)));
     }
     SelectComboItemData(*combo, o.GetPropValue(kv3dom::jpcpCompAnalysis).toLong());

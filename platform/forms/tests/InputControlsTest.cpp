@@ -25,7 +25,8 @@ TEST(TypingRoomTest, CountsWhatMayStillGoIn) {
     struct Case {
         int limit, length, selected, room;
     } cases[] = {{0, 10, 0, -1}, {5, 3, 0, 2}, {5, 5, 0, 0}, {5, 5, 2, 2}, {5, 9, 0, 0}, {5, 9, 9, 5}};
-    for (const auto& c : cases) EXPECT_EQ(typingRoom(c.limit, c.length, c.selected), c.room) << c.limit << " " << c.length;
+    for (const auto& c : cases)
+        EXPECT_EQ(typingRoom(c.limit, c.length, c.selected), c.room) << c.limit << " " << c.length;
 }
 
 TEST_F(InputControlsTest, TextBoxLimitStopsTypingButNotCode) {
@@ -66,7 +67,7 @@ TEST_F(InputControlsTest, MultiLineLimitCountsLineBreaksAsTwoAndKeepsLongerCodeT
     box.setTypingLimit(5);
     QTest::keyClicks(&box, "ab");
     QTest::keyClick(&box, Qt::Key_Return);  // 4 characters now
-    QTest::keyClicks(&box, "cd");            // room for one
+    QTest::keyClicks(&box, "cd");           // room for one
     EXPECT_EQ(box.text(), "ab\r\nc");
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(box.text(), "ab\r\nc");

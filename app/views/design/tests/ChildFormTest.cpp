@@ -145,7 +145,7 @@ TEST_F(ChildFormTest, AFailedWriteIsLoggedAndTheFormGoesOn) {
     const int32_t before = log->colEvents()->Count();
     model->failWrites = true;
     QTest::keyClicks(form.box(0), "x");  // the model throws inside the handler
-    EXPECT_TRUE(form.flag());             // True after the write-back, not stuck at False
+    EXPECT_TRUE(form.flag());            // True after the write-back, not stuck at False
     ASSERT_EQ(log->colEvents()->Count(), before + 1);
     EXPECT_EQ(log->colEvents()->Item(before + 1)->sSource(), "txtValue_Change");
     log = saved;

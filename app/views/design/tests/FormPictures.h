@@ -20,7 +20,8 @@ namespace kestravo3::testing {
 
 inline void checkFormPicture(ChildForm& form, const std::string& name, int points) {
     form.show();  // controls that size themselves to their text do so when shown
-    form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)), static_cast<int>(std::ceil(form.xMinHeight() / 15)));
+    form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)),
+                static_cast<int>(std::ceil(form.xMinHeight() / 15)));
     const auto folder = ovtest::tempRoot() / "pictures";
     std::filesystem::create_directories(folder);
     const auto file = folder / (name + "_" + std::to_string(points) + ".png");
@@ -36,9 +37,11 @@ inline void checkFormPicture(ChildForm& form, const std::string& name, int point
         if (c.typeName == "Chart2D") continue;
         const QWidget* parent = c.widget->parentWidget();
         const QRect inParent = parent == &form ? room : parent->rect().adjusted(0, 0, 1, 1);
-        EXPECT_TRUE(inParent.contains(c.widget->geometry())) << name << " " << c.name << "(" << c.index << ") at " << points;
+        EXPECT_TRUE(inParent.contains(c.widget->geometry()))
+            << name << " " << c.name << "(" << c.index << ") at " << points;
         if (auto* label = qobject_cast<QLabel*>(c.widget.data()); label && !label->wordWrap()) {
-            EXPECT_GE(label->width(), label->sizeHint().width()) << name << " " << c.name << "(" << c.index << ") at " << points;
+            EXPECT_GE(label->width(), label->sizeHint().width())
+                << name << " " << c.name << "(" << c.index << ") at " << points;
             // A label's text (a grown label's too) covers none of its neighbours.
             const QRect text(label->pos(), QSize(label->sizeHint().width(), label->fontMetrics().height()));
             for (const auto& o : form.Controls()) {
@@ -46,7 +49,8 @@ inline void checkFormPicture(ChildForm& form, const std::string& name, int point
                     !o.widget->isVisibleTo(&form) || o.name == "cmdTab")
                     continue;
                 EXPECT_FALSE(text.intersects(o.widget->geometry()))
-                    << name << " " << c.name << "(" << c.index << ") covers " << o.name << "(" << o.index << ") at " << points;
+                    << name << " " << c.name << "(" << c.index << ") covers " << o.name << "(" << o.index << ") at "
+                    << points;
             }
         }
     }

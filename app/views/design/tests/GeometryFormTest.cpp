@@ -55,7 +55,8 @@ TEST_F(GeometryFormTest, EarlyAgeJPCPShowsTheJointSpacingAndLeavesTheCRCPFrameEm
     EXPECT_FALSE(shown("fraCRCP"));
     EXPECT_TRUE(shown("txtTransverseJointSpacing"));
     EXPECT_FALSE(shown("txtBCOThickness"));
-    EXPECT_EQ(box("txtSlabThickness")->text().toStdString(), geometry->GetPropValue(kv3dom::sSlabThicknessNew).toString());
+    EXPECT_EQ(box("txtSlabThickness")->text().toStdString(),
+              geometry->GetPropValue(kv3dom::sSlabThicknessNew).toString());
     EXPECT_EQ(box("txtLaneWidth")->text().toStdString(), geometry->GetPropValue(kv3dom::sLaneWidth).toString());
     EXPECT_GT(unit(0)->iNumUnits(), 0);
     EXPECT_EQ(unit(0)->currentUnitLabel()->text().toStdString(),
@@ -73,7 +74,8 @@ TEST_F(GeometryFormTest, EarlyLifeCRCPShowsTheFrameWithTheMaximumCrackWidth) {
     EXPECT_FALSE(shown("txtTransverseJointSpacing"));
     EXPECT_FALSE(shown("unitGeometry", 2));
     EXPECT_EQ(box("txtAvgCrackWidth")->text().toStdString(), geometry->GetPropValue(kv3dom::sCrackWidthMax).toString());
-    EXPECT_EQ(box("txtCrackSpacingMax")->text().toStdString(), geometry->GetPropValue(kv3dom::sCrackSpacingMax).toString());
+    EXPECT_EQ(box("txtCrackSpacingMax")->text().toStdString(),
+              geometry->GetPropValue(kv3dom::sCrackSpacingMax).toString());
     for (int i : {4, 5, 6}) EXPECT_GT(unit(i)->iNumUnits(), 0) << i;
 }
 
@@ -112,7 +114,8 @@ TEST_F(GeometryFormTest, TypingAndUnitChangesReachTheModel) {
     unit(0)->Change.raise(udt.iUnit);  // converted back: the box shows the converted number
     EXPECT_EQ(geometry->GetPropUDT(kv3dom::sSlabThicknessNew).iUnit, udt.iUnit);
     EXPECT_NE(box("txtSlabThickness")->text(), "9.5");
-    EXPECT_EQ(box("txtSlabThickness")->text().toStdString(), geometry->GetPropValue(kv3dom::sSlabThicknessNew).toString());
+    EXPECT_EQ(box("txtSlabThickness")->text().toStdString(),
+              geometry->GetPropValue(kv3dom::sSlabThicknessNew).toString());
     EXPECT_TRUE(form.writeBackEnabled());
 }
 
@@ -140,7 +143,8 @@ TEST(GeometryFormPicture, RendersBothLayoutsAtTheDefaultFontAndAtFourteenPoints)
             form.Load();
             form.setIStrategyType(type);
             form.setClsGeometry(geometry);
-            testing::checkFormPicture(form, "frm_Geometry_type" + std::to_string(type) + (metric ? "_metric" : ""), points);
+            testing::checkFormPicture(form, "frm_Geometry_type" + std::to_string(type) + (metric ? "_metric" : ""),
+                                      points);
         }
     }
 }

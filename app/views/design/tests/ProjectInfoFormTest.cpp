@@ -108,7 +108,8 @@ TEST(ProjectInfoFormPicture, RendersAtTheDefaultFontAndAtFourteenPoints) {
         testing::checkFormPicture(form, "frm_ProjectInfo", points);
         // The labels stay left of their boxes.
         for (int i = 0; i < 5; ++i)
-            EXPECT_LT(form.control<QLabel>("Label1", i)->geometry().right(), form.control<TextBox>("txtGeneral", i)->x());
+            EXPECT_LT(form.control<QLabel>("Label1", i)->geometry().right(),
+                      form.control<TextBox>("txtGeneral", i)->x());
     }
 }
 

@@ -69,7 +69,8 @@ TEST_F(SlabSupportFormTest, ShowsTheSupportAndDrawsTheChosenRestraint) {
 }
 
 TEST_F(SlabSupportFormTest, MaterialsSixAndSevenGreyTheSubbaseFrame) {
-    for (const auto& [type, enabled] : {std::pair{6, false}, std::pair{1, true}, std::pair{7, false}, std::pair{3, true}}) {
+    for (const auto& [type, enabled] :
+         {std::pair{6, false}, std::pair{1, true}, std::pair{7, false}, std::pair{3, true}}) {
         support->SetPropValue(s::iBaseType, Variant(int32_t{type}));
         EXPECT_EQ(form.controlWidget("fraSubbase")->isEnabled(), enabled) << type;
         EXPECT_EQ(box("txtSubbaseThickness")->isEnabled(), enabled) << type;

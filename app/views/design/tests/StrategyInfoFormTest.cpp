@@ -30,18 +30,14 @@ TEST(ReliabilityStepTest, TheSevenRules) {
         int32_t inc;
         ReliabilityStep out;
     } cases[] = {
-        {95, 90, 5, {1, 91}},  // 90 up with 5 gives 91, then steps of 1
-        {90, 91, 1, {1, 90}},  // 91 down with 1 gives 90
-        {89, 90, 1, {5, 85}},  // 90 down with 1 gives 85, then steps of 5
-        {10, 1, 5, {5, 5}},
-        {56, 51, 5, {5, 55}},  // off the grid: up to the next multiple
-        {46, 51, 5, {5, 50}},  // down to the one below
-        {8, 3, 5, {5, 5}},
-        {-2, 3, 5, {5, 1}},    // below 5: to 1
-        {6, 1, 5, {5, 6}},     // 1 is never snapped
-        {94, 95, 1, {1, 94}},
-        {52, 51, 1, {5, 55}},
-        {51, 50, 1, {1, 51}},  // on the grid: unchanged
+        {95, 90, 5, {1, 91}},                                              // 90 up with 5 gives 91, then steps of 1
+        {90, 91, 1, {1, 90}},                                              // 91 down with 1 gives 90
+        {89, 90, 1, {5, 85}},                                              // 90 down with 1 gives 85, then steps of 5
+        {10, 1, 5, {5, 5}},   {56, 51, 5, {5, 55}},                        // off the grid: up to the next multiple
+        {46, 51, 5, {5, 50}},                                              // down to the one below
+        {8, 3, 5, {5, 5}},    {-2, 3, 5, {5, 1}},                          // below 5: to 1
+        {6, 1, 5, {5, 6}},                                                 // 1 is never snapped
+        {94, 95, 1, {1, 94}}, {52, 51, 1, {5, 55}}, {51, 50, 1, {1, 51}},  // on the grid: unchanged
     };
     for (const auto& c : cases)
         EXPECT_EQ(stepReliability(c.V, c.P, c.inc), c.out) << "V " << c.V << " P " << c.P << " inc " << c.inc;

@@ -29,12 +29,13 @@ inline void prepareModel() {
         s.zlib = std::make_shared<ovutillib::clsOVzlib>();
         s.unitLibrary.setPath(ORF_UNITCV_PATH);
         s.setLocalAppDataPath(ovtest::freshTestFolder().string());  // one per test process
-        s.wsData = std::make_shared<kv3dom::colWSData>();        // an empty climate cache
+        s.wsData = std::make_shared<kv3dom::colWSData>();           // an empty climate cache
         // The installed definitions and language file, for unit texts and lookup lists.
         auto definitions = std::make_shared<kv3dom::clsDefinitions>();
         ovdatlib::clsOVXML d;
         if (kv3dom::OpenXMLCompressed2(d, std::string(KV3_PROGRAM_FOLDER) + "/definitions.xml") &&
-            kv3dom::LoadDefinitionsDocument(*definitions, d.XMLDOMDocument()->document()->documentElement().parentNode()))
+            kv3dom::LoadDefinitionsDocument(*definitions,
+                                            d.XMLDOMDocument()->document()->documentElement().parentNode()))
             s.definitions = definitions;
         auto language = std::make_shared<kv3dom::clsLanguage>();
         ovdatlib::clsOVXML l;
@@ -50,7 +51,8 @@ inline std::shared_ptr<ovdatlib::clsOVXML> templateProject() {
     prepareModel();
     static std::shared_ptr<ovdatlib::clsOVXML> xml = [] {
         auto x = std::make_shared<ovdatlib::clsOVXML>();
-        if (!kv3dom::OpenXMLCompressed2(*x, std::string(KV3_PROGRAM_FOLDER) + "/default.xml")) return std::shared_ptr<ovdatlib::clsOVXML>();
+        if (!kv3dom::OpenXMLCompressed2(*x, std::string(KV3_PROGRAM_FOLDER) + "/default.xml"))
+            return std::shared_ptr<ovdatlib::clsOVXML>();
         return x;
     }();
     return xml;
@@ -62,9 +64,9 @@ std::shared_ptr<T> templateObject(const std::string& className, const std::strin
     auto xml = templateProject();
     if (!xml) return nullptr;
     auto root = xml->XMLDOMDocument()->document()->documentElement();
-    const std::string path = strategyKey.empty()
-                                 ? "//Class[@sName='" + className + "']"
-                                 : "//colStrategies/clsStrategy[@Key='" + strategyKey + "']/Class[@sName='" + className + "']";
+    const std::string path = strategyKey.empty() ? "//Class[@sName='" + className + "']"
+                                                 : "//colStrategies/clsStrategy[@Key='" + strategyKey +
+                                                       "']/Class[@sName='" + className + "']";
     auto node = root.selectSingleNode(path);
     if (!node) return nullptr;
     auto object = std::make_shared<T>();
@@ -91,10 +93,11 @@ public:
     std::shared_ptr<kv3dom::clsProjectEnv> clsProjectEnv() const { return env; }
     const platform::automation::MemberTable& memberTable() const override {
         using namespace platform::automation;
-        static const MemberTable table("Project", {
-                                                      getter<&TemplateEnvironmentProject::clsProjectInfo>("clsProjectInfo"),
-                                                      getter<&TemplateEnvironmentProject::clsProjectEnv>("clsProjectEnv"),
-                                                  });
+        static const MemberTable table("Project",
+                                       {
+                                           getter<&TemplateEnvironmentProject::clsProjectInfo>("clsProjectInfo"),
+                                           getter<&TemplateEnvironmentProject::clsProjectEnv>("clsProjectEnv"),
+                                       });
         return table;
     }
     std::shared_ptr<kv3dom::clsProjectInfo> info;

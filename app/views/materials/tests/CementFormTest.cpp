@@ -158,11 +158,13 @@ TEST_F(CementForm, TheFinenessBoxIsUsableOnlyWhileUserDefined) {
 }
 
 void shoot(ChildForm& form, const std::filesystem::path& folder, const std::string& name) {
-    form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)), static_cast<int>(std::ceil(form.xMinHeight() / 15)));
+    form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)),
+                static_cast<int>(std::ceil(form.xMinHeight() / 15)));
     form.show();
     const QPixmap shot = form.grab();
     ASSERT_TRUE(shot.save(QString::fromStdString((folder / (name + ".png")).string())));
-    if (const char* keep = std::getenv("KV3_PICTURES")) shot.save(QDir(keep).filePath(QString::fromStdString(name + ".png")));
+    if (const char* keep = std::getenv("KV3_PICTURES"))
+        shot.save(QDir(keep).filePath(QString::fromStdString(name + ".png")));
 }
 
 TEST_F(CementForm, PicturesOfEachModeAtTheDesignFontAndAtFourteenPoints) {

@@ -184,10 +184,12 @@ TEST_F(CompAnalysisEACRCPForm, PicturesWithTwoAndFourStrategies) {
             page.resize(static_cast<int>(std::ceil(8544.0 * page.xMinWidth() / 8544 / 15)),
                         static_cast<int>(std::ceil(6492.0 * page.xMinWidth() / 8544 / 15)));
             page.show();
-            const std::string name = "frm_CompAnalysisEACRCP_" + std::to_string(compared) + "_" + std::to_string(points) + ".png";
+            const std::string name =
+                "frm_CompAnalysisEACRCP_" + std::to_string(compared) + "_" + std::to_string(points) + ".png";
             const QPixmap shot = page.grab();
             ASSERT_TRUE(shot.save(QString::fromStdString((folder / name).string())));
-            if (const char* keep = std::getenv("KV3_PICTURES")) shot.save(QDir(keep).filePath(QString::fromStdString(name)));
+            if (const char* keep = std::getenv("KV3_PICTURES"))
+                shot.save(QDir(keep).filePath(QString::fromStdString(name)));
         }
     }
 }

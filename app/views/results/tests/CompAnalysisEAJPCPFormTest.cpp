@@ -38,7 +38,8 @@ protected:
         }
         comparison = project->colComparisons()->Item(Variant("COMP2"));
         const kv3dom::tArray stored = comparison->GetArrayUDT(kv3dom::compSelectedStrategies);
-        for (int32_t i = stored.iNumElements - 1; i >= 0; --i) comparison->RemoveStrategy(stored.sString[static_cast<std::size_t>(i)]);
+        for (int32_t i = stored.iNumElements - 1; i >= 0; --i)
+            comparison->RemoveStrategy(stored.sString[static_cast<std::size_t>(i)]);
         form.Load();
         form.resize(8544 / 15, 6492 / 15);
     }
@@ -194,10 +195,12 @@ TEST_F(CompAnalysisEAJPCPForm, PicturesWithTwoAndFourStrategies) {
             page.resize(static_cast<int>(std::ceil(8544.0 * page.xMinWidth() / 8544 / 15)),
                         static_cast<int>(std::ceil(6492.0 * page.xMinWidth() / 8544 / 15)));
             page.show();
-            const std::string name = "frm_CompAnalysisEAJPCP_" + std::to_string(compared) + "_" + std::to_string(points) + ".png";
+            const std::string name =
+                "frm_CompAnalysisEAJPCP_" + std::to_string(compared) + "_" + std::to_string(points) + ".png";
             const QPixmap shot = page.grab();
             ASSERT_TRUE(shot.save(QString::fromStdString((folder / name).string())));
-            if (const char* keep = std::getenv("KV3_PICTURES")) shot.save(QDir(keep).filePath(QString::fromStdString(name)));
+            if (const char* keep = std::getenv("KV3_PICTURES"))
+                shot.save(QDir(keep).filePath(QString::fromStdString(name)));
         }
     }
 }
