@@ -51,6 +51,9 @@ protected:
     void seriesTipMouseMove(int button, double x, double y, double maxDistance,
                             const std::function<void(int32_t, int32_t)>& show);
 
+    // The chart's point tip, made at load; nothing when it cannot be made, and the page then
+    // works without one.
+    virtual std::shared_ptr<ovutillib::clsOVTooltip> createTip(QWidget& chart) { return createPointTip(chart); }
     // The name of the chart control in the form's table.
     virtual const char* chartName() const { return "chartAnalysis"; }
 

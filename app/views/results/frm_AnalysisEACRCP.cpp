@@ -89,11 +89,6 @@ std::string numberText(const Variant& v, const char* pattern) {
     return Format(Variant(platform::automation::Val(text)), pattern);
 }
 
-std::string unitText(int32_t unit) {
-    const auto& definitions = kv3dom::sharedState().definitions;
-    return definitions && unit > 0 ? definitions->sUnitText(unit - 1) : std::string();
-}
-
 }  // namespace
 
 frm_AnalysisEACRCP::frm_AnalysisEACRCP(QWidget* parent)
@@ -220,7 +215,7 @@ void frm_AnalysisEACRCP::ShowResults() {
     for (int32_t r = 1; r <= 5 && data_; ++r) {
         const SummaryRow& row = kSummary[r - 1];
         summary.SetTextMatrix(r, 2, numberText(data_->GetPropValue(row.id), row.pattern));
-        summary.SetTextMatrix(r, 4, unitText(data_->GetPropUDT(row.id).iUnit));
+        summary.SetTextMatrix(r, 4, unitTextOf(data_->GetPropUDT(row.id).iUnit));
     }
     summary.SetRedraw(true);
 
@@ -276,10 +271,10 @@ void frm_AnalysisEACRCP::optUnits_Click() {
     WriteBack wb(*this);
     if (!wb || !mclsAnalysisEACRCP) return;
     const bool us = optionSelected("optUnits", 0);
-    for (int32_t period = 0; period < kPeriods; ++period) {
-        const auto set = mclsAnalysisEACRCP->clsAnalysisEACRCPDataAt(period);
-        for (const UnitSwitch& u : kDataUnits) set->SetUnit(u.id, us ? u.us : u.metric, true);
-    }
+    // Each property in the table's order, on the five periods in turn.
+    for (const UnitSwitch& u : kDataUnits)
+        for (int32_t period = 0; period < kPeriods; ++period)
+            mclsAnalysisEACRCP->clsAnalysisEACRCPDataAt(period)->SetUnit(u.id, us ? u.us : u.metric, true);
     for (const UnitSwitch& u : kLimitUnits) mclsAnalysisEACRCP->SetUnit(u.id, us ? u.us : u.metric, true);
     mclsAnalysisEACRCP->SetXUnit(us ? kUnitFeet : kUnitMeters);
     distribution_->flex().SetTextMatrix(0, 0, us ? "Crack Spacing (ft)" : "Crack Spacing (m)");
