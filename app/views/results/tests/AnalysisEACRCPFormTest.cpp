@@ -1,11 +1,11 @@
 // The early-life CRCP analysis page bound to the template's CRCP strategy: summary and
 // distribution grids, class bounds, periods, plot types, units, progress, the hint, pictures.
-#include <QApplication>
 #include <QPushButton>
 
 #include <array>
 
 #include "ResultFormTestSupport.h"
+#include "app/views/design/tests/TemplateProjectForms.h"
 #include "model/core/SharedState.h"
 #include "app/views/results/frm_AnalysisEACRCP.h"
 #include "model/results/ResultSupport.h"
@@ -70,20 +70,28 @@ private:
     std::array<std::shared_ptr<Period>, 5> periods_;
 };
 
-class AnalysisEACRCPFormTest : public testing::ResultFormTest {
+// The installed template with the program's definitions (the period list, the unit texts).
+class AnalysisEACRCPFormTest : public testing::TemplateProjectForms {
 protected:
     void SetUp() override {
-        ResultFormTest::SetUp();
+        TemplateProjectForms::SetUp();
+        giTwipsPerPixelX = giTwipsPerPixelY = 15;
         crcp = std::dynamic_pointer_cast<kv3dom::clsAnalysisEACRCP>(
             project->colStrategies()->Item(Variant("KV3ST1"))->analysisEACRCP());
         ASSERT_NE(crcp, nullptr);
     }
-    void bindForm(const std::shared_ptr<kv3dom::clsAnalysisEACRCP>& results = nullptr) {
-        form.Load();
-        form.resize(form.scaled(8592) / 15, form.scaled(6516) / 15);
+    // The view's binding: the page's chart to the results, then the results.
+    void bindForm(const std::shared_ptr<kv3dom::clsAnalysisEACRCP>& results = nullptr) { bindPage(form, results); }
+    void bindPage(frm_AnalysisEACRCP& page, const std::shared_ptr<kv3dom::clsAnalysisEACRCP>& results = nullptr) {
+        page.Load();
+        page.resize(page.scaled(8592) / 15, page.scaled(6516) / 15);
         const auto& bound = results ? results : crcp;
-        bound->Chart(std::static_pointer_cast<platform::automation::Dispatch>(form.chartAnalysis()->chart()));
-        form.SetAnalysis(bound);
+        bound->Chart(std::static_pointer_cast<platform::automation::Dispatch>(page.chartAnalysis()->chart()));
+        page.SetAnalysis(bound);
+    }
+    // The unit of the class centres of every period, nothing converted (2 feet, 7 metres).
+    void xUnit(int32_t unit) const {
+        for (int32_t p = 0; p < 5; ++p) crcp->clsAnalysisEACRCPDataAt(p)->SetUnit(kv3dom::crcpXData, unit, false);
     }
     // Crack-spacing classes of the shown period (x centres, incremental and cumulative percent).
     void classes(const std::vector<float>& x) const {
@@ -104,7 +112,7 @@ protected:
 };
 
 TEST_F(AnalysisEACRCPFormTest, ClassBoundsInFeetAndAFinishedRunRefillsBothGrids) {
-    for (int32_t p = 0; p < 5; ++p) crcp->clsAnalysisEACRCPDataAt(p)->SetUnit(kv3dom::crcpXData, 2, false);
+    xUnit(2);
     bindForm();
     EXPECT_EQ(summary(0, 2), "Value");
     EXPECT_EQ(summary(2, 0), "Crack Spacing Standard Deviation");
@@ -125,7 +133,7 @@ TEST_F(AnalysisEACRCPFormTest, ClassBoundsInFeetAndAFinishedRunRefillsBothGrids)
 }
 
 TEST_F(AnalysisEACRCPFormTest, MetricOpensInMetricAndTheSwitchConvertsEveryPeriod) {
-    for (int32_t p = 0; p < 5; ++p) crcp->clsAnalysisEACRCPDataAt(p)->SetUnit(kv3dom::crcpXData, 7, false);
+    xUnit(7);
     classes({0.30f});
     bindForm();
     EXPECT_TRUE(form.control<OptionButton>("optUnits", 1)->value());
@@ -204,31 +212,32 @@ TEST_F(AnalysisEACRCPFormTest, OnlyAnotherPeriodIsWritten) {
 }
 
 TEST_F(AnalysisEACRCPFormTest, ThePageDrawn) {
+    xUnit(2);
     classes({1.0f, 1.5f, 2.0f, 2.5f, 3.0f});
     bindForm();
     form.show();
-    savePicture(form, "frm_AnalysisEACRCP.png");
+    testing::saveFormPicture(form, "frm_AnalysisEACRCP.png");
 }
 
 TEST_F(AnalysisEACRCPFormTest, AtFourteenPointsWithTheTipOfABar) {
     platform::forms::testing::ApplicationFontPoints big(14);
-    form.setFont(QApplication::font());  // the fixture's form was made before the font changed
-    for (int32_t p = 0; p < 5; ++p) crcp->clsAnalysisEACRCPDataAt(p)->SetUnit(kv3dom::crcpXData, 2, false);
+    xUnit(2);
     classes({1.0f, 1.5f, 2.0f, 2.5f, 3.0f});
-    bindForm();
-    EXPECT_GT(form.fontScale(), 1.2);
-    form.show();
-    form.control<OptionButton>("optPlotType", 1)->click();  // cumulative: 10 % to 50 %
-    auto& group = form.chartAnalysis()->chart()->group(1);
+    frm_AnalysisEACRCP page;  // made at the larger font, as the program makes its pages
+    bindPage(page);
+    EXPECT_GT(page.fontScale(), 1.2);
+    page.show();
+    page.control<OptionButton>("optPlotType", 1)->click();  // cumulative: 10 % to 50 %
+    auto& group = page.chartAnalysis()->chart()->group(1);
     const QPointF pixel = group.toPixel(QPointF(2.0, 30.0));
-    form.chartAnalysis_MouseMove(0, 0, pixel.x() * 15, pixel.y() * 15);
-    ASSERT_NE(form.tip(), nullptr);
-    EXPECT_EQ(form.tip()->sTitle(), "Cumulative Crack Spacing");
-    EXPECT_EQ(form.tip()->sTipText(), "2.00 ft\r\n30.00 %");
-    savePicture(form, "frm_AnalysisEACRCP_14pt.png");
-    if (QWidget* tipWindow = form.tip()->tipWindow()) {
+    page.chartAnalysis_MouseMove(0, 0, pixel.x() * 15, pixel.y() * 15);
+    ASSERT_NE(page.tip(), nullptr);
+    EXPECT_EQ(page.tip()->sTitle(), "Cumulative Crack Spacing");
+    EXPECT_EQ(page.tip()->sTipText(), "2.00 ft\r\n30.00 %");
+    testing::saveFormPicture(page, "frm_AnalysisEACRCP_14pt.png");
+    if (QWidget* tipWindow = page.tip()->tipWindow()) {
         tipWindow->show();
-        savePicture(*tipWindow, "frm_AnalysisEACRCP_tip.png");
+        testing::saveFormPicture(*tipWindow, "frm_AnalysisEACRCP_tip.png");
     }
 }
 

@@ -1,5 +1,5 @@
 // The long-term JPCP analysis page over real results: a new project on the sample stations, two
-// analysed early-age JPCP strategies (the comparison one with dowels) and a long-term strategy
+// analysed early-age JPCP strategies (the comparison one thicker, with dowels) and a long-term strategy
 // over them, analysed for 20 years through Project.RunAnalysis (the registered marshaller and the engine)
 // while the page is bound as the long-term view binds it. Pictures of the page are written to
 // the test's folder, and also to $KV3_PICTURES when it is set.
@@ -58,6 +58,10 @@ protected:
         base_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
         comparison_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
         comparison_->geometry()->SetPropValue(kIncludeDowels, Variant(true));
+        // Two inches thicker than the base slab.
+        const double thickness = platform::automation::Val(
+            comparison_->geometry()->GetPropValue(kv3dom::sSlabThicknessNew).toString());
+        comparison_->geometry()->SetPropValue(kv3dom::sSlabThicknessNew, Variant(Format(Variant(thickness + 2), "0")));
         base_->SetPropValue(kv3dom::sTitle, Variant("Plain JPCP"));
         comparison_->SetPropValue(kv3dom::sTitle, Variant("Doweled JPCP"));
         // The long-term analysis starts from the early-age results of both strategies.
