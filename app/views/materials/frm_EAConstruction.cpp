@@ -41,8 +41,8 @@ constexpr ControlRow kControls[] = {
      0, 0},
     {"txtPCCMixTemp", -1, ControlKind::TextBox, kFrame, 2880, 300, 975, 315, nullptr, 0, 0, 0},
     {kUnits, 0, ControlKind::UnitSelector, kFrame, 3900, 300, 1440, 312, nullptr, 0, 0, 0},
-    {"lblSupportTemp", -1, ControlKind::Label, kFrame, 120, 660, 2700, 480, "Initial Support Layer Temperature:",
-     kTransparent | kWordWrap, 0, 0},
+    {"lblSupportTemp", -1, ControlKind::Label, kFrame, 120, 660, 2700, 480,
+     "Initial Support Layer Temperature:", kTransparent | kWordWrap, 0, 0},
     {"txtSupportTemp", -1, ControlKind::TextBox, kFrame, 2880, 720, 975, 315, nullptr, 0, 0, 0},
     {kUnits, 1, ControlKind::UnitSelector, kFrame, 3900, 720, 1440, 312, nullptr, 0, 0, 0},
 
@@ -61,7 +61,8 @@ constexpr ControlRow kControls[] = {
     {"lblCuringRemovedUnit", -1, ControlKind::Label, kFrame, 3450, 1200, 720, 252, "hours", kTransparent, 0, 1},
     {"cmdWarnCuring", -1, ControlKind::CommandButton, kFrame, 4920, 1020, 585, 465, nullptr, 0, 0, 1},
 
-    {kFrame, 2, ControlKind::Frame, nullptr, 120, 3300, 5652, 2472, "Sawcutting (Skipping sawcutting is not recommended)"},
+    {kFrame, 2, ControlKind::Frame, nullptr, 120, 3300, 5652, 2472,
+     "Sawcutting (Skipping sawcutting is not recommended)"},
     {"optSawcutting", 0, ControlKind::OptionButton, kFrame, 240, 300, 4272, 312,
      "Saw at Optimum Time (Early-Entry \"Green\" Sawcutting)", 0, 0, 2},
     {"optSawcutting", 1, ControlKind::OptionButton, kFrame, 240, 720, 2235, 312, "User-Defined Sawing Age", 0, 0, 2},
@@ -94,8 +95,8 @@ constexpr ControlRow kControls[] = {
     {kUnits, 3, ControlKind::UnitSelector, kFrame, 4080, 1500, 1440, 312, nullptr, 0, 0, 3},
 
     {kFrame, 4, ControlKind::Frame, nullptr, 120, 5940, 5652, 1632, "Strength for Opening to Traffic"},
-    {"chkOpening", -1, ControlKind::CheckBox, kFrame, 240, 300, 3312, 255, "Display strength for opening to traffic?", 0,
-     0, 4},
+    {"chkOpening", -1, ControlKind::CheckBox, kFrame, 240, 300, 3312, 255, "Display strength for opening to traffic?",
+     0, 0, 4},
     {"Label1", 7, ControlKind::Label, kFrame, 240, 720, 1500, 252, "Strength:", kTransparent, 0, 4},
     {"txtStrength", -1, ControlKind::TextBox, kFrame, 1800, 660, 972, 312, nullptr, 0, 0, 4},
     {kUnits, 4, ControlKind::UnitSelector, kFrame, 2820, 660, 1440, 312, nullptr, 0, 0, 4},
@@ -111,11 +112,16 @@ struct Box {
     int32_t id;
 };
 constexpr Box kBoxes[] = {
-    {"txtPCCMixTemp", -1, ec::sInitialMixTemp},      {"txtSupportTemp", -1, ec::sSupportTemp},
-    {"txtCuringApplied", -1, ec::sCuringApplied},    {"txtCuringRemoved", -1, ec::sCuringRemoved},
-    {"txtUserDefinedSawing", -1, ec::sUserDefinedSawing}, {"txtTiming", -1, ec::sTiming},
-    {"txtStrength", -1, ec::sStrengthOpening},       {"txtConstruction", 0, ec::sDaysBeforeWheelLoad},
-    {"txtConstruction", 1, ec::sWheelLoad},          {"txtConstruction", 2, ec::sWheelRadius},
+    {"txtPCCMixTemp", -1, ec::sInitialMixTemp},
+    {"txtSupportTemp", -1, ec::sSupportTemp},
+    {"txtCuringApplied", -1, ec::sCuringApplied},
+    {"txtCuringRemoved", -1, ec::sCuringRemoved},
+    {"txtUserDefinedSawing", -1, ec::sUserDefinedSawing},
+    {"txtTiming", -1, ec::sTiming},
+    {"txtStrength", -1, ec::sStrengthOpening},
+    {"txtConstruction", 0, ec::sDaysBeforeWheelLoad},
+    {"txtConstruction", 1, ec::sWheelLoad},
+    {"txtConstruction", 2, ec::sWheelRadius},
 };
 
 // The up-downs and their boxes; the range of each comes from its property.
@@ -194,8 +200,8 @@ void frm_EAConstruction::Form_Load() {
         upDown->setMin(0);
         upDown->setMax(23);
     }
-    const std::pair<const char*, int32_t> combos[] = {
-        {"cboCuring", ec::iCuringMethod}, {"cboSkipSawcutting", ec::iSkipSawcutting}};
+    const std::pair<const char*, int32_t> combos[] = {{"cboCuring", ec::iCuringMethod},
+                                                      {"cboSkipSawcutting", ec::iSkipSawcutting}};
     for (const auto& [name, id] : combos) {
         auto* combo = control<ComboBox>(name);
         on(combo, &ComboBox::clickEvent, "cbo_Click", [this, name, id] { writeComboItemData(id, name); });
@@ -206,11 +212,13 @@ void frm_EAConstruction::Form_Load() {
     for (int i = 0; i < 3; ++i)
         on(control<OptionButton>("optSawcutting", i), &OptionButton::clickEvent, "optSawcutting_Click",
            [this] { optSawcutting_Click(); });
-    const std::pair<const char*, int32_t> checks[] = {
-        {"chkSkipSawcutting", ec::bSkipSawcutting}, {"chkTraffic", ec::bEnableTraffic}, {"chkOpening", ec::bDisplayOpening}};
+    const std::pair<const char*, int32_t> checks[] = {{"chkSkipSawcutting", ec::bSkipSawcutting},
+                                                      {"chkTraffic", ec::bEnableTraffic},
+                                                      {"chkOpening", ec::bDisplayOpening}};
     for (const auto& [name, id] : checks)
         on(control<CheckBox>(name), &CheckBox::clickEvent, "chk_Click", [this, name, id] { writeCheck(id, name); });
-    for (int i = 0; i < 5; ++i) writeUnitBack(kUnits, i, kSelectorIds[i], mclsEAConstruction, "unitEAConstruction_Change");
+    for (int i = 0; i < 5; ++i)
+        writeUnitBack(kUnits, i, kSelectorIds[i], mclsEAConstruction, "unitEAConstruction_Change");
     on(control<QPushButton>("cmdWarnCuring"), &QPushButton::clicked, "cmdWarnCuring_Click",
        [] { ShowHelp(kHelpCuring); });
     on(control<QPushButton>("cmdStrength"), &QPushButton::clicked, "cmdStrength_Click",
@@ -239,7 +247,8 @@ void frm_EAConstruction::InitControls() {
         if (const auto& definitions = kv3dom::sharedState().definitions) {
             FillComboFromDefinition(definitions->GetDefinition(kStrengthTypesDefinition),
                                     *control<ComboBox>("cboStrengthType"));
-            FillComboFromDefinition(definitions->GetDefinition(kCuringMethodsDefinition), *control<ComboBox>("cboCuring"));
+            FillComboFromDefinition(definitions->GetDefinition(kCuringMethodsDefinition),
+                                    *control<ComboBox>("cboCuring"));
             FillComboFromDefinition(definitions->GetDefinition(kSkipIntervalsDefinition),
                                     *control<ComboBox>("cboSkipSawcutting"));
         }
@@ -285,8 +294,7 @@ void frm_EAConstruction::LoadAllData() {
                    [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); });
 }
 
-void frm_EAConstruction::mclsEAConstruction_DataChange(int32_t iPropID, const Variant& vData,
-                                                       const Variant& vIndexes) {
+void frm_EAConstruction::mclsEAConstruction_DataChange(int32_t iPropID, const Variant& vData, const Variant& vIndexes) {
     RefreshProperty(iPropID, vData, vIndexes);
 }
 
@@ -410,8 +418,7 @@ void frm_EAConstruction::txtDaysBeforeWheelLoad_Change() {
     const kv3dom::tProperty property = mclsEAConstruction->GetPropUDT(ec::sDaysBeforeWheelLoad);
     if (days >= property.vMin.toDouble() && days <= property.vMax.toDouble())
         mclsEAConstruction->SetPropValue(ec::sDaysBeforeWheelLoad, Variant(text), -1);
-    else
-        box->setText(QString::fromStdString(mclsEAConstruction->GetPropValue(ec::sDaysBeforeWheelLoad).toString()));
+    else box->setText(QString::fromStdString(mclsEAConstruction->GetPropValue(ec::sDaysBeforeWheelLoad).toString()));
 }
 
 void frm_EAConstruction::cmdStrength_Click() {

@@ -19,9 +19,7 @@ public:
 
     // The binder: keeps the object, InitControls, LoadAllData.
     void setClsEAConstruction(std::shared_ptr<kv3dom::clsEAConstruction> construction);
-    const std::shared_ptr<kv3dom::clsEAConstruction>& clsEAConstruction() const {
-        return mclsEAConstruction.object();
-    }
+    const std::shared_ptr<kv3dom::clsEAConstruction>& clsEAConstruction() const { return mclsEAConstruction.object(); }
 
     // 1 early-life CRCP (construction traffic shown), else sawcutting shown; 0 until set.
     void SetStrategyType(int32_t type);

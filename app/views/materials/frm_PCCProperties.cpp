@@ -30,7 +30,15 @@ constexpr int32_t kStrengthTypesDefinition = 6;
 constexpr const char* kFrame = "Frame1";
 constexpr const char* kUnits = "unitPCCProperties";
 // The frames by index.
-enum Frames { StrengthFrame, ModulusFrame, ShrinkageFrame, CTEFrame, CoefficientsFrame, TensileFrame, CompressiveFrame };
+enum Frames {
+    StrengthFrame,
+    ModulusFrame,
+    ShrinkageFrame,
+    CTEFrame,
+    CoefficientsFrame,
+    TensileFrame,
+    CompressiveFrame
+};
 
 constexpr uint32_t kDisplayBox = kLocked | kNoBorder | kButtonFace | kDisabled;
 
@@ -39,12 +47,12 @@ constexpr ControlRow kControls[] = {
     {kFrame, StrengthFrame, ControlKind::Frame, nullptr, 120, 120, 4512, 1512, "PCC 28-Day Strength"},
     {"Label1", 6, ControlKind::Label, kFrame, 120, 300, 1740, 252, "Strength Type:", kTransparent, 0, StrengthFrame},
     {"cboPCCStrengthType", -1, ControlKind::ComboBox, kFrame, 1920, 240, 2472, 288, nullptr, 0, 0, StrengthFrame},
-    {"Label1", 1, ControlKind::Label, kFrame, 120, 640, 1740, 420, "28-Day Strength (STR):", kTransparent | kWordWrap, 0,
-     StrengthFrame},
+    {"Label1", 1, ControlKind::Label, kFrame, 120, 640, 1740, 420, "28-Day Strength (STR):", kTransparent | kWordWrap,
+     0, StrengthFrame},
     {"txt28DayStrength", -1, ControlKind::TextBox, kFrame, 1920, 660, 972, 312, nullptr, 0, 0, StrengthFrame},
     {kUnits, 0, ControlKind::UnitSelector, kFrame, 2940, 660, 1440, 312, nullptr, 0, 0, StrengthFrame},
-    {"Label1", 7, ControlKind::Label, kFrame, 120, 1060, 1740, 420, "Coefficient Of Variation:", kTransparent | kWordWrap, 0,
-     StrengthFrame},
+    {"Label1", 7, ControlKind::Label, kFrame, 120, 1060, 1740, 420,
+     "Coefficient Of Variation:", kTransparent | kWordWrap, 0, StrengthFrame},
     {"txtStrengthCV", -1, ControlKind::TextBox, kFrame, 1920, 1080, 972, 312, nullptr, 0, 0, StrengthFrame},
 
     {kFrame, ModulusFrame, ControlKind::Frame, nullptr, 120, 1740, 4512, 1092, "PCC 28-Day Modulus"},
@@ -83,7 +91,8 @@ constexpr ControlRow kControls[] = {
      CoefficientsFrame},
     {"optCoeff", 1, ControlKind::OptionButton, kFrame, 120, 600, 2880, 252, "User-Defined", 0, 0, CoefficientsFrame},
 
-    {kFrame, TensileFrame, ControlKind::Frame, nullptr, 4800, 1740, 3132, 1092, "Splitting Tensile Strength Coefficients"},
+    {kFrame, TensileFrame, ControlKind::Frame, nullptr, 4800, 1740, 3132, 1092,
+     "Splitting Tensile Strength Coefficients"},
     {"Label1", 0, ControlKind::Label, kFrame, 120, 360, 300, 252, "A:", kTransparent, 0, TensileFrame},
     {"txtCoeff", 0, ControlKind::TextBox, kFrame, 420, 300, 972, 312, nullptr, 0, 0, TensileFrame},
     {"Label1", 2, ControlKind::Label, kFrame, 1560, 360, 300, 252, "B:", kTransparent, 0, TensileFrame},
@@ -92,7 +101,8 @@ constexpr ControlRow kControls[] = {
     {"txtCoeff", 4, ControlKind::TextBox, kFrame, 900, 720, 492, 252, nullptr, kDisplayBox, 0, TensileFrame},
     {"lblTensileUnit", -1, ControlKind::Label, kFrame, 1440, 750, 1200, 252, "psi", kTransparent, 0, TensileFrame},
 
-    {kFrame, CompressiveFrame, ControlKind::Frame, nullptr, 4800, 2940, 3132, 1332, "Compressive Strength Coefficients"},
+    {kFrame, CompressiveFrame, ControlKind::Frame, nullptr, 4800, 2940, 3132, 1332,
+     "Compressive Strength Coefficients"},
     {"Text1", -1, ControlKind::TextBox, kFrame, 60, 240, 3012, 252, nullptr, kLocked | kNoBorder | kButtonFace, 0,
      CompressiveFrame},
     {"Label1", 4, ControlKind::Label, kFrame, 120, 600, 300, 252, "A:", kTransparent, 0, CompressiveFrame},
@@ -112,12 +122,18 @@ struct Box {
     bool writes;
 };
 constexpr Box kBoxes[] = {
-    {"txtCoeff", 4, pc::sTensileStrength, false},  {"txtCoeff", 5, pc::sCompStrength, false},
-    {"txtCoeff", 0, pc::sTensileA, true},          {"txtCoeff", 1, pc::sTensileB, true},
-    {"txtCoeff", 2, pc::sCompressiveA, true},      {"txtCoeff", 3, pc::sCompressiveB, true},
-    {"txt28DayStrength", -1, pc::s28DayStrength, true}, {"txt28DayModulus", -1, pc::s28DayModulus, true},
-    {"txtPCCCTE", -1, pc::sPCCCTE, true},          {"txtShrinkage", -1, pc::sShrinkage, true},
-    {"txtAggCTE", -1, pc::sAggCTE, true},          {"txtStrengthCV", -1, pc::sPCCStrengthCV, true},
+    {"txtCoeff", 4, pc::sTensileStrength, false},
+    {"txtCoeff", 5, pc::sCompStrength, false},
+    {"txtCoeff", 0, pc::sTensileA, true},
+    {"txtCoeff", 1, pc::sTensileB, true},
+    {"txtCoeff", 2, pc::sCompressiveA, true},
+    {"txtCoeff", 3, pc::sCompressiveB, true},
+    {"txt28DayStrength", -1, pc::s28DayStrength, true},
+    {"txt28DayModulus", -1, pc::s28DayModulus, true},
+    {"txtPCCCTE", -1, pc::sPCCCTE, true},
+    {"txtShrinkage", -1, pc::sShrinkage, true},
+    {"txtAggCTE", -1, pc::sAggCTE, true},
+    {"txtStrengthCV", -1, pc::sPCCStrengthCV, true},
 };
 
 // The selectors' list (and current-unit) property, by index.
@@ -166,12 +182,15 @@ void frm_PCCProperties::Form_Load() {
         mclsPCC->SetPropValue(pc::iPCCStrengthType, Variant(list.itemDataAt(list.listIndex())), -1);
     });
     for (int i = 0; i < 2; ++i) {
-        on(control<OptionButton>("opt28DayModulus", i), &OptionButton::clickEvent, "opt28DayModulus_Click",
-           [this] { writeOptions("opt28DayModulus", {pc::bEstimate28DayModulus, pc::bUserDefined28DayModulus}); });
-        on(control<OptionButton>("optPCCShrinkage", i), &OptionButton::clickEvent, "optPCCShrinkage_Click",
-           [this] { writeOptions("optPCCShrinkage", {pc::bEstimateShrinkage, pc::bUserDefinedShrinkage}); });
-        on(control<OptionButton>("optCoeff", i), &OptionButton::clickEvent, "optCoeff_Click",
-           [this] { writeOptions("optCoeff", {pc::bEstimateStrengthCoeff, pc::bUserDefinedStrengthCoeff}); });
+        on(control<OptionButton>("opt28DayModulus", i), &OptionButton::clickEvent, "opt28DayModulus_Click", [this] {
+            writeOptions("opt28DayModulus", {pc::bEstimate28DayModulus, pc::bUserDefined28DayModulus});
+        });
+        on(control<OptionButton>("optPCCShrinkage", i), &OptionButton::clickEvent, "optPCCShrinkage_Click", [this] {
+            writeOptions("optPCCShrinkage", {pc::bEstimateShrinkage, pc::bUserDefinedShrinkage});
+        });
+        on(control<OptionButton>("optCoeff", i), &OptionButton::clickEvent, "optCoeff_Click", [this] {
+            writeOptions("optCoeff", {pc::bEstimateStrengthCoeff, pc::bUserDefinedStrengthCoeff});
+        });
     }
     for (int i = 0; i < 3; ++i)
         on(control<OptionButton>("optPCCCTE", i), &OptionButton::clickEvent, "optPCCCTE_Click", [this] {
@@ -203,12 +222,9 @@ void frm_PCCProperties::keepRightColumnClear() {
         int index;
         int left;  // twips, designed
     };
-    static constexpr Placed kRightColumn[] = {{"Label1", 8, 4800},
-                                              {"Label1", 10, 6336},
-                                              {"cmdWarn28Day", -1, 6600},
-                                              {kFrame, CoefficientsFrame, 4800},
-                                              {kFrame, TensileFrame, 4800},
-                                              {kFrame, CompressiveFrame, 4800}};
+    static constexpr Placed kRightColumn[] = {{"Label1", 8, 4800},          {"Label1", 10, 6336},
+                                              {"cmdWarn28Day", -1, 6600},   {kFrame, CoefficientsFrame, 4800},
+                                              {kFrame, TensileFrame, 4800}, {kFrame, CompressiveFrame, 4800}};
     namespace tw = platform::forms;
     int leftColumnRight = 0;
     for (int f : {StrengthFrame, ModulusFrame, ShrinkageFrame})
@@ -269,11 +285,22 @@ void frm_PCCProperties::InitControls() {
 
 void frm_PCCProperties::LoadAllData() {
     if (!mclsPCC) return;
-    static constexpr int32_t kFirst[] = {pc::iPCCStrengthType, pc::s28DayStrength, pc::bEstimate28DayModulus,
-                                         pc::bUserDefined28DayModulus, pc::s28DayModulus, pc::bEstimatePCCCTE,
-                                         pc::bUserDefinedPCCCTE, pc::bUserDefinedAggCTE, pc::sPCCCTE, pc::sAggCTE,
-                                         pc::bEstimateShrinkage, pc::bUserDefinedShrinkage, pc::sShrinkage,
-                                         pc::sTensileA, pc::sTensileB, pc::sTensileStrength};
+    static constexpr int32_t kFirst[] = {pc::iPCCStrengthType,
+                                         pc::s28DayStrength,
+                                         pc::bEstimate28DayModulus,
+                                         pc::bUserDefined28DayModulus,
+                                         pc::s28DayModulus,
+                                         pc::bEstimatePCCCTE,
+                                         pc::bUserDefinedPCCCTE,
+                                         pc::bUserDefinedAggCTE,
+                                         pc::sPCCCTE,
+                                         pc::sAggCTE,
+                                         pc::bEstimateShrinkage,
+                                         pc::bUserDefinedShrinkage,
+                                         pc::sShrinkage,
+                                         pc::sTensileA,
+                                         pc::sTensileB,
+                                         pc::sTensileStrength};
     static constexpr int32_t kEarlyAgeJPCP[] = {pc::sCompressiveA, pc::sCompressiveB, pc::sCompStrength};
     static constexpr int32_t kEarlyLifeCRCP[] = {pc::sPCCStrengthCV};
     static constexpr int32_t kCoefficients[] = {pc::bEstimateStrengthCoeff, pc::bUserDefinedStrengthCoeff};

@@ -40,7 +40,8 @@ protected:
         TemplateProjectForms::TearDown();
     }
     std::shared_ptr<ec::clsEAConstruction> constructionOf(int32_t type) const {
-        return std::dynamic_pointer_cast<ec::clsEAConstruction>(strategy(type == kCRCP ? "KV3ST1" : "KV3ST2")->eaConstruction());
+        return std::dynamic_pointer_cast<ec::clsEAConstruction>(
+            strategy(type == kCRCP ? "KV3ST1" : "KV3ST2")->eaConstruction());
     }
     // Loads the form as the view does (the main window's type set first), and records the ids of
     // every DataChange of the object from then on.
@@ -116,8 +117,8 @@ TEST_F(EAConstructionForm, CuringMethodsEnableTheAgeRows) {
     struct Case {
         int32_t method;
         bool applied, removed;
-    } cases[] = {{2, true, false}, {3, true, false}, {4, true, false}, {5, true, true}, {1, false, false},
-                 {6, true, true}};
+    } cases[] = {{2, true, false}, {3, true, false},  {4, true, false},
+                 {5, true, true},  {1, false, false}, {6, true, true}};
     for (const Case& c : cases) {
         SelectComboItemData(*control<ComboBox>("cboCuring"), c.method);
         EXPECT_EQ(construction->GetPropValue(ec::iCuringMethod).toLong(), c.method);
@@ -141,12 +142,9 @@ TEST_F(EAConstructionForm, SawingOptionsAgainstTheSkipCheckAndTheSkippedJointsRo
     } cases[] = {
         // A single True of either sawing option enables the row whatever the box says; a full
         // refresh leaves it to the box.
-        {0, false, true, true, false, false},
-        {0, true, true, true, false, true},
-        {2, true, false, false, false, false},
-        {1, false, true, true, true, false},
-        {2, false, false, false, false, false},
-        {1, true, true, true, true, true},
+        {0, false, true, true, false, false},   {0, true, true, true, false, true},
+        {2, true, false, false, false, false},  {1, false, true, true, true, false},
+        {2, false, false, false, false, false}, {1, true, true, true, true, true},
     };
     open(kJPCP);
     for (const Case& c : cases) {
@@ -198,8 +196,8 @@ TEST_F(EAConstructionForm, AUserDefinedSawingAgeIsTheLeastSawingAgeOfSkippedJoin
         EXPECT_EQ(text("txtTiming").toStdString(), c.timing) << c.typed;
         EXPECT_EQ(control<UpDown>("udTiming")->min(), c.timingMin < 0 ? minBefore : c.timingMin) << c.typed;
         const bool raised = c.timing != "24";
-        const std::vector<int32_t> expected =
-            raised ? std::vector<int32_t>{ec::sUserDefinedSawing, ec::sTiming} : std::vector<int32_t>{ec::sUserDefinedSawing};
+        const std::vector<int32_t> expected = raised ? std::vector<int32_t>{ec::sUserDefinedSawing, ec::sTiming}
+                                                     : std::vector<int32_t>{ec::sUserDefinedSawing};
         EXPECT_EQ(changed, expected) << c.typed;
     }
     // Raised to 30, the skipped joints' age cannot be stepped below it.
@@ -231,8 +229,8 @@ TEST_F(EAConstructionForm, DaysBeforeTheWheelLoadAreStoredOnlyWithinTheirLimits)
     struct Case {
         const char* typed;
         const char* shownAndStored;
-    } cases[] = {{"", "28"}, {"400", "28"}, {"0", "28"}, {"abc", "28"}, {"30", "30"},
-                 {"365", "365"}, {"1", "1"}, {"-5", "1"}, {"12 days", "12 days"}};
+    } cases[] = {{"", "28"},     {"400", "28"}, {"0", "28"}, {"abc", "28"},         {"30", "30"},
+                 {"365", "365"}, {"1", "1"},    {"-5", "1"}, {"12 days", "12 days"}};
     for (const Case& c : cases) {
         type("txtConstruction", c.typed, 0);
         EXPECT_EQ(text("txtConstruction", 0).toStdString(), c.shownAndStored) << c.typed;
@@ -256,9 +254,12 @@ TEST_F(EAConstructionForm, BoxesChecksAndArrowsWriteTheirProperties) {
         const char* box;
         int index;
         int32_t id;
-    } boxes[] = {{"txtPCCMixTemp", -1, ec::sInitialMixTemp},   {"txtSupportTemp", -1, ec::sSupportTemp},
-                 {"txtCuringApplied", -1, ec::sCuringApplied}, {"txtCuringRemoved", -1, ec::sCuringRemoved},
-                 {"txtTiming", -1, ec::sTiming},               {"txtStrength", -1, ec::sStrengthOpening}};
+    } boxes[] = {{"txtPCCMixTemp", -1, ec::sInitialMixTemp},
+                 {"txtSupportTemp", -1, ec::sSupportTemp},
+                 {"txtCuringApplied", -1, ec::sCuringApplied},
+                 {"txtCuringRemoved", -1, ec::sCuringRemoved},
+                 {"txtTiming", -1, ec::sTiming},
+                 {"txtStrength", -1, ec::sStrengthOpening}};
     for (const Case& c : boxes) {
         type(c.box, "41", c.index);
         EXPECT_EQ(stored(c.id), "41") << c.box;
@@ -307,7 +308,8 @@ TEST_F(EAConstructionForm, ConstructionTrafficSwitchesItsTenControls) {
 TEST_F(EAConstructionForm, TheInformationButtonsOpenHelpAndTheHintPage) {
     open(kJPCP);
     std::vector<int32_t> contexts;
-    auto old = platform::forms::setHelpHandler([&](const std::string&, int32_t context) { contexts.push_back(context); });
+    auto old =
+        platform::forms::setHelpHandler([&](const std::string&, int32_t context) { contexts.push_back(context); });
     control<QPushButton>("cmdWarnCuring")->click();
     platform::forms::setHelpHandler(old);
     EXPECT_EQ(contexts, std::vector<int32_t>{30});

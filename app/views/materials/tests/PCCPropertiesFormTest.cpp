@@ -50,7 +50,8 @@ class PCCPropertiesForm : public testing::TemplateProjectForms {
 protected:
     void SetUp() override {
         TemplateProjectForms::SetUp();
-        platform::automation::registerClass(pc::kModulusPredictorProgID, [] { return std::make_shared<NoPrediction>(); });
+        platform::automation::registerClass(pc::kModulusPredictorProgID,
+                                            [] { return std::make_shared<NoPrediction>(); });
     }
     void TearDown() override {
         platform::automation::unregisterClass(pc::kModulusPredictorProgID);
@@ -145,9 +146,12 @@ TEST_F(PCCPropertiesForm, CoefficientEnablingByOptionAndStrengthType) {
         int32_t strengthType;
         bool relation, tensile, compressive;
     } cases[] = {
-        {1, 1, true, true, true},   {1, pc::strIndirectTensile, true, false, true},
-        {1, pc::strCompressive, true, true, false}, {0, 1, false, false, false},
-        {0, pc::strIndirectTensile, false, false, false}, {1, 2, true, true, true},
+        {1, 1, true, true, true},
+        {1, pc::strIndirectTensile, true, false, true},
+        {1, pc::strCompressive, true, true, false},
+        {0, 1, false, false, false},
+        {0, pc::strIndirectTensile, false, false, false},
+        {1, 2, true, true, true},
     };
     for (const Case& c : cases) {
         control<OptionButton>("optCoeff", c.option)->click();
@@ -156,8 +160,8 @@ TEST_F(PCCPropertiesForm, CoefficientEnablingByOptionAndStrengthType) {
         EXPECT_EQ(pcc->GetPropValue(pc::bUserDefinedStrengthCoeff).toBoolean(), c.option == 1);
         EXPECT_EQ(enabled("Label1", 8), c.relation) << c.option << c.strengthType;
         EXPECT_EQ(enabled("Label1", 10), c.relation) << c.option << c.strengthType;
-        for (const auto& [name, index] :
-             Controls{{"Frame1", kTensileFrame}, {"txtCoeff", 0}, {"txtCoeff", 1}, {"txtCoeff", 4}, {"lblTensileUnit", -1}})
+        for (const auto& [name, index] : Controls{
+                 {"Frame1", kTensileFrame}, {"txtCoeff", 0}, {"txtCoeff", 1}, {"txtCoeff", 4}, {"lblTensileUnit", -1}})
             EXPECT_EQ(enabled(name, index), c.tensile) << name << index << " " << c.option << c.strengthType;
         for (const auto& [name, index] :
              Controls{{"Frame1", kCompressiveFrame}, {"txtCoeff", 2}, {"txtCoeff", 3}, {"txtCoeff", 5}, {"Text1", -1}})
@@ -178,8 +182,10 @@ TEST_F(PCCPropertiesForm, EstimateOrUserDefinedEntries) {
         int selector;  // -1: the unit is a label
         bool entry;
     } cases[] = {
-        {"opt28DayModulus", 1, "txt28DayModulus", 1, true},   {"opt28DayModulus", 0, "txt28DayModulus", 1, false},
-        {"optPCCShrinkage", 1, "txtShrinkage", -1, true},     {"optPCCShrinkage", 0, "txtShrinkage", -1, false},
+        {"opt28DayModulus", 1, "txt28DayModulus", 1, true},
+        {"opt28DayModulus", 0, "txt28DayModulus", 1, false},
+        {"optPCCShrinkage", 1, "txtShrinkage", -1, true},
+        {"optPCCShrinkage", 0, "txtShrinkage", -1, false},
     };
     for (const Case& c : cases) {
         control<OptionButton>(c.options, c.option)->click();
@@ -251,12 +257,18 @@ TEST_F(PCCPropertiesForm, BoxesWriteTheirPropertiesAndTheDisplayBoxesNothing) {
         const char* box;
         int index;
         int32_t id;  // 0: writes nothing
-    } cases[] = {{"txt28DayStrength", -1, pc::s28DayStrength}, {"txt28DayModulus", -1, pc::s28DayModulus},
-                 {"txtPCCCTE", -1, pc::sPCCCTE},               {"txtShrinkage", -1, pc::sShrinkage},
-                 {"txtAggCTE", -1, pc::sAggCTE},               {"txtStrengthCV", -1, pc::sPCCStrengthCV},
-                 {"txtCoeff", 0, pc::sTensileA},               {"txtCoeff", 1, pc::sTensileB},
-                 {"txtCoeff", 2, pc::sCompressiveA},           {"txtCoeff", 3, pc::sCompressiveB},
-                 {"txtCoeff", 4, 0},                           {"txtCoeff", 5, 0}};
+    } cases[] = {{"txt28DayStrength", -1, pc::s28DayStrength},
+                 {"txt28DayModulus", -1, pc::s28DayModulus},
+                 {"txtPCCCTE", -1, pc::sPCCCTE},
+                 {"txtShrinkage", -1, pc::sShrinkage},
+                 {"txtAggCTE", -1, pc::sAggCTE},
+                 {"txtStrengthCV", -1, pc::sPCCStrengthCV},
+                 {"txtCoeff", 0, pc::sTensileA},
+                 {"txtCoeff", 1, pc::sTensileB},
+                 {"txtCoeff", 2, pc::sCompressiveA},
+                 {"txtCoeff", 3, pc::sCompressiveB},
+                 {"txtCoeff", 4, 0},
+                 {"txtCoeff", 5, 0}};
     for (const Case& c : cases) {
         changed.clear();
         control<TextBox>(c.box, c.index)->setText("2.5");
@@ -274,8 +286,9 @@ TEST_F(PCCPropertiesForm, TheInformationButtonOpensTheHintPage) {
     open(kJPCP);
     hosts.popUp.calls.clear();
     control<QPushButton>("cmdWarn28Day")->click();
-    EXPECT_EQ(hosts.popUp.calls, (std::vector<std::string>{"page 110", "print 0", "busy 1", "toolbar 0",
-                                                           "size 5250 4500", "caption 28-Day Values", "show", "busy 0"}));
+    EXPECT_EQ(hosts.popUp.calls,
+              (std::vector<std::string>{"page 110", "print 0", "busy 1", "toolbar 0", "size 5250 4500",
+                                        "caption 28-Day Values", "show", "busy 0"}));
     EXPECT_EQ(control("cmdWarn28Day")->toolTip(), "Click for More Infromation...");
 }
 
