@@ -213,6 +213,8 @@ TEST_F(DevInputsFormTest, PicturesAtTheDesignFontAndAtFourteenPoints) {
         shown.Load();
         shown.setClsDevInputs(inputs);
         testing::checkFormPicture(shown, "frm_DevInputs", points);
+        // Far more inputs than rows in view: the grid scrolls.
+        EXPECT_TRUE(shown.grdInputs().MyVisibleVScroll()) << points;
         shown.Unload();
     }
 }
