@@ -1,13 +1,13 @@
 #include "app/views/materials/frm_Maturity.h"
 
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
 
-#include "app/frame/services/PopUpWindow.h"
+#include "app/frame/services/HintPages.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
+#include "app/views/design/InformationButton.h"
 #include "controls/grid/FlexGrid.h"
 #include "controls/grid/OVIGrid.h"
 #include "model/core/Application.h"
@@ -18,7 +18,6 @@
 #include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/UpDown.h"
-#include "platform/system/YieldHook.h"
 #include "shared/unitcontrol/ovUnitControl.h"
 
 namespace kestravo3 {
@@ -107,10 +106,8 @@ void frm_Maturity::SetLocationTitle() { SetLocationLabel("Maturity Data"); }
 
 void frm_Maturity::Form_Load() {
     layoutControls(kControls);
+    SetUpInformationButton(*this, "cmdWarnMaturity");
     auto* warn = control<QPushButton>("cmdWarnMaturity");
-    warn->setToolTip("Click for More Infromation...");
-    warn->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    warn->resize(warn->width(), 38);  // 38 pixels, whatever the form's font
 
     auto& g = grdMaturity();
     g.flex().SetScrollBars(kVerticalScrollBar);
@@ -148,7 +145,7 @@ void frm_Maturity::Form_Load() {
     on(control<TextBox>("txtNumMaturityPoints"), &TextBox::change, "txtNumMaturityPoints_Change",
        [this] { txtNumMaturityPoints_Change(); });
     for (int i = 0; i < 4; ++i) writeUnitBack("unitMaturity", i, kSelectorIds[i], mclsPCC, "unitMaturity_Change");
-    on(warn, &QPushButton::clicked, "cmdWarnMaturity_Click", [this] { cmdWarnMaturity_Click(); });
+    on(warn, &QPushButton::clicked, "cmdWarnMaturity_Click", [] { ShowHintPage(kHintPage, "Maturity", 400, 350); });
     g.events().advise([this](DispId id, std::span<Arg> args) {
         if (id != OVIGrid::gridEvents::AfterEdit || args.size() < 3) return;
         handle("grdMaturity_AfterEdit", [&] {
@@ -405,18 +402,6 @@ void frm_Maturity::grdMaturity_AfterEdit(int32_t row, int32_t col, const std::st
     mclsPCC->SetPropValue(id, Variant(platform::automation::Format(Variant(value), "0")), row - 1);
     // The cell shows what was stored, also when the stored text did not change (no event).
     grdMaturity().flex().SetTextMatrix(row, col, mclsPCC->GetPropValue(id, row - 1).toString());
-}
-
-void frm_Maturity::cmdWarnMaturity_Click() {
-    if (!gPopUp) return;
-    gPopUp->ShowResourcePage(kHintPage);
-    platform::system::yieldEvents();
-    gPopUp->EnablePrintButtons(false);
-    gPopUp->setBBusy(true);
-    platform::system::yieldEvents();
-    ShowPopUp("Maturity", false, 400, 350);
-    platform::system::yieldEvents();
-    gPopUp->setBBusy(false);
 }
 
 }  // namespace kestravo3

@@ -52,7 +52,6 @@ private:
     bool stored(int32_t id) const;
     void txtNumMaturityPoints_Change();
     void grdMaturity_AfterEdit(int32_t row, int32_t col, const std::string& value);
-    void cmdWarnMaturity_Click();
 
     Bound<kv3dom::clsPCC> mclsPCC;
     int32_t standardRowHeight_ = -1;  // twips; -1 until the grid was laid out

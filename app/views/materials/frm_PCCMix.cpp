@@ -1,10 +1,10 @@
 #include "app/views/materials/frm_PCCMix.h"
 
 #include <QPushButton>
-#include <QStyle>
 
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
+#include "app/views/design/InformationButton.h"
 #include "app/views/materials/MaterialSwatches.h"
 #include "controls/grid/FlexGrid.h"
 #include "controls/grid/OVIGrid.h"
@@ -113,10 +113,8 @@ void frm_PCCMix::Form_Load() {
 
     if (const auto language = gApplication ? gApplication->clsLanguage() : nullptr)
         control<ComboBox>("cboAdmixtures")->setToolTip(QString::fromStdString(language->sStringTable(kAdmixturesTip)));
+    SetUpInformationButton(*this, "cmdWarnMineral");
     auto* warn = control<QPushButton>("cmdWarnMineral");
-    warn->setToolTip("Click for More Infromation...");
-    warn->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    warn->resize(warn->width(), 38);  // 38 pixels, whatever the form's font
 
     writeComboBack("cboAggType", cm::iAggType, mclsPCC);
     writeComboBack("cboAdmixtures", cm::iAdmixtures, mclsPCC);
