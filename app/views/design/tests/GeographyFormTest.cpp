@@ -521,10 +521,17 @@ TEST_F(GeographyFormTest, PicturesAtTheDesignFontAndAtFourteenPoints) {
         platform::forms::testing::ApplicationFontPoints font(points);
         auto& f = open();
         f.setBButtonSelect(true);
-        click(countyAwayFromStations(3));
+        const MapPoint site = countyAwayFromStations(3);
+        click(site);
         mouse(QEvent::MouseMove, at(stationPoint(3)), Qt::NoButton);
         waitForFlashes();
         testing::checkFormPicture(f, "frm_Geography", points);
+        // Zoomed in twice at the site, as a user looks at the stations around it.
+        f.setBButtonSelect(false);  // as the toolbar's "EnvZoomIn" sets them
+        f.setBButtonZoomIn(true);
+        for (int i = 0; i < 2; ++i) click(site);
+        waitForFlashes();
+        testing::checkFormPicture(f, "frm_Geography_zoomed", points);
     }
 }
 
