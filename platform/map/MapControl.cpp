@@ -198,8 +198,8 @@ void MapControl::paintEvent(QPaintEvent*) {
 
 void MapControl::mousePressEvent(QMouseEvent* event) {
     lastPress_ = event->position();
-    emit MouseDown(mouseButtonOf(event->button()), shiftStateOf(event->modifiers()), event->position().x() * kTwipsPerPixel,
-                   event->position().y() * kTwipsPerPixel);
+    emit MouseDown(mouseButtonOf(event->button()), shiftStateOf(event->modifiers()),
+                   event->position().x() * kTwipsPerPixel, event->position().y() * kTwipsPerPixel);
 }
 
 void MapControl::mouseMoveEvent(QMouseEvent* event) {
@@ -212,14 +212,14 @@ void MapControl::mouseMoveEvent(QMouseEvent* event) {
             update();
         }
     }
-    emit MouseMove(mouseButtonsOf(event->buttons()), shiftStateOf(event->modifiers()), event->position().x() * kTwipsPerPixel,
-                   event->position().y() * kTwipsPerPixel);
+    emit MouseMove(mouseButtonsOf(event->buttons()), shiftStateOf(event->modifiers()),
+                   event->position().x() * kTwipsPerPixel, event->position().y() * kTwipsPerPixel);
 }
 
 void MapControl::mouseReleaseEvent(QMouseEvent* event) {
     panning_ = false;
-    emit MouseUp(mouseButtonOf(event->button()), shiftStateOf(event->modifiers()), event->position().x() * kTwipsPerPixel,
-                 event->position().y() * kTwipsPerPixel);
+    emit MouseUp(mouseButtonOf(event->button()), shiftStateOf(event->modifiers()),
+                 event->position().x() * kTwipsPerPixel, event->position().y() * kTwipsPerPixel);
 }
 
 }  // namespace platform::map

@@ -55,7 +55,8 @@ QPixmap draw(MapMouseIcon icon) {
     case MapMouseIcon::Pan: {
         QPainterPath hand;
         hand.addRoundedRect(QRectF(8, 14, 17, 14), 5, 5);
-        for (int f = 0; f < 4; ++f) hand.addRoundedRect(QRectF(8 + f * 4.3, 4 + (f == 0 || f == 3 ? 3 : 0), 4, 14), 2, 2);
+        for (int f = 0; f < 4; ++f)
+            hand.addRoundedRect(QRectF(8 + f * 4.3, 4 + (f == 0 || f == 3 ? 3 : 0), 4, 14), 2, 2);
         hand.addRoundedRect(QRectF(3, 15, 8, 4), 2, 2);  // the thumb
         outlined(p, hand.simplified());
         break;

@@ -65,8 +65,8 @@ bool writeLayer(const std::string& basePath, const LayerFile& layer, std::string
                 y.push_back(y.front());
             }
         }
-        ShapeObject object(SHPCreateSimpleObject(shapeType(layer.kind),
-                                                 static_cast<int>(x.size()), x.data(), y.data(), nullptr));
+        ShapeObject object(
+            SHPCreateSimpleObject(shapeType(layer.kind), static_cast<int>(x.size()), x.data(), y.data(), nullptr));
         if (!object) return fail(error, "cannot make a shape");
         if (layer.kind == ShapeKind::Polygon) SHPRewindObject(shp.get(), object.get());
         if (SHPWriteObject(shp.get(), -1, object.get()) < 0) return fail(error, "cannot write a shape");
@@ -104,7 +104,8 @@ bool readLayer(const std::string& basePath, LayerFile& layer, std::string& error
         if (!object) return fail(error, "cannot read shape " + std::to_string(i));
         MapFeature feature;
         // A polygon's first ring is its outline; a line's parts are read as one run of vertices.
-        const int end = out.kind == ShapeKind::Polygon && object->nParts > 1 ? object->panPartStart[1] : object->nVertices;
+        const int end =
+            out.kind == ShapeKind::Polygon && object->nParts > 1 ? object->panPartStart[1] : object->nVertices;
         for (int v = 0; v < end; ++v) feature.vertices.emplace_back(object->padfX[v], object->padfY[v]);
         for (std::size_t f = 0; f < out.fields.size(); ++f) {
             const char* value = DBFReadStringAttribute(dbf.get(), i, static_cast<int>(f));

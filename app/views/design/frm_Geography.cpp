@@ -128,8 +128,7 @@ const char* const frm_Geography::kWeatherDataQuestion =
     "Changing the geographic location will invalidate hourly weather data in your Strategies.\r\n"
     "Do you want the hourly weather data in all Strategies to be updated?";
 
-frm_Geography::frm_Geography(QWidget* parent)
-    : ChildForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, parent) {}
+frm_Geography::frm_Geography(QWidget* parent) : ChildForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, parent) {}
 
 frm_Geography::~frm_Geography() = default;
 
@@ -173,7 +172,8 @@ void frm_Geography::Form_Load() {
 
     auto& units = *control<ComboBox>("cboUnits");
     const auto definitions = gApplication ? gApplication->clsDefinitions() : e::sharedState().definitions;
-    units.addItemWithData(definitions ? QString::fromStdString(definitions->sUnitText(kUnitFeet - 1)) : "ft", kUnitFeet);
+    units.addItemWithData(definitions ? QString::fromStdString(definitions->sUnitText(kUnitFeet - 1)) : "ft",
+                          kUnitFeet);
     units.addItemWithData(definitions ? QString::fromStdString(definitions->sUnitText(kUnitMetres - 1)) : "m",
                           kUnitMetres);
     stations_->setColumnHeaderIcons({sortIcon(false), sortIcon(true)});
@@ -186,8 +186,7 @@ void frm_Geography::Form_Load() {
     };
     on(&units, &ComboBox::clickEvent, "cboUnits_Click", unitChanged);
     on(&units, &ComboBox::change, "cboUnits_Change", unitChanged);
-    on(control<QPushButton>("btnSet"), &QPushButton::clicked, "btnSet_Click",
-       [this] { btnSet_Click(); });
+    on(control<QPushButton>("btnSet"), &QPushButton::clicked, "btnSet_Click", [this] { btnSet_Click(); });
     QObject::connect(stations_, &platform::forms::ListView::columnClick, this, [this](int column) {
         handle("lvStations_ColumnClick", [&] { SortByColumnClick(*stations_, column); });
     });
@@ -276,11 +275,11 @@ void frm_Geography::SetLVStationWeights() {
 void frm_Geography::setClsEnvironment(std::shared_ptr<kv3dom::clsProjectEnv> environment) {
     bind(mo_Environment, std::move(environment), &frm_Geography::mo_Environment_DataChange,
          "mo_Environment_DataChange");
-    mo_colWeatherStations.set(
-        mo_Environment ? mo_Environment->colWeatherStations() : nullptr,
-        [this](const std::string& name, const Variant& vData, Variant&, const std::string& sKey) {
-            handle("mo_colWeatherStations_DataChange", [&] { mo_colWeatherStations_DataChange(name, vData, sKey); });
-        });
+    mo_colWeatherStations.set(mo_Environment ? mo_Environment->colWeatherStations() : nullptr,
+                              [this](const std::string& name, const Variant& vData, Variant&, const std::string& sKey) {
+                                  handle("mo_colWeatherStations_DataChange",
+                                         [&] { mo_colWeatherStations_DataChange(name, vData, sKey); });
+                              });
     if (shapes_) shapes_->Clear();
     moSiteStation_.reset();
     moSitePoint_.reset();
@@ -336,9 +335,7 @@ void frm_Geography::RefreshProperty(int32_t iPropID, const Variant& vData, const
         control<TextBox>("txtLongitude")->setText(QString::fromStdString(Format(vData, "###0.0")));
         if (IsNumeric(vData)) sitePoint().x = vData.toDouble();
         break;
-    case kPropElevation:
-        control<TextBox>("txtElevation")->setText(QString::fromStdString(Format(vData, "0")));
-        break;
+    case kPropElevation: control<TextBox>("txtElevation")->setText(QString::fromStdString(Format(vData, "0"))); break;
     default: break;
     }
 }
@@ -448,8 +445,8 @@ void frm_Geography::SetSite(int32_t answer, const MapPoint& searchPoint, const s
 // --- the map: layers, tools, mouse and markers
 
 void frm_Geography::InitMapLayers() {
-    const std::string folder =
-        ovutillib::pathtext::AddDirSep(ovutillib::pathtext::AddDirSep(gOptions ? gOptions->sEnvDataPath() : std::string()) + "Layers");
+    const std::string folder = ovutillib::pathtext::AddDirSep(
+        ovutillib::pathtext::AddDirSep(gOptions ? gOptions->sEnvDataPath() : std::string()) + "Layers");
     if (map_->isVisible()) {
         map_->setVisible(false);
         if (map_->Layers().Count() > 0) map_->Layers().Clear();
@@ -528,10 +525,8 @@ void frm_Geography::mapEnv_MouseMove(double x, double y) {
     if (!map_->ToolTipText().isEmpty()) map_->setToolTipText(QString());
     if (!bButtonSelect_) return;
     foundCounties_ = Identify("CountyLayer", mousePoint_, 10);
-    if (foundCounties_.Count() > 0)
-        setMapIcon(MapMouseIcon::Select);
-    else
-        platform::map::setDefaultPointer(picMap());
+    if (foundCounties_.Count() > 0) setMapIcon(MapMouseIcon::Select);
+    else platform::map::setDefaultPointer(picMap());
 }
 
 void frm_Geography::mapEnv_MouseUp(int button, double x, double y) {

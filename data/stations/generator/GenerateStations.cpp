@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
         const auto counties = stations::readCounties(argv[2]);
         stations::writeCountyLayer(counties, (env / "Layers" / "counties" / "counties").string());
         stations::writeStateLayer(list, counties, (env / "Layers" / "states" / "states").string());
-        stations::writeInterstateLayer(list, counties,
-                                       (env / "Layers" / "interstates" / "InterstateSystem").string());
+        stations::writeInterstateLayer(list, counties, (env / "Layers" / "interstates" / "InterstateSystem").string());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("kv3_stations: %zu stations written in %.1f s\n", list.size(), seconds);
     } catch (const std::exception& e) {

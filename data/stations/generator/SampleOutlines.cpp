@@ -92,7 +92,8 @@ void writeInterstateLayer(const std::vector<Station>& stations, const std::vecto
     for (const auto& [state, places] : placesByState(stations, counties)) {
         Point sum{0, 0};
         for (const Point& p : places) sum = {sum.first + p.first, sum.second + p.second};
-        middle[state] = {sum.first / static_cast<double>(places.size()), sum.second / static_cast<double>(places.size())};
+        middle[state] = {sum.first / static_cast<double>(places.size()),
+                         sum.second / static_cast<double>(places.size())};
     }
     platform::map::LayerFile layer{platform::map::ShapeKind::Line, {{"ROUTE", 20}}, {}};
     for (const Route& r : kRoutes) {

@@ -64,8 +64,8 @@ std::vector<County> readCounties(const std::string& table) {
         // The western Aleutians lie past 180 degrees: kept west of it, so that the map of the
         // states stays one piece instead of spanning the whole globe.
         if (longitude > 0) longitude -= 360;
-        out.push_back({row.at("name"), row.at("state"), row.at("fips"), number(row, "latitude") * kDegreesPerRadian,
-                       longitude});
+        out.push_back(
+            {row.at("name"), row.at("state"), row.at("fips"), number(row, "latitude") * kDegreesPerRadian, longitude});
     }
     return out;
 }
@@ -141,21 +141,21 @@ void writeStationLayer(const std::vector<Station>& stations, const std::string& 
     // Fields by position: 10 the name, 12 "STATIONID", 13 the state; the others describe the
     // point for other readers of the layer.
     platform::map::LayerFile layer{platform::map::ShapeKind::Point,
-                                  {{"AREA", 4},
-                                   {"PERIMETER", 4},
-                                   {"WS_", 6},
-                                   {"WS_ID", 6},
-                                   {"CODE", 6},
-                                   {"LATITUDE", 12},
-                                   {"LONGITUDE", 12},
-                                   {"ELEVATION", 8},
-                                   {"THORNTH", 6},
-                                   {"SAMPLE", 3},
-                                   {"NAME", 80},
-                                   {"COUNTRY", 2},
-                                   {"STATIONID", 5},
-                                   {"STATE", 2}},
-                                  {}};
+                                   {{"AREA", 4},
+                                    {"PERIMETER", 4},
+                                    {"WS_", 6},
+                                    {"WS_ID", 6},
+                                    {"CODE", 6},
+                                    {"LATITUDE", 12},
+                                    {"LONGITUDE", 12},
+                                    {"ELEVATION", 8},
+                                    {"THORNTH", 6},
+                                    {"SAMPLE", 3},
+                                    {"NAME", 80},
+                                    {"COUNTRY", 2},
+                                    {"STATIONID", 5},
+                                    {"STATE", 2}},
+                                   {}};
     int n = 0;
     for (const Station& s : stations) {
         char lat[16], lon[16], elev[16];

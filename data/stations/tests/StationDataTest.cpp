@@ -170,8 +170,7 @@ TEST(StationLayer, StateOutlinesHoldTheirStationsAndInterstatesAreLines) {
         EXPECT_TRUE(platform::map::ringContains(outline[s.state], {s.site.longitude, s.site.latitude})) << s.name;
 
     platform::map::LayerFile roads;
-    ASSERT_TRUE(
-        platform::map::readLayer((kEnv / "Layers" / "interstates" / "InterstateSystem").string(), roads, error))
+    ASSERT_TRUE(platform::map::readLayer((kEnv / "Layers" / "interstates" / "InterstateSystem").string(), roads, error))
         << error;
     EXPECT_EQ(roads.kind, platform::map::ShapeKind::Line);
     ASSERT_EQ(roads.features.size(), 7u);

@@ -23,11 +23,11 @@ std::shared_ptr<MapLayer> cells() {
 }
 
 std::shared_ptr<MapLayer> stations() {
-    std::vector<MapShape> shapes{MapShape(ShapeKind::Point, {{-99.5, 40.5}}), MapShape(ShapeKind::Point, {{-99.2, 40.5}}),
-                                 MapShape(ShapeKind::Point, {{-95, 35}})};
-    return std::make_shared<MapLayer>(
-        ShapeKind::Point, std::vector<std::string>{"NAME", "STATIONID", "STATE"}, shapes,
-        std::vector<std::vector<std::string>>{{"ALPHA  ", "00001", "NE"}, {"BETA", "0'2", "NE"}, {"GAMMA", "00003", "OK"}});
+    std::vector<MapShape> shapes{MapShape(ShapeKind::Point, {{-99.5, 40.5}}),
+                                 MapShape(ShapeKind::Point, {{-99.2, 40.5}}), MapShape(ShapeKind::Point, {{-95, 35}})};
+    return std::make_shared<MapLayer>(ShapeKind::Point, std::vector<std::string>{"NAME", "STATIONID", "STATE"}, shapes,
+                                      std::vector<std::vector<std::string>>{
+                                          {"ALPHA  ", "00001", "NE"}, {"BETA", "0'2", "NE"}, {"GAMMA", "00003", "OK"}});
 }
 
 TEST(MapLayer, PolygonsAreFoundByContainment) {
@@ -37,11 +37,11 @@ TEST(MapLayer, PolygonsAreFoundByContainment) {
         std::vector<int> found;
     };
     const Case cases[] = {
-        {{-99.5, 40.5}, {0}},   // inside the west square
-        {{-98.5, 40.9}, {1}},   // inside the east square
-        {{-89.5, 30.5}, {2}},   // inside the triangle
-        {{-88.5, 31.8}, {}},    // in the triangle's bounding box, outside the triangle
-        {{-101, 40.5}, {}},     // outside everything
+        {{-99.5, 40.5}, {0}},  // inside the west square
+        {{-98.5, 40.9}, {1}},  // inside the east square
+        {{-89.5, 30.5}, {2}},  // inside the triangle
+        {{-88.5, 31.8}, {}},   // in the triangle's bounding box, outside the triangle
+        {{-101, 40.5}, {}},    // outside everything
     };
     for (const Case& c : cases) {
         const MapRecordset found = layer->SearchByDistance(c.at, 0.01);
@@ -54,10 +54,10 @@ TEST(MapLayer, PointsAreFoundByDistanceNearestFirst) {
     const auto layer = stations();
     const MapRecordset both = layer->SearchByDistance({-99.3, 40.5}, 0.5);
     ASSERT_EQ(both.Count(), 2);
-    EXPECT_EQ(both.Field(0), "BETA");  // 0.1 away, before ALPHA at 0.2
+    EXPECT_EQ(both.Field(0), "BETA");      // 0.1 away, before ALPHA at 0.2
     EXPECT_EQ(both.Field(0, 1), "ALPHA");  // padding trimmed
     EXPECT_EQ(both.Field(2, 1), "NE");
-    EXPECT_EQ(both.Field(7), "");  // no such field
+    EXPECT_EQ(both.Field(7), "");     // no such field
     EXPECT_EQ(both.Field(0, 5), "");  // no such row
     EXPECT_EQ(layer->SearchByDistance({-99.3, 40.5}, 0.15).Count(), 1);
     EXPECT_EQ(layer->SearchByDistance({-97, 38}, 0.5).Count(), 0);

@@ -39,8 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace mb = platform::forms::msgbox;
 using platform::automation::Variant;
-using platform::map::MapPoint;
 using platform::map::MapMouseIcon;
+using platform::map::MapPoint;
 
 const fs::path kProgramFolder = KV3_PROGRAM_FOLDER;
 
@@ -349,7 +349,7 @@ TEST_F(GeographyFormTest, WeightsReadAsPaddedPercentAndSortByValue) {
         s->setXWeight(weight[i]);
     }
     environment->setBCalculating(false);
-    auto& f = open();  // the binder shows them
+    auto& f = open();                                                       // the binder shows them
     EXPECT_EQ(weights(), (std::vector<std::string>{"100", " 45", "  5"}));  // descending by value
     auto& lv = f.lvStations();
     EXPECT_TRUE(lv.bold(0) && lv.bold(1) && lv.bold(2));
@@ -377,8 +377,7 @@ TEST_F(GeographyFormTest, WeightsReadAsPaddedPercentAndSortByValue) {
             if (c.column == 0)
                 EXPECT_TRUE(c.order == 0 ? QString::compare(lv.text(i - 1), lv.text(i), Qt::CaseInsensitive) <= 0
                                          : QString::compare(lv.text(i - 1), lv.text(i), Qt::CaseInsensitive) >= 0);
-            else
-                EXPECT_TRUE(c.order == 0 ? cmp <= 0 : cmp >= 0) << c.column << " row " << i;
+            else EXPECT_TRUE(c.order == 0 ? cmp <= 0 : cmp >= 0) << c.column << " row " << i;
         }
     }
     EXPECT_EQ(lv.subItem(0, 2), "100");  // the last click sorted by weight, descending
@@ -430,7 +429,8 @@ TEST_F(GeographyFormTest, SelectionsFromTheModelOutsideAndInsideAPick) {
 TEST_F(GeographyFormTest, TheElevationUnitAlwaysConverts) {
     auto& f = open();
     auto& units = *f.control<platform::forms::ComboBox>("cboUnits");
-    const double shown = platform::automation::Val(f.control<platform::forms::TextBox>("txtElevation")->text().toStdString());
+    const double shown =
+        platform::automation::Val(f.control<platform::forms::TextBox>("txtElevation")->text().toStdString());
     const int32_t unit = environment->GetPropUDT(kv3dom::sElevation).iUnit;
     const int other = units.itemDataAt(0) == unit ? 1 : 0;
     units.setListIndex(other);
@@ -448,8 +448,8 @@ std::string markerAt(const QImage& image, QPointF px) {
         const char* name;
         QColor colour;
     };
-    const Named colours[] = {{"yellow", QColor(255, 255, 0)}, {"grey-green", QColor(64, 128, 128)},
-                             {"cyan", QColor(0, 255, 255)}};
+    const Named colours[] = {
+        {"yellow", QColor(255, 255, 0)}, {"grey-green", QColor(64, 128, 128)}, {"cyan", QColor(0, 255, 255)}};
     std::string best = "other";
     int bestDistance = 60 * 60 * 3;
     for (const Named& n : colours) {

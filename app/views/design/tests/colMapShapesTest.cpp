@@ -9,7 +9,9 @@ namespace {
 using platform::map::MapShape;
 using platform::map::ShapeKind;
 
-colMapShapes::Shape point(double x) { return std::make_shared<const MapShape>(ShapeKind::Point, std::vector{platform::map::MapPoint{x, 0}}); }
+colMapShapes::Shape point(double x) {
+    return std::make_shared<const MapShape>(ShapeKind::Point, std::vector{platform::map::MapPoint{x, 0}});
+}
 
 TEST(colMapShapes, AddRefusesMissingShapesEmptyIdsAndKeysPresent) {
     colMapShapes shapes;
