@@ -172,16 +172,19 @@ TEST_F(Traffic, ARejectedConversionLeavesTheSpectra) {
     EXPECT_EQ(element(sTandemSingleAxleLoad, 3), "55");
     EXPECT_EQ(sharedState().traffic.conversion.xSlabThickness, 0);
 
-    // Without both keys: false, silently.
+    // Without both keys: false, and the log names the missing choice.
     load(*longTerm->strategyInfo(), textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "") + textProp(17, "2.5"));
     clearEvents();
     EXPECT_FALSE(traffic->EstimateTraffic());
-    EXPECT_TRUE(events().empty());
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].source, "clsTrafficLoading.EstimateTraffic");
+    EXPECT_NE(events()[0].description.find("comparison early-age strategy"), std::string::npos);
 
     // A missing library: the "CallTrafficFunctions2" event.
     load(*longTerm->strategyInfo(),
          textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
     sharedState().traffic.library.setPath(path("libnone.so"));
+    clearEvents();
     EXPECT_FALSE(traffic->EstimateTraffic());
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].source, "CallTrafficFunctions2");
