@@ -29,26 +29,36 @@ struct HintPanel {
 const HintPanel& panel(int index) {
     static const HintPanel panels[8] = {
         {"txtNewProject",
-         {"No Project has currently been created or opened.", "", "To create a new Project, do one of the following:",
-          "Select 'New' from the File Menu OR "},
-         "Click the New button on the main toolbar.", QStyle::SP_FileIcon, "No Project"},
+         {"No Project has currently been created or opened.", "",
+          "To create a new Project, do one of the following:", "Select 'New' from the File Menu OR "},
+         "Click the New button on the main toolbar.",
+         QStyle::SP_FileIcon,
+         "No Project"},
         {"txtNoStrategies",
-         {"No Strategies have been added.", "To add a Strategy, do one of the following:",
-          "Select 'Add Strategy' from the Strategy Menu OR "},
-         "Click the Add Strategy button on the Strategy toolbar.", QStyle::SP_FileDialogNewFolder, "No Strategies"},
+         {"No Strategies have been added.",
+          "To add a Strategy, do one of the following:", "Select 'Add Strategy' from the Strategy Menu OR "},
+         "Click the Add Strategy button on the Strategy toolbar.",
+         QStyle::SP_FileDialogNewFolder,
+         "No Strategies"},
         {"txtNoComparisons",
-         {"No Comparisons have been added.", "To add a Comparison, do one of the following:",
-          "Select 'Add Comparison' from the Comparison Menu OR "},
-         "Click the Add Comparison button on the Comparison toolbar.", QStyle::SP_FileDialogDetailedView,
+         {"No Comparisons have been added.",
+          "To add a Comparison, do one of the following:", "Select 'Add Comparison' from the Comparison Menu OR "},
+         "Click the Add Comparison button on the Comparison toolbar.",
+         QStyle::SP_FileDialogDetailedView,
          "No Comparisons"},
         {"txtDesign", {"Design Area"}, nullptr, QStyle::SP_CustomBase, "Design Area"},
-        {"txtMaterials", {"Materials and Mix Design Area"}, nullptr, QStyle::SP_CustomBase,
+        {"txtMaterials",
+         {"Materials and Mix Design Area"},
+         nullptr,
+         QStyle::SP_CustomBase,
          "Materials and Mix Design Area"},
         {"txtTraffic", {"Traffic Loading Area"}, nullptr, QStyle::SP_CustomBase, "Traffic Loading Area"},
         {"txtNoAnalysis",
-         {"No Analysis has been run with this set of inputs.", "To run an Analysis, do one of the following:",
-          "Select 'Run Analysis' from the Strategy Menu OR "},
-         "Click the Run Analysis button on the Strategy toolbar.", QStyle::SP_MediaPlay, "No Analysis"},
+         {"No Analysis has been run with this set of inputs.",
+          "To run an Analysis, do one of the following:", "Select 'Run Analysis' from the Strategy Menu OR "},
+         "Click the Run Analysis button on the Strategy toolbar.",
+         QStyle::SP_MediaPlay,
+         "No Analysis"},
         {"txtConstruction", {"Construction Area"}, nullptr, QStyle::SP_CustomBase, "Construction Area"},
     };
     return panels[index];
@@ -108,8 +118,8 @@ void frm_Helper::layoutPanel(int index) {
     const int width = forms::twipsToPixels(4992);
     const QFontMetrics metrics(text->font());
     // The lines as the box wraps them, plus the box's own margins.
-    const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, width - 12, 100000), Qt::TextWordWrap, texts_[static_cast<std::size_t>(index)]);
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width - 12, 100000), Qt::TextWordWrap,
+                                               texts_[static_cast<std::size_t>(index)]);
     const int textHeight = wrapped.height() + 12;
     int height = textHeight;
     text->setGeometry(0, 0, width, textHeight);

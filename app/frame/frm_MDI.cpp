@@ -1,10 +1,38 @@
 #include "app/frame/frm_MDI.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/frame/mod_Main.h"
+#include "app/frame/MainMenuTable.h"
 #include "app/frame/services/mod_Main.h"
+#include "platform/forms/MenuItemArray.h"
+#include "app/frame/services/IGUIForm.h"
+#include "app/frame/services/clsKV3Options.h"
+#include "app/frame/services/mod_Utililty.h"
+#include "model/core/Application.h"
+#include "model/core/Project.h"
+#include "model/core/Projects.h"
+#include "platform/system/YieldHook.h"
 #include "app/frame/services/ProgramState.h"
 #include "platform/forms/CopyData.h"
 #include "platform/forms/Twips.h"
@@ -12,16 +40,38 @@
 #include "platform/forms/WindowProcedure.h"
 #include "shared/utility/InstanceChannel.h"
 #include "shared/utility/clsOVSubclass.h"
+#include "shared/utility/clsScrollbar.h"
 #include "shared/utility/clsOVWindowLibrary.h"
 
 namespace kestravo3 {
 namespace forms = platform::forms;
+
+namespace {
+
+// The location label's look, which the validation pane's title shares: bold white text on the
+// workspace colour.
+void styleTitleLabel(QLabel& label) {
+    label.setAutoFillBackground(true);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label.setPalette(palette);
+    QFont bold = label.font();
+    bold.setBold(true);
+    label.setFont(bold);
+}
+
+}  // namespace
 
 // The main window's part in the handling of WM_COPYDATA.
 class frm_MDI::CopyDataClient : public ovutillib::IOVSubclass {
 public:
     explicit CopyDataClient(frm_MDI& window) : window_(window) {}
     int32_t WindowProc(int32_t, int32_t iMsg, int32_t, int32_t lParam) override {
+        if (iMsg == forms::wm::WM_SIZE) {
+            window_.LayoutMainWindow();
+            return 0;
+        }
         if (iMsg != forms::wm::WM_COPYDATA) return 0;
         const auto record = forms::copyDataRecord(lParam);
         if (!record) return 0;
@@ -35,16 +85,541 @@ private:
 frm_MDI::frm_MDI() {
     setProperty("ovWindowClass", kMainWindowClass);
     setWindowTitle(QString::fromStdString(gsTitle));
-    client_ = new QWidget(this);
+    // The band on top, below it the contents pane and the client area.
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildToolbarBand();
+    picOuterToolbar_->setParent(centre);
+    column->addWidget(picOuterToolbar_);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+    buildContentsPane();
+    picContents_->setParent(centre);
+    row->addWidget(picContents_);
+    client_ = new QWidget(centre);
     client_->setObjectName(QStringLiteral("ClientArea"));
-    setCentralWidget(client_);
-    forms::resizeTwips(*this, 12000, 9000);
+    row->addWidget(client_, 1);
+    setCentralWidget(centre);
+    statusPanel_ = new QLabel(this);
+    statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
+    statusBar()->addWidget(statusPanel_, 1);
+    tmrStatusClear_ = new QTimer(this);
+    tmrStatusClear_->setObjectName(QStringLiteral("tmrStatusClear"));
+    tmrStatusClear_->setInterval(5000);
+    connect(tmrStatusClear_, &QTimer::timeout, this, [this] {
+        statusPanel_->clear();
+        tmrStatusClear_->stop();
+    });
+    // The focus target for tabbing into the child form, left of the visible area.
+    cmdTab_ = new QPushButton(centre);
+    cmdTab_->setObjectName(QStringLiteral("cmdTab"));
+    cmdTab_->setGeometry(forms::twipsToPixels(-2880), 0, 20, 20);
+    cmdTab_->installEventFilter(this);
+    setAcceptDrops(true);
+    buildMenus();
+    forms::resizeTwips(*this, 9504, 6864);
+}
+
+void frm_MDI::buildMenus() {
+    std::map<std::string, QMenu*> menus;
+    for (const MenuItemRow& row : MainMenuRows()) {
+        const std::string name = row.name;
+        const QString caption = QString::fromUtf8(row.caption);
+        QMenu* parent = *row.parent ? menus[row.parent] : nullptr;
+        if (!parent) {
+            QMenu* menu = menuBar()->addMenu(caption);
+            menu->setObjectName(QString::fromStdString(name));
+            menus[name] = menu;
+            menuItems_[name] = menu->menuAction();
+            continue;
+        }
+        const bool submenu =
+            row.run == MenuRun::None && caption != QStringLiteral("-") && *row.key == 0 && name == "mnuViewCurrent";
+        if (submenu) {
+            QMenu* menu = parent->addMenu(caption);
+            menu->setObjectName(QString::fromStdString(name));
+            menus[name] = menu;
+            menuItems_[name] = menu->menuAction();
+            continue;
+        }
+        QAction* action = caption == QStringLiteral("-") ? parent->addSeparator() : parent->addAction(caption);
+        action->setObjectName(QString::fromStdString(name));
+        if (*row.shortcut) action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut)));
+        action->setVisible(!row.hidden);
+        if (row.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        menuItems_[name] = action;
+        if (name == "mnuFileMRU") {
+            mnuFileMRU_ = std::make_unique<forms::MenuItemArray>(parent);
+            mnuFileMRU_->add(0, action);
+            mnuFileMRU_->onClick([this](int index) {
+                if (index == 0) return;
+                const std::string file = mnuFileMRU_->tag(index);
+                OpenProjectFiles(file, 1, {std::string()});
+            });
+            continue;
+        }
+        const std::string key = row.key;
+        switch (row.run) {
+        case MenuRun::Action: connect(action, &QAction::triggered, this, [this, key] { MenuAction(key); }); break;
+        case MenuRun::NavBar: connect(action, &QAction::triggered, this, [this, key] { MenuActionNavBar(key); }); break;
+        case MenuRun::View: connect(action, &QAction::triggered, this, [this, key] { SetView(std::stoi(key)); }); break;
+        case MenuRun::StatusBar:
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this] { mnuViewStatusBar_Click(); });
+            break;
+        case MenuRun::Validation:
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this] { mnuViewValidationWindow_Click(); });
+            break;
+        case MenuRun::Exit: connect(action, &QAction::triggered, this, [this] { close(); }); break;
+        case MenuRun::Help: connect(action, &QAction::triggered, this, [key] { ShowHelp(std::stoi(key)); }); break;
+        case MenuRun::Open: connect(action, &QAction::triggered, this, [key] { ShellOpen(gsPathApp + key); }); break;
+        case MenuRun::Own:
+        case MenuRun::None: break;
+        }
+    }
+}
+
+namespace {
+
+// The main toolbar's and the navigation bar's buttons: key, text, and the navigation group.
+struct NavButton {
+    const char* key;
+    const char* text;
+    const char* tag;
+};
+constexpr NavButton kNavButtons[] = {
+    {"StrategyAdd", "Add", "strategy"},
+    {"StrategyCopy", "Copy", "strategy"},
+    {"StrategyDelete", "Delete", "strategy"},
+    {"StrategyValidate", "Validate", "strategy"},
+    {"StrategyRun", "Run", "strategy"},
+    {"StrategyStop", "Stop", "Stop"},
+    {"EnvSelect", "Select", "env"},
+    {"EnvZoomIn", "Zoom In", "env"},
+    {"EnvZoomOut", "Zoom Out", "env"},
+    {"EnvZoomFit", "Zoom Fit", "env"},
+    {"EnvPan", "Pan", "env"},
+    {"CompareAdd", "Add", "compare"},
+    {"CompareDelete", "Delete", "compare"},
+    {"CompareAnalyze", "Compare", "compare"},
+};
+struct MainButton {
+    const char* key;
+    const char* text;
+    QStyle::StandardPixmap picture;
+};
+constexpr MainButton kMainButtons[] = {
+    {"NewProject", "New", QStyle::SP_FileIcon},       {"Open", "Open", QStyle::SP_DialogOpenButton},
+    {"Save", "Save", QStyle::SP_DialogSaveButton},    {"Print", "Print", QStyle::SP_FileDialogContentsView},
+    {"Cut", "Cut", QStyle::SP_DialogDiscardButton},   {"Copy", "Copy", QStyle::SP_FileDialogDetailedView},
+    {"Paste", "Paste", QStyle::SP_DialogApplyButton},
+};
+constexpr const char* kViewButtons[] = {"Project Info   ", "Strategies     ", "Comparisons  "};
+
+}  // namespace
+
+void frm_MDI::buildToolbarBand() {
+    picOuterToolbar_ = new QWidget(this);
+    picOuterToolbar_->setObjectName(QStringLiteral("picOuterToolbar"));
+    picOuterToolbar_->setAutoFillBackground(true);
+    QPalette white = picOuterToolbar_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picOuterToolbar_->setPalette(white);
+    auto toolbar = [this](const char* name) {
+        auto* bar = new QToolBar(picOuterToolbar_);
+        bar->setObjectName(QString::fromUtf8(name));
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->setIconSize(QSize(16, 16));
+        return bar;
+    };
+    tbMain_ = toolbar("tbMain");
+    tbMain_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const MainButton& b : kMainButtons) {
+        const std::string key = b.key;
+        QAction* a = tbMain_->addAction(style()->standardIcon(b.picture), QString::fromUtf8(b.text));
+        a->setObjectName(QString::fromStdString(key));
+        connect(a, &QAction::triggered, this, [this, key] { MenuAction(key); });
+    }
+    tbView_ = toolbar("tbView");
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = tbView_->addAction(QString::fromUtf8(kViewButtons[i]));
+        a->setObjectName(QStringLiteral("tbView%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] { SetView(i + 1); });
+    }
+    tbNavBar_ = toolbar("tbNavBar");
+    for (const NavButton& b : kNavButtons) {
+        const std::string key = b.key;
+        QAction* a = tbNavBar_->addAction(QString::fromUtf8(b.text));
+        a->setObjectName(QString::fromStdString(key));
+        a->setData(QString::fromUtf8(b.tag));
+        connect(a, &QAction::triggered, this, [this, key] { MenuActionNavBar(key); });
+    }
+    picNavBar_ = new QWidget(picOuterToolbar_);
+    picNavBar_->setObjectName(QStringLiteral("picNavBar"));
+    cboStrategy_ = new QComboBox(picNavBar_);
+    cboStrategy_->setObjectName(QStringLiteral("cboStrategy"));
+    lblLocation_ = new QLabel(picNavBar_);
+    lblLocation_->setObjectName(QStringLiteral("lblLocation"));
+    lblLocation_->setFrameShape(QFrame::Box);
+    styleTitleLabel(*lblLocation_);
+    picOuterToolbar_->installEventFilter(this);
+    ArrangeToolbars();
+}
+
+void frm_MDI::ArrangeToolbars() {
+    const int buttonHeight = std::max(tbView_->sizeHint().height(), 22);
+    tbMain_->setFixedHeight(buttonHeight);
+    tbView_->setFixedHeight(buttonHeight);
+    picOuterToolbar_->setFixedHeight(2 * buttonHeight + 6);
+    const int rowTop = buttonHeight + 4;
+    const int rowHeight = picOuterToolbar_->height() - rowTop - 2;
+    SetNavBarButtons("");
+    tbNavBar_->setGeometry(0, rowTop, std::max(tbNavBar_->sizeHint().width(), 6 * 24), rowHeight);
+    picNavBar_->setGeometry(tbNavBar_->width() + 2, rowTop,
+                            std::max(0, picOuterToolbar_->width() - tbNavBar_->width() - 4), rowHeight);
+    const int comboWidth = std::max(cboStrategy_->sizeHint().width(), forms::twipsToPixels(2400));
+    cboStrategy_->setGeometry(2, 0, comboWidth, rowHeight);
+    lblLocation_->setGeometry(comboWidth + 6, 0, std::max(0, picNavBar_->width() - comboWidth - 8),
+                              std::max(21, rowHeight));
+    const int viewLeft = cboStrategy_->width() + cboStrategy_->x() + picNavBar_->x();
+    tbMain_->setGeometry(0, 0, std::max(0, viewLeft - 4), buttonHeight);
+    tbView_->setGeometry(viewLeft, 0, std::max(0, picOuterToolbar_->width() - viewLeft - 2), buttonHeight);
+}
+
+void frm_MDI::SetNavBarButtons(const std::string& sGroup) {
+    const QString group = QString::fromStdString(sGroup);
+    for (QAction* a : tbNavBar_->actions()) a->setVisible(!group.isEmpty() && a->data().toString() == group);
+}
+
+void frm_MDI::SetContentsWidth(int iWidth) {
+    picContents_->setFixedWidth(iWidth);
+    picContents_Resize();
+}
+
+void frm_MDI::cmdTab_GotFocus() {
+    if (gCurrentForm) FocusChildForm();
+    else cboStrategy_->setFocus(Qt::TabFocusReason);
+}
+
+void frm_MDI::FocusChildForm() {
+    try {
+        QWidget* target = gCurrentForm ? gCurrentForm->cmdTab() : nullptr;
+        if (!target) return;  // a form without the button is left alone
+        gCurrentForm->setBExternalTab(true);
+        target->setFocus(Qt::TabFocusReason);
+    } catch (...) {
+    }
+}
+
+void frm_MDI::setScrollRanges(int vMax, int hMax, int vPage, int hPage) {
+    if (!mo_ScrollBars_) return;
+    mo_ScrollBars_->SetVMax(vMax);
+    mo_ScrollBars_->SetHMax(hMax);
+    mo_ScrollBars_->SetVPage(vPage);
+    mo_ScrollBars_->SetHPage(hPage);
+    mo_ScrollBars_->SetHScroll(false);
+    mo_ScrollBars_->SetVScroll(false);
+}
+
+void frm_MDI::SetScrollbars() {
+    SetScrollHeight();
+    if (SetScrollWidth() && SetScrollHeight()) SetScrollWidth();
+}
+
+namespace {
+
+// One direction of the client area's scrolling (SetScrollHeight and SetScrollWidth alike):
+// the client extent, the form's design minimum, its place and extent, the bar and its page.
+struct ScrollAxis {
+    int client;
+    float minimum;
+    int place;
+    int extent;
+    bool shown;
+    int page;
+    int onePixel;
+};
+
+// Fits the form along one direction; the form's new place and extent and the bar's state.
+bool fitAxis(ScrollAxis& a) {
+    const bool before = a.shown;
+    if (a.client < a.minimum) {
+        if (a.page != a.client) {
+            const int d = a.client - a.page;
+            if (a.place < 0 && a.place + d <= 0) {
+                a.place += d;
+                a.extent -= d;
+            }
+        }
+        if (a.client < a.minimum - a.onePixel) {
+            a.extent = std::abs(a.place) + a.client;
+            a.shown = true;
+            a.page = a.client;
+        }
+    } else {
+        a.extent = a.client;
+        a.shown = false;
+        a.place = 0;
+    }
+    return a.shown != before;
+}
+
+}  // namespace
+
+bool frm_MDI::SetScrollHeight() {
+    if (!gCurrentForm || !gCurrentForm->formWindow() || !mo_ScrollBars_) return false;
+    QWidget& form = *gCurrentForm->formWindow();
+    const forms::TwipRect r = forms::geometryTwips(form);
+    ScrollAxis a{clientScaleHeight(),       gCurrentForm->xMinHeight(), r.top,           r.height,
+                 mo_ScrollBars_->VScroll(), mo_ScrollBars_->VPage(),    giTwipsPerPixelY};
+    const bool switched = fitAxis(a);
+    forms::setGeometryTwips(form, {r.left, a.place, r.width, a.extent});
+    mo_ScrollBars_->SetVScroll(a.shown);
+    if (a.shown) mo_ScrollBars_->SetVPage(a.page);
+    return switched;
+}
+
+bool frm_MDI::SetScrollWidth() {
+    if (!gCurrentForm || !gCurrentForm->formWindow() || !mo_ScrollBars_) return false;
+    QWidget& form = *gCurrentForm->formWindow();
+    const forms::TwipRect r = forms::geometryTwips(form);
+    ScrollAxis a{clientScaleWidth(),        gCurrentForm->xMinWidth(), r.left,          r.width,
+                 mo_ScrollBars_->HScroll(), mo_ScrollBars_->HPage(),   giTwipsPerPixelX};
+    const bool switched = fitAxis(a);
+    forms::setGeometryTwips(form, {a.place, r.top, a.extent, r.height});
+    mo_ScrollBars_->SetHScroll(a.shown);
+    if (a.shown) mo_ScrollBars_->SetHPage(a.page);
+    return switched;
+}
+
+void frm_MDI::setLocationCaption(const QString& caption) {
+    location_ = caption;
+    lblLocation_->setText(caption);
+}
+
+QAction* frm_MDI::menuItem(const std::string& name) const {
+    const auto it = menuItems_.find(name);
+    return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void frm_MDI::MenuActionNavBar(const std::string&) {}
+
+void frm_MDI::SetView(int32_t) {}
+
+void frm_MDI::mnuViewStatusBar_Click() {
+    QAction* item = menuItem("mnuViewStatusBar");
+    const bool show = item->isChecked();
+    statusBar()->setVisible(show);
+    if (gOptions) gOptions->bShowStatusBar(show);
+}
+
+void frm_MDI::mnuViewValidationWindow_Click() {
+    ShowValidationWindow(!(gOptions ? gOptions->bShowValidation() : mbShowValidation_));
+}
+
+void frm_MDI::buildContentsPane() {
+    picContents_ = new QWidget;
+    picContents_->setObjectName(QStringLiteral("picContents"));
+    picContents_->setFixedWidth(forms::twipsToPixels(3000));
+    picContents_->hide();  // shown by the project commands
+    auto splitterLabel = [this](const char* name) {
+        auto* label = new QLabel(picContents_);
+        label->setObjectName(QString::fromUtf8(name));
+        label->setCursor(Qt::SizeVerCursor);
+        label->setFixedHeight(4);
+        label->installEventFilter(this);
+        return label;
+    };
+    lvStrategies_ = new QTreeWidget(picContents_);
+    lvStrategies_->setObjectName(QStringLiteral("lvStrategies"));
+    lvStrategies_->setHeaderLabels({QStringLiteral("Strategy"), QStringLiteral("Status")});
+    lvStrategies_->setRootIsDecorated(false);
+    lblTopSplitter_ = splitterLabel("lblTopSplitter");
+    tvContents_ = new QTreeWidget(picContents_);
+    tvContents_->setObjectName(QStringLiteral("tvContents"));
+    tvContents_->setHeaderHidden(true);
+    lblBottomSplitter_ = splitterLabel("lblBottomSplitter");
+    picValidation_ = new QWidget(picContents_);
+    picValidation_->setObjectName(QStringLiteral("picValidation"));
+    lblValidation_ = new QLabel(QStringLiteral(" Validation"), picValidation_);
+    lblValidation_->setObjectName(QStringLiteral("lblValidation"));
+    styleTitleLabel(*lblValidation_);
+    cmdValidationClose_ = new QPushButton(QStringLiteral("\u00d7"), picValidation_);
+    cmdValidationClose_->setObjectName(QStringLiteral("cmdValidationClose"));
+    connect(cmdValidationClose_, &QPushButton::clicked, this, [this] { ShowValidationWindow(false); });
+    tvValidation_ = new QTreeWidget(picValidation_);
+    tvValidation_->setObjectName(QStringLiteral("tvValidation"));
+    tvValidation_->setHeaderHidden(true);
+    picContents_->installEventFilter(this);
+    picValidation_->installEventFilter(this);
+    // The design places: list, top splitter, tree, bottom splitter, validation pane.
+    picContents_->resize(forms::twipsToPixels(3000), 400);
+    splitters_.topTop = 120;
+    splitters_.bottomTop = 260;
+    splitters_.paneHeight = 400;
+}
+
+void frm_MDI::ApplyTopSplitter() {
+    const PaneSplitters& s = splitters_;
+    const int width = picContents_->width();
+    lvStrategies_->setGeometry(0, 0, width, s.topTop);
+    lblTopSplitter_->setGeometry(0, s.topTop, width, s.topHeight);
+    const int top = s.topTop + s.topHeight;
+    const int bottom = mbShowValidation_ ? s.bottomTop : picContents_->height();
+    tvContents_->setGeometry(0, top, width, std::max(0, bottom - top));
+}
+
+void frm_MDI::ApplyBottomSplitter() {
+    const PaneSplitters& s = splitters_;
+    const int width = picContents_->width();
+    const int top = tvContents_->y();
+    if (mbShowValidation_) {
+        tvContents_->setGeometry(0, top, width, std::max(0, s.bottomTop - top));
+        lblBottomSplitter_->setGeometry(0, s.bottomTop, width, s.bottomHeight);
+        const int paneTop = s.bottomTop + s.bottomHeight;
+        picValidation_->setGeometry(0, paneTop, width, std::max(0, picContents_->height() - paneTop));
+    } else {
+        tvContents_->setGeometry(0, top, width, std::max(0, picContents_->height() - top));
+    }
+}
+
+void frm_MDI::picContents_Resize() {
+    splitters_.paneHeight = picContents_->height();
+    ApplyTopSplitter();
+    ApplyBottomSplitter();
+    const int width = picValidation_->width();
+    lblValidation_->setGeometry(0, 0, width, 18);
+    cmdValidationClose_->setGeometry(width - 18, 0, 18, 18);
+    tvValidation_->setGeometry(0, 18, width, std::max(0, picValidation_->height() - 18));
+}
+
+void frm_MDI::ShowValidationWindow(bool show) {
+    if (gOptions) gOptions->bShowValidation(show);
+    if (QAction* item = menuItem("mnuViewValidationWindow")) item->setChecked(show);
+    mbShowValidation_ = show;
+    picValidation_->setVisible(show);
+    lblBottomSplitter_->setVisible(show);
+    picContents_Resize();
+}
+
+void frm_MDI::ShowStrategyList(bool show) {
+    lvStrategies_->setVisible(show);
+    lblTopSplitter_->setVisible(show);
+    const int top = show ? lblTopSplitter_->y() + 4 : 0;
+    const int bottom = mbShowValidation_ ? lblBottomSplitter_->y() : picContents_->height();
+    tvContents_->move(tvContents_->x(), top);
+    tvContents_->resize(tvContents_->width(), std::max(0, bottom - top));
+}
+
+bool frm_MDI::strategyListVisible() const { return lvStrategies_->isVisibleTo(const_cast<frm_MDI*>(this)); }
+void frm_MDI::focusStrategyList() { lvStrategies_->setFocus(Qt::TabFocusReason); }
+bool frm_MDI::validationTreeVisible() const { return picValidation_->isVisibleTo(const_cast<frm_MDI*>(this)); }
+void frm_MDI::focusValidationTree() { tvValidation_->setFocus(Qt::BacktabFocusReason); }
+void frm_MDI::focusContentsTree() { tvContents_->setFocus(Qt::TabFocusReason); }
+
+void frm_MDI::setStatusText(const QString& text) { statusPanel_->setText(text); }
+void frm_MDI::setStatusClearTimer(bool on) {
+    if (on) tmrStatusClear_->start();
+    else if (tmrStatusClear_->isActive()) tmrStatusClear_->stop();
+}
+
+std::string frm_MDI::GetSaveAsFileName(const std::string&) { return {}; }
+bool frm_MDI::SaveProjectFile(const std::string&) { return false; }
+
+bool frm_MDI::ConfirmClose() {
+    const int32_t answer = PromptSaveChanges();
+    if (answer == 2) return false;
+    if (answer != 6) return true;
+    auto projects = gApplication ? gApplication->Projects() : nullptr;
+    auto project = projects && projects->Count() ? projects->Item(platform::automation::Variant(int32_t{1})) : nullptr;
+    std::string file = project ? project->sFile() : std::string();
+    if (file.empty()) {
+        file = GetSaveAsFileName(file);
+        if (file.empty()) return false;
+    }
+    // A save that fails keeps the window open with its changes.
+    if (SaveProjectFile(file)) return true;
+    SetStatusText("The project could not be saved to " + file + "; it stays open.", true);
+    return false;
+}
+
+void frm_MDI::OpenDroppedFiles(const QStringList& files) {
+    if (files.isEmpty()) return;
+    std::vector<std::string> names;
+    for (const QString& f : files) names.push_back(f.toStdString());
+    OpenProjectFiles(names.front(), static_cast<int32_t>(names.size()), names);
+}
+
+void frm_MDI::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+QStringList frm_MDI::DroppedFiles(const QMimeData& data) {
+    QStringList files;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile());
+    return files;
+}
+
+void frm_MDI::dropEvent(QDropEvent* event) {
+    OpenDroppedFiles(DroppedFiles(*event->mimeData()));
+    event->acceptProposedAction();
+}
+
+void frm_MDI::ScrollChildForm(bool horizontal, int position) {
+    if (!gCurrentForm || !gCurrentForm->formWindow()) return;
+    QWidget& form = *gCurrentForm->formWindow();
+    gbScrolling = true;
+    const forms::TwipRect r = forms::geometryTwips(form);
+    if (horizontal) forms::setGeometryTwips(form, {-position, r.top, position + clientScaleWidth(), r.height});
+    else forms::setGeometryTwips(form, {r.left, -position, r.width, position + clientScaleHeight()});
+    gbScrolling = false;
+}
+
+bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picContents_ && event->type() == QEvent::Resize) picContents_Resize();
+    if (watched == cmdTab_ && event->type() == QEvent::FocusIn) cmdTab_GotFocus();
+    if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) ArrangeToolbars();
+    const QEvent::Type type = event->type();
+    if ((watched == lblTopSplitter_ || watched == lblBottomSplitter_) &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        const bool top = watched == lblTopSplitter_;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (type) {
+        case QEvent::MouseButtonPress:
+            if (top) splitters_.beginTop(static_cast<int>(mouse->globalPosition().y()));
+            else splitters_.beginBottom(static_cast<int>(mouse->globalPosition().y()));
+            return true;
+        case QEvent::MouseMove:
+            try {
+                if (top) splitters_.dragTop(static_cast<int>(mouse->globalPosition().y()));
+                else splitters_.dragBottom(static_cast<int>(mouse->globalPosition().y()));
+                platform::system::yieldEvents();
+                if (top) ApplyTopSplitter();
+                else ApplyBottomSplitter();
+            } catch (...) {
+            }
+            return true;
+        case QEvent::MouseButtonRelease: splitters_.end(); return true;
+        default: break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 frm_MDI::~frm_MDI() {
     if (gMainWindow == this) gMainWindow = nullptr;
     if (subclass_ && copyData_) {
         try {
+            subclass_->DetachMessage(copyData_, hWnd_, forms::wm::WM_SIZE);
             subclass_->DetachMessage(copyData_, hWnd_, forms::wm::WM_COPYDATA);
         } catch (...) {
         }
@@ -54,14 +629,37 @@ frm_MDI::~frm_MDI() {
 
 void frm_MDI::Form_Load() {
     gMainWindow = this;
+    // The client area's scroll bars; their events move the shown form.
+    mo_ScrollBars_ = std::make_shared<ovutillib::clsScrollbar>();
+    mo_ScrollBars_->SubClass(forms::windowHandle(client_));
+    mo_ScrollBars_->SetVDisableNoScroll(true);
+    mo_ScrollBars_->SetHDisableNoScroll(true);
+    mo_ScrollBars_->SetHMin(1);
+    mo_ScrollBars_->SetVMin(1);
+    mo_ScrollBars_->SetVScroll(false);
+    mo_ScrollBars_->SetHScroll(false);
+    mo_ScrollBars_->SetHSmallChange(100);
+    mo_ScrollBars_->SetVSmallChange(100);
+    mo_ScrollBars_->HChange.advise([this](int32_t p) { ScrollChildForm(true, p); });
+    mo_ScrollBars_->HScrollEvent.advise([this](int32_t p) { ScrollChildForm(true, p); });
+    mo_ScrollBars_->VChange.advise([this](int32_t p) { ScrollChildForm(false, p); });
+    mo_ScrollBars_->VScrollEvent.advise([this](int32_t p) { ScrollChildForm(false, p); });
+    mbShowValidation_ = true;
+    ShowValidationWindow(gOptions ? gOptions->bShowValidation() : true);
+    const bool statusShown = gOptions ? gOptions->bShowStatusBar() : true;
+    statusBar()->setVisible(statusShown);
+    menuItem("mnuViewStatusBar")->setChecked(statusShown);
+    setWindowTitle(QString::fromStdString(gsTitle));
     hWnd_ = forms::windowHandle(this);
     copyData_ = std::make_shared<CopyDataClient>(*this);
     subclass_ = std::make_unique<ovutillib::clsOVSubclass>();
+    subclass_->AttachMessage(copyData_, hWnd_, forms::wm::WM_SIZE);
     subclass_->AttachMessage(copyData_, hWnd_, forms::wm::WM_COPYDATA);
     instance_ = std::make_unique<ovutillib::instance::InstanceServer>();
     // Another instance may listen already (it did not answer the search): this one then
     // works without being found.
     instance_->listen(gsExeName, this);
+    LoadMRU();
 }
 
 int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->width()); }
@@ -69,13 +667,17 @@ int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->he
 
 void frm_MDI::EnableControls() {}
 
-void frm_MDI::LayoutMainWindow() {}
+void frm_MDI::LayoutMainWindow() {
+    // A minimised window keeps its scroll ranges.
+    if (!isMinimized()) SetScrollbars();
+    ArrangeToolbars();
+}
 
 void frm_MDI::MenuAction(const std::string&) {}
 
 void frm_MDI::OpenProjectFiles(const std::string&, int32_t, const std::vector<std::string>&) {}
 
-int32_t frm_MDI::tvValidationHandle() const { return 0; }
+int32_t frm_MDI::tvValidationHandle() const { return forms::windowHandle(tvValidation_); }
 
 bool frm_MDI::HandOver(const std::u16string& text) {
     if (gWindowLibrary) gWindowLibrary->ForceForeground(hWnd_);
@@ -84,7 +686,13 @@ bool frm_MDI::HandOver(const std::u16string& text) {
 }
 
 void frm_MDI::closeEvent(QCloseEvent* event) {
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
+    tmrStatusClear_->stop();
+    HidePopUp();
     mod_Main::EndProgram();
 }
 

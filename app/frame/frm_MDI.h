@@ -3,20 +3,37 @@
 // instance (a second start hands it its command line), shows one child form at a time in its
 // client area and ends the program when it unloads.
 #include <QMainWindow>
+#include <QStringList>
+
+#include "app/frame/PaneSplitters.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/frame/services/MainWindowHost.h"
 
+namespace platform::forms {
+class MenuItemArray;
+}
 namespace ovutillib {
+class clsScrollbar;
 class clsOVSubclass;
 namespace instance {
 class InstanceServer;
 }
 }  // namespace ovutillib
+
+class QAction;
+class QMimeData;
+class QLabel;
+class QComboBox;
+class QPushButton;
+class QToolBar;
+class QTimer;
+class QTreeWidget;
 
 namespace kestravo3 {
 
@@ -37,23 +54,95 @@ public:
     virtual void MenuAction(const std::string& sKey);
     // Opens project files: the single name when one was handed over, else the names.
     virtual void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles);
-    // The validation tree's window (0 while the window has none).
+    // The validation tree's window.
     virtual int32_t tvValidationHandle() const;
+    // The documents' part (filled by the documents issue): the name for Save As ("" when
+    // cancelled) and saving under a name (False when it failed).
+    virtual std::string GetSaveAsFileName(const std::string& proposal);
+    virtual bool SaveProjectFile(const std::string& file);
+
+    // Asks about unsaved changes before the window closes: False keeps it open.
+    bool ConfirmClose();
+    // Dropped files: the first name, the count and the names, to OpenProjectFiles.
+    void OpenDroppedFiles(const QStringList& files);
+    // The local files a drop carries, in order.
+    static QStringList DroppedFiles(const QMimeData& data);
+    // A scroll-bar event of the client area: the shown form moves by -position and keeps its
+    // far edge at the client area's edge (twips).
+    void ScrollChildForm(bool horizontal, int position);
+    // The focus arrived at the hidden tab button: into the shown form (FocusChildForm), or to
+    // the strategy combo without one.
+    void cmdTab_GotFocus();
+    void FocusChildForm();
+    QPushButton* cmdTab() const { return cmdTab_; }
+    // The validation pane wanted or not: the option, the menu check, the pane and its splitter,
+    // the tree's height.
+    void ShowValidationWindow(bool show);
+    bool mbShowValidation() const { return mbShowValidation_; }
+    // The strategy list and its splitter shown or hidden; the tree below the splitter, or from
+    // the pane's top.
+    void ShowStrategyList(bool show);
+    // The contents pane's parts.
+    QWidget* picContents() const { return picContents_; }
+    QTreeWidget* lvStrategies() const { return lvStrategies_; }
+    QTreeWidget* tvContents() const { return tvContents_; }
+    QTreeWidget* tvValidation() const { return tvValidation_; }
+    QWidget* picValidation() const { return picValidation_; }
+    QLabel* lblTopSplitter() const { return lblTopSplitter_; }
+    QLabel* lblBottomSplitter() const { return lblBottomSplitter_; }
+    QLabel* statusPanel() const { return statusPanel_; }
+    QTimer* tmrStatusClear() const { return tmrStatusClear_; }
+    PaneSplitters& splitters() { return splitters_; }
+    // Places the pane's parts from the splitters (pixels).
+    void ApplyTopSplitter();
+    void ApplyBottomSplitter();
+    void picContents_Resize();
+
+    // The navigation buttons of one group (their Tag compared exactly; "" hides them all).
+    void SetNavBarButtons(const std::string& sGroup);
+    // The band's two rows: tbMain and tbView above, tbNavBar and picNavBar (cboStrategy,
+    // lblLocation) below.
+    void ArrangeToolbars();
+    // The width of the contents pane and what it holds (pixels).
+    void SetContentsWidth(int iWidth);
+    QToolBar* tbNavBar() const { return tbNavBar_; }
+    QToolBar* tbView() const { return tbView_; }
+    QToolBar* tbMain() const { return tbMain_; }
+    QComboBox* cboStrategy() const { return cboStrategy_; }
+    QLabel* lblLocation() const { return lblLocation_; }
+    // The strategy and comparison commands (filled by the strategy commands' issue).
+    virtual void MenuActionNavBar(const std::string& sKey);
+    // The showing of an area (1 project, 2 strategies, 3 comparisons; filled by the views).
+    virtual void SetView(int32_t iView);
+    // A menu item by its name; nullptr for none.
+    QAction* menuItem(const std::string& name) const;
+    platform::forms::MenuItemArray* mnuFileMRU() override { return mnuFileMRU_.get(); }
+    void mnuViewStatusBar_Click();
+    void mnuViewValidationWindow_Click();
+
+    void setStatusText(const QString& text) override;
+    void setStatusClearTimer(bool on) override;
 
     // What the hosting routines reach of the main window.
     QWidget* mainWindow() override { return this; }
     QWidget* clientArea() override { return client_; }
     int clientScaleWidth() const override;
     int clientScaleHeight() const override;
-    void setLocationCaption(const QString& caption) override { location_ = caption; }
+    void setLocationCaption(const QString& caption) override;
     QString locationCaption() const { return location_; }
-    void setScrollRanges(int, int, int, int) override {}
-    void SetScrollbars() override {}
-    bool strategyListVisible() const override { return false; }
-    void focusStrategyList() override {}
-    bool validationTreeVisible() const override { return false; }
-    void focusValidationTree() override {}
-    void focusContentsTree() override {}
+    void setScrollRanges(int vMax, int hMax, int vPage, int hPage) override;
+    // The client area's bars from the shown form's design size: height, then width, then each
+    // again while the other switched its bar.
+    void SetScrollbars() override;
+    // True when the bar was switched on or off.
+    bool SetScrollHeight();
+    bool SetScrollWidth();
+    ovutillib::clsScrollbar* clsScrollbars() const { return mo_ScrollBars_.get(); }
+    bool strategyListVisible() const override;
+    void focusStrategyList() override;
+    bool validationTreeVisible() const override;
+    void focusValidationTree() override;
+    void focusContentsTree() override;
     int contentsNodeCount() const override { return 0; }
     bool contentsNodeExists(const std::string&) const override { return false; }
     void addContentsNode(const std::string&, const std::string&, const std::string&) override {}
@@ -68,11 +157,41 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class CopyDataClient;
+    void buildContentsPane();
+    void buildMenus();
+    void buildToolbarBand();
+    QWidget* picOuterToolbar_ = nullptr;
+    QToolBar* tbMain_ = nullptr;
+    QToolBar* tbView_ = nullptr;
+    QToolBar* tbNavBar_ = nullptr;
+    QWidget* picNavBar_ = nullptr;
+    QComboBox* cboStrategy_ = nullptr;
+    QLabel* lblLocation_ = nullptr;
+    std::map<std::string, QAction*> menuItems_;
+    std::shared_ptr<ovutillib::clsScrollbar> mo_ScrollBars_;
+    std::unique_ptr<platform::forms::MenuItemArray> mnuFileMRU_;
     QWidget* client_ = nullptr;
     QString location_;
+    QWidget* picContents_ = nullptr;
+    QTreeWidget* lvStrategies_ = nullptr;
+    QLabel* lblTopSplitter_ = nullptr;
+    QTreeWidget* tvContents_ = nullptr;
+    QLabel* lblBottomSplitter_ = nullptr;
+    QWidget* picValidation_ = nullptr;
+    QLabel* lblValidation_ = nullptr;
+    QPushButton* cmdValidationClose_ = nullptr;
+    QTreeWidget* tvValidation_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    QPushButton* cmdTab_ = nullptr;
+    QTimer* tmrStatusClear_ = nullptr;
+    PaneSplitters splitters_;
+    bool mbShowValidation_ = true;
     std::shared_ptr<CopyDataClient> copyData_;
     std::unique_ptr<ovutillib::clsOVSubclass> subclass_;
     std::unique_ptr<ovutillib::instance::InstanceServer> instance_;

@@ -62,14 +62,14 @@ void frm_NewProject::layoutControls() {
     // The design places in twips, widened and heightened as much as a larger font needs.
     const QFontMetrics metrics(font());
     int widest = metrics.horizontalAdvance(Frame1_->title());
-    for (const StrategyOption& o : kOptions)
-        widest = std::max(widest, optStrategy(o.index)->sizeHint().width());
+    for (const StrategyOption& o : kOptions) widest = std::max(widest, optStrategy(o.index)->sizeHint().width());
     const double sx = std::max(1.0, (widest + 12) / static_cast<double>(forms::twipsToPixels(2460)));
     const double sy = std::max(1.0, metrics.height() / 15.0);
     auto place = [&](QWidget& w, int left, int top, int width, int height, bool widen) {
         const double x = widen ? sx : 1.0;
         w.setGeometry(forms::twipsToPixels(static_cast<int>(left * (left > 2460 ? sx : 1.0))),
-                      forms::twipsToPixels(static_cast<int>(top * sy)), forms::twipsToPixels(static_cast<int>(width * x)),
+                      forms::twipsToPixels(static_cast<int>(top * sy)),
+                      forms::twipsToPixels(static_cast<int>(width * x)),
                       forms::twipsToPixels(static_cast<int>(height * sy)));
     };
     place(*Frame1_, 120, 60, 2460, 1500, true);
@@ -143,8 +143,7 @@ bool frm_NewProject::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         int32_t ascii = 0;
-        if (key->key() == Qt::Key_Escape)
-            ascii = 27;
+        if (key->key() == Qt::Key_Escape) ascii = 27;
         else if (key->text().size() == 1 && key->text().at(0).unicode() < 128 &&
                  !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             ascii = key->text().at(0).unicode();

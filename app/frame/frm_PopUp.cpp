@@ -4,9 +4,7 @@
 
 namespace kestravo3 {
 
-frm_PopUp::frm_PopUp(QWidget* owner) : QWidget(owner, Qt::Tool) {
-    setWindowTitle(QString::fromStdString(gsTitle));
-}
+frm_PopUp::frm_PopUp(QWidget* owner) : QWidget(owner, Qt::Tool) { setWindowTitle(QString::fromStdString(gsTitle)); }
 
 void frm_PopUp::Form_Load() {}
 

@@ -31,7 +31,8 @@ void setCDDriveList(CDDriveList list) { driveListSource() = std::move(list); }
 
 bool IsEnvDataFolder(const std::string& sLayersPath) {
     ovutillib::clsOVFileLibrary files;
-    return files.FileExists(sLayersPath + "ws\\wstation.dbf") && files.FileExists(sLayersPath + "counties\\counties.dbf");
+    return files.FileExists(sLayersPath + "ws\\wstation.dbf") &&
+           files.FileExists(sLayersPath + "counties\\counties.dbf");
 }
 
 bool TryOptionFolder() {

@@ -109,10 +109,8 @@ std::string CommandLineOf(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i) line += ' ';
         const std::string& a = arguments[i];
-        if (a.empty() || a.find(' ') != std::string::npos)
-            line += '"' + a + '"';
-        else
-            line += a;
+        if (a.empty() || a.find(' ') != std::string::npos) line += '"' + a + '"';
+        else line += a;
     }
     return line;
 }
@@ -225,21 +223,22 @@ void EndProgram() {
 void Main(const StartupSettings& settings) {
     try {
         // 1-3: one instance per user.
-        gsExeName = !settings.programName.empty()
-                        ? settings.programName
-                        : std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
+        gsExeName =
+            !settings.programName.empty()
+                ? settings.programName
+                : std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
         gsTitle = kProgramTitle;
         gWindowLibrary = createUtility<ovutillib::clsOVWindowLibrary>("projOVUtilityLibrary.clsOVWindowLibrary");
         if (PassToRunningInstance(settings.commandLine)) return;
 
         // 4-7: the screen, the options and the document model.
-        giTwipsPerPixelX = WholeTwipsPerPixel(static_cast<double>(platform::forms::twipsPerInch) /
-                                              platform::forms::referenceDpi);
+        giTwipsPerPixelX =
+            WholeTwipsPerPixel(static_cast<double>(platform::forms::twipsPerInch) / platform::forms::referenceDpi);
         giTwipsPerPixelY = giTwipsPerPixelX;
         QGuiApplication::setApplicationDisplayName(QString::fromStdString(gsTitle));
         gOptions = std::make_unique<clsKV3Options>();
-        gApplication = std::dynamic_pointer_cast<kv3dom::Application>(
-            ovutillib::OVUtilCreateObject("projKV3DOM.Application"));
+        gApplication =
+            std::dynamic_pointer_cast<kv3dom::Application>(ovutillib::OVUtilCreateObject("projKV3DOM.Application"));
         if (!gApplication) {
             ovutillib::showMessageBox("Could not create Application object.", kWarning, gsTitle);
             ReleaseProgramState();
@@ -249,9 +248,8 @@ void Main(const StartupSettings& settings) {
         // 8-18: folders, the event log and the installed data.
         InitPaths(settings.programFolder);
         // Context help opens the help page of the context beside the help file.
-        platform::forms::setHelpHandler([](const std::string& helpFile, int32_t context) {
-            ShellOpen(HelpPagePath(helpFile, context));
-        });
+        platform::forms::setHelpHandler(
+            [](const std::string& helpFile, int32_t context) { ShellOpen(HelpPagePath(helpFile, context)); });
         gEventLog = std::dynamic_pointer_cast<ovevent::clsEventLog>(gApplication->clsEventLog());
         gApplication->setBReleaseBuild(true);
         gApplication->setSPathApp(gsPathApp);
@@ -286,9 +284,10 @@ void Main(const StartupSettings& settings) {
 
         // 27-28: the environment data.
         if (!mod_LocateEnvData::LocateEnvData()) {
-            ovutillib::showMessageBox("The environment data could not be located.\r\n"
-                                      "Please select the location of the data in Options.",
-                                      kInformation, gsTitle);
+            ovutillib::showMessageBox(
+                "The environment data could not be located.\r\n"
+                "Please select the location of the data in Options.",
+                kInformation, gsTitle);
             ShowOptions("filelocations");
         }
         {
@@ -298,8 +297,7 @@ void Main(const StartupSettings& settings) {
 
         // 29: without the template project the window stays empty.
         if (!templateLoaded) {
-            const int32_t count =
-                gEventLog ? gEventLog->colEvents()->Count() - gEventLog->iNewEventIndex() + 1 : 0;
+            const int32_t count = gEventLog ? gEventLog->colEvents()->Count() - gEventLog->iNewEventIndex() + 1 : 0;
             // Nothing logged still says why the window stays empty.
             ovutillib::showMessageBox(count > 0 ? std::to_string(count) + " events were logged while loading " + gsTitle
                                                 : "The template project of " + gsTitle + " could not be loaded.",
@@ -320,10 +318,8 @@ void Main(const StartupSettings& settings) {
         if (gMDI) gMDI->EnableControls();
     } catch (...) {
         ovutillib::showMessageBox("Main\r\n" + currentErrorText(), kWarning, gsTitle);
-        if (gMDI)
-            EndProgram();
-        else
-            ReleaseProgramState();
+        if (gMDI) EndProgram();
+        else ReleaseProgramState();
     }
 }
 

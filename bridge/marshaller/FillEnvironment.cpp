@@ -12,6 +12,7 @@
 #include "bridge/marshaller/PostProcessing.h"
 #include "bridge/marshaller/StrategyInputs.h"
 #include "engine/calendar/Calendar.h"
+#include "model/inputs/clsWSData.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/OleDate.h"
 
@@ -89,18 +90,34 @@ std::vector<Station> selectedStations(const DispatchPtr& projectEnv, const Varia
     return out;
 }
 
+// A station's hourly rows: the model's cache entry hands its table over whole; any other
+// entry is read value by value by member name.
+std::vector<kv3dom::HourlyRow> stationRows(const DispatchPtr& data) {
+    if (const auto* table = dynamic_cast<const kv3dom::HourlyTableSource*>(data.get())) return table->HourlyRows();
+    std::vector<kv3dom::HourlyRow> rows(kHourlyRows);
+    for (int32_t r = 0; r < static_cast<int32_t>(kHourlyRows); ++r)
+        for (int32_t k = 0; k < kStationIndexes; ++k)
+            rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] =
+                bridge::callMethod(data, "vHourlyData", {Arg(k), Arg(r)}).toSingle();
+    return rows;
+}
+
 // Every hourly row from the stations by weight; a common year reads 1 March past the 29
 // February slot of the station tables.
 void blendHourlyWeather(EngineInputs& in, const std::vector<Station>& stations, bool leap) {
     for (auto& row : in.hourly_weatherdata)
         for (float& v : row) v = 0.0f;
     for (const Station& station : stations) {
+        const std::vector<kv3dom::HourlyRow> rows = stationRows(station.data);
+        // A short table fails the step, as reading past its end by member name does.
+        checkIndex(static_cast<int64_t>(kHourlyRows) - 1, 0, static_cast<int64_t>(rows.size()) - 1,
+                   "hourly weather row of " + station.key);
         for (int32_t r = 0; r < static_cast<int32_t>(kHourlyRows); ++r) {
             const int32_t source = orfkv3::calendar::SkipLeapDaySlot(r, leap);
+            const kv3dom::HourlyRow& values = rows[static_cast<std::size_t>(source)];
             float* row = in.hourly_weatherdata[r];
             for (int32_t k = 0; k < kStationIndexes; ++k)
-                row[kColumnOfIndex[k]] +=
-                    bridge::callMethod(station.data, "vHourlyData", {Arg(k), Arg(source)}).toSingle() * station.weight;
+                row[kColumnOfIndex[k]] += values[static_cast<std::size_t>(k)] * station.weight;
         }
     }
     for (auto& row : in.hourly_weatherdata) row[kRadiationColumn] += 2.0f * row[kRadiationSDColumn];

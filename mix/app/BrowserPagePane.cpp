@@ -101,7 +101,9 @@ void BrowserPagePane::SetElementStyle(const std::string& id, const std::string& 
     pane_->setElementStyle(id, property, value);
 }
 
-void BrowserPagePane::SetElementText(const std::string& id, const std::string& text) { pane_->setElementText(id, text); }
+void BrowserPagePane::SetElementText(const std::string& id, const std::string& text) {
+    pane_->setElementText(id, text);
+}
 
 void BrowserPagePane::BindButtons(const std::string& lookupName) { pane_->bindButtons(lookupName); }
 

@@ -6,7 +6,8 @@
 namespace ovvanto1 {
 
 void RegisterProgramPages() {
-    for (const BuiltInPage& page : BuiltInPages()) platform::browser::registerResource(kProgramFile, page.id, page.html);
+    for (const BuiltInPage& page : BuiltInPages())
+        platform::browser::registerResource(kProgramFile, page.id, page.html);
 }
 
 }  // namespace ovvanto1

@@ -18,8 +18,7 @@ ToolbarStrip::ToolbarStrip(QWidget* parent) : QWidget(parent) {
 }
 
 void ToolbarStrip::StripResized() {
-    if (toolbar_)
-        SetControlSize(*toolbar_, static_cast<float>(platform::forms::pixelsToTwips(width() - 4)), 0.0F);
+    if (toolbar_) SetControlSize(*toolbar_, static_cast<float>(platform::forms::pixelsToTwips(width() - 4)), 0.0F);
     update();
 }
 

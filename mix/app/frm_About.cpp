@@ -88,10 +88,10 @@ frm_About::frm_About(QWidget* owner, std::optional<std::string> version)
     unsigned parts[4] = {0, 0, 0, 0};
     const std::string text = version.value_or(ownVersion());
     std::sscanf(text.c_str(), "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
-    Label2[0] = new QLabel(QString::fromStdString(AboutVersionText(static_cast<uint16_t>(parts[0]),
-                                                                   static_cast<uint16_t>(parts[1]),
-                                                                   static_cast<uint16_t>(parts[3]))),
-                           this);
+    Label2[0] = new QLabel(
+        QString::fromStdString(AboutVersionText(static_cast<uint16_t>(parts[0]), static_cast<uint16_t>(parts[1]),
+                                                static_cast<uint16_t>(parts[3]))),
+        this);
     Label2[0]->setPalette(blue);
     forms::setGeometryTwips(*Label2[0], forms::TwipRect{120, 1500, 6000, 255});
 

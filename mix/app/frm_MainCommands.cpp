@@ -201,10 +201,10 @@ bool frm_Main::TranslateAccelerator(int virtualKey, bool ctrl) {
 bool frm_Main::QueryCloseProject() {
     if (!mo_Project) return true;
     if (mo_Project->bChanged()) {
-        const std::string prompt =
-            mo_Project->sFile().empty()
-                ? std::string("This project has not been saved. Do you want to save it now?")
-                : "This project has not been saved: " + quoted(mo_Project->sFile()) + ".\r\nDo you want to save it now?";
+        const std::string prompt = mo_Project->sFile().empty()
+                                       ? std::string("This project has not been saved. Do you want to save it now?")
+                                       : "This project has not been saved: " + quoted(mo_Project->sFile()) +
+                                             ".\r\nDo you want to save it now?";
         const int32_t answer = box(this, prompt, forms::msgbox::YesNoCancel | forms::msgbox::Exclamation,
                                    std::string(kProgramTitle) + " : " + "Save Changes?");
         if (answer == forms::msgbox::Yes) {
@@ -265,9 +265,9 @@ std::string frm_Main::GetSaveAsFileName() {
         yieldEvents();
         name = go_FileDialog->sFile();
         if (files.FileExists(name) && (files.GetFileAttrib(name) & 1)) {
-            const int32_t answer =
-                box(this, "This file is marked as read-only.\r\nDo you wish to overwrite it?",
-                    forms::msgbox::YesNo | forms::msgbox::Exclamation, std::string(kProgramTitle) + ": Overwrite file?");
+            const int32_t answer = box(this, "This file is marked as read-only.\r\nDo you wish to overwrite it?",
+                                       forms::msgbox::YesNo | forms::msgbox::Exclamation,
+                                       std::string(kProgramTitle) + ": Overwrite file?");
             if (answer != forms::msgbox::Yes) continue;
         }
         break;

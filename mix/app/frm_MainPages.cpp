@@ -62,7 +62,8 @@ constexpr SectionDef kSections[] = {
     {"Report", 0, "Report", ""},
 };
 
-QTreeWidgetItem* addNode(QTreeWidget& tree, QTreeWidgetItem* parent, const std::string& key, const std::string& caption) {
+QTreeWidgetItem* addNode(QTreeWidget& tree, QTreeWidgetItem* parent, const std::string& key,
+                         const std::string& caption) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
     item->setText(0, QString::fromStdString(caption));
     item->setData(0, Qt::UserRole, QString::fromStdString(key));
@@ -126,7 +127,8 @@ void frm_Main::InitTreeView(bool bEventLogOnly) {
         if (!bEventLogOnly) {
             std::map<std::string, QTreeWidgetItem*> groups;
             for (const SectionDef& s : kSections) {
-                const std::string caption = s.caption ? std::string(s.caption) : go_Application->sStringTable(s.stringId);
+                const std::string caption =
+                    s.caption ? std::string(s.caption) : go_Application->sStringTable(s.stringId);
                 QTreeWidgetItem* parent = *s.group ? groups.at(s.group) : nullptr;
                 groups[s.key] = addNode(*tvContents, parent, s.key, caption);
             }
@@ -170,7 +172,8 @@ void frm_Main::NodeClick(const std::string& key) {
     if (key == ms_CurrentKey) return;
     if (!ms_CurrentKey.empty()) SaveInputsToDOM();
     ms_CurrentKey = key;
-    if (QTreeWidgetItem* node = nodeOf(key); node && tvContents->currentItem() != node) tvContents->setCurrentItem(node);
+    if (QTreeWidgetItem* node = nodeOf(key); node && tvContents->currentItem() != node)
+        tvContents->setCurrentItem(node);
     yieldEvents();
     const int32_t tree = forms::windowHandle(tvContents);
     if (go_WindowLibrary) go_WindowLibrary->SetRedraw(tree, false);

@@ -30,7 +30,8 @@ int roundTwips(float twips) { return static_cast<int>(platform::automation::Roun
 int32_t ShellOpen(const std::string& sFile) {
     const QString text = QString::fromStdString(sFile);
     QUrl url(text);
-    if (url.scheme().isEmpty() || url.scheme().size() == 1) url = QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
+    if (url.scheme().isEmpty() || url.scheme().size() == 1)
+        url = QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
     return QDesktopServices::openUrl(url) ? kShellOk : kShellFileNotFound;
 }
 

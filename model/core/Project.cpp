@@ -366,6 +366,7 @@ const MemberTable& Project::memberTable() const {
                                        method<&C::DuplicateStrategy>("DuplicateStrategy"),
                                        method<&C::StrategyUseAsDefault>("StrategyUseAsDefault"),
                                        method<&C::StrategyUseOriginalDefaults>("StrategyUseOriginalDefaults"),
+                                       method<&C::PrintItems2Late>("PrintItems2"),
                                    });
     return table;
 }

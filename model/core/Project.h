@@ -77,8 +77,14 @@ public:
     // members read by name. A failure is one "Document.WriteNextNode" event and ends that level.
     void WriteNextNode(const platform::xml::Node& n, const DispatchPtr& obj);
     // The report's part of a report save: the comparison's rows and chart images into e
-    // (ProjectComparisonData.cpp, filled by the report).
+    // (ProjectReport.cpp).
     void WriteComparisonData(const platform::xml::Node& e, const DispatchPtr& comparison, int32_t iStrategyType);
+    // The HTML report (ProjectReport.cpp) of the project, of one strategy (with the early-age
+    // charts filled when ab_Fill) or of one comparison, as "Report.html" with its pictures in the
+    // local data folder. The project's own events are off meanwhile. False, with one
+    // "Project.PrintItems2" event (or the save's), when it was not written.
+    bool PrintItems2(const std::shared_ptr<clsStrategy>& ao_Strategy = nullptr,
+                     const std::shared_ptr<clsComparison>& ao_Comparison = nullptr, bool ab_Fill = true);
 
     // Creating, copying and defaulting (ProjectDefaults.cpp).
     // A new strategy of the type from its template element ("New Strategy " + the count of new
@@ -112,6 +118,8 @@ private:
     void writeComparisons(bool report);
     bool SaveFileLate(std::optional<std::string> as_File, std::optional<bool> bSetFile,
                       std::optional<bool> ab_SaveComparisonData);
+    bool PrintItems2Late(std::optional<std::shared_ptr<clsStrategy>> ao_Strategy,
+                         std::optional<std::shared_ptr<clsComparison>> ao_Comparison, std::optional<bool> ab_Fill);
 
     bool bAllowEvents_ = false, bCanceled_ = false, bChanged_ = false, bRunning_ = false;
     std::string sFile_, sPath_, sKey_;

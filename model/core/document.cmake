@@ -7,9 +7,11 @@ add_library(kv3dom_document OBJECT
   ${doc_dir}/Project.cpp
   ${doc_dir}/ProjectSave.cpp
   ${doc_dir}/ProjectDefaults.cpp
-  ${doc_dir}/ProjectComparisonData.cpp
+  ${doc_dir}/ProjectReport.cpp
   ${doc_dir}/Projects.cpp
   ${doc_dir}/Application.cpp
+  ${doc_dir}/ReportPictures.cpp
+  ${doc_dir}/ReportComparisonData.cpp
   ${doc_dir}/import/ItemReader.cpp
   ${doc_dir}/import/ImportItems.cpp
   ${doc_dir}/import/mod_Import24.cpp
@@ -36,4 +38,22 @@ target_compile_definitions(kv3dom_document_tests PRIVATE ORF_UNITCV_PATH="$<TARG
   ORF_WSP_PATH="$<TARGET_FILE:orf_wsp>" KV3_PROGRAM_FOLDER="${CMAKE_BINARY_DIR}/bin"
   KV3_MODEL_FIXTURES="${doc_dir}/tests/fixtures")
 target_include_directories(kv3dom_document_tests PRIVATE ${CMAKE_SOURCE_DIR}/model/core/tests
+  ${CMAKE_SOURCE_DIR}/model/inputs/tests)
+
+# The project report: its document steps, the installed style sheets and PrintItems2.
+ov_test(kv3dom_report_tests GUI
+  SOURCES
+    ${doc_dir}/tests/ReportDocumentTest.cpp
+    ${doc_dir}/tests/ReportPicturesTest.cpp
+    ${doc_dir}/tests/ReportComparisonDataTest.cpp
+    ${doc_dir}/tests/PrintItemsTest.cpp
+  LIBS kv3dom_document kv3dom_inputs kv3dom_results kv3dom_environment ov_database
+  ENV "OV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_report_tests/registry/user"
+      "OV_MACHINE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_report_tests/registry/machine")
+add_dependencies(kv3dom_report_tests orf_unitcv orf_wsp axleconv kv3_sample_stations kv3dom_installed_data
+  kv3_template_project kv3_report_files)
+target_compile_definitions(kv3dom_report_tests PRIVATE ORF_UNITCV_PATH="$<TARGET_FILE:orf_unitcv>"
+  AXLECONV_PATH="$<TARGET_FILE:axleconv>"
+  ORF_WSP_PATH="$<TARGET_FILE:orf_wsp>" KV3_PROGRAM_FOLDER="${CMAKE_BINARY_DIR}/bin")
+target_include_directories(kv3dom_report_tests PRIVATE ${CMAKE_SOURCE_DIR}/model/core/tests
   ${CMAKE_SOURCE_DIR}/model/inputs/tests)

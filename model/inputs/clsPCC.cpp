@@ -189,6 +189,8 @@ void clsPCC::InitStrengthGainChart(int32_t iData, std::optional<ChartPtr> ao_Cha
         chart.axis(axis).MajorGrid()->SetColor(static_cast<int32_t>(rgb(190, 190, 190)));
         chart.axis(axis).MajorGrid()->SetIsShowing(true);
         chart.axis(axis).Min()->SetValue(0);
+        // The top follows the strengths, whatever an earlier picture of the hidden chart fixed.
+        chart.axis(axis).Max()->SetIsDefault(true);
     }
 }
 

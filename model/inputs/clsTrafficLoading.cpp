@@ -304,6 +304,8 @@ void clsTrafficLoading::InitTLGrowthChart(bool bAnnual, std::optional<ChartPtr> 
     chart.group(2).Data()->SetNumSeries(0);
     chart.axis(AxisId::Y).Title()->SetText("Loads / Base-Year ADT (%)");
     chart.axis(AxisId::X).Title()->SetText("Year");
+    // Numbers along x, whatever labels an earlier picture of the hidden chart left there.
+    chart.axis(AxisId::X).SetAnnotationMethod(static_cast<int32_t>(platform::chart::Annotation::Values));
     styleAxes(chart, {AxisId::X, AxisId::Y});
 }
 
@@ -350,6 +352,8 @@ void clsTrafficLoading::InitTLSpectraChart(int32_t iData, std::optional<ChartPtr
     styleAxes(chart, {AxisId::Y});
     chart.axis(AxisId::Y).Title()->SetText("Number of Axle Loads per Year");
     chart.axis(AxisId::X).Title()->SetText("Axle Load Group (pounds)");
+    // Numbers along x, whatever labels an earlier picture of the hidden chart left there.
+    chart.axis(AxisId::X).SetAnnotationMethod(static_cast<int32_t>(platform::chart::Annotation::Values));
     chart.axis(AxisId::X).Max()->SetValue(2000.0 * row->bins);
 }
 

@@ -54,6 +54,16 @@ float clsWSData::vHourlyData(int32_t EnvIndex, int32_t iHourIndex) const {
     return cell(*hourly_, EnvIndex, row).toSingle();
 }
 
+std::vector<HourlyRow> clsWSData::HourlyRows() const {
+    const int32_t n = hourlyRowCount();
+    if (n == 0) raiseSubscriptOutOfRange();
+    std::vector<HourlyRow> rows(static_cast<std::size_t>(n));
+    for (int32_t r = 0; r < n; ++r)
+        for (int32_t k = 0; k < static_cast<int32_t>(HourlyRow().size()); ++k)
+            rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = cell(*hourly_, k, r).toSingle();
+    return rows;
+}
+
 void clsWSData::LoadHourlyRows(const DispatchPtr& recordset) { LoadHourlyRows(rowsOf(recordset)); }
 void clsWSData::LoadMonthlyRows(const DispatchPtr& recordset) { LoadMonthlyRows(rowsOf(recordset)); }
 void clsWSData::LoadDailyRows(const DispatchPtr& recordset) { LoadDailyRows(rowsOf(recordset)); }

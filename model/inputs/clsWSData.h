@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/automation/Dispatch.h"
 
@@ -22,7 +23,22 @@ enum eEnvIndexes : int32_t {
     AvgHourlyRadiationSD = 6,
 };
 
-class clsWSData : public platform::automation::Dispatch {
+// One hourly row of a climate file: the seven columns in eEnvIndexes order.
+using HourlyRow = std::array<float, 7>;
+
+// A station's whole hourly table in one read, for readers of every row (the weather year of an
+// analysis); reading it value by value by member name is slow. Reached by a cast from the
+// cache entry's dispatch object.
+class HourlyTableSource {
+public:
+    // The rows from 0, each value as vHourlyData gives it; a missing table raises 9.
+    virtual std::vector<HourlyRow> HourlyRows() const = 0;
+
+protected:
+    ~HourlyTableSource() = default;
+};
+
+class clsWSData : public platform::automation::Dispatch, public HourlyTableSource {
 public:
     using DispatchPtr = std::shared_ptr<platform::automation::Dispatch>;
     using Variant = platform::automation::Variant;
@@ -60,6 +76,7 @@ public:
     // The hourly value of a column at a 0-based row; a row within one table length before or
     // after the table wraps around it, one further out raises 9, as does a missing table.
     float vHourlyData(int32_t EnvIndex, int32_t iHourIndex) const;
+    std::vector<HourlyRow> HourlyRows() const override;
 
     // For the model: the record sets' rows (their GetRows) as the hourly rows; rows 0..11 of the
     // first field as the monthly rainfall; rows 0..365 of the two fields as the daily minimum

@@ -13,6 +13,7 @@ using namespace platform::automation;
 namespace chart = platform::chart;
 
 ChartPtr chartOf(const DispatchPtr& object) {
+    if (!object) return nullptr;  // Set ... = Nothing: no chart
     auto chart = std::dynamic_pointer_cast<chart::Chart>(object);
     if (!chart) throw ComError(errors::TypeMismatch, "", "Type mismatch");
     return chart;

@@ -182,7 +182,12 @@ void clsAnalysisEACRCP::Plot() {
     BatchedState batch(c);
     chart::ChartData& bars = *c.group(1).Data();
     const tArray x = set.GetArrayUDT(crcpXData);
+    const int32_t xUnit = set.GetPropUDT(crcpXData).iUnit;
     if (x.iNumElements < 1) {
+        // Nothing to draw yet; the chart still names what it shows.
+        c.axis(chart::AxisId::X)
+            .Title()
+            ->SetText(xUnit > 0 ? "Crack Spacing (" + unitText(xUnit) + ")" : "Crack Spacing");
         bars.SetSeriesDisplay(1, kHide);
         bars.SetSeriesDisplay(2, kHide);
         chart::ChartData& limits = *c.group(2).Data();
@@ -190,7 +195,7 @@ void clsAnalysisEACRCP::Plot() {
         limits.SetNumPoints(2, 0);
         return;
     }
-    c.axis(chart::AxisId::X).Title()->SetText("Crack Spacing (" + unitText(set.GetPropUDT(crcpXData).iUnit) + ")");
+    c.axis(chart::AxisId::X).Title()->SetText("Crack Spacing (" + unitText(xUnit) + ")");
     bars.SetNumPoints(1, x.iNumElements);
     bars.SetNumPoints(2, x.iNumElements);
     bars.CopyXVectorIn(1, singleVector(x.xSingle));

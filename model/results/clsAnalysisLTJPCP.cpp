@@ -99,7 +99,8 @@ void clsAnalysisLTJPCP::AddPoint(int32_t ai_PropID, int32_t ai_Index, float xYDa
                                 Variant(xYData));
         a.xSingle[static_cast<std::size_t>(ai_Index)] = Variant(FormatNumber(value, "0.0000", 7)).toSingle();
         const int32_t shown = scalarLong(ltLTPlotType);
-        if (ai_PropID == shown || ai_PropID == shown + kComparisonOffset)
+        // Nothing is drawn on a chart that is not bound (a run without a view still keeps its points).
+        if (chart_ && (ai_PropID == shown || ai_PropID == shown + kComparisonOffset))
             boundChart(chart_).group(1).Data()->SetY(ai_PropID < ltLTPlotType ? 1 : 2, ai_Index + 1, value);
     }
     raiseDataChange(ai_PropID, Variant(xYData), Variant(ai_Index));
@@ -162,7 +163,11 @@ void clsAnalysisLTJPCP::SetThresholdLine(bool bShow, int32_t iPlotType) {
 
 void clsAnalysisLTJPCP::PlotAll() {
     const tArray& x = arrayAt(ltXData);
-    if (x.iNumElements < 1) return;
+    if (x.iNumElements < 1) {
+        // Nothing to draw yet; the chart still names what it shows.
+        if (chart_) SetYAxisTitle();
+        return;
+    }
     SetYAxisTitle();
     chart::Chart& c = boundChart(chart_);
     BatchedState batch(c);

@@ -195,7 +195,8 @@ void BrowserPane::watchKeys(QObject* target) {
 bool BrowserPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_) {
         // The engine's render widget comes and goes with the pages: watch each one's keys.
-        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) watchKeys(view_->focusProxy());
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+            watchKeys(view_->focusProxy());
         return false;
     }
     const QEvent::Type type = event->type();
@@ -230,8 +231,8 @@ bool BrowserPane::hasElement(const std::string& id) const { return bridge_->hasI
 void BrowserPane::runInBindings(const QString& script) { page_->runJavaScript(script, kBindingsWorld); }
 
 void BrowserPane::setElementStyle(const std::string& id, const std::string& property, const std::string& value) {
-    runInBindings(setStyleScript(QString::fromStdString(id), QString::fromStdString(property),
-                                 QString::fromStdString(value)));
+    runInBindings(
+        setStyleScript(QString::fromStdString(id), QString::fromStdString(property), QString::fromStdString(value)));
 }
 
 void BrowserPane::setElementText(const std::string& id, const std::string& text) {

@@ -89,6 +89,17 @@ OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent) { wire(); }
 
 OptionButton::OptionButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) { wire(); }
 
+void OptionButton::setValue(bool selected) {
+    if (selected || !isChecked() || !autoExclusive()) {
+        setChecked(selected);
+        return;
+    }
+    // Qt keeps the checked option of an exclusive group checked; it is let go for this one change.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+}
+
 void OptionButton::wire() {
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         if (!on) return;

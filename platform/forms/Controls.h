@@ -82,7 +82,9 @@ public:
     explicit OptionButton(QWidget* parent = nullptr);
     explicit OptionButton(const QString& text, QWidget* parent = nullptr);
     bool value() const { return isChecked(); }
-    void setValue(bool selected) { setChecked(selected); }
+    // False clears the option even when it is the selected one of its group (then no option of
+    // the group is selected), as the toolkit allowed.
+    void setValue(bool selected);
 signals:
     void clickEvent();
 

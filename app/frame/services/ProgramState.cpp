@@ -21,9 +21,7 @@ std::string gsPathAppData;
 std::string gsPathLocalAppData;
 std::string gsPathDefaultData;
 
-int32_t WholeTwipsPerPixel(double twipsPerPixel) {
-    return platform::automation::RoundHalfEvenToLong(twipsPerPixel);
-}
+int32_t WholeTwipsPerPixel(double twipsPerPixel) { return platform::automation::RoundHalfEvenToLong(twipsPerPixel); }
 
 void ReleaseProgramState() {
     gAppManager.reset();

@@ -5,7 +5,6 @@
 #include <QSize>
 #include <QWidget>
 
-
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/mod_Utililty.h"
 #include "platform/automation/ComError.h"
@@ -80,7 +79,6 @@ struct clsKV3Options::Option {
     bool defaultFlag;
     int32_t defaultNumber;
 };
-
 
 const clsKV3Options::Option* clsKV3Options::findOption(const char* name) {
     using C = clsKV3Options;
@@ -161,21 +159,16 @@ void clsKV3Options::SetOptionValue(const std::string& name, const Variant& value
         return;
     }
     std::string text;
-    if (value.type() == pa::VarType::Boolean)
-        text = value.toBoolean() ? "True" : "False";
-    else
-        text = value.toString();
+    if (value.type() == pa::VarType::Boolean) text = value.toBoolean() ? "True" : "False";
+    else text = value.toString();
     registry_->SetValue(Variant(name), text);
 }
 
 void clsKV3Options::writeOption(const char* name) {
     const Option* o = findOption(name);
-    if (o->flag)
-        SetOptionValue(o->name, Variant(this->*(o->flag)));
-    else if (o->text)
-        SetOptionValue(o->name, Variant(this->*(o->text)));
-    else
-        SetOptionValue(o->name, Variant(this->*(o->number)));
+    if (o->flag) SetOptionValue(o->name, Variant(this->*(o->flag)));
+    else if (o->text) SetOptionValue(o->name, Variant(this->*(o->text)));
+    else SetOptionValue(o->name, Variant(this->*(o->number)));
 }
 
 void clsKV3Options::LoadOptions() {
@@ -195,8 +188,8 @@ void clsKV3Options::LoadOptions() {
 }
 
 void clsKV3Options::SaveOptions() {
-    for (const char* name : {"PromptAnalysisSave", "Metric", "USCS", "EAJPCPFill", "HasPrintPreview",
-                             "CreateNewProject"})
+    for (const char* name :
+         {"PromptAnalysisSave", "Metric", "USCS", "EAJPCPFill", "HasPrintPreview", "CreateNewProject"})
         writeOption(name);
     if (bDefaultDataFilePathDirty_) {
         writeOption("DefaultDataFilePath");
@@ -209,8 +202,8 @@ void clsKV3Options::SaveOptions() {
         writeOption("EnvDataPath");
         bInitMap_ = true;
     }
-    for (const char* name : {"FillStrategy", "ShowStatusBar", "MRUFullPaths", "NumMRUFiles", "ShowValidation",
-                             "SaveWindowPos"})
+    for (const char* name :
+         {"FillStrategy", "ShowStatusBar", "MRUFullPaths", "NumMRUFiles", "ShowValidation", "SaveWindowPos"})
         writeOption(name);
     registry_->Refresh();
 }
@@ -243,8 +236,7 @@ void clsKV3Options::GetRegFormPosition(QWidget& form, const std::string& formKey
             if (width > 0 && height > 0)
                 forms::setGeometryTwips(form, {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                                                static_cast<int>(height)});
-            else
-                forms::moveTwips(form, 1000, 1000);
+            else forms::moveTwips(form, 1000, 1000);
         } else {
             centre(form, screen);
         }

@@ -31,9 +31,9 @@ int32_t PromptSaveChanges() {
     auto project = projects->Item(platform::automation::Variant(int32_t{1}));
     if (!project || !project->bChanged()) return kNo;
     const std::string file = project->sFile();
-    const std::string prompt = file.empty() ? "This project has not been saved. Do you want to save it now?"
-                                            : "This project has not been saved: \"" + file +
-                                                  "\".\r\nDo you want to save it now?";
+    const std::string prompt =
+        file.empty() ? "This project has not been saved. Do you want to save it now?"
+                     : "This project has not been saved: \"" + file + "\".\r\nDo you want to save it now?";
     constexpr int32_t kYesNoCancel = 3, kWarning = 48;
     return ovutillib::showMessageBox(prompt, kYesNoCancel | kWarning, gsTitle + " : " + "Save Changes?");
 }

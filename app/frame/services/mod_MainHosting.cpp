@@ -64,16 +64,12 @@ void HandleFormTab(bool& bExternalTab, int16_t focusKey) {
     if (!gMainWindow) return;
     switch (focusKey) {
     case FocusKeyTab:
-        if (gMainWindow->strategyListVisible())
-            gMainWindow->focusStrategyList();
-        else
-            gMainWindow->focusContentsTree();
+        if (gMainWindow->strategyListVisible()) gMainWindow->focusStrategyList();
+        else gMainWindow->focusContentsTree();
         break;
     case FocusKeyShiftTab:
-        if (gMainWindow->validationTreeVisible())
-            gMainWindow->focusValidationTree();
-        else
-            gMainWindow->focusContentsTree();
+        if (gMainWindow->validationTreeVisible()) gMainWindow->focusValidationTree();
+        else gMainWindow->focusContentsTree();
         break;
     default: break;  // mouse, Alt or nothing
     }

@@ -3,6 +3,7 @@
 
 #include "model/core/Application.h"
 #include "model/core/PropertyRecords.h"
+#include "model/core/SharedState.h"
 #include "model/core/clsDefinitions.h"
 #include "model/core/mod_XML.h"
 #include "platform/automation/ComError.h"
@@ -53,7 +54,10 @@ void LoadUnits(OVUnitControl::ovUnitControl& selector, const kv3dom::tProperty& 
         const auto count = static_cast<int32_t>(property.iUnitList.size());
         selector.Clear();
         selector.SetiNumUnits(count);
-        std::shared_ptr<kv3dom::clsDefinitions> definitions = gApplication ? gApplication->clsDefinitions() : nullptr;
+        // The program's definitions are Application's (the model's shared ones, also before
+        // start-up made Application).
+        std::shared_ptr<kv3dom::clsDefinitions> definitions =
+            gApplication ? gApplication->clsDefinitions() : kv3dom::sharedState().definitions;
         if (!definitions && count > 0)
             throw platform::automation::ComError(91, "LoadUnits", "Object variable or With block variable not set");
         for (int32_t i = 0; i < count; ++i) {

@@ -35,8 +35,8 @@ constexpr int32_t kNoToolTips = 0x80;
 // The style bits' effect on the window: a tree or list without tooltips.
 void applyStyle(QWidget& window, int32_t style) {
     window.setProperty("ovNoToolTips", (style & kNoToolTips) != 0);
-    if (auto* view = qobject_cast<QAbstractItemView*>(&window)) view->viewport()->setToolTipDuration(
-        (style & kNoToolTips) ? 1 : -1);
+    if (auto* view = qobject_cast<QAbstractItemView*>(&window))
+        view->viewport()->setToolTipDuration((style & kNoToolTips) ? 1 : -1);
 }
 
 }  // namespace
@@ -47,10 +47,8 @@ void ModifyWindowStyle(int32_t hWnd, int32_t style, bool bSet) {
         QWidget* window = forms::windowFromHandle(hWnd);
         if (!window) throw platform::automation::ComError(5, "ModifyWindowStyle", "Invalid window handle");
         int32_t bits = WindowStyle(hWnd);
-        if (bSet)
-            bits |= style;
-        else if ((bits & style) == style)
-            bits -= style;
+        if (bSet) bits |= style;
+        else if ((bits & style) == style) bits -= style;
         forms::setWindowProperty(hWnd, kStyleProperty, bits);
         applyStyle(*window, bits);
     } catch (...) {
@@ -87,10 +85,8 @@ void SetStatusText(const std::string& text, bool bStartTimer) {
 void SetMousePointer(int32_t pointer, QWidget* form) {
     const bool busy = pointer == 11;
     if (form) {
-        if (busy)
-            form->setCursor(Qt::WaitCursor);
-        else
-            form->unsetCursor();
+        if (busy) form->setCursor(Qt::WaitCursor);
+        else form->unsetCursor();
         return;
     }
     forms::setScreenMousePointer(busy ? forms::MousePointer::Hourglass : forms::MousePointer::Default);

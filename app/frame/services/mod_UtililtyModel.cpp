@@ -50,7 +50,8 @@ bool EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic, bool bWarn) 
     if (traffic.EstimateTraffic()) return true;
     if (!bWarn) return false;
     platform::forms::MessageBoxRequest box;
-    box.prompt = "ESAL to Spectra conversion could be not performed.\r\nPlease view the Event Log for more information.";
+    box.prompt =
+        "ESAL to Spectra conversion could be not performed.\r\nPlease view the Event Log for more information.";
     box.flags = platform::forms::msgbox::Exclamation;
     box.title = gsTitle;
     platform::forms::messageBox(box, gMainWindow ? gMainWindow->mainWindow() : nullptr);

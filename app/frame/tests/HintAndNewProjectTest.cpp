@@ -40,7 +40,8 @@ TEST_F(Kv3HintFormTest, PanelsTextsAndTitles) {
     EXPECT_FALSE(form.bExternalTab());
     for (int i = 0; i < 8; ++i) {
         EXPECT_TRUE(form.fraHelper(i)->isHidden()) << i;
-        EXPECT_EQ(forms::geometryTwips(*form.fraHelper(i)), (forms::TwipRect{120, 60, onPixels(4992), onPixels(1752)})) << i;
+        EXPECT_EQ(forms::geometryTwips(*form.fraHelper(i)), (forms::TwipRect{120, 60, onPixels(4992), onPixels(1752)}))
+            << i;
     }
     EXPECT_EQ(form.textBox(0)->document()->blockCount(), 4);
     EXPECT_EQ(form.Text(0).toStdString(),
@@ -54,9 +55,9 @@ TEST_F(Kv3HintFormTest, PanelsTextsAndTitles) {
               "No Strategies have been added.\r\nTo add a Strategy, do one of the following:\r\nSelect 'Add Strategy' "
               "from the Strategy Menu OR ");
     EXPECT_EQ(form.secondLine(3), nullptr);
-    const char* titles[] = {"No Project",           "No Strategies", "No Comparisons", "Design Area",
-                            "Materials and Mix Design Area", "Traffic Loading Area", "No Analysis",
-                            "Construction Area"};
+    const char* titles[] = {
+        "No Project",           "No Strategies", "No Comparisons",   "Design Area", "Materials and Mix Design Area",
+        "Traffic Loading Area", "No Analysis",   "Construction Area"};
     for (int i = 0; i < 8; ++i) {
         form.SetContents(i);
         EXPECT_EQ(form.LocationTitle(), titles[i]);
@@ -136,11 +137,19 @@ TEST_F(Kv3NewProjectTest, ChoicesKeysAndButtons) {
         {"L", [](frm_NewProject& d) { QTest::keyClick(&d, Qt::Key_L, Qt::ShiftModifier); }, 3, 5, false},
         {"c", [](frm_NewProject& d) { QTest::keyClick(&d, Qt::Key_C); }, 1, 1, false},
         {"j while chosen", [](frm_NewProject& d) { QTest::keyClick(&d, Qt::Key_J); }, 3, 0, false},
-        {"l then j", [](frm_NewProject& d) { QTest::keyClick(&d, Qt::Key_L); QTest::keyClick(&d, Qt::Key_J); }, 3, 3,
-         false},
+        {"l then j",
+         [](frm_NewProject& d) {
+             QTest::keyClick(&d, Qt::Key_L);
+             QTest::keyClick(&d, Qt::Key_J);
+         },
+         3, 3, false},
         {"click CRCP", [](frm_NewProject& d) { d.optStrategy(1)->click(); }, 1, 1, false},
-        {"Esc", [](frm_NewProject& d) { QTest::keyClick(&d, Qt::Key_C); QTest::keyClick(&d, Qt::Key_Escape); }, 1, 1,
-         true},
+        {"Esc",
+         [](frm_NewProject& d) {
+             QTest::keyClick(&d, Qt::Key_C);
+             QTest::keyClick(&d, Qt::Key_Escape);
+         },
+         1, 1, true},
         {"Cancel", [](frm_NewProject& d) { d.cmdCancel()->click(); }, 3, 0, true},
         {"Enter", [](frm_NewProject& d) { QTest::keyClick(d.optStrategy(4), Qt::Key_Return); }, 3, 0, false},
         {"Enter on Cancel",

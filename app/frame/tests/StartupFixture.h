@@ -36,7 +36,8 @@ struct Box {
 class RecordingMDI : public frm_MDI {
 public:
     void MenuAction(const std::string& sKey) override { actions.push_back(sKey); }
-    void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles) override {
+    void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles,
+                          const std::vector<std::string>& sFiles) override {
         opened.push_back({sFile, iNumFiles, sFiles});
     }
     struct Open {
@@ -44,6 +45,17 @@ public:
         int32_t count;
         std::vector<std::string> names;
     };
+    std::string GetSaveAsFileName(const std::string& proposal) override {
+        calls.push_back("GetSaveAsFileName");
+        return saveAsName.empty() ? proposal : saveAsName;
+    }
+    bool SaveProjectFile(const std::string& file) override {
+        calls.push_back("SaveProjectFile " + file);
+        return saveSucceeds;
+    }
+    std::vector<std::string> calls;
+    std::string saveAsName;
+    bool saveSucceeds = true;
     bool HandOver(const std::u16string& text) override {
         handOvers.push_back(text);
         return frm_MDI::HandOver(text);
@@ -77,7 +89,7 @@ protected:
         std::filesystem::create_directories(dir / "data");
         savedHook = ovutillib::setMessageBoxHook([this](const std::string& p, int32_t f, const std::string& t) {
             boxes.push_back({p, f, t});
-            return 1;
+            return boxAnswer;
         });
         mod_Main::setOptionsDialog([this](const std::string& page) {
             optionPages.push_back(page);
@@ -142,6 +154,7 @@ protected:
     std::filesystem::path runtime;
     ovutillib::MessageBoxHook savedHook;
     std::vector<Box> boxes;
+    int32_t boxAnswer = 1;
     std::vector<std::string> optionPages;
     std::function<void()> onOptions;
 };

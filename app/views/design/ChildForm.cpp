@@ -19,6 +19,7 @@
 #include "platform/forms/Frame.h"
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/forms/UpDown.h"
+#include "controls/grid/OVIGrid.h"
 #include "shared/unitcontrol/ovUnitControl.h"
 
 namespace kestravo3 {
@@ -42,12 +43,19 @@ const char* typeNameOf(ControlKind kind) {
     case ControlKind::DatePicker: return "DTPicker";
     case ControlKind::Chart: return "Chart2D";
     case ControlKind::UnitSelector: return "ovUnitControl";
+    case ControlKind::Grid: return "OVIGrid";
     }
     return "";
 }
 
 double designFontHeight() {
-    static const double height = QFontMetricsF(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).height();
+    // The forms were designed at the toolkit's 8-point sans serif: the platform's general font
+    // at 8 points stands in for it.
+    static const double height = [] {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setPointSize(8);
+        return QFontMetricsF(font).height();
+    }();
     return height;
 }
 
@@ -72,6 +80,21 @@ private:
     std::function<void(Qt::FocusReason)> onFocus_;
 };
 
+// Kinds whose size follows their text or their contents (never stretched by the form).
+bool sizesItself(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+    case ControlKind::CommandButton:
+    case ControlKind::UnitSelector:
+    case ControlKind::Frame:
+    case ControlKind::BorderlessFrame:
+    case ControlKind::PictureBox: return true;
+    default: return false;
+    }
+}
+
 bool growsWithCaption(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::OptionButton || kind == ControlKind::CheckBox ||
            kind == ControlKind::CommandButton;
@@ -93,14 +116,42 @@ ChildForm::ChildForm(int designWidth, int designHeight, float minWidth, float mi
 
 ChildForm::~ChildForm() = default;
 
-float ChildForm::xMinWidth() const { return static_cast<float>(minWidth_ * scale_); }
-float ChildForm::xMinHeight() const { return static_cast<float>(minHeight_ * scale_); }
+float ChildForm::xMinWidth() const {
+    return std::max(static_cast<float>(minWidth_ * scale_), static_cast<float>(controlsExtent().width()));
+}
+float ChildForm::xMinHeight() const {
+    return std::max(static_cast<float>(minHeight_ * scale_), static_cast<float>(controlsExtent().height()));
+}
+
+QSize ChildForm::controlsExtent() const {
+    // A control that needs more room than designed at this font (one that widens itself to its
+    // text) still fits in the minimum size: the right and bottom edges of the shown controls that
+    // grew past their designed size.
+    int right = 0;
+    int bottom = 0;
+    for (const Placed& p : placed_) {
+        if (!p.widget || p.widget->parentWidget() != this || !p.widget->isVisibleTo(this)) continue;
+        if (!sizesItself(p.kind)) continue;  // a chart the form stretches is no minimum
+        const QRect g = p.widget->geometry();
+        const QRect designed = forms::toPixels(
+            {scaled(p.design.left), scaled(p.design.top), scaled(p.design.width), scaled(p.design.height)});
+        if (g.width() > designed.width() + 1) right = std::max(right, g.right() + 1);
+        if (g.height() > designed.height() + 1) bottom = std::max(bottom, g.bottom() + 1);
+    }
+    return {forms::pixelsToTwips(right), forms::pixelsToTwips(bottom)};
+}
 
 QWidget* ChildForm::cmdTab() const { return controlWidget("cmdTab"); }
 
 QWidget* ChildForm::controlWidget(std::string_view name, int index) const {
     const forms::FormControl* c = controls_.find(name, index);
     return c ? c->widget.data() : nullptr;
+}
+
+std::shared_ptr<OVIGrid::OVIGrid> ChildForm::grid(std::string_view name) const {
+    for (const auto& [n, g] : grids_)
+        if (n == name) return g;
+    return nullptr;
 }
 
 std::shared_ptr<OVUnitControl::ovUnitControl> ChildForm::unitSelector(std::string_view name, int index) const {
@@ -130,6 +181,22 @@ void ChildForm::placeDesigned(QWidget& control, const forms::TwipRect& design) {
                             {scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height)});
 }
 
+void ChildForm::setDesignTop(QWidget& control, int top) {
+    for (Placed& p : placed_) {
+        if (p.widget != &control) continue;
+        p.design.top = top;
+        placeDesigned(control, p.design);
+        growCaption(control, p.kind);
+        return;
+    }
+}
+
+int ChildForm::designTop(const QWidget& control) const {
+    for (const Placed& p : placed_)
+        if (p.widget == &control) return p.design.top;
+    return 0;
+}
+
 double ChildForm::currentScale() const {
     const double h = QFontMetricsF(font()).height();
     const double d = designFontHeight();
@@ -142,6 +209,11 @@ void ChildForm::handle(const char* handlerName, const std::function<void()>& bod
     } catch (...) {
         LogCurrentError(handlerName ? handlerName : "");
     }
+}
+
+bool ChildForm::selectorConverts(std::string_view name, int index) const {
+    auto selector = unitSelector(name, index);
+    return selector && selector->bConvert();
 }
 
 void ChildForm::onUnitChange(std::string_view name, int index, const char* handlerName,
@@ -184,6 +256,14 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
         case ControlKind::TextBox: {
             auto* t = new forms::TextBox(parent);
             t->setTypingLimit(row.maxLength);
+            if (row.flags & kAlignRight) t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setReadOnly(row.flags & kLocked);
+            t->setFrame(!(row.flags & kNoBorder));
+            if (row.flags & kButtonFace) {
+                QPalette p = t->palette();
+                p.setColor(QPalette::Base, p.color(QPalette::Button));
+                t->setPalette(p);
+            }
             w = t;
             break;
         }
@@ -219,6 +299,13 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
             w = selector->widget();
             w->setParent(parent);
             break;
+        case ControlKind::Grid: {
+            auto g = std::make_shared<OVIGrid::OVIGrid>();
+            w = g->widget();
+            w->setParent(parent);
+            grids_.emplace_back(row.name, std::move(g));
+            break;
+        }
         }
         if (!w) continue;
         w->setObjectName(QString::fromUtf8(row.name) + (row.index >= 0 ? QString("(%1)").arg(row.index) : QString()));
@@ -246,6 +333,33 @@ void ChildForm::applyScale() {
     }
 }
 
+void ChildForm::fitContainers() {
+    // A container grows to keep its designed right and bottom margins around a control that
+    // widened itself past its place (controls inside a frame are cut at the frame's edge).
+    for (const Placed& c : placed_) {
+        if (!c.widget || (c.kind != ControlKind::Frame && c.kind != ControlKind::BorderlessFrame &&
+                          c.kind != ControlKind::PictureBox))
+            continue;
+        int designRight = 0, designBottom = 0, right = 0, bottom = 0;
+        for (const Placed& p : placed_) {
+            if (!p.widget || p.widget->parentWidget() != c.widget || !p.widget->isVisibleTo(c.widget)) continue;
+            designRight = std::max(designRight, p.design.right());
+            designBottom = std::max(designBottom, p.design.bottom());
+            right = std::max(right, p.widget->geometry().right() + 1);
+            bottom = std::max(bottom, p.widget->geometry().bottom() + 1);
+        }
+        const int width = right + forms::twipsToPixels(scaled(std::max(0, c.design.width - designRight)));
+        const int height = bottom + forms::twipsToPixels(scaled(std::max(0, c.design.height - designBottom)));
+        if (width > c.widget->width() || height > c.widget->height())
+            c.widget->resize(std::max(width, c.widget->width()), std::max(height, c.widget->height()));
+    }
+}
+
+void ChildForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitContainers();  // the controls inside have taken their sizes by now
+}
+
 void ChildForm::growCaption(QWidget& w, ControlKind kind) {
     if (!growsWithCaption(kind)) return;
     if (auto* l = qobject_cast<QLabel*>(&w); l && l->wordWrap()) return;
@@ -260,6 +374,7 @@ void ChildForm::changeEvent(QEvent* event) {
     if (s == scale_) return;
     scale_ = s;
     applyScale();
+    fitContainers();
     handle("Form_FontScaled", [this] { Form_FontScaled(); });
 }
 

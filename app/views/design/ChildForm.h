@@ -14,6 +14,11 @@
 //     mbWriteBack is False, clears it, and sets it True at the end, not the saved value);
 //   - connects control events with on(control, &Control::change, "txtGeneral_Change", fn): an
 //     error escaping the handler is logged with that name as its source and the form goes on;
+//     writeTextBack (a box's text into one property) and writeUnitBack (a selector's unit into
+//     SetUnit with its bConvert) are the common guarded write-backs (frm_Geometry uses both);
+//   - tests: tests/RecordingModel.h (a recording property-scheme double), tests/TemplateObjects.h
+//     (objects of the installed template project), tests/FormPictures.h (the offscreen picture
+//     and its checks), app/frame/services/tests/RecordingHosts.h (main window and pop-up);
 //   - overrides SetLocationTitle (SetLocationLabel with its title), formTypeName, and
 //     Form_Resize (never called while the main window scrolls) and Form_Unload where it has them.
 // cmdTab and the focus wrap come with the kit: a form whose table starts with the TabButton row
@@ -21,9 +26,11 @@
 // main window's lists (mod_Main.HandleFormTab).
 //
 // Larger fonts: the table's twips hold at the kit's design font (the platform's general font at
-// its own size, which tests pin). A form shown with a larger font scales every place and size,
+// 8 points, the size the forms were designed at; tests pin it). A form shown with a larger font
+// (the platform's default is usually 9 or 10 points) scales every place and size,
 // xMinWidth and xMinHeight too, by the ratio of the font heights, and a caption that still does
-// not fit its label, option button or check box widens it.
+// not fit its label, option button or check box widens it. The minimum size never cuts a shown
+// control of the form (one that widens itself to its text, as the unit selector does).
 #include <QPointer>
 #include <QWidget>
 
@@ -38,11 +45,15 @@
 #include "app/views/design/ControlTable.h"
 #include "platform/automation/Events.h"
 #include "platform/automation/Variant.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/FormControls.h"
 #include "platform/forms/Twips.h"
 
 namespace OVUnitControl {
 class ovUnitControl;
+}
+namespace OVIGrid {
+class OVIGrid;
 }
 
 namespace kestravo3 {
@@ -105,6 +116,8 @@ public:
     }
     // A unit selector of the table (its object; the widget is in Controls()).
     std::shared_ptr<OVUnitControl::ovUnitControl> unitSelector(std::string_view name, int index = -1) const;
+    // A grid of the table (its object; the widget is in Controls()).
+    std::shared_ptr<OVIGrid::OVIGrid> grid(std::string_view name) const;
 
     // The factor by which the form's font scales the designed twips (1 at the design font).
     double fontScale() const { return scale_; }
@@ -112,6 +125,10 @@ public:
     int scaled(int twips) const;
     // Places a control at a designed place (twips), scaled to the form's font.
     void placeDesigned(QWidget& control, const platform::forms::TwipRect& design);
+    // Moves a control of the table to another designed top (kept when the font scale changes).
+    void setDesignTop(QWidget& control, int top);
+    // The designed top of a control of the table (its Top at the design font).
+    int designTop(const QWidget& control) const;
 
     // Runs an event handler: an error escaping it is logged with the handler's name as the source
     // and goes no further.
@@ -189,6 +206,31 @@ protected:
     // A unit selector's Change (iNewUnit) to a handler run through handle().
     void onUnitChange(std::string_view name, int index, const char* handlerName, std::function<void(int32_t)> body);
 
+    // The two most common guarded write-backs: a text box's whole text into property id of the
+    // bound object (SetPropValue, index -1); a unit selector's new unit into SetUnit (id, unit,
+    // the selector's bConvert), then `after` (a replot) when given.
+    template <class T>
+    void writeTextBack(const char* box, int32_t id, Bound<T>& member, const char* handlerName) {
+        on(control<platform::forms::TextBox>(box), &platform::forms::TextBox::change, handlerName,
+           [this, box, id, &member] {
+               WriteBack wb(*this);
+               if (!wb || !member) return;
+               member->SetPropValue(id, Variant(control<platform::forms::TextBox>(box)->text().toStdString()), -1);
+           });
+    }
+    template <class T>
+    void writeUnitBack(const char* selector, int index, int32_t id, Bound<T>& member, const char* handlerName,
+                       std::function<void()> after = {}) {
+        onUnitChange(selector, index, handlerName, [this, selector, index, id, &member, after](int32_t unit) {
+            WriteBack wb(*this);
+            if (!wb || !member) return;
+            if (id >= 0) member->SetUnit(id, unit, selectorConverts(selector, index));
+            if (after) after();
+        });
+    }
+    // The bConvert of a unit selector of the table.
+    bool selectorConverts(std::string_view name, int index) const;
+
     // Lays out the table's rows (once, in Form_Load).
     void layoutControls(std::span<const ControlRow> rows);
 
@@ -202,6 +244,7 @@ protected:
 
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -211,9 +254,11 @@ private:
         ControlKind kind;
     };
     void applyScale();
+    void fitContainers();
     void growCaption(QWidget& w, ControlKind kind);
     void onTabButtonFocus(Qt::FocusReason reason);
     double currentScale() const;
+    QSize controlsExtent() const;  // twips
 
     int designWidth_, designHeight_;
     float minWidth_, minHeight_;
@@ -224,9 +269,10 @@ private:
     std::vector<Placed> placed_;
     std::vector<std::pair<platform::forms::FormControl, std::shared_ptr<OVUnitControl::ovUnitControl>>> selectors_;
     std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
+    std::vector<std::pair<std::string, std::shared_ptr<OVIGrid::OVIGrid>>> grids_;
 };
 
-// The height of the kit's design font, in pixels (the platform's general font).
+// The height of the kit's design font, in pixels (the platform's general font at 8 points).
 double designFontHeight();
 
 }  // namespace kestravo3

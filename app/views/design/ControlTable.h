@@ -31,6 +31,7 @@ enum class ControlKind {
     DatePicker,
     Chart,         // platform/chart's chart window
     UnitSelector,  // the shared unit selector control
+    Grid,          // the editable grid control (OVIGrid)
 };
 
 // The kind's TypeName, as the forms toolkit answered it ("CommandButton", "TextBox" ...).
@@ -43,9 +44,12 @@ enum ControlFlags : uint32_t {
     kVScroll = 8,      // a multi-line box with a vertical scroll bar
     kBold = 16,
     kWordWrap = 32,    // a label whose caption wraps within its width
-    kAlignRight = 64,  // a label's caption right-aligned
+    kAlignRight = 64,  // a label's caption or a text box's text right-aligned
     kNoTabStop = 128,
     kEditableCombo = 256,  // a combo whose text can be typed
+    kLocked = 512,         // a text box the user cannot edit
+    kNoBorder = 1024,      // a text box without its frame
+    kButtonFace = 2048,    // a text box on the button-face colour
 };
 
 struct ControlRow {

@@ -102,9 +102,7 @@ void frm_Dowels::InitControls() {
     FillBarSizeSystems(*control<ComboBox>("cboSizeUnit"));
 }
 
-void frm_Dowels::fillSizes(int32_t unit) {
-    FillBarSizes(*control<ComboBox>("cboSize"), kDowelSizes, unit);
-}
+void frm_Dowels::fillSizes(int32_t unit) { FillBarSizes(*control<ComboBox>("cboSize"), kDowelSizes, unit); }
 
 void frm_Dowels::LoadAllData() {
     if (!mclsGeometry) return;

@@ -116,9 +116,7 @@ void frm_Steel::InitControls() {
     FillBarSizeSystems(*control<ComboBox>("cboBarSizeUnit", 0));
 }
 
-void frm_Steel::fillBarSizes(int32_t unit) {
-    FillBarSizes(*control<ComboBox>("cboBarSize", 0), kBarSizes, unit);
-}
+void frm_Steel::fillBarSizes(int32_t unit) { FillBarSizes(*control<ComboBox>("cboBarSize", 0), kBarSizes, unit); }
 
 void frm_Steel::LoadAllData() {
     if (!mclsSteel) return;

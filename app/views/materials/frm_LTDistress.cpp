@@ -89,13 +89,15 @@ void frm_LTDistress::Form_Load() {
            [this, t] { writeBox(t.id, control<TextBox>("txtDistress", t.index)->text()); });
     on(control<CheckBox>("chkCurling"), &CheckBox::clickEvent, "chkCurling_Click", [this] { chkCurling_Click(); });
     for (int i = 0; i < 3; ++i)
-        onUnitChange("unitControls", i, "unitControls_Change", [this, i](int32_t unit) { unitControls_Change(i, unit); });
+        onUnitChange("unitControls", i, "unitControls_Change",
+                     [this, i](int32_t unit) { unitControls_Change(i, unit); });
 }
 
 void frm_LTDistress::Form_Unload() { mclsStrategyInfo.release(); }
 
 void frm_LTDistress::setClsStrategyInfo(std::shared_ptr<kv3dom::clsStrategyInfo> info) {
-    bind(mclsStrategyInfo, std::move(info), &frm_LTDistress::mclsStrategyInfo_DataChange, "mclsStrategyInfo_DataChange");
+    bind(mclsStrategyInfo, std::move(info), &frm_LTDistress::mclsStrategyInfo_DataChange,
+         "mclsStrategyInfo_DataChange");
     InitControls();
     LoadAllData();
 }
@@ -113,17 +115,19 @@ void frm_LTDistress::InitControls() {
         control<UpDown>("udAnalysisPeriod")->setMin(longOf(period.vMin));
         mbWriteBack = true;
     }
-    for (int i = 0; i < 3; ++i) LoadUnits(*unitSelector("unitControls", i), mclsStrategyInfo->GetPropUDT(kSelectorIds[i]));
+    for (int i = 0; i < 3; ++i)
+        LoadUnits(*unitSelector("unitControls", i), mclsStrategyInfo->GetPropUDT(kSelectorIds[i]));
 }
 
 void frm_LTDistress::LoadAllData() {
-    static constexpr int32_t kOrder[] = {si::sMaxIRI,    si::sMaxJointFaulting, si::sMaxLongCracking,
-                                         si::sMaxTransverseCracking, si::sMinPSI, si::sReliability,
-                                         si::sAnalysisPeriod, si::sInitialIRI, si::bBuiltInCurlingSwitch};
+    static constexpr int32_t kOrder[] = {
+        si::sMaxIRI,      si::sMaxJointFaulting, si::sMaxLongCracking, si::sMaxTransverseCracking, si::sMinPSI,
+        si::sReliability, si::sAnalysisPeriod,   si::sInitialIRI,      si::bBuiltInCurlingSwitch};
     if (!mclsStrategyInfo) return;
     Refresh scope(*this);
     loadProperties(
-        mclsStrategyInfo, [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); }, kOrder);
+        mclsStrategyInfo, [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); },
+        kOrder);
     for (int i = 0; i < 3; ++i)
         unitSelector("unitControls", i)->SetCurrentUnit(mclsStrategyInfo->GetPropUDT(kSelectorIds[i]).iUnit);
 }

@@ -57,8 +57,8 @@ struct Box {
     int index;
     int32_t id;
 };
-constexpr Box kBoxes[] = {{0, lt::sTieBarSpacing}, {1, lt::sDowelSpacing}, {2, lt::sTransverseSawcutDepth},
-                          {4, lt::sTieBarModulus}};
+constexpr Box kBoxes[] = {
+    {0, lt::sTieBarSpacing}, {1, lt::sDowelSpacing}, {2, lt::sTransverseSawcutDepth}, {4, lt::sTieBarModulus}};
 // The unit selectors: unitLTLoadTransfer index and property id.
 constexpr Box kSelectors[] = {{0, lt::sTieBarSpacing}, {1, lt::sDowelSpacing}, {3, lt::sTieBarModulus}};
 // The two bar kinds by combo index: size property and size lists.
@@ -106,7 +106,8 @@ void frm_LTLoadTransferDesign::Form_Load() {
 void frm_LTLoadTransferDesign::Form_Unload() { mclsLTDesign.release(); }
 
 void frm_LTLoadTransferDesign::setClsLTDesign(std::shared_ptr<kv3dom::clsLTDesign> design) {
-    bind(mclsLTDesign, std::move(design), &frm_LTLoadTransferDesign::mclsLTDesign_DataChange, "mclsLTDesign_DataChange");
+    bind(mclsLTDesign, std::move(design), &frm_LTLoadTransferDesign::mclsLTDesign_DataChange,
+         "mclsLTDesign_DataChange");
     InitControls();
     LoadAllData();
 }
@@ -190,8 +191,8 @@ void frm_LTLoadTransferDesign::txtLTLoadTransferDesign_Change(int index) {
     if (!wb || !mclsLTDesign) return;
     for (const Box& b : kBoxes)
         if (b.index == index)
-            mclsLTDesign->SetPropValue(b.id, Variant(control<TextBox>("txtLTLoadTransferDesign", index)->text().toStdString()),
-                                       -1);
+            mclsLTDesign->SetPropValue(
+                b.id, Variant(control<TextBox>("txtLTLoadTransferDesign", index)->text().toStdString()), -1);
 }
 
 void frm_LTLoadTransferDesign::unitLTLoadTransfer_Change(int index, int32_t iNewUnit) {

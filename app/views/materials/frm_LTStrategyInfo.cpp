@@ -121,7 +121,8 @@ void frm_LTStrategyInfo::LoadAllData() {
     static constexpr int32_t kOrder[] = {kv3dom::dAnalysisDate, kv3dom::sStrategyComments, kv3dom::sEngineerName,
                                          kv3dom::sEAStrategyKeyBase, kv3dom::sEAStrategyKeyComparison};
     loadProperties(
-        mclsStrategyInfo, [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); }, kOrder);
+        mclsStrategyInfo, [this](int32_t id, const Variant& v, const Variant& i) { RefreshProperty(id, v, i); },
+        kOrder);
 }
 
 void frm_LTStrategyInfo::mclsStrategyInfo_DataChange(int32_t iPropID, const Variant& vData, const Variant& vIndexes) {
@@ -148,8 +149,9 @@ void frm_LTStrategyInfo::RefreshProperty(int32_t iPropID, const Variant& vData, 
         break;
     case kv3dom::dAnalysisDate:
         control<TextBox>("txtAnalysisDate")
-            ->setText(vData.isEmpty() || vData.isNull() ? QString()
-                                                         : QString::fromStdString(platform::automation::Format(vData, "Short Date")));
+            ->setText(vData.isEmpty() || vData.isNull()
+                          ? QString()
+                          : QString::fromStdString(platform::automation::Format(vData, "Short Date")));
         break;
     case kv3dom::sStrategyComments:
         control<MultiLineTextBox>("txtComments")->setText(QString::fromStdString(FixLineBreaks(vData.toString())));

@@ -30,12 +30,24 @@ EarlyAgeResultForm::EarlyAgeResultForm(int designWidth, int designHeight, float 
       gridPlace_(gridPlace) {}
 
 EarlyAgeResultForm::~EarlyAgeResultForm() {
-    // The grid's surface belongs to the grid object, not to the form.
+    // The grids' surfaces belong to the grid objects, not to the form.
+    for (const auto& g : moreGrids_)
+        if (g->widget()) g->widget()->setParent(nullptr);
     if (grid_ && grid_->widget()) grid_->widget()->setParent(nullptr);
 }
 
+std::shared_ptr<OVIGrid::OVIGrid> EarlyAgeResultForm::placeGrid(const platform::forms::TwipRect& place) {
+    auto grid = std::make_shared<OVIGrid::OVIGrid>();
+    QWidget* surface = grid->widget();
+    surface->setParent(this);
+    placeDesigned(*surface, place);
+    surface->show();
+    moreGrids_.push_back(grid);
+    return grid;
+}
+
 platform::chart::ChartWidget* EarlyAgeResultForm::chartAnalysis() const {
-    return control<platform::chart::ChartWidget>("chartAnalysis");
+    return control<platform::chart::ChartWidget>(chartName());
 }
 
 void EarlyAgeResultForm::loadResultParts() {
@@ -71,11 +83,12 @@ void EarlyAgeResultForm::seriesTipMouseMove(int button, double x, double y, doub
     }
 }
 
-void EarlyAgeResultForm::setSeriesHeading(int32_t col, const std::string& text, const char* swatch) {
-    grid_->SetCellAlignment(0, col, kAlignLeftTop);
-    grid_->SetGridPictureEx(0, col, std::static_pointer_cast<platform::automation::Dispatch>(images_),
-                            Variant(std::string(swatch)), false, kAlignLeftTop);
-    grid_->flex().SetTextMatrix(0, col, swatchHeading(text));
+void EarlyAgeResultForm::setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, const std::string& text,
+                                          const char* swatch) {
+    grid.SetCellAlignment(0, col, kAlignLeftTop);
+    grid.SetGridPictureEx(0, col, std::static_pointer_cast<platform::automation::Dispatch>(images_),
+                          Variant(std::string(swatch)), false, kAlignLeftTop);
+    grid.flex().SetTextMatrix(0, col, swatchHeading(text));
 }
 
 bool EarlyAgeResultForm::optionSelected(const char* name, int index) const {

@@ -4,10 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/views/design/ChildForm.h"
 #include "app/views/results/ResultForms.h"
-#include "app/views/results/SwatchImageList.h"
+#include "app/views/design/SwatchImageList.h"
 #include "controls/grid/OVIGrid.h"
 #include "platform/forms/Twips.h"
 
@@ -37,13 +38,21 @@ protected:
     // then the tip's area reset.
     void stretchChart();
     // A series column's heading: swatch picture and text, both at the cell's top left.
-    void setSeriesHeading(int32_t col, const std::string& text, const char* swatch);
+    void setSeriesHeading(int32_t col, const std::string& text, const char* swatch) {
+        setSeriesHeading(*grid_, col, text, swatch);
+    }
+    void setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, const std::string& text, const char* swatch);
     void releaseTip() { tip_.reset(); }
+    // A further grid of the page (a legend, a distribution), placed at its designed place.
+    std::shared_ptr<OVIGrid::OVIGrid> placeGrid(const platform::forms::TwipRect& place);
     // A mouse move for the tip of the curve nearest the mouse (focus code 3): nothing while a
     // button is down; the tip emptied where no series lies within maxDistance pixels; else, in
     // the plot area, show (series, point).
     void seriesTipMouseMove(int button, double x, double y, double maxDistance,
                             const std::function<void(int32_t, int32_t)>& show);
+
+    // The name of the chart control in the form's table.
+    virtual const char* chartName() const { return "chartAnalysis"; }
 
     bool optionSelected(const char* name, int index) const;
     bool checked(const char* name) const;
@@ -57,6 +66,7 @@ protected:
 
 private:
     platform::forms::TwipRect gridPlace_;
+    std::vector<std::shared_ptr<OVIGrid::OVIGrid>> moreGrids_;
 };
 
 // Grid alignments and the hit test's region of the plot area.

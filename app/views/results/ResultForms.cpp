@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/frame/services/ProgramState.h"
 #include "app/frame/services/ProgramValues.h"
+#include "app/frame/services/clsKV3Options.h"
 #include "platform/automation/Format.h"
 #include "platform/automation/OleDate.h"
 #include "platform/chart/Chart.h"
@@ -14,10 +16,13 @@ namespace kestravo3 {
 
 using namespace platform::automation;
 
-IResultOptions::~IResultOptions() = default;
-IResultOptions* gResultOptions = nullptr;
+bool optionEAJPCPFill() { return gOptions ? gOptions->bEAJPCPFill() : true; }
 
-bool optionEAJPCPFill() { return gResultOptions ? gResultOptions->bEAJPCPFill() : true; }
+void storeOptionEAJPCPFill(bool value) {
+    if (!gOptions) return;
+    gOptions->bEAJPCPFill(value);
+    gOptions->SaveOptions();
+}
 
 std::string swatchHeading(const std::string& text) { return "      " + text; }
 

@@ -37,17 +37,9 @@ struct ChartHit {
 };
 ChartHit hitTestChart(QWidget& chart, double xTwips, double yTwips, int32_t focus);
 
-// The program options the result forms use (the frame's clsKV3Options gives them; nothing
-// before it is set, when the defaults hold).
-class IResultOptions {
-public:
-    virtual ~IResultOptions();
-    virtual bool bEAJPCPFill() const = 0;
-    virtual void setBEAJPCPFill(bool value) = 0;
-    virtual void SaveOptions() = 0;
-};
-extern IResultOptions* gResultOptions;
-// The option with the options' default (True) when none are set.
+// The program option "EAJPCPFill" (gOptions), True before the options are made; storing it
+// saves the options.
 bool optionEAJPCPFill();
+void storeOptionEAJPCPFill(bool value);
 
 }  // namespace kestravo3

@@ -247,10 +247,7 @@ void frm_AnalysisEAJPCP::chkAutoscale_Click() {
 }
 
 void frm_AnalysisEAJPCP::chkFill_Click() {
-    if (gResultOptions) {
-        gResultOptions->setBEAJPCPFill(checked("chkFill"));
-        gResultOptions->SaveOptions();
-    }
+    storeOptionEAJPCPFill(checked("chkFill"));
     if (!mclsAnalysisEAJPCP) return;
     mclsAnalysisEAJPCP->InitAnalysisChart(optionEAJPCPFill());
     mclsAnalysisEAJPCP->PlotAll(optionEAJPCPFill(), Variant(checked("chkAutoscale")));

@@ -45,12 +45,7 @@ constexpr ControlRow kControls[] = {
 }  // namespace
 
 frm_AnalysisEvap::frm_AnalysisEvap(QWidget* parent)
-    : EarlyAgeResultForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kGridPlace, parent),
-      wind_(std::make_shared<OVIGrid::OVIGrid>()) {}
-
-frm_AnalysisEvap::~frm_AnalysisEvap() {
-    if (wind_ && wind_->widget()) wind_->widget()->setParent(nullptr);
-}
+    : EarlyAgeResultForm(kDesignWidth, kDesignHeight, kMinWidth, kMinHeight, kGridPlace, parent) {}
 
 void frm_AnalysisEvap::SetLocationTitle() { SetLocationLabel("Evaporation Rate Analysis"); }
 
@@ -63,12 +58,9 @@ void frm_AnalysisEvap::Form_Load() {
     note->setReadOnly(true);
     note->setFrame(false);
     note->setCursorPosition(0);
+    wind_ = placeGrid(kWindPlace);
     wind_->flex().SetScrollBars(0);
     wind_->flex().SetAllowUserResizing(1);
-    QWidget* legend = wind_->widget();
-    legend->setParent(this);
-    placeDesigned(*legend, kWindPlace);
-    legend->show();
     grid_->SetFixedCols(2);
     loadResultParts();
     // Both switches act on every click, whatever mbWriteBack holds.

@@ -12,7 +12,6 @@ namespace kestravo3 {
 class frm_AnalysisEvap : public EarlyAgeResultForm {
 public:
     explicit frm_AnalysisEvap(QWidget* parent = nullptr);
-    ~frm_AnalysisEvap() override;
 
     std::string formTypeName() const override { return "frm_AnalysisEvap"; }
     void SetLocationTitle() override;

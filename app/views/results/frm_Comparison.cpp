@@ -30,8 +30,8 @@ constexpr platform::forms::TwipRect kComparisonsPlace{120, 1740, 5532, 1992};
 
 constexpr ControlRow kControls[] = {
     {"cmdTab", -1, ControlKind::TabButton, nullptr, -240, 0, 84, 192},
-    {"Label1", 1, ControlKind::Label, nullptr, 120, 120, 3972, 252, "Select up to 4 Strategies to Compare:",
-     kTransparent},
+    {"Label1", 1, ControlKind::Label, nullptr, 120, 120, 3972, 252,
+     "Select up to 4 Strategies to Compare:", kTransparent},
     {"cmdSetBase", -1, ControlKind::CommandButton, nullptr, 4200, 360, 1452, 432, "&Set Base Strategy"},
 };
 
@@ -81,7 +81,8 @@ void frm_Comparison::Form_Resize() {
 }
 
 void frm_Comparison::setColStrategies(std::shared_ptr<kv3dom::colStrategies> strategies) {
-    bind(mcolStrategies, std::move(strategies), &frm_Comparison::mcolStrategies_DataChange, "mcolStrategies_DataChange");
+    bind(mcolStrategies, std::move(strategies), &frm_Comparison::mcolStrategies_DataChange,
+         "mcolStrategies_DataChange");
     ListStrategies();
 }
 
@@ -104,7 +105,9 @@ int32_t frm_Comparison::selectedCount() const {
     return comparison_->GetArrayUDT(kv3dom::compSelectedStrategies).iNumElements;
 }
 
-std::string frm_Comparison::baseKey() const { return comparison_->GetPropValue(kv3dom::compBaseStrategyKey).toString(); }
+std::string frm_Comparison::baseKey() const {
+    return comparison_->GetPropValue(kv3dom::compBaseStrategyKey).toString();
+}
 
 void frm_Comparison::LoadAllData() {
     if (!comparison_) {
@@ -119,7 +122,8 @@ void frm_Comparison::LoadAllData() {
 
 void frm_Comparison::CheckSelectedStrategies() {
     for (int32_t i = 0; i < selectedCount(); ++i) {
-        const int item = lvStrategies_->findKey(qs(comparison_->GetPropValue(kv3dom::compSelectedStrategies, i).toString()));
+        const int item =
+            lvStrategies_->findKey(qs(comparison_->GetPropValue(kv3dom::compSelectedStrategies, i).toString()));
         if (item >= 0) lvStrategies_->setChecked(item, true);  // keys without an item are skipped
     }
 }
@@ -130,7 +134,8 @@ void frm_Comparison::FillDifferences() {
     const int32_t n = selectedCount();
     QStringList headers = kDifferenceColumns;
     for (int32_t j = 0; j < n; ++j) {
-        const int item = lvStrategies_->findKey(qs(comparison_->GetPropValue(kv3dom::compSelectedStrategies, j).toString()));
+        const int item =
+            lvStrategies_->findKey(qs(comparison_->GetPropValue(kv3dom::compSelectedStrategies, j).toString()));
         headers << (item >= 0 ? lvStrategies_->text(item) : QString());
     }
     lvComparisons_->setColumnHeaders(headers);
@@ -145,7 +150,8 @@ void frm_Comparison::FillDifferences() {
             const std::string value = at < r.sValues.size() ? r.sValues[at] : std::string();
             std::string shown = value;
             if (r.iLookupID != 0) {
-                if (!definitions) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
+                if (!definitions)
+                    throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
                 shown = definitions->GetNameByData(r.iLookupID, Variant(value).toLong());
             }
             lvComparisons_->setSubItem(item, 3 + j, qs(shown), at < r.bConverted.size() && r.bConverted[at]);

@@ -1,6 +1,7 @@
 // The environment and construction records on a fake strategy, project and climate cache.
 #include "bridge/marshaller/tests/StrategyFixture.h"
 #include "engine/calendar/Calendar.h"
+#include "model/inputs/clsWSData.h"
 #include "platform/automation/OleDate.h"
 
 namespace KV3WrapperZEHA::testing {
@@ -103,6 +104,48 @@ TEST_F(EnvironmentTest, StationsBlendByTheirWeightsAndUnselectedOnesCountForNoth
     EXPECT_EQ(run(earlyAge("EA", 3)), 1);
     EXPECT_FLOAT_EQ(hourly(10, 1), stationValue(0, 10) + 0.75f * 8.0f);
     EXPECT_FLOAT_EQ(hourly(10, 8), stationValue(6, 10) + 0.75f * 8.0f);
+}
+
+// A cache entry that also hands its table over whole, as the model's entries do. The offset
+// shifts only the whole-table values, so a test sees which read the blend used.
+class WholeTableEntry : public bridge::testing::FakeWSData, public kv3dom::HourlyTableSource {
+public:
+    WholeTableEntry(float offset, std::size_t rows)
+        : FakeWSData([](int32_t k, int32_t h) { return stationValue(k, h); }), offset_(offset), rows_(rows) {}
+    std::vector<kv3dom::HourlyRow> HourlyRows() const override {
+        std::vector<kv3dom::HourlyRow> rows(rows_);
+        for (std::size_t r = 0; r < rows_; ++r)
+            for (std::size_t k = 0; k < 7; ++k)
+                rows[r][k] = stationValue(static_cast<int32_t>(k), static_cast<int32_t>(r)) + offset_;
+        return rows;
+    }
+
+private:
+    float offset_;
+    std::size_t rows_;
+};
+
+TEST_F(EnvironmentTest, AWholeTableReadGivesTheYearThatReadingValueByValueGives) {
+    EXPECT_EQ(run(earlyAge("byvalue", 3)), 1);
+    const std::vector<unsigned char> byValue = fakeEngine().runs[0][ArgHourly];
+    fakeEngine() = fake_engine::Engine{};
+    weatherCache->entries["WS1"] = std::make_shared<WholeTableEntry>(0.0f, 8784);
+    EXPECT_EQ(run(earlyAge("whole", 3)), 1);
+    EXPECT_TRUE(fakeEngine().runs[0][ArgHourly] == byValue);
+    EXPECT_TRUE(events().empty());
+
+    // The whole table is what is read; a short one fails the step.
+    fakeEngine() = fake_engine::Engine{};
+    weatherCache->entries["WS1"] = std::make_shared<WholeTableEntry>(0.5f, 8784);
+    EXPECT_EQ(run(earlyAge("shifted", 3)), 1);
+    EXPECT_FLOAT_EQ(hourly(10, 1), stationValue(0, 10) + 0.5f);
+    fakeEngine() = fake_engine::Engine{};
+    weatherCache->entries["WS1"] = std::make_shared<WholeTableEntry>(0.0f, 8783);
+    EXPECT_EQ(run(earlyAge("short", 3)), 3);
+    EXPECT_TRUE(fakeEngine().runs.empty());
+    ASSERT_FALSE(events().empty());
+    EXPECT_EQ(events()[0].first, "InputEnvironment");
+    EXPECT_NE(events()[0].second.find("hourly weather row of WS1"), std::string::npos) << events()[0].second;
 }
 
 TEST_F(EnvironmentTest, AMissingOrNoSelectedStationFailsTheStepAndNoEngineRuns) {

@@ -102,7 +102,8 @@ TEST_F(CommandsTest, YesWithACancelledOrFailedSaveKeepsTheProjectOpenAndChanged)
     EXPECT_FALSE(w.QueryCloseProject());
     EXPECT_TRUE(w.mo_Project);
     EXPECT_TRUE(w.mo_Project->bChanged());
-    EXPECT_EQ(driver->boxes.back().text, "This project has not been saved: \"" + target + "\".\r\nDo you want to save it now?");
+    EXPECT_EQ(driver->boxes.back().text,
+              "This project has not been saved: \"" + target + "\".\r\nDo you want to save it now?");
     EXPECT_EQ(w.StatusText(), "Error encountered saving file: \"" + target + "\"");
 }
 

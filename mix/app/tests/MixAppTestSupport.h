@@ -42,7 +42,7 @@ public:
     int fileDialogs = 0;
     int dialogs = 0;
     std::vector<std::string> proposedNames;  // the name each save dialog proposed
-    std::function<void()> onBox;              // runs as each message box opens
+    std::function<void()> onBox;             // runs as each message box opens
 
 private:
     void poll();

@@ -25,8 +25,8 @@ TEST(RecentFilesCountTest, LeadingNumberRoundedHalvesToEven) {
         const char* text;
         int32_t count;
     };
-    const Case cases[] = {{"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"7", 7}, {" 12x", 12}, {"", 0},
-                          {"99999999999", 2147483647}};
+    const Case cases[] = {
+        {"2.5", 2}, {"3.5", 4}, {"abc", 0}, {"7", 7}, {" 12x", 12}, {"", 0}, {"99999999999", 2147483647}};
     for (const Case& c : cases) EXPECT_EQ(RecentFilesCount(c.text), c.count) << c.text;
 }
 

@@ -156,7 +156,8 @@ TEST_F(PagesTest, DocumentCompleteBindsButtonsAndAppliesTheHint) {
     frm_Main& w = window();
     pane().complete({}, {"HintText", "UpdateButton"});
     EXPECT_EQ(pane().boundLookups, std::vector<std::string>{"UpdateButton"});
-    EXPECT_EQ(pane().styles.back(), std::string("HintText.display=") + (go_Application->Options()->bHints() ? "block" : "none"));
+    EXPECT_EQ(pane().styles.back(),
+              std::string("HintText.display=") + (go_Application->Options()->bHints() ? "block" : "none"));
     (void)w;
 }
 

@@ -85,8 +85,8 @@ TEST_F(RenderTest, TheProgramsPagesLoadFromItsResources) {
         int page;
         const char* id;  // an element the page must have
     };
-    for (const Case c : {Case{101, "progresstext"}, Case{102, "HintText"}, Case{103, ""}, Case{104, ""},
-                         Case{105, "statustext"}}) {
+    for (const Case c :
+         {Case{101, "progresstext"}, Case{102, "HintText"}, Case{103, ""}, Case{104, ""}, Case{105, "statustext"}}) {
         window().Browser().Navigate(PageAddress(c.page));
         settle(window().Browser(), 0);
         EXPECT_FALSE(pane.busy()) << c.page;

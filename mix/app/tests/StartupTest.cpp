@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kProjectCommands = {"Save", "CloseProject", "SaveAs", "Cut", "Copy", "Paste",
-                                                   "PageSetup", "Print", "PrintPreview"};
+const std::vector<std::string> kProjectCommands = {"Save",  "CloseProject", "SaveAs", "Cut",         "Copy",
+                                                   "Paste", "PageSetup",    "Print",  "PrintPreview"};
 
 class MixStartupTest : public MixAppTest {};
 
@@ -43,10 +43,10 @@ TEST_F(MixStartupTest, ANewProjectShowsItsTreeAndFirstInputPage) {
     EXPECT_EQ(pane().navigations.back(), go_Application->sLocalAppDataPath() + "Temp.html");
     EXPECT_EQ(popUpPane->navigations, std::vector<std::string>{gs_PageBase + "104"});
     const std::vector<std::string> keys = {
-        "EventLog",           "Level1Input",      "Level1Input1",      "Level1Input2",     "Level1Output",
-        "Volumetric",         "Gravimetric",      "BatchResponses",    "Level2Input",      "LabResponses",
-        "DesireCost",         "DesireEAStrength", "Desire28DayStrength", "Level2Output",   "Level2Volumetric",
-        "Level2Gravimetric",  "Level2Proportions", "Level2Responses",  "Level2Desirability", "Report"};
+        "EventLog",          "Level1Input",       "Level1Input1",        "Level1Input2",       "Level1Output",
+        "Volumetric",        "Gravimetric",       "BatchResponses",      "Level2Input",        "LabResponses",
+        "DesireCost",        "DesireEAStrength",  "Desire28DayStrength", "Level2Output",       "Level2Volumetric",
+        "Level2Gravimetric", "Level2Proportions", "Level2Responses",     "Level2Desirability", "Report"};
     EXPECT_EQ(w.TreeKeys(), keys);
     EXPECT_EQ(w.SelectedKey(), "Level1Input1");
     EXPECT_EQ(w.ms_CurrentKey, "Level1Input1");
@@ -196,7 +196,7 @@ TEST_F(MixStartupTest, ResizingKeepsTreeAndPaneBetweenStripAndStatusBar) {
         EXPECT_EQ(browser->geometry().bottom() + 1, statusTop);
         EXPECT_EQ(browser->geometry().right(), w.width() - 1);
         EXPECT_EQ(w.tvContents->y(), w.picOuterToolbar->geometry().bottom() + 1 + 2);
-        EXPECT_EQ(browser->x(), 222);  // 3324 twips
+        EXPECT_EQ(browser->x(), 222);           // 3324 twips
         EXPECT_EQ(w.tvContents->width(), 220);  // 3300 twips
         EXPECT_EQ(w.tbMain->width(), w.picOuterToolbar->width() - 4);
     }
@@ -210,14 +210,22 @@ TEST_F(MixStartupTest, MenusAndToolbarCarryTheirCaptionsKeysAndShortcuts) {
         const char* caption;
         const char* shortcut;
     };
-    const Case cases[] = {{"NewProject", "&New", "Ctrl+N"}, {"Open", "&Open...", "Ctrl+O"},
-                          {"CloseProject", "&Close", "Ctrl+F4"}, {"Save", "&Save", "Ctrl+S"},
-                          {"SaveAs", "Save &As...", "F12"},     {"PageSetup", "Page Set&up...", ""},
-                          {"PrintPreview", "Print Pre&view...", ""}, {"Print", "&Print...", "Ctrl+P"},
-                          {"Cut", "Cu&t", "Ctrl+X"},            {"Copy", "&Copy", "Ctrl+C"},
-                          {"Paste", "&Paste", "Ctrl+V"},        {"Options", "&Options...", "Ctrl+T"},
-                          {"Hints", "&Show Hints", ""},         {"DebugPrint", "&Debug Print", ""},
-                          {"Feedback", "&Feedback", ""},        {"About", "&About...", ""},
+    const Case cases[] = {{"NewProject", "&New", "Ctrl+N"},
+                          {"Open", "&Open...", "Ctrl+O"},
+                          {"CloseProject", "&Close", "Ctrl+F4"},
+                          {"Save", "&Save", "Ctrl+S"},
+                          {"SaveAs", "Save &As...", "F12"},
+                          {"PageSetup", "Page Set&up...", ""},
+                          {"PrintPreview", "Print Pre&view...", ""},
+                          {"Print", "&Print...", "Ctrl+P"},
+                          {"Cut", "Cu&t", "Ctrl+X"},
+                          {"Copy", "&Copy", "Ctrl+C"},
+                          {"Paste", "&Paste", "Ctrl+V"},
+                          {"Options", "&Options...", "Ctrl+T"},
+                          {"Hints", "&Show Hints", ""},
+                          {"DebugPrint", "&Debug Print", ""},
+                          {"Feedback", "&Feedback", ""},
+                          {"About", "&About...", ""},
                           {"Exit", "E&xit", ""}};
     for (const Case& c : cases) {
         QAction* a = w.MenuEntry(c.key);
@@ -228,10 +236,10 @@ TEST_F(MixStartupTest, MenusAndToolbarCarryTheirCaptionsKeysAndShortcuts) {
     std::vector<std::string> buttons;
     for (QAction* a : w.tbMain->actions())
         buttons.push_back(a->isSeparator() ? "|" : a->text().toStdString() + "/" + a->toolTip().toStdString());
-    EXPECT_EQ(buttons, (std::vector<std::string>{"New/New Project", "Open/Open", "Close/Close Project", "Save/Save", "|",
-                                                 "Setup/Page Setup", "Preview/Print Preview", "Print/Print", "Copy/Copy",
-                                                 "Cut/Cut", "Paste/Paste", "|", "Options/Options",
-                                                 "Hints/Show help text"}));
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"New/New Project", "Open/Open", "Close/Close Project", "Save/Save", "|",
+                                        "Setup/Page Setup", "Preview/Print Preview", "Print/Print", "Copy/Copy",
+                                        "Cut/Cut", "Paste/Paste", "|", "Options/Options", "Hints/Show help text"}));
     EXPECT_TRUE(w.ToolbarButton("Hints")->isCheckable());
     EXPECT_EQ(w.ToolbarButton("Hints")->isChecked(), go_Application->Options()->bHints());
 }

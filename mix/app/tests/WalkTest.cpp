@@ -38,7 +38,9 @@ protected:
             QThread::msleep(5);
         }
     }
-    static platform::browser::BrowserPane& browser(IPagePane& pane) { return dynamic_cast<BrowserPagePane&>(pane).pane(); }
+    static platform::browser::BrowserPane& browser(IPagePane& pane) {
+        return dynamic_cast<BrowserPagePane&>(pane).pane();
+    }
     static void settle(IPagePane& pane) {
         QElapsedTimer t;
         t.start();

@@ -100,6 +100,7 @@ TEST_F(ClimateCache, AFullCacheOfSelectedEntriesAddsNothing) {
 TEST_F(ClimateCache, HourlyRowsWrapOnceAroundTheTable) {
     clsWSData entry;
     EXPECT_THROW(entry.vHourlyData(0, 0), platform::automation::ComError);  // never read
+    EXPECT_THROW(entry.HourlyRows(), platform::automation::ComError);
     SafeArray rows(VarType::Variant, {{0, 6}, {0, 8783}});
     for (int32_t r = 0; r < 8784; ++r) rows.set({0, r}, Variant(static_cast<float>(r)));
     rows.set({3, 5}, Variant::null());
@@ -145,6 +146,17 @@ TEST_F(ClimateCache, ASampleClimateFileLoadsItsThreeTablesInStoredOrder) {
     EXPECT_EQ(entry.vHourlyData(AvgHourlyTemp, 1416), entry.vHourlyData(AvgHourlyTemp, 1440));
     EXPECT_EQ(entry.vHourlyData(AvgHourlyRadiation, 1), 0.0f);
     EXPECT_GT(entry.vHourlyData(AvgHourlyAtmPressure, 100), 500.0f);
+    // The whole table in one read holds what the late-bound member gives for every value.
+    const std::vector<HourlyRow> rows = entry.HourlyRows();
+    ASSERT_EQ(rows.size(), 8784u);
+    int32_t differing = 0;
+    for (int32_t r = 0; r < 8784; ++r)
+        for (int32_t k = 0; k < 7; ++k) {
+            std::vector<platform::automation::Arg> args{platform::automation::Arg(k), platform::automation::Arg(r)};
+            const float v = entry.invoke("vHourlyData", platform::automation::CallKind::PropertyGet, args).toSingle();
+            if (v != rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
     EXPECT_TRUE(events().empty());
 }
 

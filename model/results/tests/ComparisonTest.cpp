@@ -470,10 +470,19 @@ TEST_F(ResultComparisons, HoleHoursAndStressOverNoStrengthStayHoles) {
         float expected;
     };
     const Case cases[] = {
-        {3, 5, kHoleValue}, {3, 6, kHoleValue}, {3, 7, kHoleValue}, {3, 3, -106.0f}, {3, 4, 440.0f - 108.0f},
-        {4, 5, kHoleValue}, {4, 6, kHoleValue}, {4, 7, kHoleValue}, {4, 3, kHoleValue}, {4, 9, 0.0f},
+        {3, 5, kHoleValue},
+        {3, 6, kHoleValue},
+        {3, 7, kHoleValue},
+        {3, 3, -106.0f},
+        {3, 4, 440.0f - 108.0f},
+        {4, 5, kHoleValue},
+        {4, 6, kHoleValue},
+        {4, 7, kHoleValue},
+        {4, 3, kHoleValue},
+        {4, 9, 0.0f},
         {4, 4, 108.0f / 440.0f * 100.0f},  // the hours after a zero strength are right
-        {4, 72, 244.0f / 1120.0f * 100.0f}, {1, 5, kHoleValue},
+        {4, 72, 244.0f / 1120.0f * 100.0f},
+        {1, 5, kHoleValue},
     };
     for (const Case& c : cases) {
         analysis(c.kind);

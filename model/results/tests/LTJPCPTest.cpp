@@ -85,6 +85,14 @@ TEST_F(LTJPCP, PointsAreConvertedRoundedAndRaisedAsReceived) {
     EXPECT_EQ(lt->GetPropValue(10).toString(), "12.5");
 }
 
+TEST_F(LTJPCP, PointsOfTheShownSeriesAreKeptWithoutAChart) {
+    strategy->info->set(11, Variant("3"), 5);
+    lt->InitData();  // no chart bound, as in a run without its view
+    EXPECT_NO_THROW(lt->AddPoint(2, 4, 0.123456f));
+    EXPECT_EQ(lt->GetPropValue(2, 4).toSingle(), 3.1358f);
+    EXPECT_EQ(changes.size(), 1u);
+}
+
 TEST_F(LTJPCP, SetPropValueRaisesOnlyForAChange) {
     lt->SetPropValue(12, Variant("7"));
     lt->SetPropValue(12, Variant("7"));

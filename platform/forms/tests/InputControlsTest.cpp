@@ -25,7 +25,8 @@ TEST(TypingRoomTest, CountsWhatMayStillGoIn) {
     struct Case {
         int limit, length, selected, room;
     } cases[] = {{0, 10, 0, -1}, {5, 3, 0, 2}, {5, 5, 0, 0}, {5, 5, 2, 2}, {5, 9, 0, 0}, {5, 9, 9, 5}};
-    for (const auto& c : cases) EXPECT_EQ(typingRoom(c.limit, c.length, c.selected), c.room) << c.limit << " " << c.length;
+    for (const auto& c : cases)
+        EXPECT_EQ(typingRoom(c.limit, c.length, c.selected), c.room) << c.limit << " " << c.length;
 }
 
 TEST_F(InputControlsTest, TextBoxLimitStopsTypingButNotCode) {
@@ -66,7 +67,7 @@ TEST_F(InputControlsTest, MultiLineLimitCountsLineBreaksAsTwoAndKeepsLongerCodeT
     box.setTypingLimit(5);
     QTest::keyClicks(&box, "ab");
     QTest::keyClick(&box, Qt::Key_Return);  // 4 characters now
-    QTest::keyClicks(&box, "cd");            // room for one
+    QTest::keyClicks(&box, "cd");           // room for one
     EXPECT_EQ(box.text(), "ab\r\nc");
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(box.text(), "ab\r\nc");
@@ -144,6 +145,18 @@ TEST_F(InputControlsTest, DatePickerChangesAndANewRangeMovesTheDate) {
     dp.setMaxDate(QDate(2024, 6, 10));
     EXPECT_EQ(dp.value(), QDate(2024, 6, 1));
     EXPECT_EQ(change.count(), 2);
+}
+
+TEST_F(InputControlsTest, AnOptionSetFalseByCodeLeavesItsGroupWithoutASelection) {
+    OptionButton a(&form), b(&form);
+    a.setValue(true);
+    EXPECT_FALSE(b.value());
+    a.setValue(false);
+    EXPECT_FALSE(a.value());
+    EXPECT_FALSE(b.value());
+    b.setValue(true);
+    a.setValue(true);  // still exclusive afterwards
+    EXPECT_FALSE(b.value());
 }
 
 TEST_F(InputControlsTest, BorderlessFrameIsFlat) {

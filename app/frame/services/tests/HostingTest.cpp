@@ -41,9 +41,12 @@ TEST_F(HostingTest, HandleFormTabByFlagAndKey) {
         bool strategies, validation;
         const char* call;  // nullptr: nothing
     } cases[] = {
-        {FocusKeyTab, true, true, "focus strategies"},       {FocusKeyTab, false, true, "focus contents"},
-        {FocusKeyShiftTab, true, true, "focus validation"},  {FocusKeyShiftTab, true, false, "focus contents"},
-        {FocusKeyMouse, true, true, nullptr},                {FocusKeyAlt, true, true, nullptr},
+        {FocusKeyTab, true, true, "focus strategies"},
+        {FocusKeyTab, false, true, "focus contents"},
+        {FocusKeyShiftTab, true, true, "focus validation"},
+        {FocusKeyShiftTab, true, false, "focus contents"},
+        {FocusKeyMouse, true, true, nullptr},
+        {FocusKeyAlt, true, true, nullptr},
         {FocusKeyNone, true, true, nullptr},
     };
     for (const auto& c : cases) {

@@ -74,10 +74,10 @@ TEST_F(Kv3OptionsTest, AFirstStartReadsAndWritesEveryDefault) {
         EXPECT_FALSE(options.bInitMap());
     }  // released: written
     const std::vector<std::pair<std::string, std::string>> written = {
-        {"PromptAnalysisSave", "True"}, {"Metric", "False"},      {"USCS", "True"},
+        {"PromptAnalysisSave", "True"}, {"Metric", "False"},          {"USCS", "True"},
         {"EAJPCPFill", "True"},         {"HasPrintPreview", "False"}, {"CreateNewProject", "True"},
-        {"FillStrategy", "True"},       {"ShowStatusBar", "True"},   {"MRUFullPaths", "True"},
-        {"NumMRUFiles", "4"},           {"ShowValidation", "True"},  {"SaveWindowPos", "True"}};
+        {"FillStrategy", "True"},       {"ShowStatusBar", "True"},    {"MRUFullPaths", "True"},
+        {"NumMRUFiles", "4"},           {"ShowValidation", "True"},   {"SaveWindowPos", "True"}};
     for (const auto& [name, text] : written) EXPECT_EQ(stored("Options", name), text) << name;
     // Empty texts have no value; the documents folder, never changed, is not written.
     for (const char* name : {"EngineerName", "EnvDataPath", "DefaultDataFilePath"}) {
@@ -155,11 +155,13 @@ TEST(Kv3CoerceVariantTest, EachTypeCode) {
         const char* result;
     };
     const Case cases[] = {
-        {"12", 2, VarType::Integer, "12"},    {"12", 3, VarType::Long, "12"},      {"1.5", 4, VarType::Single, "1.5"},
-        {"2.25", 5, VarType::Double, "2.25"}, {"200", 17, VarType::Byte, "200"},    {"abc", 3, VarType::Integer, "0"},
-        {"abc", 5, VarType::Integer, "0"},    {"abc", 8, VarType::String, "abc"},   {"True", 11, VarType::Boolean, "True"},
-        {"FALSE", 11, VarType::Boolean, "False"}, {"0", 11, VarType::Boolean, "False"}, {"-3", 11, VarType::Boolean, "True"},
-        {"abc", 11, VarType::String, "abc"},  {"abc", 7, VarType::String, "abc"},
+        {"12", 2, VarType::Integer, "12"},      {"12", 3, VarType::Long, "12"},
+        {"1.5", 4, VarType::Single, "1.5"},     {"2.25", 5, VarType::Double, "2.25"},
+        {"200", 17, VarType::Byte, "200"},      {"abc", 3, VarType::Integer, "0"},
+        {"abc", 5, VarType::Integer, "0"},      {"abc", 8, VarType::String, "abc"},
+        {"True", 11, VarType::Boolean, "True"}, {"FALSE", 11, VarType::Boolean, "False"},
+        {"0", 11, VarType::Boolean, "False"},   {"-3", 11, VarType::Boolean, "True"},
+        {"abc", 11, VarType::String, "abc"},    {"abc", 7, VarType::String, "abc"},
     };
     for (const Case& c : cases) {
         const Variant v = CoerceVariant(Variant(std::string(c.text)), c.code);

@@ -42,7 +42,9 @@ public:
         nodes.erase(key);
         calls.push_back("remove node " + key);
     }
-    void setMainWindowEnabled(bool enabled) override { calls.push_back(std::string("enabled ") + (enabled ? "1" : "0")); }
+    void setMainWindowEnabled(bool enabled) override {
+        calls.push_back(std::string("enabled ") + (enabled ? "1" : "0"));
+    }
     void EnableComparisonTools(bool d, bool c, bool r) override {
         calls.push_back(std::string("comparison tools ") + (d ? "1" : "0") + (c ? "1" : "0") + (r ? "1" : "0"));
     }

@@ -20,13 +20,8 @@ TEST(FixLineBreaksTest, RepairsEveryBareLineFeed) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"", ""},
-        {"a\nb\nc", "a\r\nb\r\nc"},
-        {"a\r\nb", "a\r\nb"},
-        {"a\r\nb\nc", "a\r\nb\r\nc"},
-        {"\nx", "\r\nx"},
-        {"x\n\n", "x\r\n\r\n"},
-        {"a\rb", "a\rb"},
+        {"", ""},         {"a\nb\nc", "a\r\nb\r\nc"}, {"a\r\nb", "a\r\nb"}, {"a\r\nb\nc", "a\r\nb\r\nc"},
+        {"\nx", "\r\nx"}, {"x\n\n", "x\r\n\r\n"},     {"a\rb", "a\rb"},
     };
     for (const auto& c : cases) EXPECT_EQ(FixLineBreaks(c.in), c.out) << c.in;
 }

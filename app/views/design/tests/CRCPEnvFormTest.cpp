@@ -45,6 +45,7 @@ protected:
     QString unitText(int i) { return form.control<QLabel>("lblTempUnit", i)->text(); }
 
     platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont{8};  // the twips hold at the design font
     testing::ScopedHosts hosts;
     std::shared_ptr<clsEAEnvironment> env;
     frm_CRCPEnv form;

@@ -82,6 +82,7 @@ protected:
         model->changeFromModel(3, "3.5");
     }
     platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont{8};  // the twips hold at the design font
     TestForm form;
     std::shared_ptr<RecordingObject> model = std::make_shared<RecordingObject>(5);
 };
@@ -144,7 +145,7 @@ TEST_F(ChildFormTest, AFailedWriteIsLoggedAndTheFormGoesOn) {
     const int32_t before = log->colEvents()->Count();
     model->failWrites = true;
     QTest::keyClicks(form.box(0), "x");  // the model throws inside the handler
-    EXPECT_TRUE(form.flag());             // True after the write-back, not stuck at False
+    EXPECT_TRUE(form.flag());            // True after the write-back, not stuck at False
     ASSERT_EQ(log->colEvents()->Count(), before + 1);
     EXPECT_EQ(log->colEvents()->Item(before + 1)->sSource(), "txtValue_Change");
     log = saved;
@@ -259,6 +260,7 @@ TEST_F(ChildFormFocusTest, TabPastTheLastAndShiftTabPastTheFirstLeaveForTheLists
 
 TEST(ChildFormFontTest, ALargerFontScalesPlacesAndMinimumsAndGrowsCaptions) {
     platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont(8);
     TestForm normal;
     normal.Load();
     EXPECT_DOUBLE_EQ(normal.fontScale(), 1.0);

@@ -24,9 +24,9 @@ class DesignFormPicture : public testing::SampleStrategyTest {
 protected:
     // Draws the form at its minimum size and checks that no control leaves it and no label is cut.
     void draw(ChildForm& form, const std::string& name, int points) {
+        form.show();  // shown first, as the main window does: captions grow to their font then
         form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)),
                     static_cast<int>(std::ceil(form.xMinHeight() / 15)));
-        form.show();
         const auto folder = ovtest::freshFolder("DesignFormPicture");
         const QString file = QString::fromStdString((folder / (name + "_" + std::to_string(points) + ".png")).string());
         ASSERT_TRUE(form.grab().save(file));

@@ -56,6 +56,7 @@ protected:
     }
 
     platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont{8};  // the twips hold at the design font
     testing::ScopedHosts hosts;
     std::shared_ptr<clsGeometry> geometry;
     frm_Dowels form;

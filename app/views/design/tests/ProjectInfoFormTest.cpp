@@ -9,6 +9,7 @@
 
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "app/views/design/frm_ProjectInfo.h"
+#include "app/views/design/tests/FormPictures.h"
 #include "app/views/design/tests/SampleProjectInfo.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MultiLineTextBox.h"
@@ -32,6 +33,7 @@ protected:
     MultiLineTextBox* comments() { return form.control<MultiLineTextBox>("txtGeneral", 5); }
 
     platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont{8};
     testing::ScopedHosts hosts;
     frm_ProjectInfo form;
     std::shared_ptr<kv3dom::clsProjectInfo> info;
@@ -95,33 +97,19 @@ TEST_F(ProjectInfoFormTest, RebindingShowsTheNewProject) {
     EXPECT_FALSE(form.clsProjectInfo());
 }
 
-// The form on a sample project, at the design font and at 14 points, drawn off screen.
+// The form on a sample project, at the platform's default font and at 14 points, drawn off screen.
 TEST(ProjectInfoFormPicture, RendersAtTheDefaultFontAndAtFourteenPoints) {
     platform::forms::testing::WithApplication app;
-    const auto folder = ovtest::freshFolder("ProjectInfoFormPicture");
     for (int points : {0, 14}) {
         platform::forms::testing::ApplicationFontPoints font(points);
         frm_ProjectInfo form;
         form.Load();
         form.setClsProjectInfo(testing::sampleProjectInfo());
-        form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)), static_cast<int>(std::ceil(form.xMinHeight() / 15)));
-        form.show();
-        const QString file = QString::fromStdString((folder / ("frm_ProjectInfo_" + std::to_string(points) + ".png")).string());
-        ASSERT_TRUE(form.grab().save(file));
-        if (const char* keep = std::getenv("KV3_PICTURES")) form.grab().save(QDir(keep).filePath(QFileInfo(file).fileName()));
-        // Nothing leaves the form (the designed boxes end up to 3 twips past the design size,
-        // a pixel at most) and no caption is cut.
-        const QRect room = form.rect().adjusted(0, 0, 1, 1);
-        for (const auto& c : form.Controls()) {
-            if (!c.widget || c.name == "cmdTab") continue;
-            EXPECT_TRUE(room.contains(c.widget->geometry())) << c.name << "(" << c.index << ") at " << points << " pt";
-            if (auto* label = qobject_cast<QLabel*>(c.widget.data())) {
-                EXPECT_GE(label->width(), label->sizeHint().width()) << c.index << " at " << points << " pt";
-            }
-        }
+        testing::checkFormPicture(form, "frm_ProjectInfo", points);
         // The labels stay left of their boxes.
         for (int i = 0; i < 5; ++i)
-            EXPECT_LT(form.control<QLabel>("Label1", i)->geometry().right(), form.control<TextBox>("txtGeneral", i)->x());
+            EXPECT_LT(form.control<QLabel>("Label1", i)->geometry().right(),
+                      form.control<TextBox>("txtGeneral", i)->x());
     }
 }
 

@@ -50,7 +50,9 @@ public:
     }
 
     // A change made elsewhere (another form, a computation): stored and raised, not recorded.
-    void changeFromModel(int32_t id, const std::string& value) { PropertyTableObject::SetPropValue(id, Variant(value)); }
+    void changeFromModel(int32_t id, const std::string& value) {
+        PropertyTableObject::SetPropValue(id, Variant(value));
+    }
     // A DataChange for any id, as a class raises for event codes.
     void raiseFor(int32_t id, const Variant& value) { raiseDataChange(id, value, nothing()); }
 

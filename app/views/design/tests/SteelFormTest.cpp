@@ -53,6 +53,7 @@ protected:
     QString percent() { return form.control<TextBox>("txtPercentSteel")->text(); }
 
     platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont{8};  // the twips hold at the design font
     testing::ScopedHosts hosts;
     std::shared_ptr<clsSteel> steel;
     frm_Steel form;

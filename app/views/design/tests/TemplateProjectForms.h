@@ -51,6 +51,7 @@ protected:
     }
 
     platform::forms::testing::WithApplication qt;
+    platform::forms::testing::ApplicationFontPoints designFont{8};  // the twips hold at the design font
     ScopedHosts hosts;
     std::shared_ptr<kv3dom::Application> application;
     std::shared_ptr<kv3dom::Project> project;

@@ -61,8 +61,8 @@ protected:
     template <class T>
     std::shared_ptr<Counting<T>> countingInput(const char* className) const {
         auto o = std::make_shared<Counting<T>>();
-        o->LoadProperties(templateStrategy("KV3ST3").selectNodes(std::string("Class[@sName='") + className + "']/Property"),
-                          true);
+        o->LoadProperties(
+            templateStrategy("KV3ST3").selectNodes(std::string("Class[@sName='") + className + "']/Property"), true);
         o->SetParent(strategy("KV3ST3"));  // as the strategy's own object
         return o;
     }
@@ -280,7 +280,8 @@ TEST_F(LoadTransferForm, TheDeviceDecidesTheFrames) {
     design->SetPropValue(kv3dom::iLTDevice, Variant(int32_t{5}));  // no such device: frames as they were
     EXPECT_TRUE(frameEnabled(0));
     EXPECT_FALSE(frameEnabled(1));
-    EXPECT_EQ(form.control<TextBox>("txtLTLoadTransferDesign", 0)->text(), spacing);  // a disabled frame keeps its values
+    EXPECT_EQ(form.control<TextBox>("txtLTLoadTransferDesign", 0)->text(),
+              spacing);  // a disabled frame keeps its values
     form.SetLocationTitle();
     EXPECT_EQ(hosts.main.location, " Load-Transfer Design");
 }
@@ -332,11 +333,13 @@ TEST_F(LoadTransferForm, AMissingDatumSelectsNothingAndTheSawcutArrowStores) {
 // Each form with the template's values (the load-transfer page in each device state), at the
 // design font and at 14 points, drawn off screen.
 void shoot(ChildForm& form, const std::filesystem::path& folder, const std::string& name) {
-    form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)), static_cast<int>(std::ceil(form.xMinHeight() / 15)));
-    form.show();
+    form.show();  // shown first, as the main window does: captions grow to their font then
+    form.resize(static_cast<int>(std::ceil(form.xMinWidth() / 15)),
+                static_cast<int>(std::ceil(form.xMinHeight() / 15)));
     const QPixmap shot = form.grab();
     ASSERT_TRUE(shot.save(QString::fromStdString((folder / (name + ".png")).string())));
-    if (const char* keep = std::getenv("KV3_PICTURES")) shot.save(QDir(keep).filePath(QString::fromStdString(name + ".png")));
+    if (const char* keep = std::getenv("KV3_PICTURES"))
+        shot.save(QDir(keep).filePath(QString::fromStdString(name + ".png")));
     // Nothing leaves the form.
     const QRect room = form.rect().adjusted(0, 0, 1, 1);
     for (const auto& c : form.Controls()) {

@@ -138,13 +138,19 @@ TEST_F(AnalysisEAJPCPFormTest, EmptyLabelsHideTheirBoxes) {
     EXPECT_FALSE(form.control<TextBox>("txtOpening")->isVisible());
 }
 
-TEST_F(AnalysisEAJPCPFormTest, WithTheFillOptionOffLoadingUnchecksTheBoxAndSavesOnce) {
-    options.fill = false;
+TEST_F(AnalysisEAJPCPFormTest, WithTheFillOptionOffLoadingUnchecksTheBoxAndSavesTheOption) {
+    gOptions->bEAJPCPFill(false);
     form.Load();
     EXPECT_EQ(form.control<CheckBox>("chkFill")->value(), CheckBox::Unchecked);
-    EXPECT_EQ(options.saves, 1);
-    EXPECT_FALSE(options.fill);
+    EXPECT_FALSE(gOptions->bEAJPCPFill());
     EXPECT_FALSE(form.clsAnalysisEAJPCP());
+    // The click handler saved it: the options read afresh hold it.
+    gOptions.reset();
+    EXPECT_FALSE(clsKV3Options().bEAJPCPFill());
+    gOptions = std::make_unique<clsKV3Options>();
+    // Checking the box again stores and saves True.
+    form.control<CheckBox>("chkFill")->setValue(CheckBox::Checked);
+    EXPECT_TRUE(clsKV3Options().bEAJPCPFill());
 }
 
 TEST_F(AnalysisEAJPCPFormTest, ThePageDrawn) {

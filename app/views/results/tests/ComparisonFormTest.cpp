@@ -126,7 +126,7 @@ TEST_F(ComparisonForm, DifferenceColumnsFollowTheOrderOfChecking) {
     EXPECT_EQ(differences().subItem(0, 1), "Slab thickness");
     EXPECT_EQ(differences().subItem(0, 4), "250");
     EXPECT_FALSE(differences().subItemBold(0, 3));
-    EXPECT_TRUE(differences().subItemBold(0, 4));  // converted into the base's unit
+    EXPECT_TRUE(differences().subItemBold(0, 4));      // converted into the base's unit
     EXPECT_EQ(differences().subItem(1, 3), "Dowels");  // a lookup code shows its name
     EXPECT_EQ(differences().subItem(1, 4), "");        // an unknown code an empty text
 
@@ -200,12 +200,15 @@ TEST_F(ComparisonForm, PicturesWithTwoAndFourStrategies) {
             c->rows() = {row("Geometry", "Slab thickness", values, converted),
                          row("PCC", "Coarse aggregate type", codes, std::vector<kv3dom::Boolean16>(codes.size()), 3)};
             page.setClsComparison(c);
-            page.resize(static_cast<int>(std::ceil(page.xMinWidth() / 15)), static_cast<int>(std::ceil(page.xMinHeight() / 15)));
+            page.resize(static_cast<int>(std::ceil(page.xMinWidth() / 15)),
+                        static_cast<int>(std::ceil(page.xMinHeight() / 15)));
             page.show();
-            const std::string name = "frm_Comparison_" + std::to_string(compared) + "_" + std::to_string(points) + ".png";
+            const std::string name =
+                "frm_Comparison_" + std::to_string(compared) + "_" + std::to_string(points) + ".png";
             const QPixmap shot = page.grab();
             ASSERT_TRUE(shot.save(QString::fromStdString((folder / name).string())));
-            if (const char* keep = std::getenv("KV3_PICTURES")) shot.save(QDir(keep).filePath(QString::fromStdString(name)));
+            if (const char* keep = std::getenv("KV3_PICTURES"))
+                shot.save(QDir(keep).filePath(QString::fromStdString(name)));
         }
     }
 }

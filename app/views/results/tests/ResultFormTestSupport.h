@@ -3,8 +3,12 @@
 // age JPCP strategy with construction starting at 7 AM, the recording hosts, recording options.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "DocumentTestSupport.h"
+#include "app/frame/services/ProgramState.h"
 #include "app/frame/services/ProgramValues.h"
+#include "app/frame/services/clsKV3Options.h"
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "app/views/results/ResultForms.h"
 #include "model/inputs/clsEAConstruction.h"
@@ -16,15 +20,6 @@
 
 namespace kestravo3::testing {
 
-class RecordingOptions : public IResultOptions {
-public:
-    bool bEAJPCPFill() const override { return fill; }
-    void setBEAJPCPFill(bool value) override { fill = value; }
-    void SaveOptions() override { ++saves; }
-    bool fill = true;
-    int saves = 0;
-};
-
 class ResultFormTest : public kv3dom::testing::DocumentTest {
 protected:
     using Variant = platform::automation::Variant;
@@ -32,7 +27,9 @@ protected:
         DocumentTest::SetUp();
         loadTemplate();
         giTwipsPerPixelX = giTwipsPerPixelY = 15;
-        gResultOptions = &options;
+        // The options live in a registry hive of this test alone.
+        ::setenv("OV_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
+        gOptions = std::make_unique<clsKV3Options>();
         projects = kv3dom::Projects::create();
         project = projects->Add();
         ASSERT_TRUE(project->OpenFile(kv3dom::testing::kInstalledTemplate.string()));
@@ -42,7 +39,7 @@ protected:
         environment()->SetPropValue(kv3dom::iConstructionTime, Variant(7));
     }
     void TearDown() override {
-        gResultOptions = nullptr;
+        gOptions.reset();
         DocumentTest::TearDown();
     }
     std::shared_ptr<kv3dom::PropertyTableObject> environment() const {
@@ -68,7 +65,6 @@ protected:
 
     platform::forms::testing::WithApplication app;
     ScopedHosts hosts;
-    RecordingOptions options;
     std::shared_ptr<kv3dom::Projects> projects;
     std::shared_ptr<kv3dom::Project> project;
     std::shared_ptr<kv3dom::clsStrategy> strategy;

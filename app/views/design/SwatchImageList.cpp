@@ -1,4 +1,4 @@
-#include "app/views/results/SwatchImageList.h"
+#include "app/views/design/SwatchImageList.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,10 +13,6 @@ namespace {
 
 // The swatches in the colours the result objects draw their series in (blue, red, yellow and
 // aqua are the first four series colours).
-struct Swatch {
-    const char* key;
-    QRgb color;
-};
 constexpr Swatch kSwatches[] = {
     {"blue", qRgb(0, 0, 255)},   {"red", qRgb(255, 0, 0)}, {"yellow", qRgb(255, 255, 0)},
     {"aqua", qRgb(0, 255, 255)}, {"black", qRgb(0, 0, 0)}, {"magenta", qRgb(255, 0, 255)},
@@ -46,8 +42,8 @@ private:
 
 class SwatchImages : public Dispatch {
 public:
-    SwatchImages() {
-        for (const Swatch& s : kSwatches) images_[s.key] = std::make_shared<SwatchImage>(s.color);
+    explicit SwatchImages(std::span<const Swatch> swatches) {
+        for (const Swatch& s : swatches) images_[s.key] = std::make_shared<SwatchImage>(s.color);
     }
     std::shared_ptr<Dispatch> Item(const Variant& key) const {
         const auto found = images_.find(key.toString());
@@ -65,10 +61,13 @@ private:
 
 }  // namespace
 
-SwatchImageList::SwatchImageList() : images_(std::make_shared<SwatchImages>()) {}
+SwatchImageList::SwatchImageList() : SwatchImageList(kSwatches) {}
 
-QColor SwatchImageList::swatchColor(const std::string& key) {
-    for (const Swatch& s : kSwatches)
+SwatchImageList::SwatchImageList(std::span<const Swatch> swatches)
+    : images_(std::make_shared<SwatchImages>(swatches)), swatches_(swatches) {}
+
+QColor SwatchImageList::swatchColor(const std::string& key) const {
+    for (const Swatch& s : swatches_)
         if (key == s.key) return QColor(s.color);
     return {};
 }

@@ -1,0 +1,298 @@
+// The main window: closing with changes, the validation pane, scrolling the shown form, a
+// second instance's blank and dropped files.
+#include "app/frame/tests/StartupFixture.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QPushButton>
+#include <QToolBar>
+#include <QLabel>
+#include <QMimeData>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "app/frame/services/IGUIForm.h"
+#include "app/frame/services/clsKV3Options.h"
+#include "app/frame/services/mod_Main.h"
+#include "model/core/Application.h"
+#include "model/core/Project.h"
+#include "model/core/Projects.h"
+#include "shared/utility/clsScrollbar.h"
+
+namespace kestravo3::testing {
+namespace {
+
+class Kv3MainWindowTest : public Kv3StartupTest {
+protected:
+    void SetUp() override {
+        Kv3StartupTest::SetUp();
+        storeOption("Options", "EnvDataPath", envDataFolder());
+        storeOption("Options", "CreateNewProject", "False");
+        window = start(programFolder());
+        ASSERT_NE(window, nullptr);
+        boxes.clear();
+    }
+    std::shared_ptr<kv3dom::Project> changedProject(const std::string& file) {
+        auto project = gApplication->Projects()->Add();
+        project->setSFile(file);
+        project->setBChanged(true);
+        return project;
+    }
+    RecordingMDI* window = nullptr;
+};
+
+TEST_F(Kv3MainWindowTest, ClosingWithChanges) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int32_t answer;
+        std::string saveAsName;
+        bool saveSucceeds;
+        bool closes;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel keeps the window", "", 2, "", true, false, {}},
+        {"Yes, Save As cancelled", "", 6, "", true, false, {"GetSaveAsFileName"}},
+        {"Yes, the save fails", "/read-only/Road.kv3", 6, "", false, false, {"SaveProjectFile /read-only/Road.kv3"}},
+        {"No closes without saving", "", 7, "", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        auto project = changedProject(c.file);
+        boxAnswer = c.answer;
+        window->calls.clear();
+        window->saveAsName = c.saveAsName;
+        window->saveSucceeds = c.saveSucceeds;
+        EXPECT_EQ(window->ConfirmClose(), c.closes) << c.name;
+        EXPECT_EQ(window->calls, c.calls) << c.name;
+        if (!c.saveSucceeds) {
+            EXPECT_FALSE(window->statusPanel()->text().isEmpty()) << c.name;
+        }
+        gApplication->Projects()->Remove(platform::automation::Variant(project->sKey()));
+    }
+    // Yes with a name that saves: the window closes.
+    auto project = changedProject("/data/Road.kv3");
+    boxAnswer = 6;
+    window->calls.clear();
+    window->saveSucceeds = true;
+    EXPECT_TRUE(window->ConfirmClose());
+    EXPECT_EQ(window->calls, (std::vector<std::string>{"SaveProjectFile /data/Road.kv3"}));
+    gApplication->Projects()->Remove(platform::automation::Variant(project->sKey()));
+}
+
+TEST_F(Kv3MainWindowTest, CancelAtTheCloseBoxKeepsTheWindow) {
+    auto project = changedProject("");
+    boxAnswer = 2;
+    window->close();
+    EXPECT_TRUE(gMDI);
+    EXPECT_TRUE(window->isVisible());
+    gApplication->Projects()->Remove(platform::automation::Variant(project->sKey()));
+}
+
+TEST_F(Kv3MainWindowTest, HidingAndShowingTheValidationPaneRestoresTheTreesHeight) {
+    window->picContents()->show();
+    window->picContents()->resize(window->picContents()->width(), 400);
+    window->picContents_Resize();
+    const int height = window->tvContents()->height();
+    window->ShowValidationWindow(false);
+    EXPECT_FALSE(gOptions->bShowValidation());
+    EXPECT_FALSE(window->picValidation()->isVisibleTo(window));
+    EXPECT_GT(window->tvContents()->height(), height);
+    window->ShowValidationWindow(true);
+    EXPECT_TRUE(window->picValidation()->isVisibleTo(window));
+    EXPECT_EQ(window->tvContents()->height(), height);
+}
+
+// A form shown in the client area, as the views show theirs.
+class SampleForm : public QWidget, public IGUIForm {
+public:
+    QWidget* formWindow() override { return this; }
+    std::string formTypeName() const override { return "frm_Sample"; }
+    float xMinWidth() const override { return 12000; }
+    float xMinHeight() const override { return 9000; }
+};
+
+TEST_F(Kv3MainWindowTest, ScrollingRightAndBackLeavesTheFormAtTheLeftWithTheClientWidth) {
+    SampleForm form;
+    ShowChildForm(form);
+    window->ScrollChildForm(true, 600);
+    EXPECT_EQ(platform::forms::geometryTwips(form).left, -600);
+    EXPECT_FALSE(gbScrolling);
+    window->ScrollChildForm(true, 0);
+    EXPECT_EQ(platform::forms::geometryTwips(form).left, 0);
+    EXPECT_EQ(platform::forms::geometryTwips(form).width, window->clientScaleWidth());
+    window->ScrollChildForm(false, 300);
+    EXPECT_EQ(platform::forms::geometryTwips(form).top, -300);
+    gCurrentForm = nullptr;
+}
+
+TEST_F(Kv3MainWindowTest, ABlankOnlyBringsTheWindowForwardAndDroppedFilesOpenInOrder) {
+    EXPECT_TRUE(window->HandOver(u" "));
+    EXPECT_TRUE(window->opened.empty());
+    QMimeData data;
+    data.setUrls(
+        {QUrl::fromLocalFile("/data/a.kv3"), QUrl::fromLocalFile("/data/b.k25"), QUrl::fromLocalFile("/data/c.kvo")});
+    window->OpenDroppedFiles(frm_MDI::DroppedFiles(data));
+    ASSERT_EQ(window->opened.size(), 1u);
+    EXPECT_EQ(window->opened[0].single, "/data/a.kv3");
+    EXPECT_EQ(window->opened[0].count, 3);
+    EXPECT_EQ(window->opened[0].names, (std::vector<std::string>{"/data/a.kv3", "/data/b.k25", "/data/c.kvo"}));
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, NavigationGroupsShowTheirButtonsByTagAndStopInNone) {
+    auto visible = [&] {
+        std::vector<std::string> keys;
+        for (QAction* a : window->tbNavBar()->actions())
+            if (a->isVisible()) keys.push_back(a->objectName().toStdString());
+        return keys;
+    };
+    EXPECT_TRUE(visible().empty());  // none until a view is shown
+    window->SetNavBarButtons("strategy");
+    EXPECT_EQ(visible(), (std::vector<std::string>{"StrategyAdd", "StrategyCopy", "StrategyDelete", "StrategyValidate",
+                                                   "StrategyRun"}));
+    window->SetNavBarButtons("env");
+    EXPECT_EQ(visible(), (std::vector<std::string>{"EnvSelect", "EnvZoomIn", "EnvZoomOut", "EnvZoomFit", "EnvPan"}));
+    window->SetNavBarButtons("compare");
+    EXPECT_EQ(visible(), (std::vector<std::string>{"CompareAdd", "CompareDelete", "CompareAnalyze"}));
+    window->SetNavBarButtons("Compare");  // compared exactly
+    EXPECT_TRUE(visible().empty());
+    window->SetNavBarButtons("");
+    EXPECT_TRUE(visible().empty());
+    // The hint's title reaches the location label.
+    EXPECT_EQ(window->lblLocation()->text(), " No Project");
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+// A form whose design size is the client area's plus some twips.
+class SizedForm : public QWidget, public IGUIForm {
+public:
+    SizedForm(float w, float h) : w_(w), h_(h) {}
+    QWidget* formWindow() override { return this; }
+    std::string formTypeName() const override { return "frm_Sized"; }
+    float xMinWidth() const override { return w_; }
+    float xMinHeight() const override { return h_; }
+
+private:
+    float w_, h_;
+};
+
+TEST_F(Kv3MainWindowTest, AFormTallerThanTheClientByMoreThanOnePixelGetsTheBar) {
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    const int height = window->clientScaleHeight();
+    const int width = window->clientScaleWidth();
+    struct Case {
+        float extraHeight;
+        bool bar;
+    };
+    for (const Case& c : {Case{16, true}, Case{15, false}, Case{0, false}, Case{-300, false}}) {
+        SizedForm form(static_cast<float>(width) - 600, static_cast<float>(height) + c.extraHeight);
+        ShowChildForm(form);
+        QCoreApplication::processEvents();
+        window->SetScrollbars();
+        EXPECT_EQ(window->clsScrollbars()->VScroll(), c.bar) << c.extraHeight;
+        EXPECT_FALSE(window->clsScrollbars()->HScroll()) << c.extraHeight;
+        if (!c.bar) {
+            EXPECT_EQ(platform::forms::geometryTwips(form).height, window->clientScaleHeight()) << c.extraHeight;
+        }
+        gCurrentForm = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, ResizingRefitsTheFormAndMinimisingLeavesTheRanges) {
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    SizedForm form(static_cast<float>(window->clientScaleWidth()) + 3000,
+                   static_cast<float>(window->clientScaleHeight()) - 600);
+    ShowChildForm(form);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    const int32_t page = window->clsScrollbars()->HPage();
+    window->resize(1200, 600);  // now wide enough: the bar goes
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->clsScrollbars()->HScroll());
+    EXPECT_EQ(platform::forms::geometryTwips(form).width, window->clientScaleWidth());
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    EXPECT_EQ(window->clsScrollbars()->HPage(), page);
+    gCurrentForm = nullptr;
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+// A form with the hidden tab button.
+class TabForm : public SampleForm {
+public:
+    TabForm() : button(this) {}
+    QWidget* cmdTab() const override { return const_cast<QPushButton*>(&button); }
+    bool bExternalTab() const override { return external; }
+    void setBExternalTab(bool v) override { external = v; }
+    QPushButton button;
+    bool external = false;
+};
+
+TEST_F(Kv3MainWindowTest, TabbingIntoTheShownFormSetsItsFlagAndFocusesItsButton) {
+    window->activateWindow();
+    gCurrentForm = nullptr;
+    window->cmdTab_GotFocus();  // no form: the strategy combo
+    QCoreApplication::processEvents();
+    TabForm form;
+    ShowChildForm(form);
+    window->cmdTab_GotFocus();
+    EXPECT_TRUE(form.external);
+    SampleForm plain;  // without a button: left alone
+    ShowChildForm(plain);
+    window->FocusChildForm();
+    gCurrentForm = nullptr;
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, HidingTheStrategyListGivesTheTreeThePanesTop) {
+    window->picContents()->show();
+    window->picContents()->resize(window->picContents()->width(), 400);
+    window->picContents_Resize();
+    window->ShowStrategyList(false);
+    EXPECT_FALSE(window->lvStrategies()->isVisibleTo(window));
+    EXPECT_EQ(window->tvContents()->y(), 0);
+    EXPECT_EQ(window->tvContents()->height(), window->lblBottomSplitter()->y());
+    window->ShowStrategyList(true);
+    EXPECT_TRUE(window->lvStrategies()->isVisibleTo(window));
+    EXPECT_EQ(window->tvContents()->y(), window->lblTopSplitter()->y() + 4);
+    EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), window->lblBottomSplitter()->y());
+    window->ShowValidationWindow(false);
+    window->ShowStrategyList(true);
+    EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), window->picContents()->height());
+}
+
+}  // namespace
+}  // namespace kestravo3::testing

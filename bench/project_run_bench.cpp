@@ -1,0 +1,112 @@
+// The three analyses of a new project run as the program runs them, through
+// Project.RunAnalysis: the registered marshaller fills the engine's records from the document
+// model, the engine analyses and the results are written back. One project from the template
+// on the sample stations, its strategies made once; each iteration is one whole analysis.
+// The bridge's own share is timed beside it: the same strategies through the marshaller with
+// a stand-in engine that takes the records and returns (model reads, fill steps, weather
+// blend, conversions, post-processing).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "bridge/endtoend/ProjectSession.h"
+#include "bridge/marshaller/Wrapper.h"
+#include "model/core/SharedState.h"
+#include "model/inputs/colWSData.h"
+
+namespace {
+
+struct Analyses {
+    ~Analyses() {
+        earlyAge.reset();
+        crcp.reset();
+        longTerm.reset();
+        project.reset();
+        session.reset();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<endtoend::ProjectSession> session;
+    std::shared_ptr<kv3dom::Project> project;
+    std::shared_ptr<kv3dom::clsStrategy> earlyAge, crcp, longTerm;
+};
+
+// The session lives for the whole program; its folder is the user's local data folder.
+Analyses* analyses() {
+    static const std::unique_ptr<Analyses> a = [] {
+        auto made = std::make_unique<Analyses>();
+        std::string name = (std::filesystem::temp_directory_path() / "project-run-bench-XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) return made;
+        made->folder = name;
+        try {
+            made->session = std::make_unique<endtoend::ProjectSession>(KV3_PROGRAM_FOLDER, made->folder);
+            made->project = made->session->newProject();
+            const auto plain = made->session->addStrategy(*made->project, kv3dom::EA_JPCP);
+            const auto other = made->session->addStrategy(*made->project, kv3dom::EA_JPCP);
+            made->earlyAge = plain;
+            made->crcp = made->session->addStrategy(*made->project, kv3dom::EA_CRCP);
+            made->longTerm = made->session->addLongTerm(*made->project, plain->sKey(), other->sKey());
+            // The long-term analysis reads the early-age results of both strategies.
+            made->session->runAnalysis(*made->project, *plain);
+            made->session->runAnalysis(*made->project, *other);
+        } catch (...) {
+            made->project.reset();
+        }
+        return made;
+    }();
+    return a.get();
+}
+
+void runAnalysis(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy) {
+    Analyses* a = analyses();
+    if (!a->project) {
+        state.SkipWithError("the project could not be made from the installed template");
+        return;
+    }
+    for (auto _ : state) {
+        const int32_t status = a->session->runAnalysis(*a->project, *(a->*strategy));
+        if (status != 1 && status != 5) state.SkipWithError("the analysis did not finish");
+        a->session->clearEvents();
+        benchmark::DoNotOptimize(status);
+    }
+}
+
+void BM_ProjectEarlyAgeJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::earlyAge); }
+void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::crcp); }
+void BM_ProjectLongTermJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::longTerm); }
+void bridgeOnly(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy) {
+    Analyses* a = analyses();
+    if (!a->project) {
+        state.SkipWithError("the project could not be made from the installed template");
+        return;
+    }
+    using Dispatch = platform::automation::Dispatch;
+    for (auto _ : state) {
+        KV3WrapperZEHA::Wrapper marshaller;
+        marshaller.bReleaseBuild(true);
+        marshaller.EventLog(kv3dom::sharedState().eventLog);
+        marshaller.setEngineLibrary(FAKE_ORFKV3_PATH);
+        const int32_t status = marshaller.RunAnalysis(
+            std::static_pointer_cast<Dispatch>(a->project), std::static_pointer_cast<Dispatch>(a->*strategy),
+            platform::automation::Variant(std::static_pointer_cast<Dispatch>(kv3dom::sharedState().wsData)));
+        if (status == 3) state.SkipWithError("the marshaller refused the inputs");
+        a->session->clearEvents();
+        benchmark::DoNotOptimize(status);
+    }
+}
+
+void BM_BridgeEarlyAgeJPCPAnalysis(benchmark::State& state) { bridgeOnly(state, &Analyses::earlyAge); }
+void BM_BridgeEarlyLifeCRCPAnalysis(benchmark::State& state) { bridgeOnly(state, &Analyses::crcp); }
+void BM_BridgeLongTermJPCPAnalysis(benchmark::State& state) { bridgeOnly(state, &Analyses::longTerm); }
+BENCHMARK(BM_BridgeEarlyAgeJPCPAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeEarlyLifeCRCPAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeLongTermJPCPAnalysis)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ProjectEarlyAgeJPCPAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectEarlyLifeCRCPAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectLongTermJPCPAnalysis)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,313 @@
+// A new project analysed end to end, as a new user works: the template project, the sample
+// stations nearest its site, new strategies of each analysed kind, each run through
+// Project.RunAnalysis (the registered marshaller and the engine) and the results checked; then
+// the project saved, closed and opened again, every result read back, and the strategies run
+// again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bridge/endtoend/ProjectSession.h"
+#include "model/core/PropertyTableObject.h"
+#include "model/core/SharedState.h"
+#include "model/inputs/clsGeometry.h"
+#include "model/inputs/clsProjectEnv.h"
+#include "model/inputs/clsStrategyInfo.h"
+#include "model/inputs/colWSData.h"
+#include "model/results/clsAnalysisEACRCP.h"
+#include "model/results/clsAnalysisEAJPCP.h"
+#include "model/results/clsAnalysisEvap.h"
+#include "testsupport/TestSupport.h"
+
+namespace endtoend {
+namespace {
+
+using kv3dom::PropertyTableObject;
+using platform::automation::Variant;
+using StrategyPtr = std::shared_ptr<kv3dom::clsStrategy>;
+
+constexpr int32_t kIncludeDowels = 14;   // clsGeometry
+constexpr int32_t kAnalysisDate = 2;     // clsStrategyInfo
+constexpr int32_t kCRCPMCNumRuns = 118;  // clsDevInputs
+constexpr int32_t kEarlyAgeHours = 73;
+constexpr int32_t kLongTermYears = 20;
+constexpr int32_t kLongTermRows = 4 * kLongTermYears + 1;
+
+// One stored result value: table, property id, element (-1 for a scalar) and value.
+struct ResultValue {
+    std::string table;
+    int32_t id, index;
+    Variant value;
+};
+
+// Every result a strategy keeps: its result tables' scalars and array elements, the status and
+// the analysis date.
+std::vector<ResultValue> results(const kv3dom::clsStrategy& strategy) {
+    std::vector<std::pair<std::string, std::shared_ptr<PropertyTableObject>>> tables;
+    auto add = [&](const std::string& name, const std::shared_ptr<platform::automation::Dispatch>& object) {
+        if (auto t = std::dynamic_pointer_cast<PropertyTableObject>(object)) tables.emplace_back(name, t);
+    };
+    switch (strategy.GetPropValue(kv3dom::iStrategyType).toLong()) {
+    case kv3dom::EA_JPCP: {
+        const auto r = std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(strategy.analysisEAJPCP());
+        add("clsAnalysisEAJPCP", r);
+        add("clsAnalysisEvap", r->clsAnalysisEvapObject());
+        break;
+    }
+    case kv3dom::EA_CRCP: {
+        const auto r = std::dynamic_pointer_cast<kv3dom::clsAnalysisEACRCP>(strategy.analysisEACRCP());
+        add("clsAnalysisEACRCP", r);
+        add("clsAnalysisEvap", r->clsAnalysisEvapObject());
+        for (int32_t set = 0; set < 5; ++set)
+            add("clsAnalysisEACRCPData " + std::to_string(set), r->clsAnalysisEACRCPDataAt(set));
+        break;
+    }
+    default: add("clsAnalysisLTJPCP", strategy.analysisLTJPCP());
+    }
+    std::vector<ResultValue> out{
+        {"clsStrategy", kv3dom::iStatus, -1, strategy.GetPropValue(kv3dom::iStatus)},
+        {"clsStrategyInfo", kAnalysisDate, -1, strategy.strategyInfo()->GetPropValue(kAnalysisDate)}};
+    for (const auto& [name, t] : tables)
+        for (int32_t id = 1; id <= t->iNumProperties(); ++id) {
+            const kv3dom::tProperty p = t->GetPropUDT(id);
+            if (p.iDataType == 0) continue;  // an id the class does not use
+            if (!p.bIsArray) {
+                out.push_back({name, id, -1, t->GetPropValue(id)});
+                continue;
+            }
+            const int32_t n = t->GetArrayUDT(id).iNumElements;
+            for (int32_t i = 0; i < n; ++i) out.push_back({name, id, i, t->GetPropValue(id, i)});
+        }
+    return out;
+}
+
+// Numbers agree to the relative tolerance (an absolute one of the same size near zero), texts
+// exactly; dates to the second.
+void expectSameResults(const std::vector<ResultValue>& expected, const std::vector<ResultValue>& actual,
+                       double tolerance, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(expected.size(), actual.size());
+    int32_t differing = 0;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const ResultValue &e = expected[k], &a = actual[k];
+        ASSERT_EQ(e.table + " " + std::to_string(e.id) + " " + std::to_string(e.index),
+                  a.table + " " + std::to_string(a.id) + " " + std::to_string(a.index));
+        bool same;
+        if (platform::automation::IsNumeric(e.value) && platform::automation::IsNumeric(a.value)) {
+            const double x = e.value.toDouble(), y = a.value.toDouble();
+            same = std::fabs(x - y) <= tolerance * std::max(1.0, std::fabs(x));
+        } else {
+            same = e.value.toString() == a.value.toString();
+        }
+        if (!same && ++differing <= 10)
+            ADD_FAILURE() << e.table << " id " << e.id << " [" << e.index << "]: " << e.value.toString() << " then "
+                          << a.value.toString();
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Sources of the events of the marshaller's steps and conversions, of the callback object and
+// of the project's run (the engine's own warnings name its routines).
+constexpr const char* kBridgeSources[] = {
+    "Input",       "ThermProp",    "WrapperInputs",  "KV3WrapperZEHA", "Convert", "GetConvertedValue", "CoerceToType",
+    "RunAnalysis", "Project.",     "CheckThreshold", "SetThreshold",   "Persist", "CorrectHourOfYear", "AddPoint",
+    "SetSummary",  "SetDataArray", "UpdateProgress", "AddEventTech"};
+
+class ProjectRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = ovtest::freshTestFolder();
+        session_ = std::make_unique<ProjectSession>(KV3_PROGRAM_FOLDER, dir_);
+        session_->clearEvents();
+    }
+    void TearDown() override {
+        session_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::string eventsText() const {
+        std::string out;
+        for (const auto& e : session_->events())
+            out += e.source + " (" + std::to_string(e.type) + "): " + e.description + "\n";
+        return out;
+    }
+    // A new project on the sample stations near the template's site with two early-age JPCP
+    // strategies (the second with dowels), an early-life CRCP one and a long-term one over the
+    // two JPCP ones.
+    void makeProject() {
+        project_ = session_->newProject();
+        const auto env = std::dynamic_pointer_cast<kv3dom::clsProjectEnv>(project_->clsProjectEnv());
+        ASSERT_NE(env, nullptr);
+        ASSERT_GE(env->colWeatherStations()->iNumSelected(), 1) << eventsText();
+        expectStationsLoaded(*project_);
+        plain_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
+        dowels_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
+        dowels_->geometry()->SetPropValue(kIncludeDowels, Variant(true));
+        crcp_ = session_->addStrategy(*project_, kv3dom::EA_CRCP);
+        // Ten Monte Carlo runs instead of the template's hundred keep the test's time (the
+        // benchmark runs the hundred).
+        std::dynamic_pointer_cast<PropertyTableObject>(crcp_->devInputs())->SetPropValue(kCRCPMCNumRuns, Variant(10));
+        longTerm_ = session_->addLongTerm(*project_, plain_->sKey(), dowels_->sKey());
+        EXPECT_EQ(eventsText(), "");
+    }
+    // Every station of the project selected, in the climate cache with its data loaded.
+    static void expectStationsLoaded(kv3dom::Project& project) {
+        const auto env = std::dynamic_pointer_cast<kv3dom::clsProjectEnv>(project.clsProjectEnv());
+        ASSERT_NE(env, nullptr);
+        ASSERT_GE(env->colWeatherStations()->Count(), 1);
+        for (int32_t i = 1; i <= env->colWeatherStations()->Count(); ++i) {
+            const auto station = env->colWeatherStations()->Item(Variant(i));
+            EXPECT_TRUE(station->bSelected()) << station->sWSDataKey();
+            const auto entry = kv3dom::sharedState().wsData->Item(Variant(station->sWSDataKey()));
+            ASSERT_NE(entry, nullptr) << station->sWSDataKey();
+            EXPECT_TRUE(entry->bSelected()) << station->sWSDataKey();
+            EXPECT_TRUE(entry->bDataLoaded()) << station->sWSDataKey();
+        }
+    }
+    // The project after saving, closing and opening it again, and its strategy of a key.
+    void saveCloseAndReopen() {
+        session_->clearEvents();
+        project_ = session_->saveCloseAndReopen(project_, (dir_ / "Sample Project.kv3").string());
+        EXPECT_EQ(eventsText(), "");
+        expectStationsLoaded(*project_);
+        auto item = [&](const StrategyPtr& s) { return project_->colStrategies()->Item(Variant(s->sKey())); };
+        plain_ = item(plain_);
+        dowels_ = item(dowels_);
+        crcp_ = item(crcp_);
+        longTerm_ = item(longTerm_);
+    }
+
+    // Runs a strategy: a finished status, at most the engine's own warnings logged (none from
+    // the fill steps, the conversions, the callback or the run itself), and the strategy marked
+    // analysed.
+    void runAndCheck(const StrategyPtr& strategy) {
+        SCOPED_TRACE(strategy->sKey());
+        session_->clearEvents();
+        const int32_t status = session_->runAnalysis(*project_, *strategy);
+        const std::string logged = eventsText();
+        EXPECT_TRUE(status == 1 || status == 5) << status << "\n" << logged;
+        if (status == 5) {
+            EXPECT_FALSE(logged.empty());
+        }
+        for (const auto& e : session_->events())
+            for (const char* source : kBridgeSources)
+                EXPECT_NE(e.source.rfind(source, 0), 0u) << e.source << ": " << e.description;
+        EXPECT_EQ(strategy->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusAnalyzed);
+        EXPECT_GT(strategy->strategyInfo()->GetPropValue(kAnalysisDate).toDate(), 0.0);
+    }
+
+    static int32_t elements(const PropertyTableObject& t, int32_t id) { return t.GetArrayUDT(id).iNumElements; }
+    // The number of finite elements of an array property.
+    static int32_t finiteElements(const PropertyTableObject& t, int32_t id) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < elements(t, id); ++i)
+            if (std::isfinite(t.GetPropValue(id, i).toDouble())) ++n;
+        return n;
+    }
+
+    // 73 finite hours in every series sent (the bearing and flat-curl ones only with dowels),
+    // the set temperatures and hours and the strength loss factor, the evaporation tables.
+    static void checkEarlyAgeJPCP(const kv3dom::clsStrategy& strategy, bool withDowels) {
+        SCOPED_TRACE(strategy.sKey());
+        const auto r = std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(strategy.analysisEAJPCP());
+        ASSERT_NE(r, nullptr);
+        std::vector<int32_t> series{kv3dom::eajpcpXData, kv3dom::eajpcpYDataPCCStrength,
+                                    kv3dom::eajpcpYDataCriticalStress, kv3dom::eajpcpYDataStressTop,
+                                    kv3dom::eajpcpYDataStressBottom};
+        if (withDowels)
+            series.insert(series.end(), {kv3dom::eajpcpYDataBearingStress, kv3dom::eajpcpYDataBearingStrength,
+                                         kv3dom::eajpcpYDataFlatCurlStress});
+        for (const int32_t id : series) EXPECT_EQ(finiteElements(*r, id), kEarlyAgeHours) << "id " << id;
+        EXPECT_GT(elements(*r, kv3dom::eajpcpSetTemperatures), 0);
+        EXPECT_GT(elements(*r, kv3dom::eajpcpSetTime), 0);
+        EXPECT_GT(r->GetPropValue(kv3dom::eajpcpStrngLossFct).toDouble(), 0.0);
+        const auto evap = r->clsAnalysisEvapObject();
+        for (int32_t id = 1; id <= 4; ++id) EXPECT_GT(elements(*evap, id), 0) << "evaporation id " << id;
+    }
+    // The five data sets, each with its arrays and numeric summaries.
+    static void checkEarlyLifeCRCP(const kv3dom::clsStrategy& strategy) {
+        const auto r = std::dynamic_pointer_cast<kv3dom::clsAnalysisEACRCP>(strategy.analysisEACRCP());
+        ASSERT_NE(r, nullptr);
+        for (int32_t set = 0; set < 5; ++set) {
+            const auto data = r->clsAnalysisEACRCPDataAt(set);
+            for (int32_t id = 1; id <= 3; ++id)
+                EXPECT_GT(finiteElements(*data, id), 0) << "set " << set << " id " << id;
+            for (int32_t id = 4; id <= 8; ++id) {
+                const Variant v = data->GetPropValue(id);
+                EXPECT_TRUE(platform::automation::IsNumeric(v))
+                    << "set " << set << " id " << id << ": " << v.toString();
+            }
+        }
+    }
+    // 81 rows for 20 years in every series of both runs, threshold years from 0 to 20.
+    static void checkLongTerm(const kv3dom::clsStrategy& strategy) {
+        const auto lt = std::dynamic_pointer_cast<PropertyTableObject>(strategy.analysisLTJPCP());
+        ASSERT_NE(lt, nullptr);
+        EXPECT_EQ(finiteElements(*lt, 1), kLongTermRows);
+        for (const int32_t first : {2, 16})
+            for (int32_t id = first; id < first + 6; ++id) EXPECT_EQ(finiteElements(*lt, id), kLongTermRows) << id;
+        for (int32_t id = 10; id <= 15; ++id) {
+            const Variant year = lt->GetPropValue(id);
+            ASSERT_TRUE(platform::automation::IsNumeric(year)) << id << ": " << year.toString();
+            EXPECT_GE(year.toDouble(), 0.0) << id;
+            EXPECT_LE(year.toDouble(), kLongTermYears) << id;
+        }
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<ProjectSession> session_;
+    std::shared_ptr<kv3dom::Project> project_;
+    StrategyPtr plain_, dowels_, crcp_, longTerm_;
+};
+
+// Values saved as text keep 7 significant digits.
+constexpr double kStoredPrecision = 1e-6;
+// A rerun from the saved inputs and early-age results.
+constexpr double kRerunPrecision = 1e-4;
+
+TEST_F(ProjectRunTest, JPCPStrategiesRunAndRerunAlikeAfterTheProjectIsSavedAndReopened) {
+    makeProject();
+    runAndCheck(plain_);
+    checkEarlyAgeJPCP(*plain_, false);
+    runAndCheck(dowels_);
+    checkEarlyAgeJPCP(*dowels_, true);
+    runAndCheck(longTerm_);
+    checkLongTerm(*longTerm_);
+    const std::vector<StrategyPtr*> strategies{&plain_, &dowels_, &longTerm_};
+    std::vector<std::vector<ResultValue>> first;
+    for (const StrategyPtr* s : strategies) first.push_back(results(**s));
+
+    saveCloseAndReopen();
+    for (std::size_t k = 0; k < strategies.size(); ++k)
+        expectSameResults(first[k], results(**strategies[k]), kStoredPrecision,
+                          "read back " + (*strategies[k])->sKey());
+
+    for (std::size_t k = 0; k < strategies.size(); ++k) {
+        runAndCheck(*strategies[k]);
+        std::vector<ResultValue> again = results(**strategies[k]);
+        // The analysis date is the rerun's.
+        again[1].value = first[k][1].value;
+        expectSameResults(first[k], again, kRerunPrecision, "rerun " + (*strategies[k])->sKey());
+    }
+}
+
+TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfterReopening) {
+    makeProject();
+    runAndCheck(crcp_);
+    checkEarlyLifeCRCP(*crcp_);
+    const std::vector<ResultValue> first = results(*crcp_);
+
+    saveCloseAndReopen();
+    expectSameResults(first, results(*crcp_), kStoredPrecision, "read back");
+    // The rerun continues the random generator: complete, not equal.
+    runAndCheck(crcp_);
+    checkEarlyLifeCRCP(*crcp_);
+}
+
+}  // namespace
+}  // namespace endtoend
