@@ -47,7 +47,7 @@ void LoadHourlyDataAllStrategies() {
 
 bool EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic, bool bWarn) {
     if (!traffic.GetPropValue(kv3dom::bEstimateSpectra).toBoolean()) return true;
-    if (traffic.EstimateTraffic()) return true;
+    if (traffic.EstimateTrafficForUser()) return true;
     if (!bWarn) return false;
     platform::forms::MessageBoxRequest box;
     box.prompt =
