@@ -127,6 +127,8 @@ public:
     void placeDesigned(QWidget& control, const platform::forms::TwipRect& design);
     // Moves a control of the table to another designed top (kept when the font scale changes).
     void setDesignTop(QWidget& control, int top);
+    // Gives a control of the table another designed height (kept when the font scale changes).
+    void setDesignHeight(QWidget& control, int height);
     // The designed top of a control of the table (its Top at the design font).
     int designTop(const QWidget& control) const;
 
@@ -237,6 +239,9 @@ protected:
     }
     // The bConvert of a unit selector of the table.
     bool selectorConverts(std::string_view name, int index) const;
+
+    // A minimum height (twips at the design font) other than the one the form was made with.
+    void setMinHeight(float minHeight) { minHeight_ = minHeight; }
 
     // Lays out the table's rows (once, in Form_Load).
     void layoutControls(std::span<const ControlRow> rows);
