@@ -1,5 +1,6 @@
 #include "app/views/materials/frm_TLGrowth.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 #include "app/frame/services/ProgramValues.h"
@@ -84,10 +85,7 @@ void frm_TLGrowth::Form_Load() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new GrowthFormulaPicture(i + 1));
     }
-    // The subscript c of t: the small font of its design.
-    QFont small("Small Fonts");
-    small.setPointSize(6);
-    controlWidget("Label1", 13)->setFont(small);
+    PlaceSubscript();
     for (int i : {0, 1}) control<TextBox>("txtGrowth", i)->setAlignment(Qt::AlignRight);
     control<TextBox>("txtCrossOverYear")->setAlignment(Qt::AlignRight);
     // The up-down steps the number of its box, whose change writes it back.
@@ -110,6 +108,21 @@ void frm_TLGrowth::Form_Load() {
                                              Variant(control<TextBox>("txtGrowth", i)->text().toStdString()), -1);
         });
     writeTextBack("txtCrossOverYear", tl::sCrossOverYear, mclsTrafficLoading, "txtCrossOverYear_Change");
+}
+
+void frm_TLGrowth::Form_FontScaled() { PlaceSubscript(); }
+
+// The "c" of the cross-over year's t: the small font of its design (scaled with the form's), put
+// right after the label's "t" and lowered, whatever the font's widths.
+void frm_TLGrowth::PlaceSubscript() {
+    QWidget* label = controlWidget("Label1", 12);
+    QWidget* c = controlWidget("Label1", 13);
+    QFont small("Small Fonts");
+    small.setPointSizeF(6 * fontScale());
+    c->setFont(small);
+    c->adjustSize();
+    const QFontMetrics line(label->font());
+    c->move(label->x() + line.horizontalAdvance("Cross-Over Year(t"), label->y() + line.ascent() - c->height() / 2);
 }
 
 void frm_TLGrowth::Form_Unload() {

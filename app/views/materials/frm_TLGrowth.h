@@ -36,12 +36,14 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     void Form_Resize() override;
+    void Form_FontScaled() override;
 
 private:
     void InitControls();
     void RefreshProperty(int32_t iPropID, const Variant& vData, const Variant& vIndexes);
     void mclsTrafficLoading_DataChange(int32_t iPropID, const Variant& vData, const Variant& vIndexes);
     void ShowLogisticInputs(bool bShow);
+    void PlaceSubscript();
     void Replot();
     void WriteComboItemData(const char* combo, int32_t id);
 
