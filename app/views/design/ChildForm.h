@@ -284,6 +284,9 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<OVIGrid::OVIGrid>>> grids_;
 };
 
+// A refreshed Boolean property: True only for a value that reads as True (Empty and Null do not).
+inline bool variantIsTrue(const Variant& v) { return !v.isEmpty() && !v.isNull() && v.toBoolean(); }
+
 // The height of the kit's design font, in pixels (the platform's general font at 8 points).
 double designFontHeight();
 
