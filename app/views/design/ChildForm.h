@@ -142,6 +142,13 @@ protected:
     // Form_Load ends.
     bool mbWriteBack = false;
 
+    // A new minimum size (twips at the form's present font), for a form whose minimum follows
+    // its contents.
+    void setMinimumTwips(float minWidth, float minHeight);
+    // A control (a chart) resized to reach the right and bottom edges of the form, never below
+    // the minimums (twips; -1 or less: none) and keeping its Left and Top (ResizeControl).
+    void stretchToEdges(QWidget& control, float minWidth, float minHeight);
+
     // Saves mbWriteBack and clears it for its lifetime (a refresh).
     class Refresh {
     public:
