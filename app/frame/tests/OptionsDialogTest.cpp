@@ -291,9 +291,9 @@ TEST_F(Kv3OptionsDialogTest, AChosenFolderGetsATrailingSeparatorACancelledOneCha
     chosenFolder = (dir / "env").string();
     dialog.cmdFindFolder(1)->click();
     EXPECT_EQ(gOptions->sEnvDataPath(), (dir / "env").string() + "/");
-    EXPECT_EQ(captions, (std::vector<std::string>{"Browse for Default Data File Path...",
-                                                  "Browse for Default Data File Path...",
-                                                  "Browse for Environment Data..."}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Browse for Default Data File Path...", "Browse for Default Data File Path...",
+                                        "Browse for Environment Data..."}));
     // Applied, the changed default folder becomes the file dialogs' start folder.
     dialog.cmdApply()->click();
     EXPECT_EQ(gsPathDefaultData, withSeparator);
@@ -388,7 +388,8 @@ TEST_P(Kv3OptionsPicturesTest, ThePages) {
             if (!child->isVisibleTo(frame) || child->parentWidget() != frame) continue;
             EXPECT_TRUE(frame->rect().contains(child->geometry())) << page << " " << child->objectName().toStdString();
         }
-        EXPECT_TRUE(dialog.grab().save(QString::fromStdString((out / ("options-" + std::string(page) + suffix + ".png")).string())));
+        EXPECT_TRUE(dialog.grab().save(
+            QString::fromStdString((out / ("options-" + std::string(page) + suffix + ".png")).string())));
     }
 }
 
