@@ -258,6 +258,56 @@ TEST_F(ChildFormFocusTest, TabPastTheLastAndShiftTabPastTheFirstLeaveForTheLists
     EXPECT_EQ(QApplication::focusWidget(), form.box(1));
 }
 
+// Captions too wide for their designed labels, beside boxes, in the form and in a frame.
+class CrowdedForm : public ChildForm {
+public:
+    CrowdedForm() : ChildForm(6000, 2000, 6000, 2000) {}
+    std::string formTypeName() const override { return "frm_Crowded"; }
+
+protected:
+    void Form_Load() override {
+        static constexpr ControlRow rows[] = {
+            {"lblWide", -1, ControlKind::Label, nullptr, 120, 150, 600, 255, "A caption far wider than its label:",
+             kTransparent},
+            {"txtBeside", -1, ControlKind::TextBox, nullptr, 840, 120, 1500, 315},
+            {"txtFar", -1, ControlKind::TextBox, nullptr, 2460, 120, 1000, 315},
+            {"txtBelow", -1, ControlKind::TextBox, nullptr, 840, 600, 1500, 315},
+            {"fraBox", -1, ControlKind::Frame, nullptr, 120, 1000, 2400, 900, "Frame"},
+            {"lblInside", -1, ControlKind::Label, "fraBox", 120, 360, 600, 255, "Another wide caption here:",
+             kTransparent},
+            {"txtInside", -1, ControlKind::TextBox, "fraBox", 840, 330, 1440, 315},
+            {"txtRightOfFrame", -1, ControlKind::TextBox, nullptr, 2640, 1300, 1000, 315},
+        };
+        layoutControls(rows);
+    }
+};
+
+TEST(ChildFormLayoutTest, AWideCaptionPushesItsRowAlongAndItsFrameGrows) {
+    platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont(8);
+    CrowdedForm form;
+    form.Load();
+    form.show();
+    auto* label = form.controlWidget("lblWide");
+    auto* beside = form.controlWidget("txtBeside");
+    auto* far = form.controlWidget("txtFar");
+    ASSERT_GT(label->width(), platform::forms::twipsToPixels(600));  // the caption widened its label
+    // The box beside it keeps the designed gap of 120 twips, and the box after it its own gap.
+    EXPECT_EQ(beside->x(), label->geometry().right() + 1 + platform::forms::twipsToPixels(120));
+    EXPECT_EQ(far->x(), beside->geometry().right() + 1 + platform::forms::twipsToPixels(120));
+    EXPECT_EQ(beside->width(), platform::forms::twipsToPixels(1500));
+    // Another row stays where it was designed.
+    EXPECT_EQ(form.controlWidget("txtBelow")->geometry(), platform::forms::toPixels({840, 600, 1500, 315}));
+    // Inside the frame likewise; the frame grows to keep its margin, and pushes its own row.
+    auto* frame = form.controlWidget("fraBox");
+    auto* inside = form.controlWidget("txtInside");
+    EXPECT_GE(inside->x(), form.controlWidget("lblInside")->geometry().right() + 1);
+    EXPECT_EQ(frame->width(), inside->geometry().right() + 1 + platform::forms::twipsToPixels(120));
+    EXPECT_GE(form.controlWidget("txtRightOfFrame")->x(), frame->geometry().right() + 1);
+    // The minimum size holds the pushed controls.
+    EXPECT_GE(form.xMinWidth(), platform::forms::pixelsToTwips(far->geometry().right() + 1));
+}
+
 TEST(ChildFormFontTest, ALargerFontScalesPlacesAndMinimumsAndGrowsCaptions) {
     platform::forms::testing::WithApplication app;
     platform::forms::testing::ApplicationFontPoints designFont(8);
