@@ -21,6 +21,7 @@
 #include "platform/forms/Frame.h"
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/forms/UpDown.h"
+#include "controls/grid/FlexGridView.h"
 #include "controls/grid/OVIGrid.h"
 #include "shared/unitcontrol/ovUnitControl.h"
 
@@ -364,7 +365,15 @@ void ChildForm::applyScale() {
         placeDesigned(*p.widget, p.design);
         growCaption(*p.widget, p.kind);
     }
+    scaleGrids();
     makeRoomRight();
+}
+
+void ChildForm::scaleGrids() {
+    // A grid's designed column widths and row heights scale with the form's font as well: the
+    // grids of the table and those a form made itself.
+    for (auto* view : findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<OVIGrid::FlexGridView*>(view); v && v->grid()) v->grid()->setCellScale(scale_);
 }
 
 void ChildForm::makeRoomRight() {
@@ -423,6 +432,7 @@ void ChildForm::fitContainers() {
 
 void ChildForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    scaleGrids();
     makeRoomRight();  // the controls inside have taken their sizes by now
 }
 

@@ -10,6 +10,8 @@
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "app/views/design/ChildForm.h"
 #include "app/views/design/tests/RecordingModel.h"
+#include "controls/grid/FlexGrid.h"
+#include "controls/grid/OVIGrid.h"
 #include "model/core/SharedState.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "platform/forms/Controls.h"
@@ -306,6 +308,36 @@ TEST(ChildFormLayoutTest, AWideCaptionPushesItsRowAlongAndItsFrameGrows) {
     EXPECT_GE(form.controlWidget("txtRightOfFrame")->x(), frame->geometry().right() + 1);
     // The minimum size holds the pushed controls.
     EXPECT_GE(form.xMinWidth(), platform::forms::pixelsToTwips(far->geometry().right() + 1));
+}
+
+// A grid of the table with two designed column widths.
+class GridForm : public ChildForm {
+public:
+    GridForm() : ChildForm(4000, 2000, 4000, 2000) {}
+    std::string formTypeName() const override { return "frm_Grid"; }
+
+protected:
+    void Form_Load() override {
+        static constexpr ControlRow rows[] = {{"grdValues", -1, ControlKind::Grid, nullptr, 120, 120, 3600, 1500}};
+        layoutControls(rows);
+        grid("grdValues")->SetCols(2);
+        grid("grdValues")->SetColWidth(0, 1500);
+    }
+};
+
+TEST(ChildFormFontTest, AGridsColumnsScaleWithTheFont) {
+    platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints big(14);
+    GridForm form;
+    form.Load();
+    auto& flex = form.grid("grdValues")->flex();
+    const double s = form.fontScale();
+    ASSERT_GT(s, 1.2);
+    EXPECT_EQ(form.grid("grdValues")->ColWidth(0), 1500);  // the form's twips stay as designed
+    EXPECT_NEAR(flex.colWidthPx(0), 100 * s, 1);
+    // What the grid measures itself comes back as it was measured.
+    flex.SetColWidth(1, flex.cellTwips(80));
+    EXPECT_EQ(flex.colWidthPx(1), 80);
 }
 
 TEST(ChildFormFontTest, ALargerFontScalesPlacesAndMinimumsAndGrowsCaptions) {
