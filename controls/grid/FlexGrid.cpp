@@ -1,5 +1,7 @@
 #include "controls/grid/FlexGrid.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QFontMetrics>
 
@@ -297,7 +299,7 @@ void FlexGrid::SetFormatString(const std::string& format) {
             if (align >= 0) colInfo_[c].alignment = align;
             // Wide enough for the heading.
             const int px = fm.horizontalAdvance(QString::fromStdString(text)) + 8;
-            colInfo_[c].width = std::max(forms::pixelsToTwips(px), text.empty() ? colInfo_[c].width : 0);
+            colInfo_[c].width = std::max(cellTwips(px), text.empty() ? colInfo_[c].width : 0);
         }
     }
     if (rows) {
@@ -426,7 +428,7 @@ void FlexGrid::OLEDrag() {
 
 int FlexGrid::defaultRowHeight() const {
     const QFontMetrics fm(font_->font());
-    return std::max(rowHeightMin_, forms::pixelsToTwips(fm.height() + 3 + lineWidthPx()));
+    return std::max(rowHeightMin_, cellTwips(fm.height() + 3 + lineWidthPx()));
 }
 
 int32_t FlexGrid::ColWidth(int32_t index) const {
@@ -469,8 +471,26 @@ void FlexGrid::SetRowHeightMin(int32_t v) {
     changed();
 }
 
-int FlexGrid::rowHeightPx(int32_t r) const { return forms::twipsToPixels(RowHeight(r)); }
-int FlexGrid::colWidthPx(int32_t c) const { return forms::twipsToPixels(ColWidth(c)); }
+int FlexGrid::rowHeightPx(int32_t r) const { return cellPx(RowHeight(r)); }
+int FlexGrid::colWidthPx(int32_t c) const { return cellPx(ColWidth(c)); }
+
+void FlexGrid::setCellScale(double scale) {
+    if (!(scale > 0) || scale == cellScale_) return;
+    cellScale_ = scale;
+    changed();
+}
+int FlexGrid::cellPx(double twips) const {
+    return forms::twipsToPixels(static_cast<int>(std::lround(twips * cellScale_)));
+}
+int32_t FlexGrid::cellTwips(double pixels) const {
+    return static_cast<int32_t>(std::lround(pixels * forms::twipsPerPixel / cellScale_));
+}
+float FlexGrid::cellTwipsF(double pixels) const {
+    return static_cast<float>(pixels * forms::twipsPerPixel / cellScale_);
+}
+int32_t FlexGrid::platformTwips(int32_t cellTwips) const {
+    return static_cast<int32_t>(std::lround(cellTwips * cellScale_));
+}
 
 int FlexGrid::framePx() const {
     if (look_.BorderStyle == 0) return 0;
@@ -557,12 +577,12 @@ int FlexGrid::colAt(int x) const {
 
 int32_t FlexGrid::ColPos(int32_t index) const {
     checkColIndex(index);
-    return forms::pixelsToTwips(colLeftPx(index));
+    return cellTwips(colLeftPx(index));
 }
 
 int32_t FlexGrid::RowPos(int32_t index) const {
     checkRowIndex(index);
-    return forms::pixelsToTwips(rowTopPx(index));
+    return cellTwips(rowTopPx(index));
 }
 
 bool FlexGrid::ColIsVisible(int32_t index) const {
@@ -608,10 +628,10 @@ void FlexGrid::SetRowPosition(int32_t index, int32_t position) {
 int32_t FlexGrid::CellLeft() const { return ColPos(col_); }
 int32_t FlexGrid::CellTop() const { return RowPos(row_); }
 int32_t FlexGrid::CellWidth() const {
-    return forms::pixelsToTwips(std::max(0, colWidthPx(col_) - (colWidthPx(col_) > 0 ? lineWidthPx() : 0)));
+    return cellTwips(std::max(0, colWidthPx(col_) - (colWidthPx(col_) > 0 ? lineWidthPx() : 0)));
 }
 int32_t FlexGrid::CellHeight() const {
-    return forms::pixelsToTwips(std::max(0, rowHeightPx(row_) - (rowHeightPx(row_) > 0 ? lineWidthPx() : 0)));
+    return cellTwips(std::max(0, rowHeightPx(row_) - (rowHeightPx(row_) > 0 ? lineWidthPx() : 0)));
 }
 
 void FlexGrid::scrollIntoView(int32_t r, int32_t c) {

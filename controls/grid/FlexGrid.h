@@ -266,6 +266,16 @@ public:
     std::string className() const override { return "MSFlexGrid"; }
 
     // --- for the view ---
+    // The scale of the cells' twips: a grid on a form shown with a larger font than its design
+    // font draws its designed widths and heights that much larger (1: twips as the platform's).
+    // Everything the grid takes or gives in twips for its cells (widths, heights, positions,
+    // mouse positions) is in these scaled twips, so values it measured itself round-trip.
+    double cellScale() const { return cellScale_; }
+    void setCellScale(double scale);
+    int cellPx(double twips) const;             // cell twips to pixels
+    int32_t cellTwips(double pixels) const;     // pixels to cell twips
+    float cellTwipsF(double pixels) const;      // the same without rounding (mouse positions)
+    int32_t platformTwips(int32_t cellTwips) const;  // cell twips to the platform's twips
     int defaultRowHeight() const;  // twips
     int defaultColWidth() const { return 960; }
     int rowHeightPx(int32_t r) const;  // pixels drawn (0 for hidden)
@@ -342,6 +352,7 @@ private:
     int32_t row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     int32_t topRow_ = 1, leftCol_ = 1;
     int32_t mouseRow_ = 0, mouseCol_ = 0;
+    double cellScale_ = 1.0;
     int32_t rowHeightMin_ = 0;
     std::string formatString_;
     bool redraw_ = true;

@@ -23,7 +23,6 @@ namespace sc = automation::sysColor;
 namespace {
 enum MouseKind { Down, Move, Up };
 
-float twipsOf(double px) { return static_cast<float>(px * forms::twipsPerPixel); }
 
 // The place of a picture or text in a cell by an alignment (0-8: left, centre, right by three,
 // top, centre, bottom within each; 9 general: left centre).
@@ -85,7 +84,7 @@ void FlexGridView::relayout() {
     {
         const QSignalBlocker bh(hbar_), bv(vbar_);
         vbar_->setRange(0, std::max(0, g.lastTopRow() - g.FixedRows()));
-        vbar_->setPageStep(std::max(1, area.height() / std::max(1, g.defaultRowHeight() / forms::twipsPerPixel)));
+        vbar_->setPageStep(std::max(1, area.height() / std::max(1, g.cellPx(g.defaultRowHeight()))));
         vbar_->setValue(g.TopRow() - g.FixedRows());
         hbar_->setRange(0, std::max(0, g.lastLeftCol() - g.FixedCols()));
         hbar_->setPageStep(1);
@@ -249,7 +248,7 @@ void FlexGridView::mouseEventOf(QMouseEvent* e, int kind) {
     FlexGrid& g = *grid_;
     int16_t button = kind == Move ? forms::mouseButtonsOf(e->buttons()) : forms::mouseButtonOf(e->button());
     int16_t shift = forms::shiftStateOf(e->modifiers());
-    float x = twipsOf(e->position().x()), y = twipsOf(e->position().y());
+    float x = g.cellTwipsF(e->position().x()), y = g.cellTwipsF(e->position().y());
     if (kind == Down) g.MouseDown.raise(button, shift, x, y);
     else if (kind == Move) g.MouseMove.raise(button, shift, x, y);
     else g.MouseUp.raise(button, shift, x, y);
@@ -291,7 +290,7 @@ void FlexGridView::mouseMoveEvent(QMouseEvent* e) {
         const QPoint pos = e->position().toPoint();
         if (resizingCol_ >= 0 && (e->buttons() & Qt::LeftButton)) {
             const int w = std::max(0, resizeStartWidth_ + pos.x() - resizeStartX_);
-            g.SetColWidth(resizingCol_, forms::pixelsToTwips(w));
+            g.SetColWidth(resizingCol_, g.cellTwips(w));
         } else {
             setCursor(resizeColumnAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
             const int r = g.rowAt(pos.y()), c = g.colAt(pos.x());
@@ -343,7 +342,7 @@ bool FlexGridView::moveByKey(int16_t code, bool extend) {
     int c = extend ? g.ColSel() : g.Col();
     const int minR = g.FixedRows(), maxR = g.Rows() - 1, minC = g.FixedCols(), maxC = g.Cols() - 1;
     const int page =
-        std::max(1, cellArea().height() / std::max(1, g.defaultRowHeight() / forms::twipsPerPixel) - g.FixedRows());
+        std::max(1, cellArea().height() / std::max(1, g.cellPx(g.defaultRowHeight())) - g.FixedRows());
     auto stepRow = [&](int from, int dir) {
         int to = from + dir;
         while (to >= minR && to <= maxR && g.rowHeightPx(to) == 0) to += dir;
@@ -462,7 +461,7 @@ void FlexGridView::dragMoveEvent(QDragMoveEvent* e) {
         FlexGrid::DataPtr d = data;
         int32_t effect = 1;
         int16_t button = forms::mouseButtonsOf(e->buttons()), shift = forms::shiftStateOf(e->modifiers()), state = 2;
-        float x = twipsOf(e->position().x()), y = twipsOf(e->position().y());
+        float x = grid_->cellTwipsF(e->position().x()), y = grid_->cellTwipsF(e->position().y());
         grid_->OLEDragOver.raise(d, effect, button, shift, x, y, state);
         e->setDropAction(actionOf(effect));
         if (effect) e->accept();
@@ -487,7 +486,7 @@ void FlexGridView::dropEvent(QDropEvent* e) {
         FlexGrid::DataPtr d = dataOf(e->mimeData());
         int32_t effect = 1;
         int16_t button = forms::mouseButtonsOf(e->buttons()), shift = forms::shiftStateOf(e->modifiers());
-        float x = twipsOf(e->position().x()), y = twipsOf(e->position().y());
+        float x = grid_->cellTwipsF(e->position().x()), y = grid_->cellTwipsF(e->position().y());
         grid_->OLEDragDrop.raise(d, effect, button, shift, x, y);
         e->setDropAction(actionOf(effect));
         e->accept();

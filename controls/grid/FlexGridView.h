@@ -27,6 +27,8 @@ public:
     // The area the cells are drawn in (inside the frame, without the scroll bars), pixels.
     QRect cellArea() const;
     void detach() { grid_ = nullptr; }
+    // The grid drawn here (none once detached).
+    FlexGrid* grid() const { return grid_; }
     void startDrag();
     // How a drag runs (the toolkit's QDrag::exec unless a test sets another); empty restores it.
     using DragRunner = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions allowed)>;

@@ -139,11 +139,12 @@ void OVIGrid::openListEditor(int16_t KeyAscii) {
     FillLookupList(flex_->Row(), flex_->Col());
     list1_->setFont(gridFont(*flex_));
     const auto g = forms::geometryTwips(*flex_->widget());
-    const int32_t cellH = flex_->CellHeight();
+    // The cell's place in the platform's twips, like the grid's own place.
+    const int32_t cellH = flex_->platformTwips(flex_->CellHeight());
     auto place = forms::geometryTwips(*list1_);
-    place.left = g.left + flex_->CellLeft();
-    place.top = g.top + flex_->CellTop() + cellH;
-    if (flex_->CellWidth() > 0) place.width = flex_->CellWidth();
+    place.left = g.left + flex_->platformTwips(flex_->CellLeft());
+    place.top = g.top + flex_->platformTwips(flex_->CellTop()) + cellH;
+    if (flex_->CellWidth() > 0) place.width = flex_->platformTwips(flex_->CellWidth());
     if (cellH > 0) {
         int32_t n =
             static_cast<int32_t>(automation::RoundHalfEven(static_cast<double>(g.height - place.top - cellH) / cellH));
@@ -178,8 +179,10 @@ void OVIGrid::openTextEditor(int16_t KeyAscii) {
     miEditRow = flex_->Row();
     miEditCol = flex_->Col();
     const auto g = forms::geometryTwips(*flex_->widget());
-    forms::setGeometryTwips(*text1_, {g.left + flex_->CellLeft(), g.top + flex_->CellTop(), flex_->CellWidth() - 10,
-                                      flex_->CellHeight() - 10});
+    forms::setGeometryTwips(*text1_, {g.left + flex_->platformTwips(flex_->CellLeft()),
+                                      g.top + flex_->platformTwips(flex_->CellTop()),
+                                      flex_->platformTwips(flex_->CellWidth()) - 10,
+                                      flex_->platformTwips(flex_->CellHeight()) - 10});
     text1_->raise();
     text1_->show();
     text1_->setFocus(Qt::OtherFocusReason);
@@ -220,9 +223,12 @@ void OVIGrid::ShowLookupButton(bool bHide) {
         return;
     }
     const int32_t w = cmdLookup_->Width();
+    // The button's place in the platform's twips (the cell's own are scaled with the grid's cells).
+    const int32_t left = g.platformTwips(g.CellLeft()), top = g.platformTwips(g.CellTop());
+    const int32_t width = g.platformTwips(g.CellWidth()), height = g.platformTwips(g.CellHeight());
     if (g.BorderStyle() == 1)
-        cmdLookup_->Move(g.CellLeft() + g.CellWidth() - w - 30, g.CellTop(), w, g.CellHeight() - 30);
-    else cmdLookup_->Move(g.CellLeft() + g.CellWidth() - w - 20, g.CellTop() + 20, w, g.CellHeight() - 30);
+        cmdLookup_->Move(left + width - w - 30, top, w, height - 30);
+    else cmdLookup_->Move(left + width - w - 20, top + 20, w, height - 30);
     cmdLookup_->raise();
     cmdLookup_->SetVisible(true);
 }

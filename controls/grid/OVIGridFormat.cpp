@@ -24,7 +24,7 @@ int32_t nearest(double v) { return automation::RoundHalfEvenToLong(v); }
 double OVIGrid::TextWidth(const std::string& text) const {
     // The surface's own font, whatever the grid's Font is.
     const QFontMetricsF fm(surface_->font());
-    return fm.horizontalAdvance(QString::fromStdString(text)) * forms::twipsPerPixel;
+    return fm.horizontalAdvance(QString::fromStdString(text)) * forms::twipsPerPixel / flex_->cellScale();
 }
 
 void OVIGrid::OLEDrag() { flex_->OLEDrag(); }
@@ -71,7 +71,7 @@ void OVIGrid::EvenGridColumns(const std::optional<int32_t>& StartColArg, const s
     const bool redraw = flex_->Redraw();
     if (redraw) flex_->SetRedraw(false);
     if (StartCol < flex_->Cols()) {
-        const double gridWidth = forms::pixelsToTwips(flex_->widget()->width());
+        const double gridWidth = flex_->cellTwips(flex_->widget()->width());
         float w = static_cast<float>(((gridWidth - 280) - flex_->ColPos(StartCol)) / (flex_->Cols() - StartCol));
         for (int32_t c = StartCol; c < flex_->Cols(); ++c) {
             const std::string header = flex_->TextMatrix(0, c);

@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "platform/forms/Frame.h"
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/forms/UpDown.h"
+#include "controls/grid/FlexGridView.h"
 #include "controls/grid/OVIGrid.h"
 #include "shared/unitcontrol/ovUnitControl.h"
 
@@ -78,6 +81,27 @@ protected:
 
 private:
     std::function<void(Qt::FocusReason)> onFocus_;
+};
+
+// An option button of the graphical style: a push button that stays pressed while it is the
+// selected option of its group, showing its picture (or caption).
+class GraphicalOption : public forms::OptionButton {
+public:
+    using forms::OptionButton::OptionButton;
+    QSize sizeHint() const override { return {0, 0}; }  // takes the designed size
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton o;
+        o.initFrom(this);
+        o.text = text();
+        o.icon = icon();
+        o.iconSize = iconSize();
+        o.state |= (isChecked() || isDown()) ? QStyle::State_Sunken | QStyle::State_On : QStyle::State_Raised;
+        p.drawControl(QStyle::CE_PushButton, o);
+    }
 };
 
 // Kinds whose size follows their text or their contents (never stretched by the form).
@@ -148,6 +172,14 @@ QSize ChildForm::controlsExtent() const {
             {scaled(p.design.left), scaled(p.design.top), scaled(p.design.width), scaled(p.design.height)});
         if (g.width() > designed.width() + 1) right = std::max(right, g.right() + 1);
         if (g.height() > designed.height() + 1) bottom = std::max(bottom, g.bottom() + 1);
+    }
+    for (const Placed& p : placed_) {
+        // A control moved along to make room keeps its designed width beyond its new place.
+        if (!p.widget || p.widget->parentWidget() != this || !p.widget->isVisibleTo(this)) continue;
+        const QRect designed = forms::toPixels(
+            {scaled(p.design.left), scaled(p.design.top), scaled(p.design.width), scaled(p.design.height)});
+        const int x = p.widget->x();
+        if (x > designed.x() + 1) right = std::max(right, x + designed.width());
     }
     return {forms::pixelsToTwips(right), forms::pixelsToTwips(bottom)};
 }
@@ -301,7 +333,9 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
             break;
         }
         case ControlKind::CheckBox: w = new forms::CheckBox(caption, parent); break;
-        case ControlKind::OptionButton: w = new forms::OptionButton(caption, parent); break;
+        case ControlKind::OptionButton:
+            w = (row.flags & kGraphical) ? new GraphicalOption(caption, parent) : new forms::OptionButton(caption, parent);
+            break;
         case ControlKind::Frame:
         case ControlKind::BorderlessFrame: {
             auto* f = new forms::Frame(parent);
@@ -351,6 +385,47 @@ void ChildForm::applyScale() {
         placeDesigned(*p.widget, p.design);
         growCaption(*p.widget, p.kind);
     }
+    scaleGrids();
+    makeRoomRight();
+}
+
+void ChildForm::scaleGrids() {
+    // A grid's designed column widths and row heights scale with the form's font as well: the
+    // grids of the table and those a form made itself.
+    for (auto* view : findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<OVIGrid::FlexGridView*>(view); v && v->grid()) v->grid()->setCellScale(scale_);
+}
+
+void ChildForm::makeRoomRight() {
+    // Inside the containers first, then the containers that grew among their neighbours.
+    shiftRightNeighbours();
+    fitContainers();
+    shiftRightNeighbours();
+}
+
+void ChildForm::shiftRightNeighbours() {
+    // Within each container, in the order of the designed lefts: a control whose right edge lies
+    // past its designed right pushes every control designed to its right on an overlapping row to
+    // its right edge plus the designed gap between the two.
+    std::vector<const Placed*> order;
+    for (const Placed& p : placed_)
+        if (p.widget) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Placed* a, const Placed* b) { return a->design.left < b->design.left; });
+    for (const Placed* a : order) {
+        QWidget& wa = *a->widget;
+        if (wa.isHidden() || a->kind == ControlKind::TabButton) continue;
+        const int designedRight = forms::twipsToPixels(scaled(a->design.right()));
+        if (wa.geometry().right() + 1 <= designedRight + 1) continue;
+        for (const Placed* b : order) {
+            if (b == a || b->widget->parentWidget() != wa.parentWidget() || b->design.left < a->design.right()) continue;
+            QWidget& wb = *b->widget;
+            if (wb.geometry().bottom() < wa.geometry().top() || wb.geometry().top() > wa.geometry().bottom()) continue;
+            const int gap = forms::twipsToPixels(scaled(b->design.left - a->design.right()));
+            const int wanted = wa.geometry().right() + 1 + gap;
+            if (wb.x() < wanted) wb.move(wanted, wb.y());
+        }
+    }
 }
 
 void ChildForm::fitContainers() {
@@ -377,7 +452,8 @@ void ChildForm::fitContainers() {
 
 void ChildForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    fitContainers();  // the controls inside have taken their sizes by now
+    scaleGrids();
+    makeRoomRight();  // the controls inside have taken their sizes by now
 }
 
 void ChildForm::growCaption(QWidget& w, ControlKind kind) {
@@ -394,7 +470,6 @@ void ChildForm::changeEvent(QEvent* event) {
     if (s == scale_) return;
     scale_ = s;
     applyScale();
-    fitContainers();
     handle("Form_FontScaled", [this] { Form_FontScaled(); });
 }
 

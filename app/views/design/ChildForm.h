@@ -284,6 +284,11 @@ private:
     };
     void applyScale();
     void fitContainers();
+    // Moves the controls to the right of one that grew past its place (a caption wider than its
+    // label, a frame that grew) along, so that nothing covers it; then the containers grow.
+    void makeRoomRight();
+    void scaleGrids();
+    void shiftRightNeighbours();
     void growCaption(QWidget& w, ControlKind kind);
     void onTabButtonFocus(Qt::FocusReason reason);
     double currentScale() const;

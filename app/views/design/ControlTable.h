@@ -50,6 +50,7 @@ enum ControlFlags : uint32_t {
     kLocked = 512,         // a text box the user cannot edit
     kNoBorder = 1024,      // a text box without its frame
     kButtonFace = 2048,    // a text box on the button-face colour
+    kGraphical = 4096,     // an option button drawn as a push button (pressed while selected)
 };
 
 struct ControlRow {

@@ -1,5 +1,7 @@
 #include "app/views/design/frm_CRCPEnv.h"
 
+#include "app/views/design/PickerDates.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -69,10 +71,6 @@ constexpr ControlRow kControls[] = {
 // The temperatures of txtCRCPEnv(1) to (4).
 constexpr int32_t kBoxIds[] = {0, sCriticalMinTemp, sCriticalMaxTemp, sNonCriticalMinTemp, sNonCriticalMaxTemp};
 
-// Dates travel as the platform's day numbers (from 30 December 1899) and as QDate in the picker.
-const QDate kDayZero(1899, 12, 30);
-QDate toQDate(const Variant& v) { return kDayZero.addDays(static_cast<qint64>(std::floor(v.toDate()))); }
-Variant fromQDate(const QDate& d) { return Variant::fromDate(static_cast<double>(kDayZero.daysTo(d))); }
 
 }  // namespace
 
@@ -120,7 +118,7 @@ void frm_CRCPEnv::InitControls() {
     const tProperty p = mclsEAEnvironment->GetPropUDT(sCriticalMinTemp);
     LoadUnits(*selector, p);
     selector->SetCurrentUnit(p.iUnit);
-    const QDate c = toQDate(mclsEAEnvironment->GetPropValue(dConstructionDate));
+    const QDate c = pickerDate(mclsEAEnvironment->GetPropValue(dConstructionDate));
     auto* picker = control<DatePicker>("dtpMinTempDate");
     picker->setMaxDate(c.addYears(1));
     picker->setMaxDate(picker->maxDate().addDays(-1));
@@ -143,7 +141,7 @@ void frm_CRCPEnv::RefreshProperty(int32_t iPropID, const Variant& vData) {
     switch (iPropID) {
     case sDaysBeforeFullStrength: {
         control<QLabel>("lblEndDate")->setText(QString::fromStdString(vData.toString()));
-        const QDate c = toQDate(mclsEAEnvironment->GetPropValue(dConstructionDate));
+        const QDate c = pickerDate(mclsEAEnvironment->GetPropValue(dConstructionDate));
         picker->setMinDate(c.addDays(static_cast<qint64>(platform::automation::Val(vData.toString()))));
         break;
     }
@@ -159,7 +157,7 @@ void frm_CRCPEnv::RefreshProperty(int32_t iPropID, const Variant& vData) {
             text->setText(QString::fromStdString(platform::automation::Format(vData, "0.0")));
         break;
     }
-    case dMinTempDate: picker->setValue(toQDate(vData)); break;
+    case dMinTempDate: picker->setValue(pickerDate(vData)); break;
     case bEstimateDate: control<OptionButton>("optDate", 0)->setValue(vData.toBoolean()); break;
     case bUserDefinedDate:
         control<OptionButton>("optDate", 1)->setValue(vData.toBoolean());
@@ -169,7 +167,7 @@ void frm_CRCPEnv::RefreshProperty(int32_t iPropID, const Variant& vData) {
     case dConstructionDate: {
         // The coldest day is looked for from 28 days after construction to a year after it; the
         // picker moves its date into that window, and the date it then shows is stored.
-        const QDate c = toQDate(vData);
+        const QDate c = pickerDate(vData);
         if (picker->value() < c.addDays(kCriticalDays)) {
             picker->setMaxDate(c.addYears(1));
             picker->setMaxDate(picker->maxDate().addDays(-1));
@@ -178,7 +176,7 @@ void frm_CRCPEnv::RefreshProperty(int32_t iPropID, const Variant& vData) {
             picker->setMinDate(c.addDays(kCriticalDays));
             picker->setMaxDate(c.addYears(1).addDays(-1));
         }
-        mclsEAEnvironment->SetPropValue(dMinTempDate, fromQDate(picker->value()), -1);
+        mclsEAEnvironment->SetPropValue(dMinTempDate, modelDate(picker->value()), -1);
         break;
     }
     default: break;
@@ -211,7 +209,7 @@ void frm_CRCPEnv::optDate_Click() {
 void frm_CRCPEnv::dtpMinTempDate_Change() {
     WriteBack wb(*this);
     if (!wb || !mclsEAEnvironment) return;
-    mclsEAEnvironment->SetPropValue(dMinTempDate, fromQDate(control<DatePicker>("dtpMinTempDate")->value()), -1);
+    mclsEAEnvironment->SetPropValue(dMinTempDate, modelDate(control<DatePicker>("dtpMinTempDate")->value()), -1);
 }
 
 void frm_CRCPEnv::unitControl_Change(int32_t iNewUnit) {

@@ -1,5 +1,7 @@
 #include "app/views/design/frm_WeatherData.h"
 
+#include <cmath>
+
 #include "app/frame/services/mod_Main.h"
 #include "controls/grid/FlexGrid.h"
 #include "controls/grid/OVIGrid.h"
@@ -79,8 +81,12 @@ void frm_WeatherData::Form_Load() {
     f.SetTextMatrix(kTotalRow, 0, "Total");
     f.SetTextMatrix(0, 1, "Rainfall");
     f.SetColAlignment(1, kAlignRightCenter);
-    g->SetColWidth(1, platform::forms::geometryTwips(*controlWidget("unitControls")).width);
-    g->SetColWidth(0, platform::forms::geometryTwips(*g->widget()).width - 120 - g->ColWidth(1));
+    // In the grid's own (font-scaled) twips.
+    const auto designTwips = [&](QWidget& w) {
+        return static_cast<int32_t>(std::lround(platform::forms::geometryTwips(w).width / fontScale()));
+    };
+    g->SetColWidth(1, designTwips(*controlWidget("unitControls")));
+    g->SetColWidth(0, designTwips(*g->widget()) - 120 - g->ColWidth(1));
     g->SetColAllowEdit(1, true);
     g->FillBackground(kTotalRow, kTotalRow, 1, 1, sysColor::ButtonFace, true);
     for (int c = 0; c < 2; ++c) {

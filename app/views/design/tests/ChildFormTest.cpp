@@ -10,6 +10,8 @@
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "app/views/design/ChildForm.h"
 #include "app/views/design/tests/RecordingModel.h"
+#include "controls/grid/FlexGrid.h"
+#include "controls/grid/OVIGrid.h"
 #include "model/core/SharedState.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "platform/forms/Controls.h"
@@ -256,6 +258,86 @@ TEST_F(ChildFormFocusTest, TabPastTheLastAndShiftTabPastTheFirstLeaveForTheLists
     form.box(0)->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(form.box(0), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form.box(1));
+}
+
+// Captions too wide for their designed labels, beside boxes, in the form and in a frame.
+class CrowdedForm : public ChildForm {
+public:
+    CrowdedForm() : ChildForm(6000, 2000, 6000, 2000) {}
+    std::string formTypeName() const override { return "frm_Crowded"; }
+
+protected:
+    void Form_Load() override {
+        static constexpr ControlRow rows[] = {
+            {"lblWide", -1, ControlKind::Label, nullptr, 120, 150, 600, 255, "A caption far wider than its label:",
+             kTransparent},
+            {"txtBeside", -1, ControlKind::TextBox, nullptr, 840, 120, 1500, 315},
+            {"txtFar", -1, ControlKind::TextBox, nullptr, 2460, 120, 1000, 315},
+            {"txtBelow", -1, ControlKind::TextBox, nullptr, 840, 600, 1500, 315},
+            {"fraBox", -1, ControlKind::Frame, nullptr, 120, 1000, 2400, 900, "Frame"},
+            {"lblInside", -1, ControlKind::Label, "fraBox", 120, 360, 600, 255, "Another wide caption here:",
+             kTransparent},
+            {"txtInside", -1, ControlKind::TextBox, "fraBox", 840, 330, 1440, 315},
+            {"txtRightOfFrame", -1, ControlKind::TextBox, nullptr, 2640, 1300, 1000, 315},
+        };
+        layoutControls(rows);
+    }
+};
+
+TEST(ChildFormLayoutTest, AWideCaptionPushesItsRowAlongAndItsFrameGrows) {
+    platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont(8);
+    CrowdedForm form;
+    form.Load();
+    form.show();
+    auto* label = form.controlWidget("lblWide");
+    auto* beside = form.controlWidget("txtBeside");
+    auto* far = form.controlWidget("txtFar");
+    ASSERT_GT(label->width(), platform::forms::twipsToPixels(600));  // the caption widened its label
+    // The box beside it keeps the designed gap of 120 twips, and the box after it its own gap.
+    EXPECT_EQ(beside->x(), label->geometry().right() + 1 + platform::forms::twipsToPixels(120));
+    EXPECT_EQ(far->x(), beside->geometry().right() + 1 + platform::forms::twipsToPixels(120));
+    EXPECT_EQ(beside->width(), platform::forms::twipsToPixels(1500));
+    // Another row stays where it was designed.
+    EXPECT_EQ(form.controlWidget("txtBelow")->geometry(), platform::forms::toPixels({840, 600, 1500, 315}));
+    // Inside the frame likewise; the frame grows to keep its margin, and pushes its own row.
+    auto* frame = form.controlWidget("fraBox");
+    auto* inside = form.controlWidget("txtInside");
+    EXPECT_GE(inside->x(), form.controlWidget("lblInside")->geometry().right() + 1);
+    EXPECT_EQ(frame->width(), inside->geometry().right() + 1 + platform::forms::twipsToPixels(120));
+    EXPECT_GE(form.controlWidget("txtRightOfFrame")->x(), frame->geometry().right() + 1);
+    // The minimum size holds the pushed controls.
+    EXPECT_GE(form.xMinWidth(), platform::forms::pixelsToTwips(far->geometry().right() + 1));
+}
+
+// A grid of the table with two designed column widths.
+class GridForm : public ChildForm {
+public:
+    GridForm() : ChildForm(4000, 2000, 4000, 2000) {}
+    std::string formTypeName() const override { return "frm_Grid"; }
+
+protected:
+    void Form_Load() override {
+        static constexpr ControlRow rows[] = {{"grdValues", -1, ControlKind::Grid, nullptr, 120, 120, 3600, 1500}};
+        layoutControls(rows);
+        grid("grdValues")->SetCols(2);
+        grid("grdValues")->SetColWidth(0, 1500);
+    }
+};
+
+TEST(ChildFormFontTest, AGridsColumnsScaleWithTheFont) {
+    platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints big(14);
+    GridForm form;
+    form.Load();
+    auto& flex = form.grid("grdValues")->flex();
+    const double s = form.fontScale();
+    ASSERT_GT(s, 1.2);
+    EXPECT_EQ(form.grid("grdValues")->ColWidth(0), 1500);  // the form's twips stay as designed
+    EXPECT_NEAR(flex.colWidthPx(0), 100 * s, 1);
+    // What the grid measures itself comes back as it was measured.
+    flex.SetColWidth(1, flex.cellTwips(80));
+    EXPECT_EQ(flex.colWidthPx(1), 80);
 }
 
 TEST(ChildFormFontTest, ALargerFontScalesPlacesAndMinimumsAndGrowsCaptions) {
