@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "app/frame/CommandEnabling.h"
 #include "app/frame/PaneSplitters.h"
 
 #include <cstdint>
@@ -18,8 +19,14 @@
 namespace platform::forms {
 class MenuItemArray;
 }
+namespace kv3dom {
+class Project;
+class clsStrategy;
+class clsComparison;
+}  // namespace kv3dom
 namespace ovutillib {
 class clsScrollbar;
+class clsOVTooltip;
 class clsOVSubclass;
 namespace instance {
 class InstanceServer;
@@ -34,6 +41,7 @@ class QPushButton;
 class QToolBar;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace kestravo3 {
 
@@ -47,8 +55,37 @@ public:
 
     // The load handler: builds the window and starts listening for a second instance.
     virtual void Form_Load();
-    // Derives the enabled state of every command from the program state.
+    // Derives the enabled state of every command from the program state: the groups below by
+    // the state (no project, no current strategy, a current strategy), then the Strategy and
+    // Comparison menus by view.
     virtual void EnableControls();
+    // The command groups, each from the state it is given.
+    void EnableViewTools(bool bEnabled);
+    void EnableEditTools(bool bEnabled);
+    void EnableFileTools(bool bHasDoc, bool bHasStrategy, bool bRunning, bool bChanged);
+    void EnableStrategyTools(bool bHasDoc, bool bHasStrategy, bool bRunning);
+    void EnableComparisonTools(bool bHasDoc, bool bHasComparison, bool bRunning) override;
+    // The map tools: enabled or not; all released.
+    void EnableEnvToolbar(bool bEnable);
+    void ClearEnvToolbar();
+    // The toolbars' clicks: a main button runs its key, a view button shows its view (1-3).
+    void tbMain_ButtonClick(const std::string& key);
+    void tbView_ButtonClick(int index);
+    // The window's model references (set as projects, strategies and comparisons are opened,
+    // selected and closed); nothing for none.
+    std::shared_ptr<kv3dom::Project> mo_Project() const { return mo_Project_; }
+    void setMoProject(std::shared_ptr<kv3dom::Project> project);
+    std::shared_ptr<kv3dom::clsStrategy> mo_Strategy() const { return mo_Strategy_; }
+    void setMoStrategy(std::shared_ptr<kv3dom::clsStrategy> strategy);
+    std::shared_ptr<kv3dom::clsComparison> currentComparison() const { return currentComparison_; }
+    void setCurrentComparison(std::shared_ptr<kv3dom::clsComparison> comparison);
+    // A command's Enabled, kept also while it is hidden (a hidden action reads as disabled).
+    static void setCommandEnabled(QAction& action, bool on);
+    static bool isCommandEnabled(const QAction& action);
+    // A button of tbMain or tbNavBar by key, of tbView by index (1-3); nullptr for none.
+    QAction* mainButton(const std::string& key) const;
+    QAction* navButton(const std::string& key) const;
+    QAction* viewButton(int index) const;
     virtual void LayoutMainWindow();
     // Runs a command of the menus and toolbars by its key.
     virtual void MenuAction(const std::string& sKey);
@@ -103,6 +140,18 @@ public:
     // The band's two rows: tbMain and tbView above, tbNavBar and picNavBar (cboStrategy,
     // lblLocation) below.
     void ArrangeToolbars();
+    // The band on a resize: the rows' widths, then its etched edge and two shadow lines.
+    void picOuterToolbar_Resize();
+    // The strategy views of the project type (1: the CRCP view; 3: the early-age and long-term
+    // JPCP views), each loading its forms; other types make none.
+    void CreateStrategyViews();
+    // The validation tree's tooltip (nothing when it could not be made) and the hovered nodes
+    // it was last written for.
+    ovutillib::clsOVTooltip* validationTooltip() const { return validationTip_.get(); }
+    QTreeWidgetItem*& hoveredValidationNode() { return hoveredNode_; }
+    QTreeWidgetItem*& previousValidationNode() { return previousHoveredNode_; }
+    // The mouse over the validation pane outside its tree: the hovered nodes are forgotten.
+    void picValidation_MouseMove();
     // The width of the contents pane and what it holds (pixels).
     void SetContentsWidth(int iWidth);
     QToolBar* tbNavBar() const { return tbNavBar_; }
@@ -148,8 +197,7 @@ public:
     void addContentsNode(const std::string&, const std::string&, const std::string&) override {}
     void removeContentsNode(const std::string&) override {}
     void setMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
-    void EnableComparisonTools(bool, bool, bool) override {}
-    bool strategyStopEnabled() const override { return false; }
+    bool strategyStopEnabled() const override;
 
     // A second instance's command line arrived; it brings the window forward and opens the
     // files of a text longer than one character. True: the text was taken.
@@ -163,9 +211,15 @@ protected:
 
 private:
     class CopyDataClient;
+    // A menu item or button of the enabling tables (the combo is no action: nullptr).
+    QAction* commandAction(CommandKind kind, const std::string& name) const;
+    void applyRules(std::span<const CommandRule> rules, int which, bool running);
     void buildContentsPane();
     void buildMenus();
     void buildToolbarBand();
+    void paintBand();
+    void refitStatusPanel();
+    void releaseWindowObjects();
     QWidget* picOuterToolbar_ = nullptr;
     QToolBar* tbMain_ = nullptr;
     QToolBar* tbView_ = nullptr;
@@ -192,6 +246,13 @@ private:
     QTimer* tmrStatusClear_ = nullptr;
     PaneSplitters splitters_;
     bool mbShowValidation_ = true;
+    std::shared_ptr<kv3dom::Project> mo_Project_;
+    std::shared_ptr<kv3dom::clsStrategy> mo_Strategy_;
+    std::shared_ptr<kv3dom::clsComparison> currentComparison_;
+    std::shared_ptr<ovutillib::clsOVTooltip> validationTip_;
+    QTreeWidgetItem* hoveredNode_ = nullptr;
+    QTreeWidgetItem* previousHoveredNode_ = nullptr;
+    int lastWindowState_ = -1;
     std::shared_ptr<CopyDataClient> copyData_;
     std::unique_ptr<ovutillib::clsOVSubclass> subclass_;
     std::unique_ptr<ovutillib::instance::InstanceServer> instance_;

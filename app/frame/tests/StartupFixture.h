@@ -36,6 +36,8 @@ struct Box {
 class RecordingMDI : public frm_MDI {
 public:
     void MenuAction(const std::string& sKey) override { actions.push_back(sKey); }
+    void SetView(int32_t iView) override { views.push_back(iView); }
+    std::vector<int32_t> views;
     void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles,
                           const std::vector<std::string>& sFiles) override {
         opened.push_back({sFile, iNumFiles, sFiles});
@@ -157,6 +159,20 @@ protected:
     int32_t boxAnswer = 1;
     std::vector<std::string> optionPages;
     std::function<void()> onOptions;
+};
+
+// The program started on the build's data, no project created at start: its main window.
+class Kv3StartedWindowTest : public Kv3StartupTest {
+protected:
+    void SetUp() override {
+        Kv3StartupTest::SetUp();
+        storeOption("Options", "EnvDataPath", envDataFolder());
+        storeOption("Options", "CreateNewProject", "False");
+        window = start(programFolder());
+        ASSERT_NE(window, nullptr);
+        boxes.clear();
+    }
+    RecordingMDI* window = nullptr;
 };
 
 }  // namespace kestravo3::testing
