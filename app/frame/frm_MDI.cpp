@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame/mod_Main.h"
-#include "app/frame/IGUIView.h"
+#include "app/frame/Views.h"
 #include "app/frame/ImageLists.h"
 #include "app/frame/MainMenuTable.h"
 #include "app/frame/services/mod_Main.h"
@@ -186,7 +186,7 @@ void frm_MDI::buildMenus() {
         case MenuRun::Exit: connect(action, &QAction::triggered, this, [this] { close(); }); break;
         case MenuRun::Help: connect(action, &QAction::triggered, this, [key] { ShowHelp(std::stoi(key)); }); break;
         case MenuRun::Open: connect(action, &QAction::triggered, this, [key] { ShellOpen(gsPathApp + key); }); break;
-        case MenuRun::Own:
+        case MenuRun::Own: connectOwnCommand(name, action); break;
         case MenuRun::None: break;
         }
     }
@@ -272,7 +272,7 @@ void frm_MDI::buildToolbarBand() {
         a->setObjectName(QString::fromStdString(key));
         a->setData(QString::fromUtf8(b.tag));
         a->setCheckable(std::string_view(b.tag) == "env");  // the map's mouse tools stay pressed
-        connect(a, &QAction::triggered, this, [this, key] { MenuActionNavBar(key); });
+        connect(a, &QAction::triggered, this, [this, key] { tbNavBar_ButtonClick(key); });
     }
     picNavBar_ = new QWidget(picOuterToolbar_);
     picNavBar_->setObjectName(QStringLiteral("picNavBar"));
@@ -717,6 +717,7 @@ void frm_MDI::Form_Load() {
     // works without being found.
     instance_->listen(gsExeName, this);
     LoadMRU();
+    bListEditAccepted_ = true;
 }
 
 int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->width()); }
@@ -753,30 +754,28 @@ void frm_MDI::picValidation_MouseMove() {
 }
 
 void frm_MDI::CreateStrategyViews() {
-    auto create = [](const char* className) {
-        std::shared_ptr<IGUIView> view = CreateViewObject(className);
+    auto create = [](ViewKind kind) {
+        std::shared_ptr<IGUIView> view = createView(kind);
         if (view) view->LoadForms();
         return view;
     };
     if (giProjectType == 1) {
-        gShortTermView = create("clsEACRCP");
+        gShortTermView = create(ViewKind::EarlyLifeCRCP);
     } else if (giProjectType == 3) {
-        gShortTermView = create("clsEAJPCP");
-        gLongTermView = create("clsLTJPCP");
+        gShortTermView = create(ViewKind::EarlyAgeJPCP);
+        gLongTermView = create(ViewKind::LongTermJPCP);
     }
 }
 
 void frm_MDI::releaseWindowObjects() {
     mo_ScrollBars_.reset();
     ReleaseViews();
-    currentComparison_.reset();
-    mo_Strategy_.reset();
-    mo_Project_.reset();
+    mo_Comparison.reset();
+    mo_Strategy.reset();
+    mo_Project.reset();
     hoveredNode_ = nullptr;
     previousHoveredNode_ = nullptr;
 }
-
-void frm_MDI::MenuAction(const std::string&) {}
 
 void frm_MDI::OpenProjectFiles(const std::string&, int32_t, const std::vector<std::string>&) {}
 

@@ -20,10 +20,16 @@ namespace platform::forms {
 class MenuItemArray;
 }
 namespace kv3dom {
+class Projects;
 class Project;
+class colStrategies;
+class colComparisons;
 class clsStrategy;
 class clsComparison;
 }  // namespace kv3dom
+namespace platform::automation {
+class Variant;
+}
 namespace ovutillib {
 class clsScrollbar;
 class clsOVTooltip;
@@ -44,6 +50,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kestravo3 {
+
+class IGUIForm;
+class IGUIView;
 
 // The window class by which a second instance finds the main window.
 inline constexpr const char* kMainWindowClass = "frm_MDI";
@@ -72,13 +81,35 @@ public:
     void tbMain_ButtonClick(const std::string& key);
     void tbView_ButtonClick(int index);
     // The window's model references (set as projects, strategies and comparisons are opened,
-    // selected and closed); nothing for none.
-    std::shared_ptr<kv3dom::Project> mo_Project() const { return mo_Project_; }
-    void setMoProject(std::shared_ptr<kv3dom::Project> project);
-    std::shared_ptr<kv3dom::clsStrategy> mo_Strategy() const { return mo_Strategy_; }
-    void setMoStrategy(std::shared_ptr<kv3dom::clsStrategy> strategy);
-    std::shared_ptr<kv3dom::clsComparison> currentComparison() const { return currentComparison_; }
-    void setCurrentComparison(std::shared_ptr<kv3dom::clsComparison> comparison);
+    // selected and closed); nothing for none. mo_Comparison is the current comparison.
+    std::shared_ptr<kv3dom::Projects> mo_Projects;
+    std::shared_ptr<kv3dom::Project> mo_Project;
+    std::shared_ptr<kv3dom::colStrategies> mo_Strategies;
+    std::shared_ptr<kv3dom::colComparisons> mo_Comparisons;
+    std::shared_ptr<kv3dom::clsStrategy> mo_Strategy;
+    std::shared_ptr<kv3dom::clsComparison> mo_Comparison;
+    // The model's events as the window handles them (the project collection's and the
+    // project's by name; the strategies', the current strategy's and the comparisons' by id).
+    void mo_Projects_DataChange(const std::string& PropertyName);
+    void mo_Project_DataChange(const std::string& PropertyName);
+    void mo_Strategies_DataChange(int32_t iPropID, const platform::automation::Variant& vData);
+    void mo_Comparisons_DataChange(int32_t iPropID, const platform::automation::Variant& vData);
+    void mo_Strategy_DataChange(int32_t iPropID, const platform::automation::Variant& vData);
+    // The current strategy's row: its label (title) or status text.
+    void UpdateStrategyListItem(int32_t iPropID, const platform::automation::Variant& vData);
+    // The strategy type chosen in the combo; the view shown again when that matters.
+    void cboStrategy_Click();
+    // The user renamed a row (stored while list edits are accepted; an empty title too).
+    void lvStrategies_AfterLabelEdit(const std::string& NewString);
+    // The context-menu key, F2, Up and Down in the list.
+    void lvStrategies_KeyUp(int32_t KeyCode);
+    bool bListEditAccepted() const { return bListEditAccepted_; }
+    void setBListEditAccepted(bool accepted) { bListEditAccepted_ = accepted; }
+    // Filled by the documents and the views (stand-ins until they land): the window back to
+    // no project; a list row made current; a strategy view's analysis state.
+    virtual void CloseProjectView(bool bHideContents);
+    virtual void SetCurrentStrategy(QTreeWidgetItem* oItem);
+    virtual void SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis);
     // A command's Enabled, kept also while it is hidden (a hidden action reads as disabled).
     static void setCommandEnabled(QAction& action, bool on);
     static bool isCommandEnabled(const QAction& action);
@@ -144,7 +175,7 @@ public:
     void picOuterToolbar_Resize();
     // The strategy views of the project type (1: the CRCP view; 3: the early-age and long-term
     // JPCP views), each loading its forms; other types make none.
-    void CreateStrategyViews();
+    virtual void CreateStrategyViews();
     // The validation tree's tooltip (nothing when it could not be made) and the hovered nodes
     // it was last written for.
     ovutillib::clsOVTooltip* validationTooltip() const { return validationTip_.get(); }
@@ -159,6 +190,41 @@ public:
     QToolBar* tbMain() const { return tbMain_; }
     QComboBox* cboStrategy() const { return cboStrategy_; }
     QLabel* lblLocation() const { return lblLocation_; }
+    // The commands of MenuAction, one per key.
+    void NewProjectCommand();
+    void CloseProjectCommand();
+    void EventLogCommand();
+    void OpenCommand();
+    void FileCheckerCommand();
+    void SaveCommand();
+    void SaveAsCommand();
+    void OptionsCommand();
+    void AboutCommand();
+    void CutCommand();
+    void CopyCommand();
+    void PasteCommand();
+    void PrintCommand();
+    // The menu commands that act by themselves.
+    void mnuStrategyBatch_Click();
+    void mnuStrategyRename_Click();
+    void strategyDefaultsCommand(bool useAsDefault);
+    // A web page of the Help menu by its item's name: its address from the settings
+    // (WebPages\<item name>); unset, a box says so.
+    static void OpenWebPage(const std::string& itemName);
+    // A navigation button: the strategy and comparison commands, or in the project view the
+    // project view's map tools (one of Select, Zoom In and Pan stays pressed).
+    void tbNavBar_ButtonClick(const std::string& key);
+    // What the project documents and the pop-up give the commands (stand-ins until they land):
+    // a new project started (False: the dialog was cancelled), the strategy-type combo filled,
+    // the report shown in the pop-up, its scroll bars for the next page, whether it shows, the
+    // project view's map made anew, and the forms the views have loaded.
+    virtual bool StartNewProject(bool bClearTree, bool bAsk);
+    virtual void FillStrategyTypeCombo();
+    virtual void ShowReport();
+    virtual void SetPopUpScroll(bool bScroll);
+    virtual bool popUpShown() const;
+    virtual void InitProjectMap();
+    virtual std::vector<IGUIForm*> loadedForms() const;
     // The strategy and comparison commands (filled by the strategy commands' issue).
     virtual void MenuActionNavBar(const std::string& sKey);
     // The showing of an area (1 project, 2 strategies, 3 comparisons; filled by the views).
@@ -220,6 +286,10 @@ private:
     void paintBand();
     void refitStatusPanel();
     void releaseWindowObjects();
+    void removeProject(const std::string& key);
+    void showNoItemsHint(int32_t contents);
+    void connectOwnCommand(const std::string& name, QAction* action);
+    std::string askSaveAsName();
     QWidget* picOuterToolbar_ = nullptr;
     QToolBar* tbMain_ = nullptr;
     QToolBar* tbView_ = nullptr;
@@ -246,13 +316,11 @@ private:
     QTimer* tmrStatusClear_ = nullptr;
     PaneSplitters splitters_;
     bool mbShowValidation_ = true;
-    std::shared_ptr<kv3dom::Project> mo_Project_;
-    std::shared_ptr<kv3dom::clsStrategy> mo_Strategy_;
-    std::shared_ptr<kv3dom::clsComparison> currentComparison_;
     std::shared_ptr<ovutillib::clsOVTooltip> validationTip_;
     QTreeWidgetItem* hoveredNode_ = nullptr;
     QTreeWidgetItem* previousHoveredNode_ = nullptr;
     int lastWindowState_ = -1;
+    bool bListEditAccepted_ = false;  // from the end of loading on
     std::shared_ptr<CopyDataClient> copyData_;
     std::unique_ptr<ovutillib::clsOVSubclass> subclass_;
     std::unique_ptr<ovutillib::instance::InstanceServer> instance_;

@@ -6,6 +6,7 @@
 
 #include "app/frame/frm_MDI.h"
 #include "app/frame/services/IGUIForm.h"
+#include "app/frame/Views.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
 #include "model/core/Project.h"
@@ -64,11 +65,6 @@ QAction* frm_MDI::commandAction(CommandKind kind, const std::string& name) const
     return nullptr;
 }
 
-void frm_MDI::setMoProject(std::shared_ptr<kv3dom::Project> project) { mo_Project_ = std::move(project); }
-void frm_MDI::setMoStrategy(std::shared_ptr<kv3dom::clsStrategy> strategy) { mo_Strategy_ = std::move(strategy); }
-void frm_MDI::setCurrentComparison(std::shared_ptr<kv3dom::clsComparison> comparison) {
-    currentComparison_ = std::move(comparison);
-}
 
 bool frm_MDI::strategyStopEnabled() const {
     const QAction* stop = navButton("StrategyStop");
@@ -76,17 +72,17 @@ bool frm_MDI::strategyStopEnabled() const {
 }
 
 void frm_MDI::EnableControls() {
-    const bool project = mo_Project_ != nullptr;
+    const bool project = mo_Project != nullptr;
     const EnablingCase which =
-        !project ? EnablingCase::NoProject : mo_Strategy_ ? EnablingCase::WithStrategy : EnablingCase::NoStrategy;
+        !project ? EnablingCase::NoProject : mo_Strategy ? EnablingCase::WithStrategy : EnablingCase::NoStrategy;
     const EnableControlsRow& row = EnableControlsCalls(which);
     ArgState state;
     if (project) {
-        state.changed = mo_Project_->bChanged();
-        state.running = mo_Project_->bRunning();
+        state.changed = mo_Project->bChanged();
+        state.running = mo_Project->bRunning();
     }
     state.geographyShown = gCurrentForm && gCurrentForm->formTypeName() == "frm_Geography";
-    state.hasComparison = currentComparison_ != nullptr;
+    state.hasComparison = mo_Comparison != nullptr;
     auto arg = [&state](Arg a) { return ArgValue(a, state); };
     EnableViewTools(arg(row.viewTools));
     EnableEditTools(arg(row.editTools));
@@ -119,8 +115,8 @@ void frm_MDI::EnableEditTools(bool bEnabled) {
 }
 
 void frm_MDI::EnableFileTools(bool bHasDoc, bool bHasStrategy, bool bRunning, bool bChanged) {
-    FileState state{bHasDoc, bHasStrategy, bRunning, bChanged, mo_Project_ != nullptr, false};
-    if (bHasDoc && mo_Project_) state.noFileYet = mo_Project_->sFile().empty();
+    FileState state{bHasDoc, bHasStrategy, bRunning, bChanged, mo_Project != nullptr, false};
+    if (bHasDoc && mo_Project) state.noFileYet = mo_Project->sFile().empty();
     for (const FileCommandRule& rule : FileToolRules()) {
         QAction* item = menuItem(rule.menu);
         const bool on = FileRuleResult(rule.rule, state);
@@ -135,8 +131,8 @@ void frm_MDI::applyRules(std::span<const CommandRule> rules, int which, bool run
     state.listItemSelected = !lvStrategies_->selectedItems().isEmpty();
     state.view = giCurrentView;
     state.strategyType = giStrategyType;
-    state.baseStrategySet = currentComparison_ &&
-                            !currentComparison_->GetPropValue(kv3dom::compBaseStrategyKey).toString().empty();
+    state.baseStrategySet = mo_Comparison &&
+                            !mo_Comparison->GetPropValue(kv3dom::compBaseStrategyKey).toString().empty();
     for (const CommandRule& rule : rules) {
         if (rule.jpcpOnly && giProjectType != kJpcpProject) continue;
         const std::optional<bool> on = RuleResult(rule, which, state);

@@ -10,7 +10,6 @@ int32_t giTwipsPerPixelX = 15;
 int32_t giTwipsPerPixelY = 15;
 bool gbScrolling = false;
 int32_t giCurrentView = 0;
-int32_t giProjectType = 0;
 int32_t giStrategyType = 0;
 
 }  // namespace kestravo3

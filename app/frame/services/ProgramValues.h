@@ -29,8 +29,6 @@ extern int32_t giTwipsPerPixelY;
 extern bool gbScrolling;
 // The view the main window shows: 0 none, 1 project, 2 strategies, 3 comparisons.
 extern int32_t giCurrentView;
-// The open project's type (eProjectTypes: 1 CRCP, 3 JPCP); 0 without a project.
-extern int32_t giProjectType;
 // The strategy type chosen in the navigation bar (an eStrategyTypes value).
 extern int32_t giStrategyType;
 

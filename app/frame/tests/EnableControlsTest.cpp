@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/frame/Views.h"
 #include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/mod_Main.h"
 #include "model/core/Application.h"
@@ -58,9 +59,9 @@ std::set<std::string> words(const std::string& text) {
 class Kv3EnableControlsTest : public Kv3StartedWindowTest {
 protected:
     void TearDown() override {
-        window->setMoProject(nullptr);
-        window->setMoStrategy(nullptr);
-        window->setCurrentComparison(nullptr);
+        window->mo_Project = nullptr;
+        window->mo_Strategy = nullptr;
+        window->mo_Comparison = nullptr;
         gCurrentForm = nullptr;
         giProjectType = 0;
         giStrategyType = 0;
@@ -184,9 +185,9 @@ TEST_F(Kv3EnableControlsTest, EveryCommandFollowsTheProgramState) {
             project->setSFile(c.file);
             project->setBRunning(c.running);
         }
-        window->setMoProject(project);
-        window->setMoStrategy(c.strategy ? kv3dom::clsStrategy::create() : nullptr);
-        window->setCurrentComparison(c.comparison == None ? nullptr
+        window->mo_Project = project;
+        window->mo_Strategy = c.strategy ? kv3dom::clsStrategy::create() : nullptr;
+        window->mo_Comparison = (c.comparison == None ? nullptr
                                                            : comparison(c.comparison == WithBase ? "KV3ST2" : ""));
         if (project) project->setBChanged(c.changed);  // after the comparison's own change
         NamedForm form(c.form);
@@ -218,9 +219,9 @@ TEST_F(Kv3EnableControlsTest, EveryCommandFollowsTheProgramState) {
 
 TEST_F(Kv3EnableControlsTest, RenameKeepsItsStateWithoutASelectedItem) {
     auto project = gApplication->Projects()->Add();
-    window->setMoProject(project);
-    window->setMoStrategy(kv3dom::clsStrategy::create());
-    window->setCurrentComparison(comparison("KV3ST2"));
+    window->mo_Project = project;
+    window->mo_Strategy = kv3dom::clsStrategy::create();
+    window->mo_Comparison = comparison("KV3ST2");
     giProjectType = 3;
     giCurrentView = 2;
     for (bool before : {false, true}) {

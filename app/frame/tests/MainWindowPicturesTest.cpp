@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/frame/Views.h"
 #include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/mod_Main.h"
 #include "model/core/Application.h"
@@ -76,8 +77,8 @@ TEST_P(Kv3MainWindowPicturesTest, TheWindowItsPanesAndMenus) {
     // project with one strategy.
     auto project = gApplication->Projects()->Add();
     project->setBChanged(true);
-    window->setMoProject(project);
-    window->setMoStrategy(kv3dom::clsStrategy::create());
+    window->mo_Project = project;
+    window->mo_Strategy = kv3dom::clsStrategy::create();
     giProjectType = 3;
     giStrategyType = 3;
     window->cboStrategy()->addItems({QStringLiteral("EA JPCP"), QStringLiteral("LT JPCP")});
@@ -102,8 +103,8 @@ TEST_P(Kv3MainWindowPicturesTest, TheWindowItsPanesAndMenus) {
         save(*window, v.picture);
         gCurrentForm = nullptr;
     }
-    window->setMoStrategy(nullptr);
-    window->setMoProject(nullptr);
+    window->mo_Strategy = nullptr;
+    window->mo_Project = nullptr;
     gApplication->Projects()->Remove(platform::automation::Variant(project->sKey()));
     giProjectType = 0;
     giStrategyType = 0;

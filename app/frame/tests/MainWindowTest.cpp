@@ -20,7 +20,7 @@
 #include "shared/utility/clsScrollbar.h"
 #include "shared/utility/clsOVTooltip.h"
 #include "shared/utility/clsOVRegistry.h"
-#include "app/frame/IGUIView.h"
+#include "app/frame/Views.h"
 #include <QStatusBar>
 
 namespace kestravo3::testing {
@@ -300,7 +300,7 @@ class RecordingView : public IGUIView {
 public:
     RecordingView(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
     void NodeSelect(const std::string&) override {}
-    void InitTreeView(QTreeWidget&) override {}
+    void InitTreeView(QTreeWidget*) override {}
     void LoadForms() override { log_.push_back(name_ + ".LoadForms"); }
     void ShowCurrentNode() override {}
     void SetFormClasses(const std::shared_ptr<kv3dom::clsStrategy>&, const std::shared_ptr<kv3dom::Project>&,
@@ -321,8 +321,14 @@ std::string viewName(const std::shared_ptr<IGUIView>& view) {
 
 TEST_F(Kv3MainWindowTest, StrategyViewsByProjectType) {
     std::vector<std::string> log;
-    for (const char* name : {"clsEACRCP", "clsEAJPCP", "clsLTJPCP"})
-        RegisterViewClass(name, [name, &log] { return std::make_shared<RecordingView>(name, log); });
+    setViewFactory([&log](ViewKind kind) -> std::shared_ptr<IGUIView> {
+        switch (kind) {
+        case ViewKind::EarlyLifeCRCP: return std::make_shared<RecordingView>("CRCP", log);
+        case ViewKind::EarlyAgeJPCP: return std::make_shared<RecordingView>("EA JPCP", log);
+        case ViewKind::LongTermJPCP: return std::make_shared<RecordingView>("LT JPCP", log);
+        default: return nullptr;
+        }
+    });
     struct Case {
         int32_t projectType;
         const char* shortTerm;
@@ -330,8 +336,8 @@ TEST_F(Kv3MainWindowTest, StrategyViewsByProjectType) {
         std::vector<std::string> loads;
     };
     const std::vector<Case> cases = {
-        {1, "clsEACRCP", "", {"clsEACRCP.LoadForms"}},
-        {3, "clsEAJPCP", "clsLTJPCP", {"clsEAJPCP.LoadForms", "clsLTJPCP.LoadForms"}},
+        {1, "CRCP", "", {"CRCP.LoadForms"}},
+        {3, "EA JPCP", "LT JPCP", {"EA JPCP.LoadForms", "LT JPCP.LoadForms"}},
         {2, "", "", {}},
         {4, "", "", {}},
     };
@@ -344,10 +350,9 @@ TEST_F(Kv3MainWindowTest, StrategyViewsByProjectType) {
         EXPECT_EQ(viewName(gLongTermView), c.longTerm) << c.projectType;
         EXPECT_EQ(log, c.loads) << c.projectType;
     }
-    giProjectType = 0;
     ReleaseViews();
-    for (const char* name : {"clsEACRCP", "clsEAJPCP", "clsLTJPCP"}) RegisterViewClass(name, {});
-    // Without the view classes the window makes nothing and goes on.
+    // Without views the window makes nothing and goes on.
+    setViewFactory({});
     giProjectType = 3;
     window->CreateStrategyViews();
     EXPECT_EQ(gShortTermView, nullptr);
