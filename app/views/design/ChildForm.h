@@ -127,6 +127,8 @@ public:
     void placeDesigned(QWidget& control, const platform::forms::TwipRect& design);
     // Moves a control of the table to another designed top (kept when the font scale changes).
     void setDesignTop(QWidget& control, int top);
+    // Gives a control of the table another designed height (kept when the font scale changes).
+    void setDesignHeight(QWidget& control, int height);
     // The designed top of a control of the table (its Top at the design font).
     int designTop(const QWidget& control) const;
 
@@ -231,6 +233,9 @@ protected:
     // The bConvert of a unit selector of the table.
     bool selectorConverts(std::string_view name, int index) const;
 
+    // A minimum height (twips at the design font) other than the one the form was made with.
+    void setMinHeight(float minHeight) { minHeight_ = minHeight; }
+
     // Lays out the table's rows (once, in Form_Load).
     void layoutControls(std::span<const ControlRow> rows);
 
@@ -271,6 +276,9 @@ private:
     std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
     std::vector<std::pair<std::string, std::shared_ptr<OVIGrid::OVIGrid>>> grids_;
 };
+
+// A refreshed Boolean property: True only for a value that reads as True (Empty and Null do not).
+inline bool variantIsTrue(const Variant& v) { return !v.isEmpty() && !v.isNull() && v.toBoolean(); }
 
 // The height of the kit's design font, in pixels (the platform's general font at 8 points).
 double designFontHeight();

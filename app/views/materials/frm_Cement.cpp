@@ -1,10 +1,10 @@
 #include "app/views/materials/frm_Cement.h"
 
 #include <QPushButton>
-#include <QStyle>
 
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
+#include "app/views/design/InformationButton.h"
 #include "model/core/Application.h"
 #include "model/core/clsDefinitions.h"
 #include "model/core/clsLanguage.h"
@@ -108,10 +108,8 @@ void frm_Cement::Form_Load() {
         }
     control<MultiLineTextBox>("Text1")->setReadOnly(true);
     control<MultiLineTextBox>("Text3")->setReadOnly(true);
+    SetUpInformationButton(*this, "cmdWarnMineral");
     auto* warn = control<QPushButton>("cmdWarnMineral");
-    warn->setToolTip("Click for More Infromation...");
-    warn->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    warn->resize(warn->width(), 38);  // 38 pixels, whatever the form's font
     control<TextBox>("txtFineness")->setAlignment(Qt::AlignRight);
 
     QWidget* surface = grid_->widget();

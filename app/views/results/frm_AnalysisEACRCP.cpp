@@ -2,9 +2,10 @@
 
 #include <QPushButton>
 
-#include "app/frame/services/PopUpWindow.h"
+#include "app/frame/services/HintPages.h"
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/mod_Utililty.h"
+#include "app/views/design/InformationButton.h"
 #include "model/core/SharedState.h"
 #include "model/core/clsDefinitions.h"
 #include "platform/automation/Format.h"
@@ -107,7 +108,7 @@ void frm_AnalysisEACRCP::Form_Load() {
     control<OptionButton>("optPlotType", 0)->setValue(true);
     loadResultParts();
     distribution_ = placeGrid({kDistributionLeft, kDistributionTop, kDistributionWidth, kChartTop - kDistributionTop});
-    control<QWidget>("cmdWarnCrackWidth")->setToolTip("Click for More Infromation...");
+    SetUpInformationButton(*this, "cmdWarnCrackWidth");
     if (const auto& definitions = kv3dom::sharedState().definitions)
         FillComboFromDefinition(definitions->GetDefinition(kDefinitionPeriods), *control<ComboBox>("cboPlotType"));
     for (int i = 0; i < 2; ++i) {
@@ -287,15 +288,7 @@ void frm_AnalysisEACRCP::optUnits_Click() {
 }
 
 void frm_AnalysisEACRCP::cmdWarnCrackWidth_Click() {
-    if (!gPopUp) return;
-    gPopUp->ShowResourcePage(kHintPage);
-    platform::system::yieldEvents();
-    gPopUp->EnablePrintButtons(false);
-    gPopUp->setBBusy(true);
-    platform::system::yieldEvents();
-    ShowPopUp("Crack Width Prediction", false, 400, 350);
-    platform::system::yieldEvents();
-    gPopUp->setBBusy(false);
+    ShowHintPage(kHintPage, "Crack Width Prediction", 400, 350);
 }
 
 void frm_AnalysisEACRCP::chartAnalysis_MouseMove(int button, int, double x, double y) {
