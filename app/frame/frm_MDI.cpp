@@ -494,6 +494,8 @@ void frm_MDI::buildContentsPane() {
     tvValidation_ = new QTreeWidget(picValidation_);
     tvValidation_->setObjectName(QStringLiteral("tvValidation"));
     tvValidation_->setHeaderHidden(true);
+    tvValidation_->setMouseTracking(true);
+    tvValidation_->viewport()->installEventFilter(this);
     picContents_->installEventFilter(this);
     picValidation_->installEventFilter(this);
     picValidation_->setMouseTracking(true);
@@ -630,6 +632,8 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) picOuterToolbar_Resize();
     if (watched == picOuterToolbar_ && event->type() == QEvent::Paint) paintBand();
     if (watched == picValidation_ && event->type() == QEvent::MouseMove) picValidation_MouseMove();
+    if (tvValidation_ && watched == tvValidation_->viewport() && event->type() == QEvent::MouseMove)
+        tvValidation_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
     const QEvent::Type type = event->type();
     if ((watched == lblTopSplitter_ || watched == lblBottomSplitter_) &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {

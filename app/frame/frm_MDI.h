@@ -48,6 +48,7 @@ class QToolBar;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QPoint;
 
 namespace kestravo3 {
 
@@ -181,6 +182,12 @@ public:
     ovutillib::clsOVTooltip* validationTooltip() const { return validationTip_.get(); }
     QTreeWidgetItem*& hoveredValidationNode() { return hoveredNode_; }
     QTreeWidgetItem*& previousValidationNode() { return previousHoveredNode_; }
+    // The mouse over the validation tree (viewport pixels): the tip of the item under it; off
+    // the items the tip's text is emptied.
+    void tvValidation_MouseMove(const QPoint& position);
+    // The tip of validation item iIndex (from 0) of the current strategy: title "section -
+    // property", text the minimum and maximum with their unit; each written only when it differs.
+    void ShowValidationTip(int32_t iIndex);
     // The mouse over the validation pane outside its tree: the hovered nodes are forgotten.
     void picValidation_MouseMove();
     // The width of the contents pane and what it holds (pixels).

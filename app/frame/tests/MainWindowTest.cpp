@@ -21,6 +21,8 @@
 #include "shared/utility/clsOVTooltip.h"
 #include "shared/utility/clsOVRegistry.h"
 #include "app/frame/Views.h"
+#include "model/core/clsValidation.h"
+#include "model/inputs/clsStrategy.h"
 #include <QStatusBar>
 
 namespace kestravo3::testing {
@@ -416,6 +418,48 @@ TEST_F(Kv3MainWindowTest, ClosingMaximisedStoresStateTwoAndKeepsTheOldRectangle)
     EXPECT_EQ(gOptions, nullptr);
     reg.SetKey(std::string(kProgramRegistryKey) + "\\Options");
     EXPECT_EQ(value("ShowStatusBar"), "False");
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, TheValidationTipShowsTheHoveredItemsLimitsAndIsWrittenOnlyOnChange) {
+    auto strategy = kv3dom::clsStrategy::create();
+    auto validation = std::make_shared<kv3dom::clsValidation>();
+    kv3dom::tProperty property;
+    property.vMin = platform::automation::Variant(int32_t{1});
+    property.vMax = platform::automation::Variant(int32_t{30});
+    property.vValue = platform::automation::Variant(int32_t{40});
+    validation->AddItem("Geometry", property, {}, -1);
+    strategy->setValidation(validation);
+    window->mo_Strategy = strategy;
+    window->resize(800, 560);
+    window->picContents()->show();
+    window->show();
+    auto* node = new QTreeWidgetItem(window->tvValidation(), {QStringLiteral("Geometry - Slab Thickness")});
+    QCoreApplication::processEvents();
+    ovutillib::clsOVTooltip* tip = window->validationTooltip();
+    ASSERT_NE(tip, nullptr);
+    const kv3dom::tKV3Validation item = validation->Item(0);
+    const QPoint onNode = window->tvValidation()->visualItemRect(node).center();
+    window->tvValidation_MouseMove(onNode);
+    EXPECT_EQ(tip->sTitle(), item.sSection + " - " + item.sPropString);
+    EXPECT_EQ(tip->sTipText(), "Minimum: " + item.sMin + " " + item.sUnits + "\r\nMaximum: " + item.sMax + " " +
+                                   item.sUnits);
+    EXPECT_NE(item.sMin, "");
+    // Off the items: the text goes; back on the node it returns.
+    window->tvValidation_MouseMove(QPoint(onNode.x(), window->tvValidation()->viewport()->height() - 2));
+    EXPECT_EQ(tip->sTipText(), "");
+    window->tvValidation_MouseMove(onNode);
+    EXPECT_NE(tip->sTipText(), "");
+    // Without a current strategy nothing is written.
+    window->mo_Strategy = nullptr;
+    tip->SetsTipText("kept");
+    window->ShowValidationTip(0);
+    EXPECT_EQ(tip->sTipText(), "kept");
 }
 
 }  // namespace
