@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QDragEnterEvent>
@@ -15,7 +14,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <qdrawutil.h>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 #include "app/frame/mod_Main.h"
+#include "app/frame/Views.h"
+#include "app/frame/ImageLists.h"
 #include "app/frame/MainMenuTable.h"
 #include "app/frame/services/mod_Main.h"
 #include "platform/forms/MenuItemArray.h"
@@ -40,6 +43,7 @@
 #include "platform/forms/WindowProcedure.h"
 #include "shared/utility/InstanceChannel.h"
 #include "shared/utility/clsOVSubclass.h"
+#include "shared/utility/clsOVTooltip.h"
 #include "shared/utility/clsScrollbar.h"
 #include "shared/utility/clsOVWindowLibrary.h"
 
@@ -85,6 +89,7 @@ private:
 frm_MDI::frm_MDI() {
     setProperty("ovWindowClass", kMainWindowClass);
     setWindowTitle(QString::fromStdString(gsTitle));
+    setWindowIcon(ProgramWindowIcon());
     // The band on top, below it the contents pane and the client area.
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);
@@ -181,7 +186,7 @@ void frm_MDI::buildMenus() {
         case MenuRun::Exit: connect(action, &QAction::triggered, this, [this] { close(); }); break;
         case MenuRun::Help: connect(action, &QAction::triggered, this, [key] { ShowHelp(std::stoi(key)); }); break;
         case MenuRun::Open: connect(action, &QAction::triggered, this, [key] { ShellOpen(gsPathApp + key); }); break;
-        case MenuRun::Own:
+        case MenuRun::Own: connectOwnCommand(name, action); break;
         case MenuRun::None: break;
         }
     }
@@ -189,40 +194,44 @@ void frm_MDI::buildMenus() {
 
 namespace {
 
-// The main toolbar's and the navigation bar's buttons: key, text, and the navigation group.
+// The navigation bar's buttons: key, text, the navigation group (Tag) and the picture's key in
+// imlNavBar.
 struct NavButton {
     const char* key;
     const char* text;
     const char* tag;
+    const char* image;
 };
 constexpr NavButton kNavButtons[] = {
-    {"StrategyAdd", "Add", "strategy"},
-    {"StrategyCopy", "Copy", "strategy"},
-    {"StrategyDelete", "Delete", "strategy"},
-    {"StrategyValidate", "Validate", "strategy"},
-    {"StrategyRun", "Run", "strategy"},
-    {"StrategyStop", "Stop", "Stop"},
-    {"EnvSelect", "Select", "env"},
-    {"EnvZoomIn", "Zoom In", "env"},
-    {"EnvZoomOut", "Zoom Out", "env"},
-    {"EnvZoomFit", "Zoom Fit", "env"},
-    {"EnvPan", "Pan", "env"},
-    {"CompareAdd", "Add", "compare"},
-    {"CompareDelete", "Delete", "compare"},
-    {"CompareAnalyze", "Compare", "compare"},
+    {"StrategyAdd", "Add", "strategy", "strategyadd"},
+    {"StrategyCopy", "Copy", "strategy", "strategycopy"},
+    {"StrategyDelete", "Delete", "strategy", "strategydelete"},
+    {"StrategyValidate", "Validate", "strategy", "strategyvalidate"},
+    {"StrategyRun", "Run", "strategy", "analyze"},
+    {"StrategyStop", "Stop", "Stop", "stop"},
+    {"EnvSelect", "Select", "env", "envselect"},
+    {"EnvZoomIn", "Zoom In", "env", "envzoomin"},
+    {"EnvZoomOut", "Zoom Out", "env", "envzoomout"},
+    {"EnvZoomFit", "Zoom Fit", "env", "envzoomfit"},
+    {"EnvPan", "Pan", "env", "envpan"},
+    {"CompareAdd", "Add", "compare", "strategyadd"},
+    {"CompareDelete", "Delete", "compare", "strategydelete"},
+    {"CompareAnalyze", "Compare", "compare", "analyze"},
 };
+// The main toolbar's buttons: key, tooltip text and the picture's key in imlToolbarIcons.
 struct MainButton {
     const char* key;
     const char* text;
-    QStyle::StandardPixmap picture;
+    const char* image;
 };
 constexpr MainButton kMainButtons[] = {
-    {"NewProject", "New", QStyle::SP_FileIcon},       {"Open", "Open", QStyle::SP_DialogOpenButton},
-    {"Save", "Save", QStyle::SP_DialogSaveButton},    {"Print", "Print", QStyle::SP_FileDialogContentsView},
-    {"Cut", "Cut", QStyle::SP_DialogDiscardButton},   {"Copy", "Copy", QStyle::SP_FileDialogDetailedView},
-    {"Paste", "Paste", QStyle::SP_DialogApplyButton},
+    {"NewProject", "New", "New"}, {"Open", "Open", "Open"},    {"CloseProject", "Close", "Close"},
+    {"Save", "Save", "Save"},     {"Print", "Print", "Print"}, {"Cut", "Cut", "Cut"},
+    {"Copy", "Copy", "Copy"},     {"Paste", "Paste", "Paste"},
 };
+// The view buttons (index 1-3) and their pictures in ilView.
 constexpr const char* kViewButtons[] = {"Project Info   ", "Strategies     ", "Comparisons  "};
+constexpr const char* kViewImages[] = {"project", "strategy", "comparison"};
 
 }  // namespace
 
@@ -236,7 +245,7 @@ void frm_MDI::buildToolbarBand() {
     auto toolbar = [this](const char* name) {
         auto* bar = new QToolBar(picOuterToolbar_);
         bar->setObjectName(QString::fromUtf8(name));
-        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         bar->setIconSize(QSize(16, 16));
         return bar;
     };
@@ -244,23 +253,26 @@ void frm_MDI::buildToolbarBand() {
     tbMain_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const MainButton& b : kMainButtons) {
         const std::string key = b.key;
-        QAction* a = tbMain_->addAction(style()->standardIcon(b.picture), QString::fromUtf8(b.text));
+        QAction* a = tbMain_->addAction(ImageListIcon("imlToolbarIcons", b.image), QString::fromUtf8(b.text));
         a->setObjectName(QString::fromStdString(key));
-        connect(a, &QAction::triggered, this, [this, key] { MenuAction(key); });
+        connect(a, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
     }
     tbView_ = toolbar("tbView");
     for (int i = 0; i < 3; ++i) {
-        QAction* a = tbView_->addAction(QString::fromUtf8(kViewButtons[i]));
+        QAction* a = tbView_->addAction(ImageListIcon("ilView", kViewImages[i]), QString::fromUtf8(kViewButtons[i]));
         a->setObjectName(QStringLiteral("tbView%1").arg(i + 1));
-        connect(a, &QAction::triggered, this, [this, i] { SetView(i + 1); });
+        a->setCheckable(true);  // the shown view's button stays pressed
+        connect(a, &QAction::triggered, this, [this, i] { tbView_ButtonClick(i + 1); });
     }
     tbNavBar_ = toolbar("tbNavBar");
+    tbNavBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);  // the texts show as tooltips
     for (const NavButton& b : kNavButtons) {
         const std::string key = b.key;
-        QAction* a = tbNavBar_->addAction(QString::fromUtf8(b.text));
+        QAction* a = tbNavBar_->addAction(ImageListIcon("imlNavBar", b.image), QString::fromUtf8(b.text));
         a->setObjectName(QString::fromStdString(key));
         a->setData(QString::fromUtf8(b.tag));
-        connect(a, &QAction::triggered, this, [this, key] { MenuActionNavBar(key); });
+        a->setCheckable(std::string_view(b.tag) == "env");  // the map's mouse tools stay pressed
+        connect(a, &QAction::triggered, this, [this, key] { tbNavBar_ButtonClick(key); });
     }
     picNavBar_ = new QWidget(picOuterToolbar_);
     picNavBar_->setObjectName(QStringLiteral("picNavBar"));
@@ -281,17 +293,41 @@ void frm_MDI::ArrangeToolbars() {
     picOuterToolbar_->setFixedHeight(2 * buttonHeight + 6);
     const int rowTop = buttonHeight + 4;
     const int rowHeight = picOuterToolbar_->height() - rowTop - 2;
-    SetNavBarButtons("");
-    tbNavBar_->setGeometry(0, rowTop, std::max(tbNavBar_->sizeHint().width(), 6 * 24), rowHeight);
-    picNavBar_->setGeometry(tbNavBar_->width() + 2, rowTop,
-                            std::max(0, picOuterToolbar_->width() - tbNavBar_->width() - 4), rowHeight);
+    // Six of the navigation bar's buttons (each as wide as its widest) side by side.
+    int buttonWidth = 24;
+    for (QAction* a : tbNavBar_->actions())
+        if (QWidget* button = tbNavBar_->widgetForAction(a))
+            buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    tbNavBar_->setGeometry(0, rowTop, 6 * buttonWidth, rowHeight);
+    picNavBar_->setGeometry(tbNavBar_->width() + 2, rowTop, picNavBar_->width(), tbNavBar_->height());
     const int comboWidth = std::max(cboStrategy_->sizeHint().width(), forms::twipsToPixels(2400));
     cboStrategy_->setGeometry(2, 0, comboWidth, rowHeight);
-    lblLocation_->setGeometry(comboWidth + 6, 0, std::max(0, picNavBar_->width() - comboWidth - 8),
-                              std::max(21, rowHeight));
+    lblLocation_->setGeometry(comboWidth + 6, 0, lblLocation_->width(), std::max(21, rowHeight));
+    SetNavBarButtons("");
     const int viewLeft = cboStrategy_->width() + cboStrategy_->x() + picNavBar_->x();
+    tbView_->move(viewLeft, 0);
     tbMain_->setGeometry(0, 0, std::max(0, viewLeft - 4), buttonHeight);
-    tbView_->setGeometry(viewLeft, 0, std::max(0, picOuterToolbar_->width() - viewLeft - 2), buttonHeight);
+    picOuterToolbar_Resize();
+}
+
+void frm_MDI::picOuterToolbar_Resize() {
+    const int w = picOuterToolbar_->width() - 2;
+    tbView_->resize(std::max(0, w - 4 - tbMain_->width()), tbView_->height());
+    picNavBar_->resize(std::max(0, w - 2 - tbNavBar_->width()), picNavBar_->height());
+    lblLocation_->resize(std::max(0, picNavBar_->width() - lblLocation_->x() - 2), lblLocation_->height());
+    picOuterToolbar_->update();
+}
+
+void frm_MDI::paintBand() {
+    QPainter painter(picOuterToolbar_);
+    const QPalette& palette = picOuterToolbar_->palette();
+    qDrawShadeRect(&painter, picOuterToolbar_->rect(), palette, true, 1);
+    const int w = picOuterToolbar_->width() - 2;
+    const int rowLine = tbView_->height() + 2;
+    const int mainEdge = tbMain_->width() + 2;
+    painter.setPen(palette.color(QPalette::Dark));
+    painter.drawLine(0, rowLine, w, rowLine);
+    painter.drawLine(mainEdge, 0, mainEdge, rowLine);
 }
 
 void frm_MDI::SetNavBarButtons(const std::string& sGroup) {
@@ -458,8 +494,11 @@ void frm_MDI::buildContentsPane() {
     tvValidation_ = new QTreeWidget(picValidation_);
     tvValidation_->setObjectName(QStringLiteral("tvValidation"));
     tvValidation_->setHeaderHidden(true);
+    tvValidation_->setMouseTracking(true);
+    tvValidation_->viewport()->installEventFilter(this);
     picContents_->installEventFilter(this);
     picValidation_->installEventFilter(this);
+    picValidation_->setMouseTracking(true);
     // The design places: list, top splitter, tree, bottom splitter, validation pane.
     picContents_->resize(forms::twipsToPixels(3000), 400);
     splitters_.topTop = 120;
@@ -513,8 +552,11 @@ void frm_MDI::ShowValidationWindow(bool show) {
 void frm_MDI::ShowStrategyList(bool show) {
     lvStrategies_->setVisible(show);
     lblTopSplitter_->setVisible(show);
+    // Below the list the tree reaches the validation pane while that shows; without the list
+    // it fills the pane.
     const int top = show ? lblTopSplitter_->y() + 4 : 0;
-    const int bottom = mbShowValidation_ ? lblBottomSplitter_->y() : picContents_->height();
+    const bool paneShown = picValidation_->isVisibleTo(picContents_);
+    const int bottom = show && paneShown ? lblBottomSplitter_->y() : picContents_->height();
     tvContents_->move(tvContents_->x(), top);
     tvContents_->resize(tvContents_->width(), std::max(0, bottom - top));
 }
@@ -587,7 +629,11 @@ void frm_MDI::ScrollChildForm(bool horizontal, int position) {
 bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picContents_ && event->type() == QEvent::Resize) picContents_Resize();
     if (watched == cmdTab_ && event->type() == QEvent::FocusIn) cmdTab_GotFocus();
-    if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) ArrangeToolbars();
+    if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) picOuterToolbar_Resize();
+    if (watched == picOuterToolbar_ && event->type() == QEvent::Paint) paintBand();
+    if (watched == picValidation_ && event->type() == QEvent::MouseMove) picValidation_MouseMove();
+    if (tvValidation_ && watched == tvValidation_->viewport() && event->type() == QEvent::MouseMove)
+        tvValidation_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
     const QEvent::Type type = event->type();
     if ((watched == lblTopSplitter_ || watched == lblBottomSplitter_) &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
@@ -649,6 +695,21 @@ void frm_MDI::Form_Load() {
     const bool statusShown = gOptions ? gOptions->bShowStatusBar() : true;
     statusBar()->setVisible(statusShown);
     menuItem("mnuViewStatusBar")->setChecked(statusShown);
+    // The validation tree's tooltip: a pale yellow balloon with the information icon; the
+    // window goes on without it when it cannot be made.
+    try {
+        auto tip = std::make_shared<ovutillib::clsOVTooltip>();
+        tip->SetbBalloon(true);
+        tip->SetbCentered(false);
+        tip->SetiBackColor(0xE1FFFF);  // RGB(255, 255, 225)
+        tip->SetiForeColor(0);
+        tip->SetiIconType(ovutillib::TTIconInfo);
+        tip->SetiParentHwnd(tvValidationHandle());
+        tip->CreateTooltip();
+        validationTip_ = std::move(tip);
+    } catch (...) {
+        validationTip_.reset();
+    }
     setWindowTitle(QString::fromStdString(gsTitle));
     hWnd_ = forms::windowHandle(this);
     copyData_ = std::make_shared<CopyDataClient>(*this);
@@ -660,20 +721,65 @@ void frm_MDI::Form_Load() {
     // works without being found.
     instance_->listen(gsExeName, this);
     LoadMRU();
+    bListEditAccepted_ = true;
 }
 
 int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->width()); }
 int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->height()); }
 
-void frm_MDI::EnableControls() {}
-
 void frm_MDI::LayoutMainWindow() {
+    // The layouts place band, pane, status bar and client area themselves.
+    const int state = windowState() & Qt::WindowMinimized   ? 1
+                      : windowState() & Qt::WindowMaximized ? 2
+                                                            : 0;
+    if (state != lastWindowState_) {
+        refitStatusPanel();
+        lastWindowState_ = state;
+    }
     // A minimised window keeps its scroll ranges.
     if (!isMinimized()) SetScrollbars();
-    ArrangeToolbars();
+    picOuterToolbar_Resize();
 }
 
-void frm_MDI::MenuAction(const std::string&) {}
+void frm_MDI::refitStatusPanel() {
+    // Panel 1 without and then with its spring: it fills the bar's new width.
+    QStatusBar* bar = statusBar();
+    bar->removeWidget(statusPanel_);
+    bar->addWidget(statusPanel_, 0);
+    bar->removeWidget(statusPanel_);
+    bar->addWidget(statusPanel_, 1);
+    statusPanel_->show();
+}
+
+void frm_MDI::picValidation_MouseMove() {
+    if (!previousHoveredNode_) return;
+    previousHoveredNode_ = nullptr;
+    hoveredNode_ = nullptr;
+}
+
+void frm_MDI::CreateStrategyViews() {
+    auto create = [](ViewKind kind) {
+        std::shared_ptr<IGUIView> view = createView(kind);
+        if (view) view->LoadForms();
+        return view;
+    };
+    if (giProjectType == 1) {
+        gShortTermView = create(ViewKind::EarlyLifeCRCP);
+    } else if (giProjectType == 3) {
+        gShortTermView = create(ViewKind::EarlyAgeJPCP);
+        gLongTermView = create(ViewKind::LongTermJPCP);
+    }
+}
+
+void frm_MDI::releaseWindowObjects() {
+    mo_ScrollBars_.reset();
+    ReleaseViews();
+    mo_Comparison.reset();
+    mo_Strategy.reset();
+    mo_Project.reset();
+    hoveredNode_ = nullptr;
+    previousHoveredNode_ = nullptr;
+}
 
 void frm_MDI::OpenProjectFiles(const std::string&, int32_t, const std::vector<std::string>&) {}
 
@@ -692,7 +798,9 @@ void frm_MDI::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     tmrStatusClear_->stop();
+    validationTip_.reset();
     HidePopUp();
+    releaseWindowObjects();
     mod_Main::EndProgram();
 }
 

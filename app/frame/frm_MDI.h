@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "app/frame/CommandEnabling.h"
 #include "app/frame/PaneSplitters.h"
 
 #include <cstdint>
@@ -18,8 +19,20 @@
 namespace platform::forms {
 class MenuItemArray;
 }
+namespace kv3dom {
+class Projects;
+class Project;
+class colStrategies;
+class colComparisons;
+class clsStrategy;
+class clsComparison;
+}  // namespace kv3dom
+namespace platform::automation {
+class Variant;
+}
 namespace ovutillib {
 class clsScrollbar;
+class clsOVTooltip;
 class clsOVSubclass;
 namespace instance {
 class InstanceServer;
@@ -34,8 +47,13 @@ class QPushButton;
 class QToolBar;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QPoint;
 
 namespace kestravo3 {
+
+class IGUIForm;
+class IGUIView;
 
 // The window class by which a second instance finds the main window.
 inline constexpr const char* kMainWindowClass = "frm_MDI";
@@ -47,8 +65,59 @@ public:
 
     // The load handler: builds the window and starts listening for a second instance.
     virtual void Form_Load();
-    // Derives the enabled state of every command from the program state.
+    // Derives the enabled state of every command from the program state: the groups below by
+    // the state (no project, no current strategy, a current strategy), then the Strategy and
+    // Comparison menus by view.
     virtual void EnableControls();
+    // The command groups, each from the state it is given.
+    void EnableViewTools(bool bEnabled);
+    void EnableEditTools(bool bEnabled);
+    void EnableFileTools(bool bHasDoc, bool bHasStrategy, bool bRunning, bool bChanged);
+    void EnableStrategyTools(bool bHasDoc, bool bHasStrategy, bool bRunning);
+    void EnableComparisonTools(bool bHasDoc, bool bHasComparison, bool bRunning) override;
+    // The map tools: enabled or not; all released.
+    void EnableEnvToolbar(bool bEnable);
+    void ClearEnvToolbar();
+    // The toolbars' clicks: a main button runs its key, a view button shows its view (1-3).
+    void tbMain_ButtonClick(const std::string& key);
+    void tbView_ButtonClick(int index);
+    // The window's model references (set as projects, strategies and comparisons are opened,
+    // selected and closed); nothing for none. mo_Comparison is the current comparison.
+    std::shared_ptr<kv3dom::Projects> mo_Projects;
+    std::shared_ptr<kv3dom::Project> mo_Project;
+    std::shared_ptr<kv3dom::colStrategies> mo_Strategies;
+    std::shared_ptr<kv3dom::colComparisons> mo_Comparisons;
+    std::shared_ptr<kv3dom::clsStrategy> mo_Strategy;
+    std::shared_ptr<kv3dom::clsComparison> mo_Comparison;
+    // The model's events as the window handles them (the project collection's and the
+    // project's by name; the strategies', the current strategy's and the comparisons' by id).
+    void mo_Projects_DataChange(const std::string& PropertyName);
+    void mo_Project_DataChange(const std::string& PropertyName);
+    void mo_Strategies_DataChange(int32_t iPropID, const platform::automation::Variant& vData);
+    void mo_Comparisons_DataChange(int32_t iPropID, const platform::automation::Variant& vData);
+    void mo_Strategy_DataChange(int32_t iPropID, const platform::automation::Variant& vData);
+    // The current strategy's row: its label (title) or status text.
+    void UpdateStrategyListItem(int32_t iPropID, const platform::automation::Variant& vData);
+    // The strategy type chosen in the combo; the view shown again when that matters.
+    void cboStrategy_Click();
+    // The user renamed a row (stored while list edits are accepted; an empty title too).
+    void lvStrategies_AfterLabelEdit(const std::string& NewString);
+    // The context-menu key, F2, Up and Down in the list.
+    void lvStrategies_KeyUp(int32_t KeyCode);
+    bool bListEditAccepted() const { return bListEditAccepted_; }
+    void setBListEditAccepted(bool accepted) { bListEditAccepted_ = accepted; }
+    // Filled by the documents and the views (stand-ins until they land): the window back to
+    // no project; a list row made current; a strategy view's analysis state.
+    virtual void CloseProjectView(bool bHideContents);
+    virtual void SetCurrentStrategy(QTreeWidgetItem* oItem);
+    virtual void SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis);
+    // A command's Enabled, kept also while it is hidden (a hidden action reads as disabled).
+    static void setCommandEnabled(QAction& action, bool on);
+    static bool isCommandEnabled(const QAction& action);
+    // A button of tbMain or tbNavBar by key, of tbView by index (1-3); nullptr for none.
+    QAction* mainButton(const std::string& key) const;
+    QAction* navButton(const std::string& key) const;
+    QAction* viewButton(int index) const;
     virtual void LayoutMainWindow();
     // Runs a command of the menus and toolbars by its key.
     virtual void MenuAction(const std::string& sKey);
@@ -103,6 +172,24 @@ public:
     // The band's two rows: tbMain and tbView above, tbNavBar and picNavBar (cboStrategy,
     // lblLocation) below.
     void ArrangeToolbars();
+    // The band on a resize: the rows' widths, then its etched edge and two shadow lines.
+    void picOuterToolbar_Resize();
+    // The strategy views of the project type (1: the CRCP view; 3: the early-age and long-term
+    // JPCP views), each loading its forms; other types make none.
+    virtual void CreateStrategyViews();
+    // The validation tree's tooltip (nothing when it could not be made) and the hovered nodes
+    // it was last written for.
+    ovutillib::clsOVTooltip* validationTooltip() const { return validationTip_.get(); }
+    QTreeWidgetItem*& hoveredValidationNode() { return hoveredNode_; }
+    QTreeWidgetItem*& previousValidationNode() { return previousHoveredNode_; }
+    // The mouse over the validation tree (viewport pixels): the tip of the item under it; off
+    // the items the tip's text is emptied.
+    void tvValidation_MouseMove(const QPoint& position);
+    // The tip of validation item iIndex (from 0) of the current strategy: title "section -
+    // property", text the minimum and maximum with their unit; each written only when it differs.
+    void ShowValidationTip(int32_t iIndex);
+    // The mouse over the validation pane outside its tree: the hovered nodes are forgotten.
+    void picValidation_MouseMove();
     // The width of the contents pane and what it holds (pixels).
     void SetContentsWidth(int iWidth);
     QToolBar* tbNavBar() const { return tbNavBar_; }
@@ -110,6 +197,41 @@ public:
     QToolBar* tbMain() const { return tbMain_; }
     QComboBox* cboStrategy() const { return cboStrategy_; }
     QLabel* lblLocation() const { return lblLocation_; }
+    // The commands of MenuAction, one per key.
+    void NewProjectCommand();
+    void CloseProjectCommand();
+    void EventLogCommand();
+    void OpenCommand();
+    void FileCheckerCommand();
+    void SaveCommand();
+    void SaveAsCommand();
+    void OptionsCommand();
+    void AboutCommand();
+    void CutCommand();
+    void CopyCommand();
+    void PasteCommand();
+    void PrintCommand();
+    // The menu commands that act by themselves.
+    void mnuStrategyBatch_Click();
+    void mnuStrategyRename_Click();
+    void strategyDefaultsCommand(bool useAsDefault);
+    // A web page of the Help menu by its item's name: its address from the settings
+    // (WebPages\<item name>); unset, a box says so.
+    static void OpenWebPage(const std::string& itemName);
+    // A navigation button: the strategy and comparison commands, or in the project view the
+    // project view's map tools (one of Select, Zoom In and Pan stays pressed).
+    void tbNavBar_ButtonClick(const std::string& key);
+    // What the project documents and the pop-up give the commands (stand-ins until they land):
+    // a new project started (False: the dialog was cancelled), the strategy-type combo filled,
+    // the report shown in the pop-up, its scroll bars for the next page, whether it shows, the
+    // project view's map made anew, and the forms the views have loaded.
+    virtual bool StartNewProject(bool bClearTree, bool bAsk);
+    virtual void FillStrategyTypeCombo();
+    virtual void ShowReport();
+    virtual void SetPopUpScroll(bool bScroll);
+    virtual bool popUpShown() const;
+    virtual void InitProjectMap();
+    virtual std::vector<IGUIForm*> loadedForms() const;
     // The strategy and comparison commands (filled by the strategy commands' issue).
     virtual void MenuActionNavBar(const std::string& sKey);
     // The showing of an area (1 project, 2 strategies, 3 comparisons; filled by the views).
@@ -148,8 +270,7 @@ public:
     void addContentsNode(const std::string&, const std::string&, const std::string&) override {}
     void removeContentsNode(const std::string&) override {}
     void setMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
-    void EnableComparisonTools(bool, bool, bool) override {}
-    bool strategyStopEnabled() const override { return false; }
+    bool strategyStopEnabled() const override;
 
     // A second instance's command line arrived; it brings the window forward and opens the
     // files of a text longer than one character. True: the text was taken.
@@ -163,9 +284,19 @@ protected:
 
 private:
     class CopyDataClient;
+    // A menu item or button of the enabling tables (the combo is no action: nullptr).
+    QAction* commandAction(CommandKind kind, const std::string& name) const;
+    void applyRules(std::span<const CommandRule> rules, int which, bool running);
     void buildContentsPane();
     void buildMenus();
     void buildToolbarBand();
+    void paintBand();
+    void refitStatusPanel();
+    void releaseWindowObjects();
+    void removeProject(const std::string& key);
+    void showNoItemsHint(int32_t contents);
+    void connectOwnCommand(const std::string& name, QAction* action);
+    std::string askSaveAsName();
     QWidget* picOuterToolbar_ = nullptr;
     QToolBar* tbMain_ = nullptr;
     QToolBar* tbView_ = nullptr;
@@ -192,6 +323,11 @@ private:
     QTimer* tmrStatusClear_ = nullptr;
     PaneSplitters splitters_;
     bool mbShowValidation_ = true;
+    std::shared_ptr<ovutillib::clsOVTooltip> validationTip_;
+    QTreeWidgetItem* hoveredNode_ = nullptr;
+    QTreeWidgetItem* previousHoveredNode_ = nullptr;
+    int lastWindowState_ = -1;
+    bool bListEditAccepted_ = false;  // from the end of loading on
     std::shared_ptr<CopyDataClient> copyData_;
     std::unique_ptr<ovutillib::clsOVSubclass> subclass_;
     std::unique_ptr<ovutillib::instance::InstanceServer> instance_;

@@ -18,27 +18,24 @@
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
 #include "shared/utility/clsScrollbar.h"
+#include "shared/utility/clsOVTooltip.h"
+#include "shared/utility/clsOVRegistry.h"
+#include "app/frame/Views.h"
+#include "model/core/clsValidation.h"
+#include "model/inputs/clsStrategy.h"
+#include <QStatusBar>
 
 namespace kestravo3::testing {
 namespace {
 
-class Kv3MainWindowTest : public Kv3StartupTest {
+class Kv3MainWindowTest : public Kv3StartedWindowTest {
 protected:
-    void SetUp() override {
-        Kv3StartupTest::SetUp();
-        storeOption("Options", "EnvDataPath", envDataFolder());
-        storeOption("Options", "CreateNewProject", "False");
-        window = start(programFolder());
-        ASSERT_NE(window, nullptr);
-        boxes.clear();
-    }
     std::shared_ptr<kv3dom::Project> changedProject(const std::string& file) {
         auto project = gApplication->Projects()->Add();
         project->setSFile(file);
         project->setBChanged(true);
         return project;
     }
-    RecordingMDI* window = nullptr;
 };
 
 TEST_F(Kv3MainWindowTest, ClosingWithChanges) {
@@ -284,7 +281,7 @@ TEST_F(Kv3MainWindowTest, HidingTheStrategyListGivesTheTreeThePanesTop) {
     window->ShowStrategyList(false);
     EXPECT_FALSE(window->lvStrategies()->isVisibleTo(window));
     EXPECT_EQ(window->tvContents()->y(), 0);
-    EXPECT_EQ(window->tvContents()->height(), window->lblBottomSplitter()->y());
+    EXPECT_EQ(window->tvContents()->height(), window->picContents()->height());
     window->ShowStrategyList(true);
     EXPECT_TRUE(window->lvStrategies()->isVisibleTo(window));
     EXPECT_EQ(window->tvContents()->y(), window->lblTopSplitter()->y() + 4);
@@ -292,6 +289,177 @@ TEST_F(Kv3MainWindowTest, HidingTheStrategyListGivesTheTreeThePanesTop) {
     window->ShowValidationWindow(false);
     window->ShowStrategyList(true);
     EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), window->picContents()->height());
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+// A view that records what the window asks of it.
+class RecordingView : public IGUIView {
+public:
+    RecordingView(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    void NodeSelect(const std::string&) override {}
+    void InitTreeView(QTreeWidget*) override {}
+    void LoadForms() override { log_.push_back(name_ + ".LoadForms"); }
+    void ShowCurrentNode() override {}
+    void SetFormClasses(const std::shared_ptr<kv3dom::clsStrategy>&, const std::shared_ptr<kv3dom::Project>&,
+                        const std::shared_ptr<kv3dom::clsComparison>&) override {}
+    void ButtonPress(const std::string&) override {}
+    platform::automation::Variant GetPropValue(const std::string&) override { return {}; }
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+std::string viewName(const std::shared_ptr<IGUIView>& view) {
+    auto* v = dynamic_cast<RecordingView*>(view.get());
+    return v ? v->name() : std::string();
+}
+
+TEST_F(Kv3MainWindowTest, StrategyViewsByProjectType) {
+    std::vector<std::string> log;
+    setViewFactory([&log](ViewKind kind) -> std::shared_ptr<IGUIView> {
+        switch (kind) {
+        case ViewKind::EarlyLifeCRCP: return std::make_shared<RecordingView>("CRCP", log);
+        case ViewKind::EarlyAgeJPCP: return std::make_shared<RecordingView>("EA JPCP", log);
+        case ViewKind::LongTermJPCP: return std::make_shared<RecordingView>("LT JPCP", log);
+        default: return nullptr;
+        }
+    });
+    struct Case {
+        int32_t projectType;
+        const char* shortTerm;
+        const char* longTerm;
+        std::vector<std::string> loads;
+    };
+    const std::vector<Case> cases = {
+        {1, "CRCP", "", {"CRCP.LoadForms"}},
+        {3, "EA JPCP", "LT JPCP", {"EA JPCP.LoadForms", "LT JPCP.LoadForms"}},
+        {2, "", "", {}},
+        {4, "", "", {}},
+    };
+    for (const Case& c : cases) {
+        ReleaseViews();
+        log.clear();
+        giProjectType = c.projectType;
+        window->CreateStrategyViews();
+        EXPECT_EQ(viewName(gShortTermView), c.shortTerm) << c.projectType;
+        EXPECT_EQ(viewName(gLongTermView), c.longTerm) << c.projectType;
+        EXPECT_EQ(log, c.loads) << c.projectType;
+    }
+    ReleaseViews();
+    // Without views the window makes nothing and goes on.
+    setViewFactory({});
+    giProjectType = 3;
+    window->CreateStrategyViews();
+    EXPECT_EQ(gShortTermView, nullptr);
+    giProjectType = 0;
+}
+
+TEST_F(Kv3MainWindowTest, TheValidationTooltipAndItsHoveredNodes) {
+    ovutillib::clsOVTooltip* tip = window->validationTooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->bBalloon());
+    EXPECT_FALSE(tip->bCentered());
+    EXPECT_EQ(tip->iBackColor(), 0xE1FFFF);
+    EXPECT_EQ(tip->iForeColor(), 0);
+    EXPECT_EQ(tip->iIconType(), ovutillib::TTIconInfo);
+    EXPECT_EQ(tip->iParentHwnd(), window->tvValidationHandle());
+    EXPECT_NE(tip->tipWindow(), nullptr);
+    // Leaving the tree for the pane forgets both nodes, so that the next node shows its tip anew.
+    QTreeWidgetItem item(QStringList{"Geometry - Slab Thickness"});
+    window->hoveredValidationNode() = &item;
+    window->previousValidationNode() = nullptr;
+    window->picValidation_MouseMove();
+    EXPECT_EQ(window->hoveredValidationNode(), &item);  // nothing remembered before: kept
+    window->previousValidationNode() = &item;
+    window->picValidation_MouseMove();
+    EXPECT_EQ(window->hoveredValidationNode(), nullptr);
+    EXPECT_EQ(window->previousValidationNode(), nullptr);
+}
+
+TEST_F(Kv3MainWindowTest, AStateChangeRefitsTheStatusPanel) {
+    window->show();
+    window->LayoutMainWindow();
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    window->LayoutMainWindow();
+    QCoreApplication::processEvents();
+    // The panel springs to the bar's width (less the bar's own margins and grip).
+    EXPECT_GT(window->statusPanel()->width(), window->statusBar()->width() * 3 / 4);
+    EXPECT_TRUE(window->statusPanel()->isVisible());
+}
+
+TEST_F(Kv3MainWindowTest, ClosingMaximisedStoresStateTwoAndKeepsTheOldRectangle) {
+    ASSERT_TRUE(gOptions);
+    gOptions->bSaveWindowPos(true);
+    for (auto [name, text] : {std::pair{"Left", "1500"}, {"Top", "750"}, {"Width", "9000"}, {"Height", "6750"}})
+        storeOption("WindowPos\\MDI", name, text);
+    gOptions->bShowStatusBar(false);
+    window->show();
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    window->close();
+    QCoreApplication::processEvents();
+    ovutillib::clsOVRegistry reg;
+    reg.SetRoot(ovutillib::HkeyCurrentUser);
+    reg.SetKey(std::string(kProgramRegistryKey) + "\\WindowPos\\MDI");
+    auto value = [&reg](const char* name) { return reg.GetValue(platform::automation::Variant(std::string(name))); };
+    EXPECT_EQ(value("WindowState"), "2");
+    EXPECT_EQ(value("Left"), "1500");
+    EXPECT_EQ(value("Width"), "9000");
+    EXPECT_EQ(value("Height"), "6750");
+    // The options were written on the way out.
+    EXPECT_EQ(gOptions, nullptr);
+    reg.SetKey(std::string(kProgramRegistryKey) + "\\Options");
+    EXPECT_EQ(value("ShowStatusBar"), "False");
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, TheValidationTipShowsTheHoveredItemsLimitsAndIsWrittenOnlyOnChange) {
+    auto strategy = kv3dom::clsStrategy::create();
+    auto validation = std::make_shared<kv3dom::clsValidation>();
+    kv3dom::tProperty property;
+    property.vMin = platform::automation::Variant(int32_t{1});
+    property.vMax = platform::automation::Variant(int32_t{30});
+    property.vValue = platform::automation::Variant(int32_t{40});
+    validation->AddItem("Geometry", property, {}, -1);
+    strategy->setValidation(validation);
+    window->mo_Strategy = strategy;
+    window->resize(800, 560);
+    window->picContents()->show();
+    window->show();
+    auto* node = new QTreeWidgetItem(window->tvValidation(), {QStringLiteral("Geometry - Slab Thickness")});
+    QCoreApplication::processEvents();
+    ovutillib::clsOVTooltip* tip = window->validationTooltip();
+    ASSERT_NE(tip, nullptr);
+    const kv3dom::tKV3Validation item = validation->Item(0);
+    const QPoint onNode = window->tvValidation()->visualItemRect(node).center();
+    window->tvValidation_MouseMove(onNode);
+    EXPECT_EQ(tip->sTitle(), item.sSection + " - " + item.sPropString);
+    EXPECT_EQ(tip->sTipText(), "Minimum: " + item.sMin + " " + item.sUnits + "\r\nMaximum: " + item.sMax + " " +
+                                   item.sUnits);
+    EXPECT_NE(item.sMin, "");
+    // Off the items: the text goes; back on the node it returns.
+    window->tvValidation_MouseMove(QPoint(onNode.x(), window->tvValidation()->viewport()->height() - 2));
+    EXPECT_EQ(tip->sTipText(), "");
+    window->tvValidation_MouseMove(onNode);
+    EXPECT_NE(tip->sTipText(), "");
+    // Without a current strategy nothing is written.
+    window->mo_Strategy = nullptr;
+    tip->SetsTipText("kept");
+    window->ShowValidationTip(0);
+    EXPECT_EQ(tip->sTipText(), "kept");
 }
 
 }  // namespace

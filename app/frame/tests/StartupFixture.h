@@ -14,6 +14,7 @@
 
 #include "app/frame/frm_Helper.h"
 #include "app/frame/frm_MDI.h"
+#include "app/frame/IGUIView.h"
 #include "app/frame/mod_Main.h"
 #include "app/frame/mod_LocateEnvData.h"
 #include "app/frame/services/ProgramState.h"
@@ -35,7 +36,23 @@ struct Box {
 // The main window as Main builds it, recording what the later issues' members receive.
 class RecordingMDI : public frm_MDI {
 public:
-    void MenuAction(const std::string& sKey) override { actions.push_back(sKey); }
+    void MenuAction(const std::string& sKey) override {
+        actions.push_back(sKey);
+        if (runActions) frm_MDI::MenuAction(sKey);
+    }
+    bool runActions = false;  // the real dispatcher after recording the key
+    bool StartNewProject(bool bClearTree, bool bAsk) override {
+        calls.push_back(std::string("StartNewProject ") + (bClearTree ? "1" : "0") + (bAsk ? "1" : "0"));
+        return false;
+    }
+    bool popUpShown() const override { return popUpVisible; }
+    void SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis) override {
+        analysisResets.push_back({&view, bHasAnalysis});
+    }
+    std::vector<std::pair<IGUIView*, bool>> analysisResets;
+    bool popUpVisible = false;
+    void SetView(int32_t iView) override { views.push_back(iView); }
+    std::vector<int32_t> views;
     void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles,
                           const std::vector<std::string>& sFiles) override {
         opened.push_back({sFile, iNumFiles, sFiles});
@@ -157,6 +174,20 @@ protected:
     int32_t boxAnswer = 1;
     std::vector<std::string> optionPages;
     std::function<void()> onOptions;
+};
+
+// The program started on the build's data, no project created at start: its main window.
+class Kv3StartedWindowTest : public Kv3StartupTest {
+protected:
+    void SetUp() override {
+        Kv3StartupTest::SetUp();
+        storeOption("Options", "EnvDataPath", envDataFolder());
+        storeOption("Options", "CreateNewProject", "False");
+        window = start(programFolder());
+        ASSERT_NE(window, nullptr);
+        boxes.clear();
+    }
+    RecordingMDI* window = nullptr;
 };
 
 }  // namespace kestravo3::testing

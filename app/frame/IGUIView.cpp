@@ -1,0 +1,7 @@
+#include "app/frame/IGUIView.h"
+
+namespace kestravo3 {
+
+IGUIView::~IGUIView() = default;
+
+}  // namespace kestravo3

@@ -1,0 +1,173 @@
+// The main window's command dispatcher: keys compared exactly, saving, a new project over a
+// changed one, pasting, the options' unit change, and a failing command's event.
+#include "app/frame/tests/StartupFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+
+#include "app/frame/services/IGUIForm.h"
+#include "app/frame/services/PopUpWindow.h"
+#include "app/frame/services/clsKV3Options.h"
+#include "app/frame/services/mod_Main.h"
+#include "app/frame/services/tests/RecordingHosts.h"
+#include "model/core/Application.h"
+#include "model/core/Project.h"
+#include "model/core/Projects.h"
+#include "shared/eventlog/clsEventLog.h"
+#include "shared/eventlog/colEvents.h"
+
+namespace kestravo3::testing {
+namespace {
+
+// A form whose window holds one text box.
+class TextForm : public IGUIForm {
+public:
+    TextForm() : box(&window_) {}
+    QWidget* formWindow() override { return &window_; }
+    std::string formTypeName() const override { return "frm_Text"; }
+    QWidget window_;
+    QLineEdit box;
+};
+
+// An object without members: every call fails.
+class MemberlessObject : public platform::automation::Dispatch {
+public:
+    const platform::automation::MemberTable& memberTable() const override {
+        static const platform::automation::MemberTable table("Memberless", {});
+        return table;
+    }
+};
+
+class Kv3MenuActionTest : public Kv3StartedWindowTest {
+protected:
+    void SetUp() override {
+        Kv3StartedWindowTest::SetUp();
+        window->runActions = true;
+        savedPopUp = gPopUp;
+        gPopUp = &popUp;
+    }
+    void TearDown() override {
+        gPopUp = savedPopUp;
+        gCurrentForm = nullptr;
+        window->mo_Project = nullptr;
+        Kv3StartedWindowTest::TearDown();
+    }
+    std::shared_ptr<kv3dom::Project> openProject(const std::string& file, bool changed) {
+        auto project = gApplication->Projects()->Add();
+        project->setSFile(file);
+        project->setBChanged(changed);
+        window->mo_Project = project;
+        return project;
+    }
+    RecordingPopUp popUp;
+    IPopUpWindow* savedPopUp = nullptr;
+};
+
+TEST_F(Kv3MenuActionTest, KeysCompareExactlyAndSaveUnderTheFileOrAChosenName) {
+    struct Case {
+        const char* key;
+        std::string file;
+        std::string saveAsName;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"save", "/data/Road.kv3", "", {}},
+        {"SAVE", "/data/Road.kv3", "", {}},
+        {"Unknown", "/data/Road.kv3", "", {}},
+        {"Save", "/data/Road.kv3", "", {"SaveProjectFile /data/Road.kv3"}},
+        {"Save", "", "/data/New.kv3", {"GetSaveAsFileName", "SaveProjectFile /data/New.kv3"}},
+        {"Save", "", "", {"GetSaveAsFileName"}},
+        {"SaveAs", "/data/Road.kv3", "/data/Other.kv3", {"GetSaveAsFileName", "SaveProjectFile /data/Other.kv3"}},
+        {"SaveAs", "", "", {"GetSaveAsFileName"}},
+    };
+    for (const Case& c : cases) {
+        auto project = openProject(c.file, true);
+        window->calls.clear();
+        window->saveAsName = c.saveAsName;
+        window->MenuAction(c.key);
+        EXPECT_EQ(window->calls, c.calls) << c.key << " [" << c.file << "]";
+        gApplication->Projects()->Remove(platform::automation::Variant(project->sKey()));
+    }
+}
+
+TEST_F(Kv3MenuActionTest, ANewProjectOverAChangedOne) {
+    struct Case {
+        const char* name;
+        int32_t answer;
+        std::string saveAsName;
+        bool saveSucceeds;
+        bool projectKept;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel keeps it", 2, "", true, true, {}},
+        {"Yes with a cancelled save keeps it and starts nothing", 6, "", true, true, {"GetSaveAsFileName"}},
+        {"Yes with a failing save keeps it", 6, "/read-only/Road.kv3", false, true,
+         {"GetSaveAsFileName", "SaveProjectFile /read-only/Road.kv3"}},
+        {"No removes it and asks for the new one", 7, "", true, false, {"StartNewProject 11"}},
+    };
+    for (const Case& c : cases) {
+        auto project = openProject("", true);
+        boxAnswer = c.answer;
+        window->calls.clear();
+        window->saveAsName = c.saveAsName;
+        window->saveSucceeds = c.saveSucceeds;
+        popUp.calls.clear();
+        window->MenuAction("NewProject");
+        EXPECT_EQ(window->calls, c.calls) << c.name;
+        EXPECT_EQ(window->mo_Project == project, c.projectKept) << c.name;
+        EXPECT_EQ(gApplication->Projects()->Count(), c.projectKept ? 1 : 0) << c.name;
+        if (!c.projectKept) {
+            // The dialog was cancelled: the pop-up is hidden all the same.
+            EXPECT_EQ(popUp.calls, (std::vector<std::string>{"hide"})) << c.name;
+        }
+        if (gApplication->Projects()->Count())
+            gApplication->Projects()->Remove(platform::automation::Variant(project->sKey()));
+    }
+}
+
+TEST_F(Kv3MenuActionTest, PasteNeedsAShownFormAndPastesIntoItsTextBox) {
+    QApplication::clipboard()->setText(QStringLiteral("12.5"));
+    TextForm form;
+    form.window_.show();
+    form.box.setFocus();
+    QApplication::setActiveWindow(&form.window_);
+    QCoreApplication::processEvents();
+    gCurrentForm = nullptr;
+    window->MenuAction("Paste");
+    EXPECT_EQ(form.box.text(), QString());
+    gCurrentForm = &form;
+    window->MenuAction("Paste");
+    EXPECT_EQ(form.box.text(), QStringLiteral("12.5"));
+}
+
+TEST_F(Kv3MenuActionTest, OptionsConvertOnlyAnOpenProject) {
+    for (bool withProject : {false, true}) {
+        std::shared_ptr<kv3dom::Project> project;
+        if (withProject) project = openProject("/data/Road.kv3", false);
+        onOptions = [] { gOptions->bMetric(!gOptions->bMetric()); };
+        popUp.calls.clear();
+        window->MenuAction("Options");
+        const bool converted = std::find(popUp.calls.begin(), popUp.calls.end(), "page 104") != popUp.calls.end();
+        EXPECT_EQ(converted, withProject);
+        EXPECT_EQ(optionPages.back(), "general");
+        if (project) gApplication->Projects()->Remove(platform::automation::Variant(project->sKey()));
+        window->mo_Project = nullptr;
+    }
+}
+
+TEST_F(Kv3MenuActionTest, AFailingCommandIsLoggedUnderItsKeyAndHidesThePopUp) {
+    ASSERT_TRUE(gEventLog);
+    gAppManager = std::make_shared<MemberlessObject>();
+    window->popUpVisible = true;
+    const int32_t before = gEventLog->colEvents()->Count();
+    window->MenuAction("FileChecker");
+    ASSERT_EQ(gEventLog->colEvents()->Count(), before + 1);
+    EXPECT_EQ(gEventLog->colEvents()->Item(before + 1)->sSource(), "frm_MDI.MenuAction - FileChecker");
+    EXPECT_EQ(popUp.calls.back(), "hide");
+    gAppManager.reset();
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
