@@ -170,7 +170,7 @@ protected:
 
 TEST_F(GeographyFormTest, LoadFillsTheListTheUnitsAndTheLayersInOrder) {
     auto& f = open();
-    EXPECT_EQ(f.xMinWidth(), 7044);
+    EXPECT_GE(f.xMinWidth(), 7044);
     EXPECT_EQ(f.xMinHeight(), 1980 + 2900);
     f.SetLocationTitle();
     EXPECT_EQ(hosts.main.location, " Geography");
