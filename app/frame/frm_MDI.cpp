@@ -482,6 +482,8 @@ void frm_MDI::buildContentsPane() {
     tvContents_ = new QTreeWidget(picContents_);
     tvContents_->setObjectName(QStringLiteral("tvContents"));
     tvContents_->setHeaderHidden(true);
+    connect(tvContents_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { tvContents_NodeClick(node); });
     lblBottomSplitter_ = splitterLabel("lblBottomSplitter");
     picValidation_ = new QWidget(picContents_);
     picValidation_->setObjectName(QStringLiteral("picValidation"));
@@ -729,9 +731,7 @@ int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->he
 
 void frm_MDI::LayoutMainWindow() {
     // The layouts place band, pane, status bar and client area themselves.
-    const int state = windowState() & Qt::WindowMinimized   ? 1
-                      : windowState() & Qt::WindowMaximized ? 2
-                                                            : 0;
+    const int state = windowState() & Qt::WindowMinimized ? 1 : windowState() & Qt::WindowMaximized ? 2 : 0;
     if (state != lastWindowState_) {
         refitStatusPanel();
         lastWindowState_ = state;

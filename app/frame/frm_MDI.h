@@ -182,6 +182,8 @@ public:
     ovutillib::clsOVTooltip* validationTooltip() const { return validationTip_.get(); }
     QTreeWidgetItem*& hoveredValidationNode() { return hoveredNode_; }
     QTreeWidgetItem*& previousValidationNode() { return previousHoveredNode_; }
+    // A node of the contents tree clicked: the shown view selects it by its key.
+    void tvContents_NodeClick(QTreeWidgetItem* node);
     // The mouse over the validation tree (viewport pixels): the tip of the item under it; off
     // the items the tip's text is emptied.
     void tvValidation_MouseMove(const QPoint& position);

@@ -56,7 +56,8 @@ protected:
         Kv3StartedWindowTest::TearDown();
     }
     QTreeWidgetItem* listRow(const std::string& key, const std::string& title) {
-        auto* item = new QTreeWidgetItem(window->lvStrategies(), {QString::fromStdString(title), QStringLiteral("New")});
+        auto* item =
+            new QTreeWidgetItem(window->lvStrategies(), {QString::fromStdString(title), QStringLiteral("New")});
         item->setData(0, Qt::UserRole, QString::fromStdString(key));
         return item;
     }
