@@ -478,6 +478,7 @@ void frm_MDI::buildContentsPane() {
     lvStrategies_->setObjectName(QStringLiteral("lvStrategies"));
     lvStrategies_->setHeaderLabels({QStringLiteral("Strategy"), QStringLiteral("Status")});
     lvStrategies_->setRootIsDecorated(false);
+    lvStrategies_->viewport()->installEventFilter(this);
     lblTopSplitter_ = splitterLabel("lblTopSplitter");
     tvContents_ = new QTreeWidget(picContents_);
     tvContents_->setObjectName(QStringLiteral("tvContents"));
@@ -634,6 +635,10 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) picOuterToolbar_Resize();
     if (watched == picOuterToolbar_ && event->type() == QEvent::Paint) paintBand();
     if (watched == picValidation_ && event->type() == QEvent::MouseMove) picValidation_MouseMove();
+    if (lvStrategies_ && watched == lvStrategies_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        lvStrategies_MouseUp(mouse->button(), mouse->position().toPoint());
+    }
     if (tvValidation_ && watched == tvValidation_->viewport() && event->type() == QEvent::MouseMove)
         tvValidation_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
     const QEvent::Type type = event->type();

@@ -102,6 +102,9 @@ public:
     void cboStrategy_Click();
     // The user renamed a row (stored while list edits are accepted; an empty title too).
     void lvStrategies_AfterLabelEdit(const std::string& NewString);
+    // A mouse button released over the list (pixels of the list's viewport): the row under it
+    // made current; the right button also opens the Strategy or Comparison menu there.
+    void lvStrategies_MouseUp(Qt::MouseButton button, const QPoint& position);
     // The context-menu key, F2, Up and Down in the list.
     void lvStrategies_KeyUp(int32_t KeyCode);
     bool bListEditAccepted() const { return bListEditAccepted_; }
