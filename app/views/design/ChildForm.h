@@ -38,6 +38,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame/services/IGUIForm.h"
@@ -141,6 +142,13 @@ protected:
     // Form_Load ends.
     bool mbWriteBack = false;
 
+    // A new minimum size (twips at the form's present font), for a form whose minimum follows
+    // its contents.
+    void setMinimumTwips(float minWidth, float minHeight);
+    // A control (a chart) resized to reach the right and bottom edges of the form, never below
+    // the minimums (twips; -1 or less: none) and keeping its Left and Top (ResizeControl).
+    void stretchToEdges(QWidget& control, float minWidth, float minHeight);
+
     // Saves mbWriteBack and clears it for its lifetime (a refresh).
     class Refresh {
     public:
@@ -219,6 +227,22 @@ protected:
                if (!wb || !member) return;
                member->SetPropValue(id, Variant(control<platform::forms::TextBox>(box)->text().toStdString()), -1);
            });
+    }
+    // A drop-down list's choice into property id: on its Click and its Change, the selected
+    // item's ItemData as a Long (SetPropValue, index -1), guarded; nothing while none is selected.
+    // The handlers are named after the combo ("cboAggType_Click", "cboAggType_Change").
+    template <class T>
+    void writeComboBack(const char* combo, int32_t id, Bound<T>& member) {
+        auto* list = control<platform::forms::ComboBox>(combo);
+        auto write = [this, list, id, &member] {
+            WriteBack wb(*this);
+            if (!wb || !member || list->listIndex() < 0) return;
+            member->SetPropValue(id, Variant(list->itemDataAt(list->listIndex())), -1);
+        };
+        for (auto [signal, suffix] : {std::pair{&platform::forms::ComboBox::clickEvent, "_Click"},
+                                      std::pair{&platform::forms::ComboBox::change, "_Change"}})
+            QObject::connect(list, signal, this,
+                             [this, write, name = std::string(combo) + suffix] { handle(name.c_str(), write); });
     }
     template <class T>
     void writeUnitBack(const char* selector, int index, int32_t id, Bound<T>& member, const char* handlerName,
