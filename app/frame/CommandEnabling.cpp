@@ -36,25 +36,40 @@ constexpr CommandRule kComparisonRules[] = {
 };
 
 constexpr FileCommandRule kFileRules[] = {
-    {"mnuFileSave", "Save", FileRule::Save},
-    {"mnuFileSaveAs", "", FileRule::HasDocument},
-    {"mnuFilePrint", "Print", FileRule::HasDocument},
-    {"mnuFileNew", "NewProject", FileRule::NotRunning},
-    {"mnuFileOpen", "Open", FileRule::NotRunning},
-    {"mnuFileClose", "CloseProject", FileRule::ProjectOpen},
+    {"mnuFileSave", "Save", FileRule::Save},          {"mnuFileSaveAs", "", FileRule::HasDocument},
+    {"mnuFilePrint", "Print", FileRule::HasDocument}, {"mnuFileNew", "NewProject", FileRule::NotRunning},
+    {"mnuFileOpen", "Open", FileRule::NotRunning},    {"mnuFileClose", "CloseProject", FileRule::ProjectOpen},
 };
 
 using A = Arg;
 constexpr EnableControlsRow kEnableControls[] = {
     // No project open.
-    {A::False, A::False, {A::False, A::False, A::False, A::False}, {A::False, A::False, A::False}, A::False, false,
-     {A::False, A::False, A::False}, true},
+    {A::False,
+     A::False,
+     {A::False, A::False, A::False, A::False},
+     {A::False, A::False, A::False},
+     A::False,
+     false,
+     {A::False, A::False, A::False},
+     true},
     // A project, no current strategy.
-    {A::True, A::False, {A::True, A::False, A::False, A::Changed}, {A::True, A::False, A::False}, A::GeographyShown,
-     true, {A::True, A::HasComparison, A::Running}, false},
+    {A::True,
+     A::False,
+     {A::True, A::False, A::False, A::Changed},
+     {A::True, A::False, A::False},
+     A::GeographyShown,
+     true,
+     {A::True, A::HasComparison, A::Running},
+     false},
     // A project and a current strategy.
-    {A::True, A::True, {A::True, A::True, A::Running, A::Changed}, {A::True, A::True, A::Running}, A::GeographyShown,
-     false, {A::True, A::HasComparison, A::Running}, false},
+    {A::True,
+     A::True,
+     {A::True, A::True, A::Running, A::Changed},
+     {A::True, A::True, A::Running},
+     A::GeographyShown,
+     false,
+     {A::True, A::HasComparison, A::Running},
+     false},
 };
 
 }  // namespace

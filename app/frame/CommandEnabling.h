@@ -9,10 +9,10 @@ namespace kestravo3 {
 
 // Where a command lives in the main window.
 enum class CommandKind {
-    Menu,       // a menu item, by its name ("mnuFileSave")
-    MainButton, // a button of tbMain, by its key ("Save")
-    NavButton,  // a button of tbNavBar, by its key ("StrategyRun")
-    Combo,      // cboStrategy
+    Menu,        // a menu item, by its name ("mnuFileSave")
+    MainButton,  // a button of tbMain, by its key ("Save")
+    NavButton,   // a button of tbNavBar, by its key ("StrategyRun")
+    Combo,       // cboStrategy
 };
 
 // When a command of the strategy or comparison group is on.
@@ -20,12 +20,12 @@ enum class Rule {
     Off,
     On,
     NotRunning,
-    IfSelected,           // on when the list has a selected item; otherwise left as it is
-    InStrategyViews,      // on in views 2 and 3
-    InStrategiesView,     // on in view 2
-    AddableNotRunning,    // not the long-term type (5) and not running
-    WithBaseNotRunning,   // the current comparison has a base strategy and nothing runs
-    Keep,                 // left as it is
+    IfSelected,          // on when the list has a selected item; otherwise left as it is
+    InStrategyViews,     // on in views 2 and 3
+    InStrategiesView,    // on in view 2
+    AddableNotRunning,   // not the long-term type (5) and not running
+    WithBaseNotRunning,  // the current comparison has a base strategy and nothing runs
+    Keep,                // left as it is
 };
 
 struct CommandRule {
@@ -76,7 +76,7 @@ struct EnableControlsRow {
     Arg fileTools[4];      // bHasDoc, bHasStrategy, bRunning, bChanged
     Arg strategyTools[3];  // bHasDoc, bHasStrategy, bRunning
     Arg envToolbar;
-    bool envOnlyWithForm;  // EnableEnvToolbar only while a child form is shown
+    bool envOnlyWithForm;    // EnableEnvToolbar only while a child form is shown
     Arg comparisonTools[3];  // bHasDoc, bHasComparison, bRunning
     bool hideNavButtons;
 };

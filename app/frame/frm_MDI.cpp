@@ -478,10 +478,13 @@ void frm_MDI::buildContentsPane() {
     lvStrategies_->setObjectName(QStringLiteral("lvStrategies"));
     lvStrategies_->setHeaderLabels({QStringLiteral("Strategy"), QStringLiteral("Status")});
     lvStrategies_->setRootIsDecorated(false);
+    lvStrategies_->viewport()->installEventFilter(this);
     lblTopSplitter_ = splitterLabel("lblTopSplitter");
     tvContents_ = new QTreeWidget(picContents_);
     tvContents_->setObjectName(QStringLiteral("tvContents"));
     tvContents_->setHeaderHidden(true);
+    connect(tvContents_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { tvContents_NodeClick(node); });
     lblBottomSplitter_ = splitterLabel("lblBottomSplitter");
     picValidation_ = new QWidget(picContents_);
     picValidation_->setObjectName(QStringLiteral("picValidation"));
@@ -632,6 +635,10 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picOuterToolbar_ && event->type() == QEvent::Resize) picOuterToolbar_Resize();
     if (watched == picOuterToolbar_ && event->type() == QEvent::Paint) paintBand();
     if (watched == picValidation_ && event->type() == QEvent::MouseMove) picValidation_MouseMove();
+    if (lvStrategies_ && watched == lvStrategies_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        lvStrategies_MouseUp(mouse->button(), mouse->position().toPoint());
+    }
     if (tvValidation_ && watched == tvValidation_->viewport() && event->type() == QEvent::MouseMove)
         tvValidation_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
     const QEvent::Type type = event->type();
@@ -729,9 +736,7 @@ int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->he
 
 void frm_MDI::LayoutMainWindow() {
     // The layouts place band, pane, status bar and client area themselves.
-    const int state = windowState() & Qt::WindowMinimized   ? 1
-                      : windowState() & Qt::WindowMaximized ? 2
-                                                            : 0;
+    const int state = windowState() & Qt::WindowMinimized ? 1 : windowState() & Qt::WindowMaximized ? 2 : 0;
     if (state != lastWindowState_) {
         refitStatusPanel();
         lastWindowState_ = state;

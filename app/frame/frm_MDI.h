@@ -102,6 +102,9 @@ public:
     void cboStrategy_Click();
     // The user renamed a row (stored while list edits are accepted; an empty title too).
     void lvStrategies_AfterLabelEdit(const std::string& NewString);
+    // A mouse button released over the list (pixels of the list's viewport): the row under it
+    // made current; the right button also opens the Strategy or Comparison menu there.
+    void lvStrategies_MouseUp(Qt::MouseButton button, const QPoint& position);
     // The context-menu key, F2, Up and Down in the list.
     void lvStrategies_KeyUp(int32_t KeyCode);
     bool bListEditAccepted() const { return bListEditAccepted_; }
@@ -182,6 +185,8 @@ public:
     ovutillib::clsOVTooltip* validationTooltip() const { return validationTip_.get(); }
     QTreeWidgetItem*& hoveredValidationNode() { return hoveredNode_; }
     QTreeWidgetItem*& previousValidationNode() { return previousHoveredNode_; }
+    // A node of the contents tree clicked: the shown view selects it by its key.
+    void tvContents_NodeClick(QTreeWidgetItem* node);
     // The mouse over the validation tree (viewport pixels): the tip of the item under it; off
     // the items the tip's text is emptied.
     void tvValidation_MouseMove(const QPoint& position);

@@ -65,7 +65,6 @@ QAction* frm_MDI::commandAction(CommandKind kind, const std::string& name) const
     return nullptr;
 }
 
-
 bool frm_MDI::strategyStopEnabled() const {
     const QAction* stop = navButton("StrategyStop");
     return stop && isCommandEnabled(*stop);
@@ -73,8 +72,9 @@ bool frm_MDI::strategyStopEnabled() const {
 
 void frm_MDI::EnableControls() {
     const bool project = mo_Project != nullptr;
-    const EnablingCase which =
-        !project ? EnablingCase::NoProject : mo_Strategy ? EnablingCase::WithStrategy : EnablingCase::NoStrategy;
+    const EnablingCase which = !project      ? EnablingCase::NoProject
+                               : mo_Strategy ? EnablingCase::WithStrategy
+                                             : EnablingCase::NoStrategy;
     const EnableControlsRow& row = EnableControlsCalls(which);
     ArgState state;
     if (project) {
@@ -131,8 +131,8 @@ void frm_MDI::applyRules(std::span<const CommandRule> rules, int which, bool run
     state.listItemSelected = !lvStrategies_->selectedItems().isEmpty();
     state.view = giCurrentView;
     state.strategyType = giStrategyType;
-    state.baseStrategySet = mo_Comparison &&
-                            !mo_Comparison->GetPropValue(kv3dom::compBaseStrategyKey).toString().empty();
+    state.baseStrategySet =
+        mo_Comparison && !mo_Comparison->GetPropValue(kv3dom::compBaseStrategyKey).toString().empty();
     for (const CommandRule& rule : rules) {
         if (rule.jpcpOnly && giProjectType != kJpcpProject) continue;
         const std::optional<bool> on = RuleResult(rule, which, state);

@@ -253,10 +253,9 @@ void frm_MDI::PrintCommand() {
     showBusyPage(101, "Report", true, 775, 550);
     auto projects = gApplication ? gApplication->Projects() : nullptr;
     auto project = projects && projects->Count() ? projects->Item(Variant(int32_t{1})) : nullptr;
-    const bool written =
-        project && project->PrintItems2(giCurrentView == 2 ? mo_Strategy : nullptr,
-                                        giCurrentView == 3 ? mo_Comparison : nullptr,
-                                        gOptions ? gOptions->bEAJPCPFill() : true);
+    const bool written = project && project->PrintItems2(giCurrentView == 2 ? mo_Strategy : nullptr,
+                                                         giCurrentView == 3 ? mo_Comparison : nullptr,
+                                                         gOptions ? gOptions->bEAJPCPFill() : true);
     yield();
     if (written) {
         ShowReport();
@@ -293,10 +292,9 @@ void frm_MDI::strategyDefaultsCommand(bool useAsDefault) {
                           : mo_Project->StrategyUseOriginalDefaults(giStrategyType);
     }
     if (useAsDefault) {
-        ovutillib::showMessageBox(
-            ok ? "Strategy was saved as the default."
-               : "Strategy was not saved. Please view the Event Log for more information.",
-            ok ? kInformation : kWarning, kProgramTitle);
+        ovutillib::showMessageBox(ok ? "Strategy was saved as the default."
+                                     : "Strategy was not saved. Please view the Event Log for more information.",
+                                  ok ? kInformation : kWarning, kProgramTitle);
     } else {
         ovutillib::showMessageBox(
             ok ? "Original defaults were restored."

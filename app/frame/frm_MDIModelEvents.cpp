@@ -18,6 +18,7 @@
 #include "model/inputs/colStrategies.h"
 #include "model/results/clsComparison.h"
 #include "platform/forms/Twips.h"
+#include "platform/system/YieldHook.h"
 
 namespace kestravo3 {
 namespace forms = platform::forms;
@@ -165,6 +166,16 @@ void frm_MDI::lvStrategies_AfterLabelEdit(const std::string& NewString) {
     const bool sorted = lvStrategies_->isSortingEnabled();
     lvStrategies_->setSortingEnabled(false);
     lvStrategies_->setSortingEnabled(sorted);
+}
+
+void frm_MDI::lvStrategies_MouseUp(Qt::MouseButton button, const QPoint& position) {
+    if (QTreeWidgetItem* item = lvStrategies_->itemAt(position)) {
+        SetCurrentStrategy(item);
+        platform::system::yieldEvents();
+    }
+    if (button != Qt::RightButton) return;
+    QMenu* menu = menuItem(giCurrentView == 2 ? "mnuStrategy" : "mnuCompare")->menu();
+    if (menu) menu->popup(lvStrategies_->viewport()->mapToGlobal(position));
 }
 
 void frm_MDI::lvStrategies_KeyUp(int32_t KeyCode) {

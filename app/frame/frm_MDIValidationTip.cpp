@@ -1,13 +1,18 @@
-// The validation tree's tooltip: the limits of the item under the mouse, written only when they
+// The contents tree's click and the validation tree's tooltip: the limits of the item under the mouse, written only when they
 // differ from what the tip shows.
 #include <QTreeWidget>
 
+#include "app/frame/Views.h"
 #include "app/frame/frm_MDI.h"
 #include "model/core/clsValidation.h"
 #include "model/inputs/clsStrategy.h"
 #include "shared/utility/clsOVTooltip.h"
 
 namespace kestravo3 {
+
+void frm_MDI::tvContents_NodeClick(QTreeWidgetItem* node) {
+    if (gCurrentView && node) gCurrentView->NodeSelect(node->data(0, Qt::UserRole).toString().toStdString());
+}
 
 void frm_MDI::tvValidation_MouseMove(const QPoint& position) {
     previousHoveredNode_ = hoveredNode_;

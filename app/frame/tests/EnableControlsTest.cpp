@@ -26,16 +26,59 @@ namespace {
 
 // Every command EnableControls decides, by the names the test uses: menu items by name, the
 // main and navigation buttons by key, the view buttons as tbView1 to tbView3.
-const std::vector<std::string> kCommands = {
-    "mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFilePrint", "mnuEditCut",
-    "mnuEditCopy", "mnuEditPaste", "mnuViewProjectInfo", "mnuViewStrategies", "mnuViewComparisons",
-    "mnuViewValidationWindow", "mnuStrategy", "mnuStrategyNew", "mnuStrategyCopy", "mnuStrategyDelete",
-    "mnuStrategyRename", "mnuStrategyValidate", "mnuStrategyUseAsDefault", "mnuStrategyUseOriginalDefaults",
-    "mnuStrategyBatch", "mnuStrategyRun", "mnuCompare", "mnuCompareAdd", "mnuCompareDelete", "mnuCompareRename",
-    "mnuCompareAnalyze", "NewProject", "Open", "CloseProject", "Save", "Print", "Cut", "Copy", "Paste", "tbView1",
-    "tbView2", "tbView3", "StrategyAdd", "StrategyCopy", "StrategyDelete", "StrategyValidate", "StrategyRun",
-    "StrategyStop", "EnvSelect", "EnvZoomIn", "EnvZoomOut", "EnvZoomFit", "EnvPan", "CompareAdd", "CompareDelete",
-    "CompareAnalyze"};
+const std::vector<std::string> kCommands = {"mnuFileNew",
+                                            "mnuFileOpen",
+                                            "mnuFileClose",
+                                            "mnuFileSave",
+                                            "mnuFileSaveAs",
+                                            "mnuFilePrint",
+                                            "mnuEditCut",
+                                            "mnuEditCopy",
+                                            "mnuEditPaste",
+                                            "mnuViewProjectInfo",
+                                            "mnuViewStrategies",
+                                            "mnuViewComparisons",
+                                            "mnuViewValidationWindow",
+                                            "mnuStrategy",
+                                            "mnuStrategyNew",
+                                            "mnuStrategyCopy",
+                                            "mnuStrategyDelete",
+                                            "mnuStrategyRename",
+                                            "mnuStrategyValidate",
+                                            "mnuStrategyUseAsDefault",
+                                            "mnuStrategyUseOriginalDefaults",
+                                            "mnuStrategyBatch",
+                                            "mnuStrategyRun",
+                                            "mnuCompare",
+                                            "mnuCompareAdd",
+                                            "mnuCompareDelete",
+                                            "mnuCompareRename",
+                                            "mnuCompareAnalyze",
+                                            "NewProject",
+                                            "Open",
+                                            "CloseProject",
+                                            "Save",
+                                            "Print",
+                                            "Cut",
+                                            "Copy",
+                                            "Paste",
+                                            "tbView1",
+                                            "tbView2",
+                                            "tbView3",
+                                            "StrategyAdd",
+                                            "StrategyCopy",
+                                            "StrategyDelete",
+                                            "StrategyValidate",
+                                            "StrategyRun",
+                                            "StrategyStop",
+                                            "EnvSelect",
+                                            "EnvZoomIn",
+                                            "EnvZoomOut",
+                                            "EnvZoomFit",
+                                            "EnvPan",
+                                            "CompareAdd",
+                                            "CompareDelete",
+                                            "CompareAnalyze"};
 
 // A shown child form of a given class.
 class NamedForm : public IGUIForm {
@@ -104,9 +147,10 @@ const std::string kViews = " tbView1 tbView2 tbView3 mnuViewProjectInfo mnuViewS
 const std::string kEdit = " Cut Copy Paste mnuEditCut mnuEditCopy mnuEditPaste";
 const std::string kEnv = " EnvSelect EnvZoomIn EnvZoomOut EnvZoomFit EnvPan";
 const std::string kStrategyNoItem = " StrategyAdd mnuStrategyNew mnuStrategyCopy mnuStrategyUseOriginalDefaults";
-const std::string kStrategyIdle = " StrategyAdd StrategyCopy StrategyDelete StrategyValidate StrategyRun"
-                                  " mnuStrategyNew mnuStrategyCopy mnuStrategyDelete mnuStrategyValidate"
-                                  " mnuStrategyRun mnuStrategyBatch";
+const std::string kStrategyIdle =
+    " StrategyAdd StrategyCopy StrategyDelete StrategyValidate StrategyRun"
+    " mnuStrategyNew mnuStrategyCopy mnuStrategyDelete mnuStrategyValidate"
+    " mnuStrategyRun mnuStrategyBatch";
 const std::string kDefaults = " mnuStrategyUseAsDefault mnuStrategyUseOriginalDefaults";
 const std::string kCompareAdd = " CompareAdd mnuCompareAdd";
 const std::string kCompareItem = " CompareDelete mnuCompareDelete mnuCompareAnalyze";
@@ -126,56 +170,58 @@ TEST_F(Kv3EnableControlsTest, EveryCommandFollowsTheProgramState) {
         const char* navGroup;  // the navigation buttons shown afterwards ("" none)
     };
     const std::vector<Case> cases = {
-        {"no project: New and Open only, every navigation button hidden", false, false, false, false, "", 2, 0, 0,
-         None, false, "", kNewOpen, false, ""},
+        {"no project: New and Open only, every navigation button hidden", false, false, false, false, "", 2, 0, 0, None,
+         false, "", kNewOpen, false, ""},
         {"a new project never saved keeps Save while unchanged", true, false, false, false, "", 2, 3, 3, None, false,
-         "", kNewOpen + kDocFile + kSave + kViews + " mnuViewValidationWindow" + kStrategyNoItem + kCompareAdd +
-                 " mnuStrategy" + kEnv,
+         "",
+         kNewOpen + kDocFile + kSave + kViews + " mnuViewValidationWindow" + kStrategyNoItem + kCompareAdd +
+             " mnuStrategy" + kEnv,
          true, "strategy"},
         {"a saved unchanged project: Save off", true, false, false, false, "/data/Road.kv3", 2, 3, 3, None, false, "",
          kNewOpen + kDocFile + kViews + " mnuViewValidationWindow" + kStrategyNoItem + kCompareAdd + " mnuStrategy" +
-                 kEnv,
+             kEnv,
          true, "strategy"},
         {"a changed project: Save on", true, false, false, true, "/data/Road.kv3", 2, 3, 3, None, false, "",
          kNewOpen + kDocFile + kSave + kViews + " mnuViewValidationWindow" + kStrategyNoItem + kCompareAdd +
-                 " mnuStrategy" + kEnv,
+             " mnuStrategy" + kEnv,
          true, "strategy"},
         {"no strategy, project view with a form: map tools off, combo off", true, false, false, true, "/data/Road.kv3",
-         1, 3, 3, None, false, "frm_ProjectInfo",
-         kNewOpen + kDocFile + kSave + kViews + kStrategyNoItem + kCompareAdd, false, "env"},
+         1, 3, 3, None, false, "frm_ProjectInfo", kNewOpen + kDocFile + kSave + kViews + kStrategyNoItem + kCompareAdd,
+         false, "env"},
         {"the map form enables the map tools", true, false, false, true, "/data/Road.kv3", 1, 3, 3, None, false,
          "frm_Geography", kNewOpen + kDocFile + kSave + kViews + kStrategyNoItem + kCompareAdd + kEnv, false, "env"},
         // The run keeps the defaults commands; Rename keeps its state without a selection; the
         // combo follows the comparison group's rule (view 2, no comparison).
         {"a run: New, Open, Save and the strategy commands off", true, true, true, true, "", 2, 3, 3, None, false, "",
          kDocFile + kViews + " mnuViewValidationWindow" + kEdit + kDefaults + " mnuStrategyRename StrategyStop" +
-                 " mnuStrategy",
+             " mnuStrategy",
          true, "strategy"},
-        {"a strategy, idle, in the strategies view", true, true, false, true, "/data/Road.kv3", 2, 3, 3, None, true,
-         "", kNewOpen + kDocFile + kSave + kViews + " mnuViewValidationWindow" + kEdit + kStrategyIdle + kDefaults +
-                 " mnuStrategyRename" + kCompareAdd + " mnuStrategy",
+        {"a strategy, idle, in the strategies view", true, true, false, true, "/data/Road.kv3", 2, 3, 3, None, true, "",
+         kNewOpen + kDocFile + kSave + kViews + " mnuViewValidationWindow" + kEdit + kStrategyIdle + kDefaults +
+             " mnuStrategyRename" + kCompareAdd + " mnuStrategy",
          true, "strategy"},
         {"a comparison with a base: Compare on, combo on", true, true, false, false, "/data/Road.kv3", 3, 3, 3,
          WithBase, true, "",
          kNewOpen + kDocFile + kViews + kEdit + kStrategyIdle + kDefaults + " mnuStrategyRename" + kCompareAdd +
-                 kCompareItem + " CompareAnalyze mnuCompareRename mnuCompare",
+             kCompareItem + " CompareAnalyze mnuCompareRename mnuCompare",
          true, "compare"},
         {"a comparison without a base: the Compare button off, the menu item on", true, true, false, false,
          "/data/Road.kv3", 3, 3, 3, WithoutBase, false, "",
          kNewOpen + kDocFile + kViews + kEdit + kStrategyIdle + kDefaults + " mnuStrategyRename" + kCompareAdd +
-                 kCompareItem + " mnuCompareRename mnuCompare",
+             kCompareItem + " mnuCompareRename mnuCompare",
          true, "compare"},
         {"long-term comparisons: no adding", true, true, false, false, "/data/Road.kv3", 3, 3, 5, WithBase, false, "",
          kNewOpen + kDocFile + kViews + kEdit + kStrategyIdle + kDefaults + " mnuStrategyRename" + kCompareItem +
-                 " CompareAnalyze mnuCompareRename mnuCompare",
+             " CompareAnalyze mnuCompareRename mnuCompare",
          true, "compare"},
         {"a comparison during a run: every comparison command off", true, true, true, false, "/data/Road.kv3", 3, 3, 3,
          WithBase, false, "",
          kDocFile + kViews + kEdit + kDefaults + " mnuStrategyRename mnuCompareRename StrategyStop mnuCompare", false,
          "compare"},
         {"a CRCP project: the combo always off", true, true, false, false, "/data/Road.kv3", 3, 1, 1, WithBase, false,
-         "", kNewOpen + kDocFile + kViews + kEdit + kStrategyIdle + kDefaults + " mnuStrategyRename" + kCompareAdd +
-                 kCompareItem + " CompareAnalyze mnuCompareRename mnuCompare",
+         "",
+         kNewOpen + kDocFile + kViews + kEdit + kStrategyIdle + kDefaults + " mnuStrategyRename" + kCompareAdd +
+             kCompareItem + " CompareAnalyze mnuCompareRename mnuCompare",
          false, "compare"},
     };
     for (const Case& c : cases) {
@@ -187,8 +233,7 @@ TEST_F(Kv3EnableControlsTest, EveryCommandFollowsTheProgramState) {
         }
         window->mo_Project = project;
         window->mo_Strategy = c.strategy ? kv3dom::clsStrategy::create() : nullptr;
-        window->mo_Comparison = (c.comparison == None ? nullptr
-                                                           : comparison(c.comparison == WithBase ? "KV3ST2" : ""));
+        window->mo_Comparison = (c.comparison == None ? nullptr : comparison(c.comparison == WithBase ? "KV3ST2" : ""));
         if (project) project->setBChanged(c.changed);  // after the comparison's own change
         NamedForm form(c.form);
         gCurrentForm = *c.form ? &form : nullptr;
@@ -252,8 +297,8 @@ TEST_F(Kv3EnableControlsTest, TheToolbarClicksRunTheirKeys) {
         window->mainButton(key)->setEnabled(true);
         window->mainButton(key)->trigger();
     }
-    EXPECT_EQ(window->actions,
-              (std::vector<std::string>{"NewProject", "Open", "CloseProject", "Save", "Print", "Cut", "Copy", "Paste"}));
+    EXPECT_EQ(window->actions, (std::vector<std::string>{"NewProject", "Open", "CloseProject", "Save", "Print", "Cut",
+                                                         "Copy", "Paste"}));
     for (int i = 1; i <= 3; ++i) {
         window->viewButton(i)->setEnabled(true);
         window->viewButton(i)->trigger();

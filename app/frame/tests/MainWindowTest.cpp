@@ -301,7 +301,7 @@ namespace {
 class RecordingView : public IGUIView {
 public:
     RecordingView(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
-    void NodeSelect(const std::string&) override {}
+    void NodeSelect(const std::string& sKey) override { log_.push_back(name_ + ".NodeSelect " + sKey); }
     void InitTreeView(QTreeWidget*) override {}
     void LoadForms() override { log_.push_back(name_ + ".LoadForms"); }
     void ShowCurrentNode() override {}
@@ -359,6 +359,17 @@ TEST_F(Kv3MainWindowTest, StrategyViewsByProjectType) {
     window->CreateStrategyViews();
     EXPECT_EQ(gShortTermView, nullptr);
     giProjectType = 0;
+}
+
+TEST_F(Kv3MainWindowTest, AClickedContentsNodeGoesToTheShownViewByItsKey) {
+    std::vector<std::string> log;
+    auto* node = new QTreeWidgetItem(window->tvContents(), {QStringLiteral("Geometry")});
+    node->setData(0, Qt::UserRole, QStringLiteral("geometry"));
+    window->tvContents_NodeClick(node);  // no view shown: nothing
+    gCurrentView = std::make_shared<RecordingView>("EA JPCP", log);
+    window->tvContents_NodeClick(node);
+    EXPECT_EQ(log, (std::vector<std::string>{"EA JPCP.NodeSelect geometry"}));
+    gCurrentView.reset();
 }
 
 TEST_F(Kv3MainWindowTest, TheValidationTooltipAndItsHoveredNodes) {
@@ -447,8 +458,8 @@ TEST_F(Kv3MainWindowTest, TheValidationTipShowsTheHoveredItemsLimitsAndIsWritten
     const QPoint onNode = window->tvValidation()->visualItemRect(node).center();
     window->tvValidation_MouseMove(onNode);
     EXPECT_EQ(tip->sTitle(), item.sSection + " - " + item.sPropString);
-    EXPECT_EQ(tip->sTipText(), "Minimum: " + item.sMin + " " + item.sUnits + "\r\nMaximum: " + item.sMax + " " +
-                                   item.sUnits);
+    EXPECT_EQ(tip->sTipText(),
+              "Minimum: " + item.sMin + " " + item.sUnits + "\r\nMaximum: " + item.sMax + " " + item.sUnits);
     EXPECT_NE(item.sMin, "");
     // Off the items: the text goes; back on the node it returns.
     window->tvValidation_MouseMove(QPoint(onNode.x(), window->tvValidation()->viewport()->height() - 2));

@@ -103,7 +103,11 @@ TEST_F(Kv3MenuActionTest, ANewProjectOverAChangedOne) {
     const std::vector<Case> cases = {
         {"Cancel keeps it", 2, "", true, true, {}},
         {"Yes with a cancelled save keeps it and starts nothing", 6, "", true, true, {"GetSaveAsFileName"}},
-        {"Yes with a failing save keeps it", 6, "/read-only/Road.kv3", false, true,
+        {"Yes with a failing save keeps it",
+         6,
+         "/read-only/Road.kv3",
+         false,
+         true,
          {"GetSaveAsFileName", "SaveProjectFile /read-only/Road.kv3"}},
         {"No removes it and asks for the new one", 7, "", true, false, {"StartNewProject 11"}},
     };

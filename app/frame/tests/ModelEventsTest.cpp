@@ -3,6 +3,7 @@
 #include "app/frame/tests/StartupFixture.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "app/frame/Views.h"
@@ -56,7 +57,8 @@ protected:
         Kv3StartedWindowTest::TearDown();
     }
     QTreeWidgetItem* listRow(const std::string& key, const std::string& title) {
-        auto* item = new QTreeWidgetItem(window->lvStrategies(), {QString::fromStdString(title), QStringLiteral("New")});
+        auto* item =
+            new QTreeWidgetItem(window->lvStrategies(), {QString::fromStdString(title), QStringLiteral("New")});
         item->setData(0, Qt::UserRole, QString::fromStdString(key));
         return item;
     }
@@ -153,6 +155,28 @@ TEST_F(Kv3ModelEventsTest, RenamingStoresTheTitleOnlyWhileEditsAreAccepted) {
         EXPECT_EQ(strategy("KV3ST2")->GetPropValue(kv3dom::sTitle).toString(), c.stored) << c.typed;
         EXPECT_EQ(window->bListEditAccepted(), c.accepted) << c.typed;
     }
+}
+
+TEST_F(Kv3ModelEventsTest, TheListsMouseAndKeysMakeTheRowCurrent) {
+    giCurrentView = 2;
+    window->picContents()->show();
+    window->show();
+    QTreeWidgetItem* first = listRow("KV3ST1", "Road");
+    QTreeWidgetItem* second = listRow("KV3ST2", "Street");
+    QCoreApplication::processEvents();
+    const QPoint onSecond = window->lvStrategies()->visualItemRect(second).center();
+    window->lvStrategies_MouseUp(Qt::LeftButton, onSecond);
+    window->lvStrategies_MouseUp(Qt::LeftButton, QPoint(5, window->lvStrategies()->viewport()->height() - 2));
+    EXPECT_EQ(window->madeCurrent, (std::vector<QTreeWidgetItem*>{second}));  // below the rows: none
+    window->lvStrategies_MouseUp(Qt::RightButton, onSecond);
+    QMenu* menu = window->menuItem("mnuStrategy")->menu();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    window->madeCurrent.clear();
+    window->lvStrategies()->setCurrentItem(first);
+    window->lvStrategies_KeyUp(40);
+    window->lvStrategies_KeyUp(65);  // another key: nothing
+    EXPECT_EQ(window->madeCurrent, (std::vector<QTreeWidgetItem*>{first}));
 }
 
 TEST_F(Kv3ModelEventsTest, TheComboRefreshesTheViewWhenTheTypeMatters) {

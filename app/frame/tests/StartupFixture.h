@@ -50,6 +50,8 @@ public:
         analysisResets.push_back({&view, bHasAnalysis});
     }
     std::vector<std::pair<IGUIView*, bool>> analysisResets;
+    void SetCurrentStrategy(QTreeWidgetItem* oItem) override { madeCurrent.push_back(oItem); }
+    std::vector<QTreeWidgetItem*> madeCurrent;
     bool popUpVisible = false;
     void SetView(int32_t iView) override { views.push_back(iView); }
     std::vector<int32_t> views;
