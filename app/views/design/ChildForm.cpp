@@ -223,6 +223,15 @@ void ChildForm::setDesignTop(QWidget& control, int top) {
     }
 }
 
+void ChildForm::setDesignHeight(QWidget& control, int height) {
+    for (Placed& p : placed_) {
+        if (p.widget != &control) continue;
+        p.design.height = height;
+        placeDesigned(control, p.design);
+        return;
+    }
+}
+
 int ChildForm::designTop(const QWidget& control) const {
     for (const Placed& p : placed_)
         if (p.widget == &control) return p.design.top;
