@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string_view>
 #include <vector>
@@ -220,7 +221,8 @@ void frm_DevInputs::Form_Resize() {
     const int scaleHeight = platform::forms::pixelsToTwips(height());
     const auto place = platform::forms::geometryTwips(*surface);
     SetControlSize(*surface, static_cast<float>(scaleWidth - place.left), static_cast<float>(scaleHeight - place.top));
-    const int32_t w = platform::forms::geometryTwips(*surface).width;
+    // The grid's width in its own twips, which grow with the form's font.
+    const auto w = static_cast<int32_t>(std::lround(platform::forms::geometryTwips(*surface).width / fontScale()));
     g.SetColWidth(0, w / 3);
     // A form narrower than the grid's margins leaves the two columns at 0, not below.
     const int32_t rest = std::max(0, platform::automation::RoundHalfEvenToLong((w - g.ColWidth(0) - 360) * 0.5));

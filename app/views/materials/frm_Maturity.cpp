@@ -213,11 +213,11 @@ void frm_Maturity::mclsPCC_DataChange(int32_t iPropID, const Variant& vData, con
 bool frm_Maturity::stored(int32_t id) const { return boolOf(mclsPCC->GetPropValue(id)); }
 
 void frm_Maturity::SetColumnWidths() {
-    // The designed widths, grown with the form's font as every other place of the form.
+    // The designed widths (the grid grows them with the form's font).
     auto& g = grdMaturity();
-    g.SetColWidth(0, scaled(300));
-    g.SetColWidth(1, scaled(1000));  // designed 900, which cut "Equiv. Age" at the platform's font
-    g.SetColWidth(2, scaled(800));
+    g.SetColWidth(0, 300);
+    g.SetColWidth(1, 1000);  // designed 900, which cut "Equiv. Age" at the platform's font
+    g.SetColWidth(2, 800);
 }
 
 void frm_Maturity::LayOutGrid() {

@@ -142,8 +142,8 @@ void frm_PCCMix::Form_FontScaled() { SetColumnWidths(); }
 void frm_PCCMix::SetColumnWidths() {
     // 2100 and 1380 (designed 1800 and 1200, which cut the names and the unit heading at the
     // platform's font), grown with the form's font as every other place of the form.
-    grdContent().SetColWidth(0, scaled(2100));
-    grdContent().SetColWidth(1, scaled(1380));
+    grdContent().SetColWidth(0, 2100);  // the grid scales its designed widths with the form's font
+    grdContent().SetColWidth(1, 1380);
 }
 
 void frm_PCCMix::InitContentGrid() {

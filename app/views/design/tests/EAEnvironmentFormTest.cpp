@@ -419,7 +419,7 @@ TEST_F(EAEnvironmentFormPicture, EachModeAtTheDesignFontAndAtFourteenPoints) {
             platform::automation::Format(Variant(18 + 7 * std::sin((h - 2) * 2 * 3.14159265 / 24)), "0.0");
     env->SetHourlyData(texts(wave), sHourlyAvgTemp);
     env->SetPropValue(iConstructionTime, Variant(int32_t{8}), -1);
-    for (int points : {8, 14}) {
+    for (int points : {0, 8, 14}) {  // the platform's default font, the design font, 14 points
         platform::forms::testing::ApplicationFontPoints font(points);
         for (int m = 0; m < 3; ++m) {
             frm_EAEnvironment form;

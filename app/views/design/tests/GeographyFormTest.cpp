@@ -170,6 +170,7 @@ protected:
 
 TEST_F(GeographyFormTest, LoadFillsTheListTheUnitsAndTheLayersInOrder) {
     auto& f = open();
+    // The designed minimum, or wider where this font's captions pushed the controls right of them along.
     EXPECT_GE(f.xMinWidth(), 7044);
     EXPECT_EQ(f.xMinHeight(), 1980 + 2900);
     f.SetLocationTitle();

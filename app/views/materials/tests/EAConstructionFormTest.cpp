@@ -94,6 +94,7 @@ TEST_F(EAConstructionForm, EachStrategyTypeShowsItsFramesSelectorsAndRanges) {
         EXPECT_EQ(shown("fraEAConstruction", 3), c.traffic) << c.type;
         EXPECT_EQ(shown("fraEAConstruction", 4), c.opening) << c.type;
         EXPECT_EQ(form->xMinHeight(), c.minHeight) << c.type;
+        // At least the designed minimum: the sawing-age box moves right of its wider option caption.
         EXPECT_GE(form->xMinWidth(), 5772) << c.type;
         EXPECT_EQ(form->GetStrategyType(), c.type);
         for (int32_t i : c.loadedSelectors) EXPECT_GT(form->unitSelector("unitEAConstruction", i)->iNumUnits(), 0) << i;
