@@ -531,8 +531,6 @@ void frm_MDI::setStatusClearTimer(bool on) {
     else if (tmrStatusClear_->isActive()) tmrStatusClear_->stop();
 }
 
-std::string frm_MDI::GetSaveAsFileName(const std::string&) { return {}; }
-bool frm_MDI::SaveProjectFile(const std::string&) { return false; }
 
 bool frm_MDI::ConfirmClose() {
     const int32_t answer = PromptSaveChanges();
@@ -542,7 +540,8 @@ bool frm_MDI::ConfirmClose() {
     auto project = projects && projects->Count() ? projects->Item(platform::automation::Variant(int32_t{1})) : nullptr;
     std::string file = project ? project->sFile() : std::string();
     if (file.empty()) {
-        file = GetSaveAsFileName(file);
+        bool canceled = false;
+        file = GetSaveAsFileName(canceled);
         if (file.empty()) return false;
     }
     // A save that fails keeps the window open with its changes.
@@ -674,8 +673,6 @@ void frm_MDI::LayoutMainWindow() {
 }
 
 void frm_MDI::MenuAction(const std::string&) {}
-
-void frm_MDI::OpenProjectFiles(const std::string&, int32_t, const std::vector<std::string>&) {}
 
 int32_t frm_MDI::tvValidationHandle() const { return forms::windowHandle(tvValidation_); }
 

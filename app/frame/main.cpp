@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "app/frame/mod_Main.h"
+#include "platform/browser/BrowserEngine.h"
 #include "platform/system/YieldHook.h"
 
 int main(int argc, char** argv) {
+    // The pop-up's browser engine starts before the application object.
+    platform::browser::initBrowserEngine();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     platform::system::setYieldHook([] {
         QCoreApplication::processEvents();
