@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/frm_Options.h"
 #include "app/frame/mod_Main.h"
 #include "platform/browser/BrowserEngine.h"
 #include "platform/system/YieldHook.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     });
     kestravo3::RegisterProgramClasses();
+    kestravo3::mod_Main::setOptionsDialog(kestravo3::ShowOptionsDialog);
     kestravo3::StartupSettings settings;
     settings.programFolder = QCoreApplication::applicationDirPath().toStdString();
     settings.commandLine = kestravo3::CommandLineOf(std::vector<std::string>(argv + 1, argv + argc));
