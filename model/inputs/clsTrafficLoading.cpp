@@ -227,13 +227,22 @@ void clsTrafficLoading::StoreSpectra() {
     }
 }
 
-bool clsTrafficLoading::EstimateTraffic() {
+bool clsTrafficLoading::EstimateTraffic() { return Estimate(false); }
+
+bool clsTrafficLoading::EstimateTrafficForUser() { return Estimate(true); }
+
+bool clsTrafficLoading::Estimate(bool bLogMissingStrategy) {
     if (!propertyAt(bEstimateSpectra).vValue.toBoolean()) return true;
     const auto info = parent().strategyInfo();
     if (!info) throw ComError(91, className(), "Object variable or With block variable not set");
-    if (info->GetPropValue(sEAStrategyKeyBase).toString().empty() ||
-        info->GetPropValue(sEAStrategyKeyComparison).toString().empty())
-        return false;
+    // Without both early-age strategies there is no slab to convert for.
+    for (const auto& [key, choice] : {std::pair{sEAStrategyKeyBase, "base"}, std::pair{sEAStrategyKeyComparison, "comparison"}})
+        if (info->GetPropValue(key).toString().empty()) {
+            if (bLogMissingStrategy)
+                logEvent(std::nullopt, "clsTrafficLoading.EstimateTraffic",
+                         std::string("No ") + choice + " early-age strategy is chosen for the long-term strategy.");
+            return false;
+        }
     // Without annual ESALs there is nothing to convert: the spectra stay.
     const Variant esals = propertyAt(sAnnualESALs).vValue;
     if (!IsNumeric(esals) || (esals.isString() && esals.text().empty()) || esals.isEmpty()) {

@@ -50,7 +50,12 @@ public:
     // Each element of total 19, 20 or 21 becomes the sum of its two parts; no event.
     void CalcSpectraTotal(int32_t iData);
     // The six spectra estimated from the annual ESALs of the two early-age strategies' mean slab.
+    // False without both strategies chosen (silently: the model estimates again after every
+    // choice, and a long-term strategy waits for its second one) or when the conversion failed.
     bool EstimateTraffic();
+    // The estimate a user asked for (the traffic pages): as EstimateTraffic, and a missing
+    // early-age strategy choice is logged as the cause, naming the choice.
+    bool EstimateTrafficForUser();
     // The annual ESALs of the six spectra; af_ESALs is left alone on failure.
     bool EstimateESALs(float& af_ESALs);
 
@@ -69,6 +74,7 @@ private:
     void FillTrafficRecords();
     void StoreSpectra();
     void PlotGrowthFun(bool bAnnual);
+    bool Estimate(bool bLogMissingStrategy);
     float number(int32_t id) const;
 
     std::shared_ptr<clsPlotData> growth_ = std::make_shared<clsPlotData>();

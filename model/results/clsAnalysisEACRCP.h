@@ -58,14 +58,15 @@ public:
     clsAnalysisEACRCP();
     static std::shared_ptr<clsAnalysisEACRCP> create();
 
-    std::shared_ptr<clsAnalysisEACRCPData> clsAnalysisEACRCPDataAt(int32_t ai_Index) const;
+    // Virtual, as SetXUnit, so that a recording double can stand in for the results in tests.
+    virtual std::shared_ptr<clsAnalysisEACRCPData> clsAnalysisEACRCPDataAt(int32_t ai_Index) const;
     void UpdateProgress(float ai_Progress);
     Variant GetPropValue(int32_t ai_ID, std::optional<int32_t> iIndex = std::nullopt) const override;
     void SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex = std::nullopt) override;
     void SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) override;
     void InitData();
     void Plot();
-    void SetXUnit(int32_t ai_NewUnit);
+    virtual void SetXUnit(int32_t ai_NewUnit);
     void InitAnalysisChart();
     void Chart(const DispatchPtr& chart) { chart_ = results::chartOf(chart); }
     std::shared_ptr<clsAnalysisEvap> clsAnalysisEvapObject() const { return evap_; }

@@ -1,6 +1,9 @@
 #include "platform/forms/ListView.h"
 
 #include <QHeaderView>
+#include <QPainter>
+
+#include <algorithm>
 
 #include "platform/automation/ComError.h"
 
@@ -23,7 +26,38 @@ private:
 };
 }  // namespace
 
+// The header: the section as the style draws it (text only), then the column's image of the
+// header image list right of the text.
+class ListViewHeader : public QHeaderView {
+public:
+    explicit ListViewHeader(ListView& view) : QHeaderView(Qt::Horizontal, &view), view_(view) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+        painter->save();
+        QHeaderView::paintSection(painter, rect, section);
+        painter->restore();
+        const int image = view_.headerImage(section);
+        if (image < 0 || image >= view_.headerImages_.size()) return;
+        const int side = std::min(16, rect.height() - 4);
+        const int textWidth = fontMetrics().horizontalAdvance(model()->headerData(section, orientation()).toString());
+        const int left = std::min(rect.left() + 6 + textWidth + 6, rect.right() - side - 2);
+        view_.headerImages_[image].paint(painter, QRect(left, rect.top() + (rect.height() - side) / 2, side, side));
+    }
+    QSize sectionSizeFromContents(int section) const override {
+        QSize size = QHeaderView::sectionSizeFromContents(section);
+        if (view_.headerImage(section) >= 0) size.rwidth() += 22;
+        return size;
+    }
+
+private:
+    ListView& view_;
+};
+
 ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+    setHeader(new ListViewHeader(*this));
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { emit columnClick(column); });
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -38,7 +72,43 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
 void ListView::setColumnHeaders(const QStringList& headers) {
     setColumnCount(static_cast<int>(headers.size()));
     setHeaderLabels(headers);
+    headerImageOf_.assign(static_cast<std::size_t>(headers.size()), -1);
 }
+
+void ListView::setSorted(bool sorted) {
+    sorted_ = sorted;
+    if (sorted_) sortNow();
+}
+
+void ListView::sortNow() {
+    ByCode code(byCode_);
+    const bool hadFocus = currentItem() != nullptr;
+    QTreeWidgetItem* current = currentItem();
+    QList<QTreeWidgetItem*> items;
+    while (topLevelItemCount() > 0) items << takeTopLevelItem(0);
+    const int column = sortKey_;
+    const bool descending = sortOrder_ == 1;
+    std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        const int c = QString::compare(a->text(column), b->text(column), Qt::CaseInsensitive);
+        return descending ? c > 0 : c < 0;
+    });
+    addTopLevelItems(items);
+    if (hadFocus && current) setCurrentItem(current);
+}
+
+void ListView::setHeaderImage(int column, int image) {
+    if (column < 0 || column >= columnCount()) return;
+    headerImageOf_.resize(static_cast<std::size_t>(columnCount()), -1);
+    headerImageOf_[static_cast<std::size_t>(column)] = image;
+    header()->viewport()->update();
+}
+
+int ListView::headerImage(int column) const {
+    if (column < 0 || static_cast<std::size_t>(column) >= headerImageOf_.size()) return -1;
+    return headerImageOf_[static_cast<std::size_t>(column)];
+}
+
+void ListView::autoSizeColumn(int column) { resizeColumnToContents(column); }
 
 QStringList ListView::columnHeaders() const {
     QStringList out;

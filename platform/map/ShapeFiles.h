@@ -1,13 +1,13 @@
 #pragma once
-// Shape and dBASE files of map layers (shapelib): writing a layer of points or polygons with
+// Shape and dBASE files of map layers (shapelib): writing a layer of points, lines or polygons with
 // text attributes, and reading a layer back. Map units are degrees of longitude and latitude.
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace platform::map {
+#include "platform/map/MapGeometry.h"
 
-enum class ShapeKind { Point, Polygon };
+namespace platform::map {
 
 struct AttributeField {
     std::string name;  // at most 10 characters, as dBASE allows
@@ -15,12 +15,13 @@ struct AttributeField {
 };
 
 struct MapFeature {
-    // One point, or the outer ring of a polygon (closed by the writer when it is not).
+    // One point, a line's vertices, or the outer ring of a polygon (closed by the writer when it
+    // is not; a reader takes a polygon's first ring).
     std::vector<std::pair<double, double>> vertices;  // (longitude, latitude)
     std::vector<std::string> attributes;              // one per field, in field order
 };
 
-struct MapLayer {
+struct LayerFile {
     ShapeKind kind = ShapeKind::Point;
     std::vector<AttributeField> fields;
     std::vector<MapFeature> features;
@@ -28,9 +29,9 @@ struct MapLayer {
 
 // Writes base + ".shp", ".shx" and ".dbf". False, with the reason in `error`, when a field or
 // feature does not fit the layer or a file cannot be written.
-bool writeLayer(const std::string& basePath, const MapLayer& layer, std::string& error);
+bool writeLayer(const std::string& basePath, const LayerFile& layer, std::string& error);
 
 // Reads a layer (base path without extension). False, with the reason, when it cannot.
-bool readLayer(const std::string& basePath, MapLayer& layer, std::string& error);
+bool readLayer(const std::string& basePath, LayerFile& layer, std::string& error);
 
 }  // namespace platform::map

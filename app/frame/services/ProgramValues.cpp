@@ -1,5 +1,7 @@
 #include "app/frame/services/ProgramValues.h"
 
+#include "platform/automation/ComError.h"
+
 namespace kestravo3 {
 
 std::string gsTitle = kProgramTitle;
@@ -11,5 +13,10 @@ int32_t giTwipsPerPixelY = 15;
 bool gbScrolling = false;
 int32_t giCurrentView = 0;
 int32_t giStrategyType = 0;
+
+kv3dom::Application& TheApplication() {
+    if (!gApplication) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
+    return *gApplication;
+}
 
 }  // namespace kestravo3

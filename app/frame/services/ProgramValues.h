@@ -20,6 +20,8 @@ extern std::string gsTitle;
 extern std::string gsPathApp;
 // The document model's root; nothing before start-up made it.
 extern std::shared_ptr<kv3dom::Application> gApplication;
+// gApplication; raises Object variable not set (91) before start-up made it.
+kv3dom::Application& TheApplication();
 // The window library of the shared components (showing windows without focus, redraw).
 extern std::shared_ptr<ovutillib::clsOVWindowLibrary> gWindowLibrary;
 // Screen twips per pixel, whole numbers (15 at 96 dots per inch).

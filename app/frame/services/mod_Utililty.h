@@ -82,8 +82,9 @@ bool TreeNodeExists(const std::string& key);
 void ShowHelp(int32_t contextId);
 // LoadHourlyData 1 to 4 of every early-age JPCP strategy of the first project, yielding after each.
 void LoadHourlyDataAllStrategies();
-// With bEstimateSpectra set, EstimateTraffic; when that fails, the warning box.
-void EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic);
+// With bEstimateSpectra set, EstimateTraffic; when that fails and bWarn is set, the warning box.
+// False only when a conversion ran and failed (a form warns once per run of failures).
+bool EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic, bool bWarn = true);
 
 // --- the frame's chores (mod_UtililtyFrame.cpp)
 // Sets (or, when it is set, clears) a style bit of a window (handle above 0); the bits are kept

@@ -45,15 +45,17 @@ void LoadHourlyDataAllStrategies() {
     }
 }
 
-void EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic) {
-    if (!traffic.GetPropValue(kv3dom::bEstimateSpectra).toBoolean()) return;
-    if (traffic.EstimateTraffic()) return;
+bool EstimateTrafficWithWarning(kv3dom::clsTrafficLoading& traffic, bool bWarn) {
+    if (!traffic.GetPropValue(kv3dom::bEstimateSpectra).toBoolean()) return true;
+    if (traffic.EstimateTrafficForUser()) return true;
+    if (!bWarn) return false;
     platform::forms::MessageBoxRequest box;
     box.prompt =
         "ESAL to Spectra conversion could be not performed.\r\nPlease view the Event Log for more information.";
     box.flags = platform::forms::msgbox::Exclamation;
     box.title = gsTitle;
     platform::forms::messageBox(box, gMainWindow ? gMainWindow->mainWindow() : nullptr);
+    return false;
 }
 
 }  // namespace kestravo3

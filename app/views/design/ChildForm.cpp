@@ -123,6 +123,17 @@ float ChildForm::xMinHeight() const {
     return std::max(static_cast<float>(minHeight_ * scale_), static_cast<float>(controlsExtent().height()));
 }
 
+void ChildForm::setMinimumTwips(float minWidth, float minHeight) {
+    minWidth_ = static_cast<float>(minWidth / scale_);
+    minHeight_ = static_cast<float>(minHeight / scale_);
+}
+
+void ChildForm::stretchToEdges(QWidget& control, float minWidth, float minHeight) {
+    const auto place = forms::geometryTwips(control);
+    ResizeControl(control, static_cast<float>(forms::pixelsToTwips(width()) - place.left),
+                  static_cast<float>(forms::pixelsToTwips(height()) - place.top), minWidth, minHeight);
+}
+
 QSize ChildForm::controlsExtent() const {
     // A control that needs more room than designed at this font (one that widens itself to its
     // text) still fits in the minimum size: the right and bottom edges of the shown controls that
@@ -187,6 +198,15 @@ void ChildForm::setDesignTop(QWidget& control, int top) {
         p.design.top = top;
         placeDesigned(control, p.design);
         growCaption(control, p.kind);
+        return;
+    }
+}
+
+void ChildForm::setDesignHeight(QWidget& control, int height) {
+    for (Placed& p : placed_) {
+        if (p.widget != &control) continue;
+        p.design.height = height;
+        placeDesigned(control, p.design);
         return;
     }
 }

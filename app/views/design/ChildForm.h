@@ -38,6 +38,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame/services/IGUIForm.h"
@@ -127,6 +128,8 @@ public:
     void placeDesigned(QWidget& control, const platform::forms::TwipRect& design);
     // Moves a control of the table to another designed top (kept when the font scale changes).
     void setDesignTop(QWidget& control, int top);
+    // Gives a control of the table another designed height (kept when the font scale changes).
+    void setDesignHeight(QWidget& control, int height);
     // The designed top of a control of the table (its Top at the design font).
     int designTop(const QWidget& control) const;
 
@@ -138,6 +141,13 @@ protected:
     // The re-entrancy flag: False while the form itself writes its controls; False until
     // Form_Load ends.
     bool mbWriteBack = false;
+
+    // A new minimum size (twips at the form's present font), for a form whose minimum follows
+    // its contents.
+    void setMinimumTwips(float minWidth, float minHeight);
+    // A control (a chart) resized to reach the right and bottom edges of the form, never below
+    // the minimums (twips; -1 or less: none) and keeping its Left and Top (ResizeControl).
+    void stretchToEdges(QWidget& control, float minWidth, float minHeight);
 
     // Saves mbWriteBack and clears it for its lifetime (a refresh).
     class Refresh {
@@ -218,6 +228,22 @@ protected:
                member->SetPropValue(id, Variant(control<platform::forms::TextBox>(box)->text().toStdString()), -1);
            });
     }
+    // A drop-down list's choice into property id: on its Click and its Change, the selected
+    // item's ItemData as a Long (SetPropValue, index -1), guarded; nothing while none is selected.
+    // The handlers are named after the combo ("cboAggType_Click", "cboAggType_Change").
+    template <class T>
+    void writeComboBack(const char* combo, int32_t id, Bound<T>& member) {
+        auto* list = control<platform::forms::ComboBox>(combo);
+        auto write = [this, list, id, &member] {
+            WriteBack wb(*this);
+            if (!wb || !member || list->listIndex() < 0) return;
+            member->SetPropValue(id, Variant(list->itemDataAt(list->listIndex())), -1);
+        };
+        for (auto [signal, suffix] : {std::pair{&platform::forms::ComboBox::clickEvent, "_Click"},
+                                      std::pair{&platform::forms::ComboBox::change, "_Change"}})
+            QObject::connect(list, signal, this,
+                             [this, write, name = std::string(combo) + suffix] { handle(name.c_str(), write); });
+    }
     template <class T>
     void writeUnitBack(const char* selector, int index, int32_t id, Bound<T>& member, const char* handlerName,
                        std::function<void()> after = {}) {
@@ -230,6 +256,9 @@ protected:
     }
     // The bConvert of a unit selector of the table.
     bool selectorConverts(std::string_view name, int index) const;
+
+    // A minimum height (twips at the design font) other than the one the form was made with.
+    void setMinHeight(float minHeight) { minHeight_ = minHeight; }
 
     // Lays out the table's rows (once, in Form_Load).
     void layoutControls(std::span<const ControlRow> rows);
@@ -271,6 +300,9 @@ private:
     std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
     std::vector<std::pair<std::string, std::shared_ptr<OVIGrid::OVIGrid>>> grids_;
 };
+
+// A refreshed Boolean property: True only for a value that reads as True (Empty and Null do not).
+inline bool variantIsTrue(const Variant& v) { return !v.isEmpty() && !v.isNull() && v.toBoolean(); }
 
 // The height of the kit's design font, in pixels (the platform's general font at 8 points).
 double designFontHeight();

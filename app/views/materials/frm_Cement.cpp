@@ -1,14 +1,14 @@
 #include "app/views/materials/frm_Cement.h"
 
 #include <QPushButton>
-#include <QStyle>
 
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
+#include "app/views/design/InformationButton.h"
+#include "app/views/materials/MaterialSwatches.h"
 #include "model/core/Application.h"
 #include "model/core/clsDefinitions.h"
 #include "model/core/clsLanguage.h"
-#include "platform/automation/ComError.h"
 #include "platform/automation/OleColor.h"
 #include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
@@ -58,24 +58,12 @@ constexpr ControlRow kControls[] = {
      "For Cement Types IS and IP, the Blaine Fineness Index applies to the cement portion only."},
 };
 
-// The swatches of the grid's pictures, each in the colour the cement object gives the slice of
-// its row ("aqua" is the turquoise slice, "neongreen" the green-yellow one).
-constexpr Swatch kMaterialSwatches[] = {
-    {"aqua", qRgb(64, 224, 208)},   {"blue", qRgb(0, 0, 255)},         {"grey", qRgb(219, 219, 219)},
-    {"magenta", qRgb(255, 0, 255)}, {"neongreen", qRgb(173, 255, 47)}, {"orange", qRgb(255, 128, 0)},
-    {"tan", qRgb(210, 180, 140)},   {"yellow", qRgb(255, 255, 0)},     {"lt", qRgb(192, 192, 192)},
-};
 constexpr const char* kRowPictures[] = {"grey", "tan", "blue", "yellow", "aqua", "magenta"};
 
 void onButtonFace(QWidget& box) {
     QPalette p = box.palette();
     p.setColor(QPalette::Base, p.color(QPalette::Button));
     box.setPalette(p);
-}
-
-std::shared_ptr<kv3dom::Application> application() {
-    if (!gApplication) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
-    return gApplication;
 }
 
 bool boolOf(const Variant& v) { return !v.isEmpty() && !v.isNull() && v.toBoolean(); }
@@ -108,10 +96,8 @@ void frm_Cement::Form_Load() {
         }
     control<MultiLineTextBox>("Text1")->setReadOnly(true);
     control<MultiLineTextBox>("Text3")->setReadOnly(true);
+    SetUpInformationButton(*this, "cmdWarnMineral");
     auto* warn = control<QPushButton>("cmdWarnMineral");
-    warn->setToolTip("Click for More Infromation...");
-    warn->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    warn->resize(warn->width(), 38);  // 38 pixels, whatever the form's font
     control<TextBox>("txtFineness")->setAlignment(Qt::AlignRight);
 
     QWidget* surface = grid_->widget();
@@ -186,7 +172,7 @@ void frm_Cement::InitControls() {
     {
         // A list selects its first item as it fills; that is no user choice.
         Refresh scope(*this);
-        FillComboFromDefinition(application()->clsDefinitions()->GetDefinition(kDefCementTypes),
+        FillComboFromDefinition(TheApplication().clsDefinitions()->GetDefinition(kDefCementTypes),
                                 *control<ComboBox>("cboCementType"));
     }
     auto& selector = *unitSelector("unitCement");
@@ -290,7 +276,7 @@ void frm_Cement::FillChemistryGrid() {
         any = false;
     }
     if (any) {
-        const auto language = application()->clsLanguage();
+        const auto language = TheApplication().clsLanguage();
         for (int32_t i = 0; i <= elements.iUpperBound; ++i) {
             const auto at = static_cast<std::size_t>(i);
             const int32_t id = at < elements.iStringID.size() ? elements.iStringID[at] : 0;

@@ -59,7 +59,7 @@ void EarlyAgeResultForm::loadResultParts() {
                      [this](int button, int shift, double x, double y) {
                          handle("chartAnalysis_MouseMove", [&] { chartAnalysis_MouseMove(button, shift, x, y); });
                      });
-    tip_ = createPointTip(*chartAnalysis());
+    tip_ = createTip(*chartAnalysis());
 }
 
 void EarlyAgeResultForm::stretchChart() {

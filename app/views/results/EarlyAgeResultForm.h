@@ -43,6 +43,8 @@ protected:
     }
     void setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, const std::string& text, const char* swatch);
     void releaseTip() { tip_.reset(); }
+    // A column's designed width (twips at the design font), at the form's font.
+    void setDesignedColWidth(OVIGrid::OVIGrid& grid, int32_t col, int32_t twips) { grid.SetColWidth(col, scaled(twips)); }
     // A further grid of the page (a legend, a distribution), placed at its designed place.
     std::shared_ptr<OVIGrid::OVIGrid> placeGrid(const platform::forms::TwipRect& place);
     // A mouse move for the tip of the curve nearest the mouse (focus code 3): nothing while a
@@ -51,6 +53,9 @@ protected:
     void seriesTipMouseMove(int button, double x, double y, double maxDistance,
                             const std::function<void(int32_t, int32_t)>& show);
 
+    // The chart's point tip, made at load; nothing when it cannot be made, and the page then
+    // works without one.
+    virtual std::shared_ptr<ovutillib::clsOVTooltip> createTip(QWidget& chart) { return createPointTip(chart); }
     // The name of the chart control in the form's table.
     virtual const char* chartName() const { return "chartAnalysis"; }
 

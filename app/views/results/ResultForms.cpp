@@ -5,6 +5,8 @@
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/clsKV3Options.h"
+#include "model/core/SharedState.h"
+#include "model/core/clsDefinitions.h"
 #include "platform/automation/Format.h"
 #include "platform/automation/OleDate.h"
 #include "platform/chart/Chart.h"
@@ -24,6 +26,11 @@ void storeOptionEAJPCPFill(bool value) {
     gOptions->SaveOptions();
 }
 
+std::string unitTextOf(int32_t unit) {
+    const auto& definitions = kv3dom::sharedState().definitions;
+    return definitions && unit > 0 ? definitions->sUnitText(unit - 1) : std::string();
+}
+
 std::string swatchHeading(const std::string& text) { return "      " + text; }
 
 std::string hourOfDayText(int32_t constructionTime, int32_t hour) {
@@ -38,9 +45,9 @@ std::shared_ptr<ovutillib::clsOVTooltip> createPointTip(QWidget& chart) {
     tip->SetiForeColor(0);
     tip->SetiIconType(0);
     tip->SetiParentHwnd(platform::forms::windowHandle(&chart));
-    tip->CreateTooltip();
+    const bool created = tip->CreateTooltip();
     platform::system::yieldEvents();
-    return tip;
+    return created ? tip : nullptr;
 }
 
 void showTip(ovutillib::clsOVTooltip& tip, const std::string& title, const std::string& text) {

@@ -20,7 +20,8 @@ std::string swatchHeading(const std::string& text);
 std::string hourOfDayText(int32_t constructionTime, int32_t hour);
 
 // The chart's tooltip: a balloon over the chart window, not centred, background RGB(255, 255,
-// 225), black text, no icon; created, then pending events run.
+// 225), black text, no icon; created, then pending events run. Nothing when the tip window
+// cannot be made: the chart then works without a tip.
 std::shared_ptr<ovutillib::clsOVTooltip> createPointTip(QWidget& chart);
 
 // Sets the tip's title and text only when either differs from what it shows (text emptied
@@ -36,6 +37,10 @@ struct ChartHit {
     double distance = 0;
 };
 ChartHit hitTestChart(QWidget& chart, double xTwips, double yTwips, int32_t focus);
+
+// The text of a unit id as the program's definitions name it; "" for no unit (0) or before the
+// definitions are loaded.
+std::string unitTextOf(int32_t unit);
 
 // The program option "EAJPCPFill" (gOptions), True before the options are made; storing it
 // saves the options.

@@ -2,9 +2,10 @@
 
 #include <QPushButton>
 
-#include "app/frame/services/PopUpWindow.h"
+#include "app/frame/services/HintPages.h"
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/mod_Utililty.h"
+#include "app/views/design/InformationButton.h"
 #include "model/core/SharedState.h"
 #include "model/core/clsDefinitions.h"
 #include "platform/automation/Format.h"
@@ -89,11 +90,6 @@ std::string numberText(const Variant& v, const char* pattern) {
     return Format(Variant(platform::automation::Val(text)), pattern);
 }
 
-std::string unitText(int32_t unit) {
-    const auto& definitions = kv3dom::sharedState().definitions;
-    return definitions && unit > 0 ? definitions->sUnitText(unit - 1) : std::string();
-}
-
 }  // namespace
 
 frm_AnalysisEACRCP::frm_AnalysisEACRCP(QWidget* parent)
@@ -107,7 +103,7 @@ void frm_AnalysisEACRCP::Form_Load() {
     control<OptionButton>("optPlotType", 0)->setValue(true);
     loadResultParts();
     distribution_ = placeGrid({kDistributionLeft, kDistributionTop, kDistributionWidth, kChartTop - kDistributionTop});
-    control<QWidget>("cmdWarnCrackWidth")->setToolTip("Click for More Infromation...");
+    SetUpInformationButton(*this, "cmdWarnCrackWidth");
     if (const auto& definitions = kv3dom::sharedState().definitions)
         FillComboFromDefinition(definitions->GetDefinition(kDefinitionPeriods), *control<ComboBox>("cboPlotType"));
     for (int i = 0; i < 2; ++i) {
@@ -146,7 +142,7 @@ void frm_AnalysisEACRCP::InitGrids() {
     grid_->SetCols(5);
     grid_->SetRows(6);
     const int32_t widths[] = {2700, 700, 700, 700, 750};
-    for (int32_t c = 0; c < 5; ++c) grid_->SetColWidth(c, widths[c]);
+    for (int32_t c = 0; c < 5; ++c) setDesignedColWidth(*grid_, c, widths[c]);
     for (int32_t c = 1; c <= 4; ++c) grid_->SetColAllowEdit(c, false);
     for (int32_t c = 0; c < 5; ++c) summary.SetColAlignment(c, c == 0 || c == 4 ? kAlignLeftTop : kAlignRightTop);
     const char* headings[] = {"", "Min", "Value", "Max", "Unit"};
@@ -163,8 +159,8 @@ void frm_AnalysisEACRCP::InitGrids() {
     distribution.SetRedraw(false);
     distribution_->SetRows(1);
     distribution_->SetCols(2);
-    distribution_->SetColWidth(0, 1500);
-    distribution_->SetColWidth(1, 1200);
+    setDesignedColWidth(*distribution_, 0, 1500);
+    setDesignedColWidth(*distribution_, 1, 1200);
     distribution_->SetColAllowEdit(1, false);
     for (int32_t c = 0; c < 2; ++c) distribution.SetColAlignment(c, kAlignRightTop);
     distribution.SetTextMatrix(0, 0, "Crack Spacing (ft)");
@@ -220,7 +216,7 @@ void frm_AnalysisEACRCP::ShowResults() {
     for (int32_t r = 1; r <= 5 && data_; ++r) {
         const SummaryRow& row = kSummary[r - 1];
         summary.SetTextMatrix(r, 2, numberText(data_->GetPropValue(row.id), row.pattern));
-        summary.SetTextMatrix(r, 4, unitText(data_->GetPropUDT(row.id).iUnit));
+        summary.SetTextMatrix(r, 4, unitTextOf(data_->GetPropUDT(row.id).iUnit));
     }
     summary.SetRedraw(true);
 
@@ -276,10 +272,10 @@ void frm_AnalysisEACRCP::optUnits_Click() {
     WriteBack wb(*this);
     if (!wb || !mclsAnalysisEACRCP) return;
     const bool us = optionSelected("optUnits", 0);
-    for (int32_t period = 0; period < kPeriods; ++period) {
-        const auto set = mclsAnalysisEACRCP->clsAnalysisEACRCPDataAt(period);
-        for (const UnitSwitch& u : kDataUnits) set->SetUnit(u.id, us ? u.us : u.metric, true);
-    }
+    // Each property in the table's order, on the five periods in turn.
+    for (const UnitSwitch& u : kDataUnits)
+        for (int32_t period = 0; period < kPeriods; ++period)
+            mclsAnalysisEACRCP->clsAnalysisEACRCPDataAt(period)->SetUnit(u.id, us ? u.us : u.metric, true);
     for (const UnitSwitch& u : kLimitUnits) mclsAnalysisEACRCP->SetUnit(u.id, us ? u.us : u.metric, true);
     mclsAnalysisEACRCP->SetXUnit(us ? kUnitFeet : kUnitMeters);
     distribution_->flex().SetTextMatrix(0, 0, us ? "Crack Spacing (ft)" : "Crack Spacing (m)");
@@ -287,15 +283,7 @@ void frm_AnalysisEACRCP::optUnits_Click() {
 }
 
 void frm_AnalysisEACRCP::cmdWarnCrackWidth_Click() {
-    if (!gPopUp) return;
-    gPopUp->ShowResourcePage(kHintPage);
-    platform::system::yieldEvents();
-    gPopUp->EnablePrintButtons(false);
-    gPopUp->setBBusy(true);
-    platform::system::yieldEvents();
-    ShowPopUp("Crack Width Prediction", false, 400, 350);
-    platform::system::yieldEvents();
-    gPopUp->setBBusy(false);
+    ShowHintPage(kHintPage, "Crack Width Prediction", 400, 350);
 }
 
 void frm_AnalysisEACRCP::chartAnalysis_MouseMove(int button, int, double x, double y) {

@@ -168,10 +168,9 @@ void frm_AnalysisEvap::FillWindGrid() {
     wind_->SetColWidth(1, 1600);
     wind_->SetColAllowEdit(1, false);
     flex.SetColAlignment(1, kAlignRightTop);
-    const auto& definitions = kv3dom::sharedState().definitions;
-    const int32_t unit = mclsAnalysisEvap->GetPropUDT(kv3dom::evapWindSpeeds).iUnit;
     flex.SetTextMatrix(0, 0, "Legend");
-    flex.SetTextMatrix(0, 1, "Wind Speed (" + (definitions ? definitions->sUnitText(unit - 1) : std::string()) + ")");
+    flex.SetTextMatrix(0, 1,
+                       "Wind Speed (" + unitTextOf(mclsAnalysisEvap->GetPropUDT(kv3dom::evapWindSpeeds).iUnit) + ")");
     const auto& chart = chartAnalysis()->chart();
     for (int32_t r = 1; r <= n; ++r) {
         if (chart) wind_->FillBackground(r, r, 0, 0, chart->group(1).styles().style(r).Line()->Color());

@@ -1,7 +1,8 @@
 // Build tool: the sample station list, climate files and map layers from data/stations.
 //   kv3_stations <stations.tsv> <counties.tsv> <program folder> <environment data folder>
 // writes <program folder>/wstation.mdb, <environment data folder>/Weather Data/<id>.envdb and
-// <environment data folder>/Layers/ws/wstation.* and Layers/counties/counties.*.
+// <environment data folder>/Layers/ws/wstation.*, Layers/counties/counties.*,
+// Layers/states/states.* and Layers/interstates/InterstateSystem.*.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -23,12 +24,14 @@ int main(int argc, char** argv) {
         fs::create_directories(program);
         fs::create_directories(env / "Weather Data");
         fs::create_directories(env / "Layers" / "ws");
-        fs::create_directories(env / "Layers" / "counties");
+        for (const char* layer : {"counties", "states", "interstates"}) fs::create_directories(env / "Layers" / layer);
         stations::writeStationList(list, (program / "wstation.mdb").string());
         for (const auto& s : list) stations::writeClimateFile(s, (env / "Weather Data" / (s.id + ".envdb")).string());
         stations::writeStationLayer(list, (env / "Layers" / "ws" / "wstation").string());
-        stations::writeCountyLayer(stations::readCounties(argv[2]),
-                                   (env / "Layers" / "counties" / "counties").string());
+        const auto counties = stations::readCounties(argv[2]);
+        stations::writeCountyLayer(counties, (env / "Layers" / "counties" / "counties").string());
+        stations::writeStateLayer(list, counties, (env / "Layers" / "states" / "states").string());
+        stations::writeInterstateLayer(list, counties, (env / "Layers" / "interstates" / "InterstateSystem").string());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("kv3_stations: %zu stations written in %.1f s\n", list.size(), seconds);
     } catch (const std::exception& e) {

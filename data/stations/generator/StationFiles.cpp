@@ -59,9 +59,14 @@ std::vector<Station> readStations(const std::string& table) {
 
 std::vector<County> readCounties(const std::string& table) {
     std::vector<County> out;
-    for (const auto& row : kv3dom::readDataTable(table).rows)
-        out.push_back({row.at("name"), row.at("state"), row.at("fips"), number(row, "latitude") * kDegreesPerRadian,
-                       number(row, "longitude") * kDegreesPerRadian});
+    for (const auto& row : kv3dom::readDataTable(table).rows) {
+        double longitude = number(row, "longitude") * kDegreesPerRadian;
+        // The western Aleutians lie past 180 degrees: kept west of it, so that the map of the
+        // states stays one piece instead of spanning the whole globe.
+        if (longitude > 0) longitude -= 360;
+        out.push_back(
+            {row.at("name"), row.at("state"), row.at("fips"), number(row, "latitude") * kDegreesPerRadian, longitude});
+    }
     return out;
 }
 
@@ -135,22 +140,22 @@ void writeClimateFile(const Station& station, const std::string& file) {
 void writeStationLayer(const std::vector<Station>& stations, const std::string& basePath) {
     // Fields by position: 10 the name, 12 "STATIONID", 13 the state; the others describe the
     // point for other readers of the layer.
-    platform::map::MapLayer layer{platform::map::ShapeKind::Point,
-                                  {{"AREA", 4},
-                                   {"PERIMETER", 4},
-                                   {"WS_", 6},
-                                   {"WS_ID", 6},
-                                   {"CODE", 6},
-                                   {"LATITUDE", 12},
-                                   {"LONGITUDE", 12},
-                                   {"ELEVATION", 8},
-                                   {"THORNTH", 6},
-                                   {"SAMPLE", 3},
-                                   {"NAME", 80},
-                                   {"COUNTRY", 2},
-                                   {"STATIONID", 5},
-                                   {"STATE", 2}},
-                                  {}};
+    platform::map::LayerFile layer{platform::map::ShapeKind::Point,
+                                   {{"AREA", 4},
+                                    {"PERIMETER", 4},
+                                    {"WS_", 6},
+                                    {"WS_ID", 6},
+                                    {"CODE", 6},
+                                    {"LATITUDE", 12},
+                                    {"LONGITUDE", 12},
+                                    {"ELEVATION", 8},
+                                    {"THORNTH", 6},
+                                    {"SAMPLE", 3},
+                                    {"NAME", 80},
+                                    {"COUNTRY", 2},
+                                    {"STATIONID", 5},
+                                    {"STATE", 2}},
+                                   {}};
     int n = 0;
     for (const Station& s : stations) {
         char lat[16], lon[16], elev[16];
@@ -168,7 +173,7 @@ void writeStationLayer(const std::vector<Station>& stations, const std::string& 
 
 void writeCountyLayer(const std::vector<County>& counties, const std::string& basePath) {
     // Sample outlines: a cell of 0.4 degrees around each county's centroid.
-    platform::map::MapLayer layer{platform::map::ShapeKind::Polygon, {{"NAME", 60}, {"STATE", 2}, {"FIPS", 5}}, {}};
+    platform::map::LayerFile layer{platform::map::ShapeKind::Polygon, {{"NAME", 60}, {"STATE", 2}, {"FIPS", 5}}, {}};
     for (const County& c : counties) {
         const double x = c.longitude, y = c.latitude, d = 0.2;
         layer.features.push_back({{{x - d, y - d}, {x - d, y + d}, {x + d, y + d}, {x + d, y - d}},

@@ -36,5 +36,11 @@ void writeStationList(const std::vector<Station>& stations, const std::string& f
 void writeClimateFile(const Station& station, const std::string& file);
 void writeStationLayer(const std::vector<Station>& stations, const std::string& basePath);
 void writeCountyLayer(const std::vector<County>& counties, const std::string& basePath);
+// Sample outlines of the states and a few interstate lines, sketched from the stations and
+// counties (SampleOutlines.cpp).
+void writeStateLayer(const std::vector<Station>& stations, const std::vector<County>& counties,
+                     const std::string& basePath);
+void writeInterstateLayer(const std::vector<Station>& stations, const std::vector<County>& counties,
+                          const std::string& basePath);
 
 }  // namespace stations

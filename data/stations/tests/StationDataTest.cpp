@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -128,7 +129,7 @@ TEST_F(ClimateFiles, EveryStationsFileOpensWithItsThreeTablesInStoredOrder) {
 }
 
 TEST(StationLayer, FieldTwelveIsTheStationIdOfEveryStation) {
-    platform::map::MapLayer layer;
+    platform::map::LayerFile layer;
     std::string error;
     ASSERT_TRUE(platform::map::readLayer((kEnv / "Layers" / "ws" / "wstation").string(), layer, error)) << error;
     const auto list = readStations(std::string(KV3_DATA_SOURCE) + "/stations/stations.tsv");
@@ -142,12 +143,38 @@ TEST(StationLayer, FieldTwelveIsTheStationIdOfEveryStation) {
         EXPECT_NEAR(layer.features[i].vertices[0].first, list[i].site.longitude, 1e-9);
         EXPECT_NEAR(layer.features[i].vertices[0].second, list[i].site.latitude, 1e-9);
     }
-    platform::map::MapLayer counties;
+    platform::map::LayerFile counties;
     ASSERT_TRUE(platform::map::readLayer((kEnv / "Layers" / "counties" / "counties").string(), counties, error))
         << error;
     EXPECT_EQ(counties.kind, platform::map::ShapeKind::Polygon);
     EXPECT_GE(counties.features.size(), 50u);
     EXPECT_TRUE(fs::exists(kEnv / "Layers" / "counties" / "counties.dbf"));
+}
+
+TEST(StationLayer, StateOutlinesHoldTheirStationsAndInterstatesAreLines) {
+    std::string error;
+    const auto list = readStations(std::string(KV3_DATA_SOURCE) + "/stations/stations.tsv");
+    platform::map::LayerFile states;
+    ASSERT_TRUE(platform::map::readLayer((kEnv / "Layers" / "states" / "states").string(), states, error)) << error;
+    EXPECT_EQ(states.kind, platform::map::ShapeKind::Polygon);
+    std::map<std::string, std::vector<platform::map::MapPoint>> outline;
+    for (const auto& f : states.features) {
+        EXPECT_NE(f.attributes[0].find("(sample outline)"), std::string::npos);
+        for (const auto& [x, y] : f.vertices) outline[f.attributes[1]].push_back({x, y});
+    }
+    EXPECT_EQ(outline.size(), 50u);
+    // One piece west of Greenwich: nothing past 180 degrees east.
+    for (const auto& [state, ring] : outline)
+        for (const auto& p : ring) EXPECT_TRUE(p.x > -190 && p.x < -60) << state << " " << p.x;
+    for (const Station& s : list)
+        EXPECT_TRUE(platform::map::ringContains(outline[s.state], {s.site.longitude, s.site.latitude})) << s.name;
+
+    platform::map::LayerFile roads;
+    ASSERT_TRUE(platform::map::readLayer((kEnv / "Layers" / "interstates" / "InterstateSystem").string(), roads, error))
+        << error;
+    EXPECT_EQ(roads.kind, platform::map::ShapeKind::Line);
+    ASSERT_EQ(roads.features.size(), 7u);
+    for (const auto& f : roads.features) EXPECT_GE(f.vertices.size(), 3u) << f.attributes[0];
 }
 
 // Stations at different latitudes and heights (degrees, metres).

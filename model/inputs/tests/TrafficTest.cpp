@@ -172,16 +172,33 @@ TEST_F(Traffic, ARejectedConversionLeavesTheSpectra) {
     EXPECT_EQ(element(sTandemSingleAxleLoad, 3), "55");
     EXPECT_EQ(sharedState().traffic.conversion.xSlabThickness, 0);
 
-    // Without both keys: false, silently.
-    load(*longTerm->strategyInfo(), textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "") + textProp(17, "2.5"));
-    clearEvents();
-    EXPECT_FALSE(traffic->EstimateTraffic());
-    EXPECT_TRUE(events().empty());
+    // Without both keys: false; silently for the model's own estimates (a long-term strategy
+    // waits for its second choice), logged with the missing choice for one a user asked for.
+    struct MissingCase {
+        const char* base;
+        const char* comparison;
+        const char* named;
+    };
+    for (const MissingCase& c : {MissingCase{"KV3ST1", "", "comparison early-age strategy"},
+                                 MissingCase{"", "KV3ST1", "base early-age strategy"},
+                                 MissingCase{"", "", "base early-age strategy"}}) {
+        load(*longTerm->strategyInfo(),
+             textProp(6, "3") + textProp(9, c.base) + textProp(10, c.comparison) + textProp(17, "2.5"));
+        clearEvents();
+        EXPECT_FALSE(traffic->EstimateTraffic()) << c.named;
+        EXPECT_TRUE(events().empty()) << c.named;
+        EXPECT_FALSE(traffic->EstimateTrafficForUser()) << c.named;
+        ASSERT_EQ(events().size(), 1u) << c.named;
+        EXPECT_EQ(events()[0].source, "clsTrafficLoading.EstimateTraffic");
+        EXPECT_NE(events()[0].description.find(c.named), std::string::npos) << events()[0].description;
+        EXPECT_EQ(element(sTandemSingleAxleLoad, 3), "55");
+    }
 
     // A missing library: the "CallTrafficFunctions2" event.
     load(*longTerm->strategyInfo(),
          textProp(6, "3") + textProp(9, "KV3ST1") + textProp(10, "KV3ST2") + textProp(17, "2.5"));
     sharedState().traffic.library.setPath(path("libnone.so"));
+    clearEvents();
     EXPECT_FALSE(traffic->EstimateTraffic());
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].source, "CallTrafficFunctions2");

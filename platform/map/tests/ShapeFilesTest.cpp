@@ -12,12 +12,12 @@ std::filesystem::path folder() { return ovtest::freshTestFolder(); }
 
 TEST(ShapeFiles, PointsAndPolygonsReadBackAsWritten) {
     const auto dir = folder();
-    MapLayer points{ShapeKind::Point, {{"NAME", 20}, {"ID", 5}}, {}};
+    LayerFile points{ShapeKind::Point, {{"NAME", 20}, {"ID", 5}}, {}};
     points.features.push_back({{{-97.5, 30.25}}, {"Austin (sample)", "00001"}});
     points.features.push_back({{{-104.75, 39.75}}, {"Denver (sample)", "00002"}});
     std::string error;
     ASSERT_TRUE(writeLayer((dir / "ws").string(), points, error)) << error;
-    MapLayer back;
+    LayerFile back;
     ASSERT_TRUE(readLayer((dir / "ws").string(), back, error)) << error;
     EXPECT_EQ(back.kind, ShapeKind::Point);
     ASSERT_EQ(back.fields.size(), 2u);
@@ -26,7 +26,7 @@ TEST(ShapeFiles, PointsAndPolygonsReadBackAsWritten) {
     EXPECT_EQ(back.features[1].vertices[0], (std::pair<double, double>{-104.75, 39.75}));
     EXPECT_EQ(back.features[1].attributes[1], "00002");  // text, leading zeros kept
 
-    MapLayer cells{ShapeKind::Polygon, {{"FIPS", 5}}, {}};
+    LayerFile cells{ShapeKind::Polygon, {{"FIPS", 5}}, {}};
     cells.features.push_back({{{-87, 32}, {-86, 32}, {-86, 33}, {-87, 33}}, {"01001"}});
     ASSERT_TRUE(writeLayer((dir / "counties").string(), cells, error)) << error;
     ASSERT_TRUE(readLayer((dir / "counties").string(), back, error)) << error;
@@ -37,14 +37,14 @@ TEST(ShapeFiles, PointsAndPolygonsReadBackAsWritten) {
 TEST(ShapeFiles, BadLayersAreRefused) {
     const auto dir = folder();
     std::string error;
-    MapLayer wide{ShapeKind::Point, {{"NAME", 3}}, {{{{0, 0}}, {"too wide"}}}};
+    LayerFile wide{ShapeKind::Point, {{"NAME", 3}}, {{{{0, 0}}, {"too wide"}}}};
     EXPECT_FALSE(writeLayer((dir / "a").string(), wide, error));
     EXPECT_NE(error.find("wider"), std::string::npos);
-    MapLayer longName{ShapeKind::Point, {{"ELEVENCHARS", 3}}, {}};
+    LayerFile longName{ShapeKind::Point, {{"ELEVENCHARS", 3}}, {}};
     EXPECT_FALSE(writeLayer((dir / "b").string(), longName, error));
-    MapLayer missing;
+    LayerFile missing;
     EXPECT_FALSE(readLayer((dir / "none").string(), missing, error));
-    EXPECT_FALSE(writeLayer((dir / "no/such/folder/c").string(), MapLayer{}, error));
+    EXPECT_FALSE(writeLayer((dir / "no/such/folder/c").string(), LayerFile{}, error));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
+#include "app/frame/services/HintPages.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/mod_Utililty.h"
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/tests/QtTestApp.h"
+#include "platform/system/YieldHook.h"
 
 namespace kestravo3 {
 namespace {
@@ -100,6 +102,29 @@ TEST_F(HostingTest, PopUpShownInPixelsAndTheMainWindowDisabledUntilHidden) {
     HidePopUp();
     EXPECT_EQ(hosts.main.calls.back(), "enabled 1");
     EXPECT_EQ(hosts.popUp.calls.back(), "hide");
+}
+
+TEST_F(HostingTest, AHintPageOpensBusyWithoutToolbarOrPrintButtonsAndYieldsBetweenSteps) {
+    giTwipsPerPixelX = 12;  // 120 dots per inch: the size stays in pixels
+    giTwipsPerPixelY = 12;
+    auto old = platform::system::setYieldHook([this] {
+        hosts.popUp.calls.push_back("yield");
+        return 0;
+    });
+    ShowHintPage(111, "Strength for Opening To Traffic", 400, 350);
+    platform::system::setYieldHook(old);
+    EXPECT_EQ(hosts.popUp.calls,
+              (std::vector<std::string>{"page 111", "yield", "print 0", "busy 1", "yield", "toolbar 0", "size 4800 4200",
+                                        "caption Strength for Opening To Traffic", "show", "yield", "busy 0"}));
+    EXPECT_EQ(hosts.main.calls, (std::vector<std::string>{"enabled 0"}));
+    giTwipsPerPixelX = 15;
+    giTwipsPerPixelY = 15;
+}
+
+TEST_F(HostingTest, AHintPageWithoutAPopUpDoesNothing) {
+    gPopUp = nullptr;
+    ShowHintPage(110, "28-Day Values", 350, 300);
+    EXPECT_TRUE(hosts.main.calls.empty());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The early-life CRCP analysis page bound to the template's CRCP strategy: summary and
-// distribution grids, class bounds, periods, plot types, units, progress, the hint, a picture.
+// distribution grids, class bounds, periods, plot types, units, progress, the hint, pictures.
 #include <QPushButton>
 
+#include <array>
+
 #include "ResultFormTestSupport.h"
+#include "app/views/design/tests/TemplateProjectForms.h"
+#include "model/core/SharedState.h"
 #include "app/views/results/frm_AnalysisEACRCP.h"
 #include "model/results/ResultSupport.h"
 #include "platform/chart/Chart.h"
@@ -15,19 +19,79 @@ namespace {
 using kv3dom::Variant;
 using platform::forms::OptionButton;
 
-class AnalysisEACRCPFormTest : public testing::ResultFormTest {
+// Results of the template's CRCP strategy that record every unit switch asked of them, in the
+// order asked: "<period> SetUnit <id> <unit> <convert>", "results SetUnit ...", "results SetXUnit
+// <unit>". The switches are then made as usual.
+class RecordingResults : public kv3dom::clsAnalysisEACRCP {
+public:
+    class Period : public kv3dom::clsAnalysisEACRCPData {
+    public:
+        Period(std::string name, std::vector<std::string>& calls) : name_(std::move(name)), calls_(calls) {}
+        void SetUnit(int32_t id, int32_t unit, bool convert) override {
+            calls_.push_back(name_ + " SetUnit " + std::to_string(id) + " " + std::to_string(unit) + " " +
+                             (convert ? "1" : "0"));
+            clsAnalysisEACRCPData::SetUnit(id, unit, convert);
+        }
+
+    private:
+        std::string name_;
+        std::vector<std::string>& calls_;
+    };
+
+    // Loaded from the template's element of the CRCP strategy, as the project loads it.
+    explicit RecordingResults(const platform::xml::Node& strategy) {
+        const std::string own = "Class[@sName='clsAnalysisEACRCP']";
+        LoadPropertyNodes(strategy.selectNodes(own + "/Property"), true);
+        for (int32_t i = 0; i < 5; ++i) {
+            periods_[static_cast<std::size_t>(i)] = std::make_shared<Period>(std::to_string(i), calls);
+            const std::string set =
+                own + "/Class[(@sName='clsAnalysisEACRCPData') and (@iID=" + std::to_string(i + 1) + ")]/Property";
+            for (const auto& target : {std::static_pointer_cast<kv3dom::clsAnalysisEACRCPData>(periods_[i]),
+                                       clsAnalysisEACRCP::clsAnalysisEACRCPDataAt(i)})
+                target->LoadPropertyNodes(strategy.selectNodes(set), true);
+        }
+    }
+    std::shared_ptr<kv3dom::clsAnalysisEACRCPData> clsAnalysisEACRCPDataAt(int32_t i) const override {
+        return periods_.at(static_cast<std::size_t>(i));
+    }
+    void SetUnit(int32_t id, int32_t unit, bool convert) override {
+        calls.push_back("results SetUnit " + std::to_string(id) + " " + std::to_string(unit) + " " +
+                        (convert ? "1" : "0"));
+        clsAnalysisEACRCP::SetUnit(id, unit, convert);
+    }
+    void SetXUnit(int32_t unit) override {
+        calls.push_back("results SetXUnit " + std::to_string(unit));
+        clsAnalysisEACRCP::SetXUnit(unit);
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    std::array<std::shared_ptr<Period>, 5> periods_;
+};
+
+// The installed template with the program's definitions (the period list, the unit texts).
+class AnalysisEACRCPFormTest : public testing::TemplateProjectForms {
 protected:
     void SetUp() override {
-        ResultFormTest::SetUp();
+        TemplateProjectForms::SetUp();
+        giTwipsPerPixelX = giTwipsPerPixelY = 15;
         crcp = std::dynamic_pointer_cast<kv3dom::clsAnalysisEACRCP>(
             project->colStrategies()->Item(Variant("KV3ST1"))->analysisEACRCP());
         ASSERT_NE(crcp, nullptr);
     }
-    void bindForm() {
-        form.Load();
-        form.resize(8592 / 15, 6516 / 15);
-        crcp->Chart(std::static_pointer_cast<platform::automation::Dispatch>(form.chartAnalysis()->chart()));
-        form.SetAnalysis(crcp);
+    // The view's binding: the page's chart to the results, then the results.
+    void bindForm(const std::shared_ptr<kv3dom::clsAnalysisEACRCP>& results = nullptr) { bindPage(form, results); }
+    void bindPage(frm_AnalysisEACRCP& page, const std::shared_ptr<kv3dom::clsAnalysisEACRCP>& results = nullptr) {
+        page.Load();
+        page.resize(page.scaled(8592) / 15, page.scaled(6516) / 15);
+        const auto& bound = results ? results : crcp;
+        bound->Chart(std::static_pointer_cast<platform::automation::Dispatch>(page.chartAnalysis()->chart()));
+        page.SetAnalysis(bound);
+    }
+    // The unit of the class centres of every period, nothing converted (2 feet, 7 metres).
+    void xUnit(int32_t unit) const {
+        for (int32_t p = 0; p < 5; ++p) crcp->clsAnalysisEACRCPDataAt(p)->SetUnit(kv3dom::crcpXData, unit, false);
     }
     // Crack-spacing classes of the shown period (x centres, incremental and cumulative percent).
     void classes(const std::vector<float>& x) const {
@@ -48,7 +112,7 @@ protected:
 };
 
 TEST_F(AnalysisEACRCPFormTest, ClassBoundsInFeetAndAFinishedRunRefillsBothGrids) {
-    for (int32_t p = 0; p < 5; ++p) crcp->clsAnalysisEACRCPDataAt(p)->SetUnit(kv3dom::crcpXData, 2, false);
+    xUnit(2);
     bindForm();
     EXPECT_EQ(summary(0, 2), "Value");
     EXPECT_EQ(summary(2, 0), "Crack Spacing Standard Deviation");
@@ -69,7 +133,7 @@ TEST_F(AnalysisEACRCPFormTest, ClassBoundsInFeetAndAFinishedRunRefillsBothGrids)
 }
 
 TEST_F(AnalysisEACRCPFormTest, MetricOpensInMetricAndTheSwitchConvertsEveryPeriod) {
-    for (int32_t p = 0; p < 5; ++p) crcp->clsAnalysisEACRCPDataAt(p)->SetUnit(kv3dom::crcpXData, 7, false);
+    xUnit(7);
     classes({0.30f});
     bindForm();
     EXPECT_TRUE(form.control<OptionButton>("optUnits", 1)->value());
@@ -91,9 +155,43 @@ TEST_F(AnalysisEACRCPFormTest, ThePlotTypeIsWrittenAndTheHintOpensThePopUp) {
     form.control<OptionButton>("optPlotType", 0)->click();
     EXPECT_EQ(crcp->GetPropValue(kv3dom::eacrcpPlotType).toLong(), 2);
     hosts.popUp.calls.clear();
+    hosts.main.calls.clear();
     form.control<QPushButton>("cmdWarnCrackWidth")->click();
-    ASSERT_FALSE(hosts.popUp.calls.empty());
-    EXPECT_EQ(hosts.popUp.calls.front(), "page 112");
+    EXPECT_EQ(hosts.popUp.calls,
+              (std::vector<std::string>{"page 112", "print 0", "busy 1", "toolbar 0", "size 6000 5250",
+                                        "caption Crack Width Prediction", "show", "busy 0"}));
+    EXPECT_EQ(hosts.main.calls, std::vector<std::string>{"enabled 0"});
+}
+
+TEST_F(AnalysisEACRCPFormTest, TheUnitSwitchCallsEachPropertyOnEveryPeriodThenTheLimitsThenTheXData) {
+    const auto results = std::make_shared<RecordingResults>(
+        kv3dom::sharedState().xmlTemplate->SelectNode("/Project/colStrategies/clsStrategy[@Key='KV3ST1']"));
+    results->SetParent(project->colStrategies()->Item(Variant("KV3ST1")));  // the limit lines read its geometry
+    for (int32_t p = 0; p < 5; ++p) results->clsAnalysisEACRCPDataAt(p)->SetUnit(kv3dom::crcpXData, 2, false);
+    bindForm(results);
+    ASSERT_TRUE(form.control<OptionButton>("optUnits", 0)->value());
+    // The property, its unit in each system, in the switch's order.
+    struct Switch {
+        int32_t id, us, metric;
+    };
+    constexpr Switch data[] = {{8, 1, 6}, {4, 2, 7}, {5, 2, 7}, {6, 1, 6}, {7, 60, 20}};
+    constexpr Switch limits[] = {{10, 2, 7}, {13, 2, 7}, {11, 1, 6}, {12, 60, 20}};
+    for (const bool metric : {true, false}) {
+        SCOPED_TRACE(metric ? "to metric" : "to U.S. customary");
+        std::vector<std::string> expected;
+        for (const Switch& d : data)
+            for (int32_t p = 0; p < 5; ++p)
+                expected.push_back(std::to_string(p) + " SetUnit " + std::to_string(d.id) + " " +
+                                   std::to_string(metric ? d.metric : d.us) + " 1");
+        for (const Switch& l : limits)
+            expected.push_back("results SetUnit " + std::to_string(l.id) + " " +
+                               std::to_string(metric ? l.metric : l.us) + " 1");
+        expected.push_back(std::string("results SetXUnit ") + (metric ? "7" : "2"));
+        results->calls.clear();
+        form.control<OptionButton>("optUnits", metric ? 1 : 0)->click();
+        EXPECT_EQ(results->calls, expected);
+        EXPECT_EQ(distribution(0, 0), metric ? "Crack Spacing (m)" : "Crack Spacing (ft)");
+    }
 }
 
 TEST_F(AnalysisEACRCPFormTest, OnlyAnotherPeriodIsWritten) {
@@ -114,10 +212,33 @@ TEST_F(AnalysisEACRCPFormTest, OnlyAnotherPeriodIsWritten) {
 }
 
 TEST_F(AnalysisEACRCPFormTest, ThePageDrawn) {
+    xUnit(2);
     classes({1.0f, 1.5f, 2.0f, 2.5f, 3.0f});
     bindForm();
     form.show();
-    savePicture(form, "frm_AnalysisEACRCP.png");
+    testing::saveFormPicture(form, "frm_AnalysisEACRCP.png");
+}
+
+TEST_F(AnalysisEACRCPFormTest, AtFourteenPointsWithTheTipOfABar) {
+    platform::forms::testing::ApplicationFontPoints big(14);
+    xUnit(2);
+    classes({1.0f, 1.5f, 2.0f, 2.5f, 3.0f});
+    frm_AnalysisEACRCP page;  // made at the larger font, as the program makes its pages
+    bindPage(page);
+    EXPECT_GT(page.fontScale(), 1.2);
+    page.show();
+    page.control<OptionButton>("optPlotType", 1)->click();  // cumulative: 10 % to 50 %
+    auto& group = page.chartAnalysis()->chart()->group(1);
+    const QPointF pixel = group.toPixel(QPointF(2.0, 30.0));
+    page.chartAnalysis_MouseMove(0, 0, pixel.x() * 15, pixel.y() * 15);
+    ASSERT_NE(page.tip(), nullptr);
+    EXPECT_EQ(page.tip()->sTitle(), "Cumulative Crack Spacing");
+    EXPECT_EQ(page.tip()->sTipText(), "2.00 ft\r\n30.00 %");
+    testing::saveFormPicture(page, "frm_AnalysisEACRCP_14pt.png");
+    if (QWidget* tipWindow = page.tip()->tipWindow()) {
+        tipWindow->show();
+        testing::saveFormPicture(*tipWindow, "frm_AnalysisEACRCP_tip.png");
+    }
 }
 
 }  // namespace

@@ -20,6 +20,14 @@
 
 namespace kestravo3::testing {
 
+// A picture of a form, into the test's folder.
+inline void saveFormPicture(QWidget& form, const QString& name) {
+    const QImage image = form.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    const QString dir = QString::fromLocal8Bit(qgetenv("OV_TEST_TMP"));
+    if (!dir.isEmpty()) image.save(dir + "/" + name);
+}
+
 class ResultFormTest : public kv3dom::testing::DocumentTest {
 protected:
     using Variant = platform::automation::Variant;
@@ -55,13 +63,7 @@ protected:
         static constexpr int32_t ids[] = {2, 3, 4, 5, 8, 12, 14};
         for (int k = 0; k < n; ++k) analysis->AddPoint(ids[k % 7], (k / 7) % 73, 100.0f + static_cast<float>(k));
     }
-    // A picture of a form, into the test's folder.
-    static void savePicture(QWidget& form, const QString& name) {
-        const QImage image = form.grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        const QString dir = QString::fromLocal8Bit(qgetenv("OV_TEST_TMP"));
-        if (!dir.isEmpty()) image.save(dir + "/" + name);
-    }
+    static void savePicture(QWidget& form, const QString& name) { saveFormPicture(form, name); }
 
     platform::forms::testing::WithApplication app;
     ScopedHosts hosts;
