@@ -576,8 +576,6 @@ void frm_MDI::setStatusClearTimer(bool on) {
     else if (tmrStatusClear_->isActive()) tmrStatusClear_->stop();
 }
 
-std::string frm_MDI::GetSaveAsFileName(const std::string&) { return {}; }
-bool frm_MDI::SaveProjectFile(const std::string&) { return false; }
 
 bool frm_MDI::ConfirmClose() {
     const int32_t answer = PromptSaveChanges();
@@ -587,7 +585,8 @@ bool frm_MDI::ConfirmClose() {
     auto project = projects && projects->Count() ? projects->Item(platform::automation::Variant(int32_t{1})) : nullptr;
     std::string file = project ? project->sFile() : std::string();
     if (file.empty()) {
-        file = GetSaveAsFileName(file);
+        bool canceled = false;
+        file = GetSaveAsFileName(canceled);
         if (file.empty()) return false;
     }
     // A save that fails keeps the window open with its changes.
@@ -762,20 +761,6 @@ void frm_MDI::picValidation_MouseMove() {
     hoveredNode_ = nullptr;
 }
 
-void frm_MDI::CreateStrategyViews() {
-    auto create = [](ViewKind kind) {
-        std::shared_ptr<IGUIView> view = createView(kind);
-        if (view) view->LoadForms();
-        return view;
-    };
-    if (giProjectType == 1) {
-        gShortTermView = create(ViewKind::EarlyLifeCRCP);
-    } else if (giProjectType == 3) {
-        gShortTermView = create(ViewKind::EarlyAgeJPCP);
-        gLongTermView = create(ViewKind::LongTermJPCP);
-    }
-}
-
 void frm_MDI::releaseWindowObjects() {
     mo_ScrollBars_.reset();
     ReleaseViews();
@@ -785,8 +770,6 @@ void frm_MDI::releaseWindowObjects() {
     hoveredNode_ = nullptr;
     previousHoveredNode_ = nullptr;
 }
-
-void frm_MDI::OpenProjectFiles(const std::string&, int32_t, const std::vector<std::string>&) {}
 
 int32_t frm_MDI::tvValidationHandle() const { return forms::windowHandle(tvValidation_); }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/frame/services/MainWindowHost.h"
+#include "platform/automation/Events.h"
+#include "platform/automation/Variant.h"
 
 namespace platform::forms {
 class MenuItemArray;
@@ -54,6 +56,9 @@ namespace kestravo3 {
 
 class IGUIForm;
 class IGUIView;
+// The name Save As proposes: the project's file, else the project name with ".kv3", cut before
+// the last character a file name cannot hold ("Default" when that is the first).
+std::string ProposedProjectFileName(const std::string& sFile, const std::string& sProjectName);
 
 // The window class by which a second instance finds the main window.
 inline constexpr const char* kMainWindowClass = "frm_MDI";
@@ -124,14 +129,29 @@ public:
     virtual void LayoutMainWindow();
     // Runs a command of the menus and toolbars by its key.
     virtual void MenuAction(const std::string& sKey);
-    // Opens project files: the single name when one was handed over, else the names.
-    virtual void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles);
     // The validation tree's window.
     virtual int32_t tvValidationHandle() const;
-    // The documents' part (filled by the documents issue): the name for Save As ("" when
-    // cancelled) and saving under a name (False when it failed).
-    virtual std::string GetSaveAsFileName(const std::string& proposal);
-    virtual bool SaveProjectFile(const std::string& file);
+    // --- Project documents (frm_MDIDocuments.cpp): starting, opening, saving and closing the
+    // one project the window shows, and the document objects it holds.
+    // Creates and binds an empty project (bAsk: the new-project dialog first); False when the
+    // dialog was cancelled.
+    virtual bool StartNewProject(bool bClearTree, bool bAsk);
+    // Asks for the file to save to; "" with bCanceled True when none was chosen.
+    virtual std::string GetSaveAsFileName(bool& bCanceled);
+    // Saves the open project to sFile; the status bar tells the outcome (also returned).
+    virtual bool SaveProjectFile(const std::string& sFile);
+    // Opens or imports sFile into a new project and shows it.
+    virtual bool OpenKV3Project(const std::string& sFile, bool& bSetFile);
+    // Every way of opening files: the single name when iNumFiles is 1, else the names; the
+    // first supported one opens after the open project was closed.
+    virtual void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles);
+    // The strategy-type combo for giProjectType, the first entry chosen (stand-in until the
+    // views: fills the combo only).
+    virtual void FillStrategyTypeCombo();
+    // mo_Projects taken from the application once, with its "Remove" sink.
+    void BindProjectList();
+    platform::automation::Event<const std::string&, const platform::automation::Variant&,
+                                const platform::automation::Variant&>::Connection mo_ProjectsSink_;
 
     // Asks about unsaved changes before the window closes: False keeps it open.
     bool ConfirmClose();
@@ -230,8 +250,6 @@ public:
     // a new project started (False: the dialog was cancelled), the strategy-type combo filled,
     // the report shown in the pop-up, its scroll bars for the next page, whether it shows, the
     // project view's map made anew, and the forms the views have loaded.
-    virtual bool StartNewProject(bool bClearTree, bool bAsk);
-    virtual void FillStrategyTypeCombo();
     virtual void ShowReport();
     virtual void SetPopUpScroll(bool bScroll);
     virtual bool popUpShown() const;

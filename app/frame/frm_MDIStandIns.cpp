@@ -5,13 +5,10 @@
 
 namespace kestravo3 {
 
-bool frm_MDI::StartNewProject(bool, bool) { return false; }
-void frm_MDI::FillStrategyTypeCombo() {}
 void frm_MDI::ShowReport() {}
 void frm_MDI::SetPopUpScroll(bool) {}
 bool frm_MDI::popUpShown() const { return false; }
 void frm_MDI::InitProjectMap() {}
-void frm_MDI::CloseProjectView(bool) {}
 void frm_MDI::SetCurrentStrategy(QTreeWidgetItem*) {}
 void frm_MDI::SetViewHasAnalysis(IGUIView&, bool) {}
 std::vector<IGUIForm*> frm_MDI::loadedForms() const {

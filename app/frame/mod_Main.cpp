@@ -280,6 +280,7 @@ void Main(const StartupSettings& settings) {
         gPopUpForm = std::make_unique<frm_PopUp>(gMDI.get());
         gPopUpForm->Form_Load();
         gHelperForm = std::make_unique<frm_Helper>();
+        gHelperForm->Form_Load();
         gFileDialog = createUtility<ovutillib::clsOVFileDialog>("projOVUtilityLibrary.clsOVFileDialog");
 
         // 27-28: the environment data.
@@ -310,7 +311,6 @@ void Main(const StartupSettings& settings) {
         if (!settings.commandLine.empty()) {
             OpenCommandLineFiles(settings.commandLine);
         } else {
-            gHelperForm->Form_Load();
             gHelperForm->SetContents(0);
             ShowChildForm(*gHelperForm);
             if (gOptions->bCreateNewProject()) gMDI->MenuAction("NewProject");

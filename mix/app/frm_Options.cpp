@@ -14,6 +14,7 @@
 #include "mix/model/Application.h"
 #include "mix/model/clsOptions.h"
 #include "platform/automation/Rounding.h"
+#include "platform/automation/LeadingNumber.h"
 #include "platform/automation/Variant.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Twips.h"
@@ -34,13 +35,7 @@ constexpr int kHeightTwips = 3456;
 ovvantodom::clsOptions* options() { return go_Application ? go_Application->Options().get() : nullptr; }
 }  // namespace
 
-int32_t RecentFilesCount(const std::string& text) {
-    const double value = platform::automation::Val(text);
-    if (!std::isfinite(value)) return 0;
-    if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return platform::automation::RoundHalfEvenToLong(value);
-}
+int32_t RecentFilesCount(const std::string& text) { return platform::automation::ValToLong(text); }
 
 frm_Options::frm_Options(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 
+#include "platform/automation/LeadingNumber.h"
+#include "platform/automation/Rounding.h"
 #include "platform/automation/Variant.h"
 #include "platform/system/RegionalSettings.h"
 
@@ -202,6 +205,14 @@ std::string generalNumberText(double value, int significant) {
 }
 
 }  // namespace detail
+
+int32_t ValToLong(std::string_view text) {
+    const double value = Val(text);
+    if (!std::isfinite(value)) return 0;
+    if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return RoundHalfEvenToLong(value);
+}
 
 double Val(std::string_view text) {
     std::string_view s = text;

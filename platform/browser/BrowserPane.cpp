@@ -141,6 +141,7 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
         if (loadFinished_) finishLoad();
     });
     connect(bridge_, &HostBridge::buttonClicked, this, &BrowserPane::buttonClicked);
+    connect(bridge_, &HostBridge::elementClicked, this, &BrowserPane::elementClicked);
 
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
         if (page_->refused()) return;
@@ -237,6 +238,10 @@ void BrowserPane::setElementStyle(const std::string& id, const std::string& prop
 
 void BrowserPane::setElementText(const std::string& id, const std::string& text) {
     runInBindings(setTextScript(QString::fromStdString(id), QString::fromStdString(text)));
+}
+
+void BrowserPane::setElementDisabled(const std::string& id, bool disabled) {
+    runInBindings(setDisabledScript(QString::fromStdString(id), disabled));
 }
 
 void BrowserPane::bindButtons(const std::string& lookupName) {

@@ -57,6 +57,7 @@ public:
     bool hasElement(const std::string& id) const;
     void setElementStyle(const std::string& id, const std::string& property, const std::string& value);
     void setElementText(const std::string& id, const std::string& text);
+    void setElementDisabled(const std::string& id, bool disabled);
     // Clicks on every element whose id or name is lookupName reach buttonClicked.
     void bindButtons(const std::string& lookupName);
     void reloadFirstImage();
@@ -70,6 +71,8 @@ signals:
     // The page has loaded and (when it runs the bindings) reported itself.
     void documentComplete(bool ok);
     void buttonClicked(const QString& name);
+    // A bound element was clicked: its name and id.
+    void elementClicked(const QString& name, const QString& id);
     void printFinished(bool ok);
     void focusGained();
     void focusLost();

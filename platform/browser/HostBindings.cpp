@@ -53,7 +53,7 @@ constexpr const char* kBindings = R"js(
         el.__ovBound = true;
         el.addEventListener("click", function (ev) {
           ev.preventDefault();
-          host.clicked(doc, ev.currentTarget.getAttribute("name") || "");
+          host.clicked(doc, ev.currentTarget.getAttribute("name") || "", ev.currentTarget.id || "");
         });
       }
     };
@@ -90,9 +90,10 @@ void HostBridge::inputChanged(const QString& doc, int index, const QString& valu
     inputs_[static_cast<std::size_t>(index)].value = value.toStdString();
 }
 
-void HostBridge::clicked(const QString& doc, const QString& name) {
+void HostBridge::clicked(const QString& doc, const QString& name, const QString& id) {
     if (doc.isEmpty() || doc != doc_) return;
     emit buttonClicked(name);
+    emit elementClicked(name, id);
 }
 
 void HostBridge::reset() {
@@ -116,6 +117,11 @@ QString setStyleScript(const QString& id, const QString& property, const QString
 QString setTextScript(const QString& id, const QString& text) {
     return "(function (a) { var e = document.getElementById(a[0]); if (e) e.innerText = a[1]; })(" +
            jsonArgs({id, text}) + ");";
+}
+
+QString setDisabledScript(const QString& id, bool disabled) {
+    return "(function (a) { var e = document.getElementById(a[0]); if (e) e.disabled = a[1] === '1'; })(" +
+           jsonArgs({id, disabled ? QStringLiteral("1") : QStringLiteral("0")}) + ");";
 }
 
 QString bindButtonsScript(const QString& lookupName) {

@@ -45,7 +45,7 @@ public:
 
     Q_INVOKABLE void ready(const QString& doc, const QVariantList& inputs, const QStringList& ids);
     Q_INVOKABLE void inputChanged(const QString& doc, int index, const QString& value);
-    Q_INVOKABLE void clicked(const QString& doc, const QString& name);
+    Q_INVOKABLE void clicked(const QString& doc, const QString& name, const QString& id);
 
     // A new page is loading: nothing is mirrored until it reports.
     void reset();
@@ -56,6 +56,8 @@ public:
 signals:
     void pageReady();
     void buttonClicked(const QString& name);
+    // The same click with the clicked element's id ("" when it has none).
+    void elementClicked(const QString& name, const QString& id);
 
 private:
     QString doc_;
@@ -68,9 +70,11 @@ inline constexpr unsigned kBindingsWorld = 1;
 // The bindings' script (the channel's client library followed by the bindings).
 QString bindingsScript();
 // Script text (for the bindings' world) that sets a style property, the text of an element,
-// binds the buttons found under a name, and loads the first image again.
+// disables or enables an element, binds the buttons found under a name, and loads the first
+// image again.
 QString setStyleScript(const QString& id, const QString& property, const QString& value);
 QString setTextScript(const QString& id, const QString& text);
+QString setDisabledScript(const QString& id, bool disabled);
 QString bindButtonsScript(const QString& lookupName);
 QString reloadFirstImageScript();
 

@@ -1,5 +1,6 @@
 #include "platform/browser/ResourcePages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -58,6 +59,15 @@ std::optional<ResourceName> parseResourceAddress(std::string_view address) {
     const std::string_view module =
         moduleSlash == std::string_view::npos ? rest.substr(prefix.size()) : rest.substr(moduleSlash + 1);
     if (module.empty() || module.find('\\') != std::string_view::npos) return std::nullopt;
+    const bool typeName = std::all_of(module.begin(), module.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (typeName && moduleSlash != std::string_view::npos) {
+        const std::string_view before = rest.substr(0, moduleSlash);
+        const auto programSlash = before.rfind('/');
+        const std::string_view program = programSlash == std::string_view::npos ? std::string_view{}
+                                                                                 : before.substr(programSlash + 1);
+        if (!program.empty() && program.find('\\') == std::string_view::npos)
+            return ResourceName{std::string(program) + "/" + std::string(module), id};
+    }
     return ResourceName{std::string(module), id};
 }
 

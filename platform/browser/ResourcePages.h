@@ -3,7 +3,9 @@
 //   res://<program folder><program file name>/<id>
 // ("res:///opt/suite/bin/ovrefdb/102"). A program registers its pages at start-up; the
 // browser pane serves them, and the program reads their bytes (a style sheet) from the same
-// table.
+// table. Resources of another type (pictures) carry the type's upper-case name between the
+// program file and the id ("res://ovrefdb/CUSTOM/105") and are registered under the module
+// "<program file>/<type>" ("ovrefdb/CUSTOM").
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +31,8 @@ struct ResourceName {
     std::string module;
     int id = 0;
 };
-// The module and id an address names: its last two path segments, the id plain decimal digits.
+// The module and id an address names: its last two path segments, the id plain decimal digits,
+// or its last three when the one before the id is a type name (upper-case letters only).
 // Nothing for any other address.
 std::optional<ResourceName> parseResourceAddress(std::string_view address);
 

@@ -17,6 +17,7 @@
 #include "app/frame/IGUIView.h"
 #include "app/frame/mod_Main.h"
 #include "app/frame/mod_LocateEnvData.h"
+#include "app/frame/tests/RecordingPopUpBrowser.h"
 #include "app/frame/services/ProgramState.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/forms/Twips.h"
@@ -64,9 +65,10 @@ public:
         int32_t count;
         std::vector<std::string> names;
     };
-    std::string GetSaveAsFileName(const std::string& proposal) override {
+    std::string GetSaveAsFileName(bool& bCanceled) override {
         calls.push_back("GetSaveAsFileName");
-        return saveAsName.empty() ? proposal : saveAsName;
+        bCanceled = saveAsName.empty();
+        return saveAsName;
     }
     bool SaveProjectFile(const std::string& file) override {
         calls.push_back("SaveProjectFile " + file);
@@ -116,11 +118,18 @@ protected:
         });
         mod_LocateEnvData::setCDDriveList([](std::vector<std::string>&) { return true; });
         RegisterProgramClasses();
+        // The pop-up's pages are not looked at here: a stand-in in place of the browser engine.
+        setPopUpBrowserFactory([this](QWidget* parent) {
+            auto browser = std::make_unique<RecordingPopUpBrowser>(parent);
+            popUpBrowser = browser.get();
+            return browser;
+        });
         // No application manager unless a test asks for one.
         platform::automation::registerClass("projAppManager.clsAppManager", [] { return nullptr; });
     }
     void TearDown() override {
         mod_Main::EndProgram();
+        setPopUpBrowserFactory({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         mod_Main::setOptionsDialog({});
         mod_LocateEnvData::setCDDriveList({});
@@ -176,6 +185,7 @@ protected:
     int32_t boxAnswer = 1;
     std::vector<std::string> optionPages;
     std::function<void()> onOptions;
+    RecordingPopUpBrowser* popUpBrowser = nullptr;
 };
 
 // The program started on the build's data, no project created at start: its main window.

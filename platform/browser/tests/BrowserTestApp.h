@@ -2,7 +2,10 @@
 // One QApplication for a test program that loads the browser engine (started before the
 // application is made), and waiting for a pane's page to finish loading.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include "platform/browser/BrowserEngine.h"
 #include "platform/browser/BrowserPane.h"
@@ -31,6 +34,27 @@ inline bool navigateAndWait(BrowserPane& pane, const std::string& address, int t
     if (!pane.navigate(address)) return false;
     if (!done.wait(timeoutMs)) return false;
     return done.takeFirst().at(0).toBool();
+}
+
+// Runs script in the page's own world and gives its result as text.
+inline QString pageEval(BrowserPane& pane, const QString& script) {
+    QString result;
+    bool done = false;
+    pane.view()->page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v.toString();
+        done = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return result;
+}
+
+// Lets the engine deliver its reports.
+inline void settle(int ms = 300) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 }  // namespace platform::browser::testing

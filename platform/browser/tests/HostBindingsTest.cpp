@@ -28,27 +28,6 @@ constexpr const char* kPage = R"(<html><body>
 <img src="pic.png">
 </body></html>)";
 
-// Runs script in the page's own world and gives its result as text.
-QString pageEval(BrowserPane& pane, const QString& script) {
-    QString result;
-    bool done = false;
-    pane.view()->page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v.toString();
-        done = true;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return result;
-}
-
-// Lets the engine deliver its reports.
-void settle(int ms = 300) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 class HostBindingsTest : public ::testing::Test, public WithBrowserApplication {
 protected:
     void SetUp() override {
@@ -97,9 +76,10 @@ TEST_F(HostBindingsTest, TheHostSetsStylesAndTextsAsData) {
     EXPECT_TRUE(pageEval(pane_, "document.images[0].getAttribute('src')").startsWith("pic.png?"));
 }
 
-TEST_F(HostBindingsTest, BoundButtonsReportTheirNames) {
+TEST_F(HostBindingsTest, BoundButtonsReportTheirNamesAndIds) {
     load(true);
     QSignalSpy clicks(&pane_, &BrowserPane::buttonClicked);
+    QSignalSpy elements(&pane_, &BrowserPane::elementClicked);
     pane_.bindButtons("UpdateButton");
     settle();
     pageEval(pane_, "document.getElementById('UpdateButton').click(); document.getElementById('Other').click(); 1");
@@ -107,6 +87,20 @@ TEST_F(HostBindingsTest, BoundButtonsReportTheirNames) {
     ASSERT_EQ(clicks.count(), 2);
     EXPECT_EQ(clicks.at(0).at(0).toString(), "TrialBatches");
     EXPECT_EQ(clicks.at(1).at(0).toString(), "UpdateButton");
+    ASSERT_EQ(elements.count(), 2);
+    EXPECT_EQ(elements.at(0).at(1).toString(), "UpdateButton");
+    EXPECT_EQ(elements.at(1).at(1).toString(), "Other");
+}
+
+TEST_F(HostBindingsTest, TheHostDisablesAndEnablesAnElement) {
+    load(true);
+    pane_.setElementDisabled("Other", true);
+    pane_.setElementDisabled("missing", true);  // nothing to change
+    settle();
+    EXPECT_EQ(pageEval(pane_, "String(document.getElementById('Other').disabled)"), "true");
+    pane_.setElementDisabled("Other", false);
+    settle();
+    EXPECT_EQ(pageEval(pane_, "String(document.getElementById('Other').disabled)"), "false");
 }
 
 TEST_F(HostBindingsTest, KeysWithCtrlGoToTheHostFirst) {

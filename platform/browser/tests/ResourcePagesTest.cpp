@@ -33,6 +33,27 @@ TEST(ResourcePages, MalformedAddressesNameNoPage) {
     EXPECT_EQ(name->id, 101);
 }
 
+TEST(ResourcePages, TypedResourcesNameTheirProgramAndType) {
+    struct Case {
+        const char* address;
+        const char* module;
+        int id;
+    };
+    const Case cases[] = {
+        {"res://kestravo3/CUSTOM/105", "kestravo3/CUSTOM", 105},
+        {"res:///opt/bin/kestravo3/CUSTOM/103", "kestravo3/CUSTOM", 103},
+        {"res:///opt/bin/kestravo3/105", "kestravo3", 105},
+        {"res:///opt/bin/Custom/105", "Custom", 105},  // not a type name
+        {"res:CUSTOM/7", "CUSTOM", 7},                 // no program before it
+    };
+    for (const Case& c : cases) {
+        const auto name = parseResourceAddress(c.address);
+        ASSERT_TRUE(name) << c.address;
+        EXPECT_EQ(name->module, c.module) << c.address;
+        EXPECT_EQ(name->id, c.id) << c.address;
+    }
+}
+
 TEST(NavigationPolicy, OnlyProgramPagesAndLocalFiles) {
     struct Case {
         const char* scheme;

@@ -8,7 +8,10 @@ inline QApplication& testApplication() {
     static int argc = 1;
     static char name[] = "ov_forms_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    // A test program that made its application first (one with the browser engine) keeps it.
+    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   : new QApplication(argc, argv);
     return *app;
 }
 

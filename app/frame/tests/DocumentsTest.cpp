@@ -1,0 +1,333 @@
+// The main window's project documents with the real document model: the name Save As
+// proposes, the read-only question, saving, opening (busy page, views, caption, recent files),
+// the choice among dropped files, the save question before an open, and failed opens.
+#include "app/frame/tests/StartupFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+#include "app/frame/Views.h"
+#include "app/frame/frm_Helper.h"
+#include "app/frame/frm_PopUp.h"
+#include "app/frame/services/mod_Main.h"
+#include "model/core/Application.h"
+#include "model/core/Project.h"
+#include "model/core/Projects.h"
+#include "model/core/SharedState.h"
+#include "model/core/clsProjectInfo.h"
+#include "model/core/tests/FakeModulusPredictor.h"
+#include "shared/eventlog/clsEvent.h"
+#include "shared/eventlog/clsEventLog.h"
+#include "shared/eventlog/colEvents.h"
+#include "shared/utility/clsOVMRU.h"
+
+namespace kestravo3::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::automation::Variant;
+
+// The main window with the documents' own routines; "Save" runs as the File menu runs it, and
+// the views shown are recorded.
+class DocumentsMDI : public frm_MDI {
+public:
+    void SetView(int32_t iView) override { views.push_back(iView); }
+    void MenuAction(const std::string& sKey) override {
+        actions.push_back(sKey);
+        if (sKey != "Save" || !mo_Project) return;
+        std::string file = mo_Project->sFile();
+        if (file.empty()) {
+            bool canceled = false;
+            file = GetSaveAsFileName(canceled);
+            if (file.empty()) return;
+        }
+        SaveProjectFile(file);
+    }
+    std::vector<int32_t> views;
+    std::vector<std::string> actions;
+};
+
+// Answers the save dialogs as they open: each action gets the dialog and the name it proposes.
+class SaveDialogs : public QObject {
+public:
+    using Action = std::function<void(QFileDialog&)>;
+    SaveDialogs() {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+        timer_.start();
+    }
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {  // the dialog's own overwrite question
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::YesRole) b->click();
+            return;
+        }
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (!files) return;
+        auto* nameEdit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        proposals.push_back(nameEdit ? nameEdit->text().toStdString() : std::string());
+        if (actions.empty()) {
+            files->reject();
+            return;
+        }
+        Action a = actions.front();
+        actions.pop_front();
+        a(*files);
+    }
+    static Action choose(const std::string& path) {
+        return [path](QFileDialog& d) {
+            d.selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(&d, "accept", Qt::QueuedConnection);
+        };
+    }
+    std::deque<Action> actions;
+    std::vector<std::string> proposals;
+
+private:
+    QTimer timer_;
+};
+
+class Kv3DocumentsTest : public Kv3StartupTest {
+protected:
+    void SetUp() override {
+        Kv3StartupTest::SetUp();
+        storeOption("Options", "EnvDataPath", envDataFolder());
+        storeOption("Options", "CreateNewProject", "False");
+        StartupSettings settings;
+        settings.programFolder = programFolder();
+        settings.createMainWindow = [this] {
+            auto w = std::make_unique<DocumentsMDI>();
+            window = w.get();
+            return w;
+        };
+        mod_Main::Main(settings);
+        ASSERT_TRUE(gMDI);
+        boxes.clear();
+        files = dir / "files";
+        fs::create_directories(files);
+    }
+    void TearDown() override {
+        window = nullptr;
+        Kv3StartupTest::TearDown();
+    }
+    // A new project from the template, saved under a name (its view stored as given).
+    std::string savedProject(const std::string& name, int32_t view = 1) {
+        EXPECT_TRUE(window->StartNewProject(true, false));
+        window->mo_Project->LoadProjectData(true);
+        window->mo_Project->clsProjectInfo()->SetPropValue(kv3dom::iView, Variant(view));
+        const std::string path = (files / name).string();
+        EXPECT_TRUE(window->SaveProjectFile(path));
+        return path;
+    }
+    void closeProject() {
+        gApplication->Projects()->Remove(Variant(window->mo_Project->sKey()));
+        ASSERT_EQ(window->mo_Project, nullptr);
+        boxes.clear();
+    }
+    void open(const std::vector<std::string>& names) {
+        window->OpenProjectFiles(names.size() == 1 ? names.front() : std::string(),
+                                 static_cast<int32_t>(names.size()), names);
+    }
+    std::string caption() const { return window->windowTitle().toStdString(); }
+    static std::string loggedEvents() {
+        std::string text;
+        auto events = gEventLog ? gEventLog->colEvents() : nullptr;
+        for (int32_t i = 1; events && i <= events->Count(); ++i)
+            text += "\n" + events->Item(Variant(i))->sSource() + ": " + events->Item(Variant(i))->sDescription();
+        return text;
+    }
+
+    DocumentsMDI* window = nullptr;
+    fs::path files;
+};
+
+TEST(Kv3ProposedName, TheNameSaveAsProposes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ".kv3"}, {"/Road", "Default.kv3"}, {"A/B", "A.kv3"}, {"a:b*c", "a:b.kv3"}, {"Road 7", "Road 7.kv3"},
+    };
+    for (const auto& [name, proposal] : cases) EXPECT_EQ(ProposedProjectFileName("", name), proposal) << name;
+    EXPECT_EQ(ProposedProjectFileName("/data/Road.kv3", "Other"), "/data/Road.kv3");
+}
+
+TEST_F(Kv3DocumentsTest, SaveAsAsksBeforeAReadOnlyFileAndShowsTheSameProposalAgain) {
+    ASSERT_TRUE(window->StartNewProject(true, false));
+    window->mo_Project->LoadProjectData(true);
+    window->mo_Project->clsProjectInfo()->SetPropValue(kv3dom::sProjectName, Variant(std::string("A/B")));
+    const fs::path locked = files / "Locked.kv3";
+    ovtest::writeFile(locked, "x");
+    fs::permissions(locked, fs::perms::owner_read);
+    SaveDialogs dialogs;
+    dialogs.actions.push_back(SaveDialogs::choose(locked.string()));
+    boxAnswer = 7;  // No
+    bool canceled = false;
+    EXPECT_EQ(window->GetSaveAsFileName(canceled), "");  // the second dialog is cancelled
+    EXPECT_TRUE(canceled);
+    ASSERT_EQ(dialogs.proposals.size(), 2u);
+    EXPECT_EQ(dialogs.proposals[0], "A.kv3");
+    EXPECT_EQ(dialogs.proposals[1], "A.kv3");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, "This file is marked as read-only.\r\nDo you wish to overwrite it?");
+    EXPECT_EQ(boxes[0].title, "Kestravo II: Overwrite file?");
+    EXPECT_EQ(boxes[0].flags, 4 | 48);
+
+    // Yes takes the file, and its folder becomes the data folder.
+    boxes.clear();
+    boxAnswer = 6;
+    dialogs.actions.push_back(SaveDialogs::choose(locked.string()));
+    canceled = false;
+    EXPECT_EQ(window->GetSaveAsFileName(canceled), locked.string());
+    EXPECT_FALSE(canceled);
+    EXPECT_EQ(gsPathDefaultData, files.string() + "/");
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(Kv3DocumentsTest, SavingTellsTheOutcomeAndRemembersTheFile) {
+    const std::string path = savedProject("Road.kv3");
+    EXPECT_EQ(window->statusPanel()->text().toStdString(), "File Saved: \"" + path + "\"");
+    EXPECT_TRUE(window->tmrStatusClear()->isActive());
+    EXPECT_EQ(caption(), "Road.kv3 - Kestravo II");
+    ASSERT_FALSE(gMRU->entries().empty());
+    EXPECT_EQ(gMRU->entries().front(), path);
+
+    const std::string bad = (files / "missing folder" / "Road.kv3").string();
+    EXPECT_FALSE(window->SaveProjectFile(bad));
+    EXPECT_EQ(window->statusPanel()->text().toStdString(), "Error encountered saving file: \"" + bad + "\"");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Kv3DocumentsTest, OpeningShowsTheBusyPageAndTheProjectInItsStoredView) {
+    const std::string path = savedProject("Compared.kv3", 3);
+    closeProject();
+    window->views.clear();
+    // Of the dropped files the first supported one opens; an upper-case extension counts.
+    const std::string upper = (files / "COMPARED.KV3").string();
+    fs::copy_file(path, upper);
+    open({(files / "notes.txt").string(), upper, path});
+    ASSERT_NE(window->mo_Project, nullptr);
+    EXPECT_EQ(window->mo_Project->sFile(), upper);
+    EXPECT_EQ(window->mo_Project->sPath(), files.string() + "/");
+    EXPECT_EQ(window->views, std::vector<int32_t>{3});
+    EXPECT_EQ(caption(), "COMPARED.KV3 - Kestravo II");
+    EXPECT_EQ(gMRU->entries().front(), upper);
+    EXPECT_EQ(gApplication->Projects()->Count(), 1);
+    // The busy page came and went; the main window is usable again.
+    ASSERT_NE(popUpBrowser, nullptr);
+    ASSERT_FALSE(popUpBrowser->addresses.empty());
+    EXPECT_EQ(popUpBrowser->addresses.back(), "res://" + std::string(gsPathApp) + gsExeName + "/108");
+    EXPECT_EQ(gPopUpForm->sStatusText(), "Loading File...");
+    EXPECT_EQ(gPopUpForm->windowTitle(), "Opening Project...");
+    EXPECT_FALSE(gPopUpForm->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->statusPanel()->text(), "");
+    EXPECT_EQ(window->cboStrategy()->count(), 2);  // the template's type: JPCP
+    EXPECT_EQ(giStrategyType, 3);
+    EXPECT_TRUE(boxes.empty());
+
+    // A stored view out of range opens the project view.
+    window->mo_Project->clsProjectInfo()->SetPropValue(kv3dom::iView, Variant(int32_t{7}));
+    ASSERT_TRUE(window->SaveProjectFile(path));
+    window->views.clear();
+    open({path});  // unchanged: replaced without a question
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(window->views, std::vector<int32_t>{1});
+    EXPECT_EQ(gApplication->Projects()->Count(), 1);
+}
+
+TEST_F(Kv3DocumentsTest, TheSaveQuestionBeforeAnOpenKeepsAChangedProjectUnlessSavedOrDropped) {
+    const std::string path = savedProject("Road.kv3");
+    closeProject();
+    const std::string other = savedProject("Other.kv3");
+    struct Case {
+        const char* name;
+        int32_t answer;
+        bool withFile;  // the project has a file to save to (else Save As, cancelled)
+        bool opensOther;
+    };
+    const Case cases[] = {
+        {"Cancel keeps the project", 2, true, false},
+        {"Yes with a cancelled Save As keeps it", 6, false, false},
+        {"Yes saves and opens", 6, true, true},
+        {"No drops the changes and opens", 7, true, true},
+    };
+    SaveDialogs dialogs;  // a Save As is cancelled
+    for (const Case& c : cases) {
+        closeProject();
+        open({path});
+        auto before = window->mo_Project;
+        ASSERT_NE(before, nullptr) << c.name;
+        if (!c.withFile) before->setSFile("");
+        before->setBChanged(true);
+        UpdateMainCaption(before.get());
+        const std::string captionBefore = caption();
+        boxes.clear();
+        boxAnswer = c.answer;
+        open({other});
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].title, "Kestravo II : Save Changes?") << c.name;
+        if (c.opensOther) {
+            EXPECT_EQ(window->mo_Project->sFile(), other) << c.name;
+            EXPECT_EQ(gApplication->Projects()->Count(), 1) << c.name;
+        } else {
+            EXPECT_EQ(window->mo_Project, before) << c.name;
+            EXPECT_EQ(caption(), captionBefore) << c.name;
+            EXPECT_TRUE(before->bChanged()) << c.name;
+        }
+    }
+}
+
+TEST_F(Kv3DocumentsTest, AFileThatCannotBeReadLeavesNoProject) {
+    const fs::path broken = files / "Broken.kv3";
+    ovtest::writeFile(broken, "not a project");
+    open({broken.string()});
+    EXPECT_EQ(window->mo_Project, nullptr);
+    EXPECT_EQ(gApplication->Projects()->Count(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, "File could not be opened correctly. Please view the event log.");
+    EXPECT_EQ(boxes[0].title, "Kestravo II");
+    EXPECT_EQ(boxes[0].flags, 48);
+    EXPECT_EQ(gCurrentForm, gHelperForm.get());
+    EXPECT_EQ(gHelperForm->iContents(), 0);
+    EXPECT_FALSE(window->picContents()->isVisibleTo(window));
+    EXPECT_EQ(caption(), "Kestravo II");
+    EXPECT_FALSE(gPopUpForm->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+
+    // Files of no supported kind: a box, and nothing else happens.
+    boxes.clear();
+    open({(files / "a.txt").string(), (files / "b.doc").string()});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, "The selected files are not supported file types.");
+    EXPECT_EQ(gApplication->Projects()->Count(), 0);
+}
+
+TEST_F(Kv3DocumentsTest, AnImportedOlderFileIsUntitledAndSaveAsksForAName) {
+    // The importer's modulus prediction goes to a stand-in of the engine bridge.
+    kv3dom::testing::FakeModulusPredictor::registerCounting(std::make_shared<int>(0));
+    // The importer converts units through the conversion library of the build.
+    kv3dom::sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
+    for (const char* fixture : {"sample25.k25", "sample24.kvo"}) {
+        if (window->mo_Project) closeProject();
+        const fs::path source = ovtest::sourcePath(std::string("model/core/tests/fixtures/") + fixture);
+        open({source.string()});
+        ASSERT_NE(window->mo_Project, nullptr) << fixture << loggedEvents();
+        EXPECT_EQ(window->mo_Project->sFile(), "") << fixture;
+        EXPECT_EQ(caption().rfind("Untitled", 0), 0u) << caption();
+        SaveDialogs dialogs;  // no answer: the dialog is cancelled
+        window->MenuAction("Save");
+        EXPECT_EQ(dialogs.proposals.size(), 1u) << fixture;
+    }
+    platform::automation::unregisterClass("KV3WrapperZEHA.Wrapper");
+}
+
+}  // namespace
+}  // namespace kestravo3::testing

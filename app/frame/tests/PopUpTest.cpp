@@ -1,0 +1,341 @@
+// The pop-up window with its pages in the real browser engine, off screen: the progress rule,
+// the status text across page loads, the stop button, closing, the toolbar's export button by
+// the registry, the report's scroll bars, and pictures of every page at its callers' sizes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/frame/PopUpPages.h"
+#include "app/frame/frm_PopUp.h"
+#include "app/frame/services/ProgramState.h"
+#include "app/frame/services/mod_Main.h"
+#include "app/frame/services/tests/RecordingHosts.h"
+#include "model/core/Application.h"
+#include "model/core/Project.h"
+#include "model/core/Projects.h"
+#include "platform/browser/BrowserPane.h"
+#include "platform/browser/tests/BrowserTestApp.h"
+#include "platform/forms/tests/QtTestApp.h"
+#include "platform/system/YieldHook.h"
+#include "shared/utility/clsOVRegistry.h"
+#include "testsupport/TestSupport.h"
+
+namespace kestravo3::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::browser::BrowserPane;
+using platform::browser::testing::pageEval;
+using platform::browser::testing::settle;
+
+class PopUpTest : public ::testing::Test, public platform::browser::testing::WithBrowserApplication {
+protected:
+    void SetUp() override {
+        dir = ovtest::freshTestFolder();
+        env.set("OV_REGISTRY_DIR", (dir / "registry").string());
+        platform::system::setYieldHook([] {
+            QCoreApplication::processEvents();
+            return 0;
+        });
+        gsExeName = "kestravo3";
+        gsPathApp = std::string(OV_BUILD_DIR_PATH) + "/bin/";
+        gsTitle = kProgramTitle;
+        giTwipsPerPixelX = giTwipsPerPixelY = 15;
+        gApplication = std::make_shared<kv3dom::Application>();
+        gApplication->setSLocalAppDataPath((dir / "local").string() + "/");
+        fs::create_directories(dir / "local");
+        project = gApplication->Projects()->Add();
+        popUp = std::make_unique<frm_PopUp>(hosts.main.mainWindow());
+        gPopUp = nullptr;
+        popUp->Form_Load();
+        ASSERT_TRUE(waitForPage());
+    }
+    void TearDown() override {
+        popUp.reset();
+        project.reset();
+        gApplication.reset();
+        platform::system::setYieldHook({});
+    }
+
+    BrowserPane& pane() { return *dynamic_cast<BrowserPane*>(popUp->wbReport().widget()); }
+    // The next page has loaded and reported itself (the pop-up's own completion has run).
+    bool waitForPage() {
+        if (!pane().busy()) return true;
+        QSignalSpy done(&pane(), &BrowserPane::documentComplete);
+        return done.wait(30000);
+    }
+    bool show(int page) {
+        popUp->ShowResourcePage(page);
+        return waitForPage();
+    }
+    QString text(const char* id) {
+        return pageEval(pane(), QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                               "return e ? e.innerText : '(none)';})()")
+                                    .arg(QString::fromUtf8(id)));
+    }
+    QString style(const char* id) {
+        return pageEval(pane(), QStringLiteral("document.getElementById('%1').style.width").arg(QString::fromUtf8(id)));
+    }
+    void savePicture(QWidget& w, const std::string& name) {
+        settle(600);
+        const QImage image = w.grab().toImage();
+        const fs::path folder = ovtest::tempRoot() / "pictures";
+        fs::create_directories(folder);
+        EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string())));
+    }
+
+    fs::path dir;
+    ovtest::ScopedEnv env;
+    ScopedHosts hosts;
+    std::shared_ptr<kv3dom::Project> project;
+    std::unique_ptr<frm_PopUp> popUp;
+};
+
+TEST_F(PopUpTest, ProgressGoesIntoThePagesThatHaveItsElements) {
+    struct Case {
+        int page;
+        float fraction;
+        const char* text;      // of "progresstext"
+        const char* boxWidth;  // of "progressbox"; nullptr: the page has none
+    };
+    const Case cases[] = {
+        {107, 0.5f, "50 %", "50px"}, {107, 0.0f, "0 %", "0px"},     {107, 0.125f, "13 %", "12px"},
+        {107, 1.2f, "120 %", "120px"}, {106, 0.5f, "50 %", nullptr}, {108, 0.25f, "25 %", nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(show(c.page));
+        popUp->SetPopUpProgress(c.fraction);
+        settle();
+        EXPECT_EQ(text("progresstext").toStdString(), c.text) << c.page << " " << c.fraction;
+        if (c.boxWidth) {
+            EXPECT_EQ(style("progressbox").toStdString(), c.boxWidth) << c.fraction;
+        }
+    }
+    // A page without the elements stays as it was.
+    ASSERT_TRUE(show(109));
+    const QString before = pageEval(pane(), "document.body.innerText");
+    popUp->SetPopUpProgress(0.5f);
+    settle();
+    EXPECT_EQ(pageEval(pane(), "document.body.innerText"), before);
+}
+
+TEST_F(PopUpTest, TheStatusTextOutlivesPageLoads) {
+    popUp->SetPopUpStatus("Loading File...");  // before the page: kept
+    ASSERT_TRUE(show(108));
+    EXPECT_EQ(text("statustext"), "Loading File...");
+    EXPECT_EQ(pageEval(pane(), "document.title"), "busy");
+    popUp->SetPopUpStatus("Opening Project...");
+    settle();
+    EXPECT_EQ(text("statustext"), "Opening Project...");
+    popUp->SetPopUpStatus("");  // the last text again
+    ASSERT_TRUE(show(107));
+    EXPECT_EQ(text("statustext"), "Opening Project...");
+    EXPECT_EQ(popUp->sStatusText(), "Opening Project...");
+}
+
+TEST_F(PopUpTest, StopDisablesItselfAndCancelsTheFirstProject) {
+    ASSERT_TRUE(show(107));
+    settle();
+    pageEval(pane(), "document.getElementById('cmdStop').click(); 1");
+    settle();
+    EXPECT_TRUE(project->bCanceled());
+    EXPECT_EQ(pageEval(pane(), "String(document.getElementById('cmdStop').disabled)"), "true");
+    EXPECT_EQ(text("statustext"), "Stopping Analysis...");
+    // The disabled button sends nothing more.
+    project->setBCanceled(false);
+    pageEval(pane(), "document.getElementById('cmdStop').click(); 1");
+    settle();
+    EXPECT_FALSE(project->bCanceled());
+}
+
+TEST_F(PopUpTest, ClosingDoesNothingWhileBusyAndHidesAfterAHint) {
+    ASSERT_TRUE(show(110));
+    popUp->setBBusy(true);
+    ShowPopUp("28-Day Values", false, 350, 300);
+    EXPECT_TRUE(popUp->isVisible());
+    EXPECT_EQ(popUp->windowTitle(), "28-Day Values");
+    popUp->close();
+    EXPECT_TRUE(popUp->isVisible());
+    popUp->setBBusy(false);
+    popUp->close();
+    EXPECT_FALSE(popUp->isVisible());
+    ASSERT_FALSE(hosts.main.calls.empty());
+    EXPECT_EQ(hosts.main.calls.back(), "enabled 1");
+    // The program's own closing goes ahead unless busy.
+    popUp->show();
+    popUp->UnloadByProgram();
+    popUp->setBBusy(true);
+    QCloseEvent busyClose;
+    QCoreApplication::sendEvent(popUp.get(), &busyClose);
+    EXPECT_FALSE(busyClose.isAccepted());
+    popUp->setBBusy(false);
+    QCloseEvent programClose;
+    QCoreApplication::sendEvent(popUp.get(), &programClose);
+    EXPECT_TRUE(programClose.isAccepted());
+}
+
+TEST_F(PopUpTest, TheExportButtonShowsOnlyForARegisteredSpreadsheetProgram) {
+    popUp->setBToolbar(true);
+    EXPECT_TRUE(popUp->tbNavBar()->isVisibleTo(popUp.get()));
+    EXPECT_FALSE(popUp->toolbarButton(4)->isVisible());
+    EXPECT_EQ(popUp->msSpreadsheetProgram(), "");
+    EXPECT_EQ(pane().y(), popUp->tbNavBar()->height() + 4);  // 60 twips below the toolbar
+
+    // A registered program: a script that writes its arguments, one a line.
+    const fs::path script = dir / "sheet program";
+    const fs::path out = dir / "arguments.txt";
+    {
+        std::ofstream s(script);
+        s << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << out.string() << "'\n";
+    }
+    fs::permissions(script, fs::perms::owner_all);
+    ovutillib::clsOVRegistry reg;
+    reg.SetRoot(ovutillib::HkeyLocalMachine);
+    reg.SetKey("Software\\Classes\\Excel.Application\\CLSID");
+    reg.SetValue(platform::automation::Variant(std::string("")), "{TEST-SHEET}");
+    reg.SetKey("Software\\Classes\\CLSID\\{TEST-SHEET}\\LocalServer32");
+    reg.SetValue(platform::automation::Variant(std::string("")), "\"" + script.string() + "\" /automation");
+    popUp->setBToolbar(true);
+    EXPECT_TRUE(popUp->toolbarButton(4)->isVisible());
+    popUp->toolbarButton(4)->trigger();
+    for (int i = 0; i < 200 && !fs::exists(out); ++i) settle(25);
+    settle(100);
+    // The report path with its blank is one argument, after the registered one.
+    EXPECT_EQ(ovtest::readFile(out), "/automation\n" + (dir / "local" / "Report.html").string() + "\n");
+
+    popUp->setBToolbar(false);
+    EXPECT_FALSE(popUp->tbNavBar()->isVisibleTo(popUp.get()));
+    EXPECT_EQ(pane().y(), 0);
+}
+
+TEST_F(PopUpTest, TheReportGetsScrollBarsAndALaterPageWithoutBScrollNone) {
+    std::string rows;
+    for (int i = 0; i < 80; ++i) rows += "<tr><td>Row " + std::to_string(i) + "</td></tr>\n";
+    ovtest::writeFile(dir / "local" / "Report.html",
+                      "<html><body><script>document.title='ran';</script><table>" + rows +
+                          "</table><button name=\"CommandButton\" id=\"cmdStop\">x</button></body></html>");
+    // Whether the shown document may show scroll bars.
+    auto scrollBars = [this] {
+        return pane().view()->page()->settings()->testAttribute(QWebEngineSettings::ShowScrollBars);
+    };
+    popUp->ShowReport();
+    ASSERT_TRUE(waitForPage());
+    settle();
+    EXPECT_TRUE(scrollBars());
+    EXPECT_NE(pageEval(pane(), "document.title"), "ran");  // no scripts in the report
+    // Its elements are not bound: a click changes nothing.
+    pageEval(pane(), "document.getElementById('cmdStop').click(); 1");
+    settle();
+    EXPECT_FALSE(project->bCanceled());
+
+    popUp->setBScroll(false);
+    popUp->ShowResourcePage(102);
+    ASSERT_TRUE(waitForPage());
+    EXPECT_FALSE(scrollBars());
+    popUp->ShowReport();  // once more after the next ShowReport only
+    ASSERT_TRUE(waitForPage());
+    EXPECT_TRUE(scrollBars());
+    popUp->setBScroll(true);
+    popUp->ShowResourcePage(102);
+    ASSERT_TRUE(waitForPage());
+    EXPECT_TRUE(scrollBars());
+}
+
+// Pages at the sizes their callers give, at the default font and at 14 pt.
+TEST_F(PopUpTest, PicturesOfThePagesAtTheirCallersSizes) {
+    struct Shot {
+        int page;
+        const char* caption;
+        bool toolbar;
+        int width, height;
+        const char* status;
+    };
+    const Shot shots[] = {
+        {101, "Report", true, 775, 550, nullptr},
+        {102, "Kestravo II", false, 320, 150, nullptr},
+        {103, "Report", true, 775, 550, nullptr},
+        {104, "Changing Units...", false, 320, 150, nullptr},
+        {105, "About...", false, 600, 450, nullptr},
+        {106, "Analysis Status", false, 300, 200, "Running Analysis..."},
+        {107, "Analysis Status", false, 300, 200, "Running Analysis..."},
+        {108, "Opening Project...", false, 320, 150, "Loading File..."},
+        {109, "Maturity", false, 400, 350, nullptr},
+        {110, "28-Day Values", false, 350, 300, nullptr},
+        {111, "Strength for Opening To Traffic", false, 400, 400, nullptr},
+        {112, "Crack Width Prediction", false, 400, 350, nullptr},
+    };
+    for (int points : {0, 14}) {
+        platform::forms::testing::ApplicationFontPoints font(points);
+        for (const Shot& s : shots) {
+            if (s.status) popUp->SetPopUpStatus(s.status);
+            ASSERT_TRUE(show(s.page));
+            ShowPopUp(s.caption, s.toolbar, static_cast<float>(s.width), static_cast<float>(s.height));
+            if (s.page == 107) popUp->SetPopUpProgress(0.42f);
+            savePicture(*popUp, "popup-" + std::to_string(s.page) + "-" + std::to_string(points) + "pt.png");
+            HidePopUp();
+        }
+    }
+}
+
+TEST_F(PopUpTest, PicturesOfTheReportWindowAndItsPrintPreview) {
+    fs::copy_file(fs::path(OV_BUILD_DIR_PATH) / "bin" / "Reports" / "styles.css", dir / "local" / "styles.css");
+    std::string rows;
+    for (int i = 1; i <= 40; ++i)
+        rows += "<tr><td>Strategy " + std::to_string(i) + "</td><td>" + std::to_string(i * 25) + " mm</td></tr>\n";
+    ovtest::writeFile(dir / "local" / "Report.html",
+                      "<html><head><link rel=\"stylesheet\" href=\"styles.css\"></head><body><h1>Project Report "
+                      "(sample)</h1><table><tr><th>Strategy</th><th>Slab thickness</th></tr>" +
+                          rows + "</table></body></html>");
+    for (int points : {0, 14}) {
+        platform::forms::testing::ApplicationFontPoints font(points);
+        popUp->EnablePrintButtons(true);
+        popUp->ShowReport();
+        ASSERT_TRUE(waitForPage());
+        ShowPopUp("Report", true, 775, 550);
+        savePicture(*popUp, "popup-report-" + std::to_string(points) + "pt.png");
+        HidePopUp();
+    }
+    // The preview dialog, looked at while it is open, then closed.
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(200);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview) return;
+        if (!seen) {
+            seen = true;
+            settle(1500);
+            savePicture(*preview, "popup-report-preview.png");
+        }
+        preview->reject();
+    });
+    poll.start();
+    popUp->tbNavBar_ButtonClick("PrintPreview");
+    poll.stop();
+    EXPECT_TRUE(seen);
+}
+
+TEST(PopUpResources, EveryPageAndPictureIsCarried) {
+    std::set<std::pair<std::string, int>> carried;
+    for (const PopUpResource& r : PopUpResources()) carried.insert({r.type, r.id});
+    for (int id = 101; id <= 113; ++id) EXPECT_TRUE(carried.count({"", id})) << id;
+    EXPECT_TRUE(carried.count({"CUSTOM", 103}));
+    EXPECT_TRUE(carried.count({"CUSTOM", 105}));
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
