@@ -448,8 +448,6 @@ QAction* frm_MDI::menuItem(const std::string& name) const {
 
 void frm_MDI::MenuActionNavBar(const std::string&) {}
 
-void frm_MDI::SetView(int32_t) {}
-
 void frm_MDI::mnuViewStatusBar_Click() {
     QAction* item = menuItem("mnuViewStatusBar");
     const bool show = item->isChecked();

@@ -259,6 +259,21 @@ public:
     virtual void MenuActionNavBar(const std::string& sKey);
     // The showing of an area (1 project, 2 strategies, 3 comparisons; filled by the views).
     virtual void SetView(int32_t iView);
+    // --- Views and lists (frm_MDIViews.cpp): the left list, the current strategy or
+    // comparison and the validation result of the current strategy.
+    // The list for view 2 (strategies of giStrategyType, with their status) or 3 (comparisons).
+    void FillStrategyList(int32_t iView);
+    // Lists a strategy the command just made (bNew: added, else copied) and makes it current.
+    void AddStrategyToList(std::shared_ptr<kv3dom::clsStrategy>& oStrategy, bool bNew);
+    // Lists a comparison the command just made and makes it current; a failing step is passed over.
+    void CreateComparison(std::shared_ptr<kv3dom::clsComparison>& oComparison);
+    // The validation pane's caption and one node per finding of the current strategy.
+    void FillValidationTree();
+    QLabel* lblValidation() const { return lblValidation_; }
+    // The current strategy's events reach mo_Strategy_DataChange while it is current.
+    platform::automation::Event<int32_t, const platform::automation::Variant&,
+                                const platform::automation::Variant&>::Connection mo_StrategySink_;
+    // --- end of views and lists
     // A menu item by its name; nullptr for none.
     QAction* menuItem(const std::string& name) const;
     platform::forms::MenuItemArray* mnuFileMRU() override { return mnuFileMRU_.get(); }

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "app/frame/StrategyListRows.h"
 #include "app/frame/Views.h"
 #include "app/frame/frm_Helper.h"
 #include "app/frame/frm_MDI.h"
@@ -27,19 +28,6 @@ namespace {
 using platform::automation::Variant;
 constexpr int32_t kEventColRemove = 2;
 constexpr int32_t kStatusModified = 2;
-
-// The list's rows keep the member's key in the first column's data.
-QTreeWidgetItem* itemWithKey(QTreeWidget& list, const std::string& key) {
-    const QString wanted = QString::fromStdString(key);
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        if (list.topLevelItem(i)->data(0, Qt::UserRole).toString() == wanted) return list.topLevelItem(i);
-    return nullptr;
-}
-
-QTreeWidgetItem* selectedItem(QTreeWidget& list) {
-    const QList<QTreeWidgetItem*> selected = list.selectedItems();
-    return selected.isEmpty() ? nullptr : selected.front();
-}
 
 }  // namespace
 

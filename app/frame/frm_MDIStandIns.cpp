@@ -9,7 +9,6 @@ void frm_MDI::ShowReport() {}
 void frm_MDI::SetPopUpScroll(bool) {}
 bool frm_MDI::popUpShown() const { return false; }
 void frm_MDI::InitProjectMap() {}
-void frm_MDI::SetCurrentStrategy(QTreeWidgetItem*) {}
 void frm_MDI::SetViewHasAnalysis(IGUIView&, bool) {}
 std::vector<IGUIForm*> frm_MDI::loadedForms() const {
     if (gCurrentForm) return {gCurrentForm};

@@ -51,10 +51,18 @@ public:
         analysisResets.push_back({&view, bHasAnalysis});
     }
     std::vector<std::pair<IGUIView*, bool>> analysisResets;
-    void SetCurrentStrategy(QTreeWidgetItem* oItem) override { madeCurrent.push_back(oItem); }
+    // Recorded; with realViews also run by the window itself.
+    bool realViews = false;
+    void SetCurrentStrategy(QTreeWidgetItem* oItem) override {
+        madeCurrent.push_back(oItem);
+        if (realViews) frm_MDI::SetCurrentStrategy(oItem);
+    }
     std::vector<QTreeWidgetItem*> madeCurrent;
     bool popUpVisible = false;
-    void SetView(int32_t iView) override { views.push_back(iView); }
+    void SetView(int32_t iView) override {
+        views.push_back(iView);
+        if (realViews) frm_MDI::SetView(iView);
+    }
     std::vector<int32_t> views;
     void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles,
                           const std::vector<std::string>& sFiles) override {
