@@ -188,7 +188,10 @@ void frm_MDI::SaveAsCommand() {
     if (!name.empty()) SaveProjectFile(name);
 }
 
-std::string frm_MDI::askSaveAsName() { return GetSaveAsFileName(mo_Project ? mo_Project->sFile() : std::string()); }
+std::string frm_MDI::askSaveAsName() {
+    bool canceled = false;
+    return GetSaveAsFileName(canceled);
+}
 
 void frm_MDI::OptionsCommand() {
     const bool wasMetric = gOptions && gOptions->bMetric();

@@ -15,8 +15,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
 
 #include "app/frame/frm_MDI.h"
 #include "app/frame/mod_LocateEnvData.h"
@@ -24,6 +22,7 @@
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/clsKV3Options.h"
 #include "app/frame/services/mod_Utililty.h"
+#include "platform/automation/LeadingNumber.h"
 #include "platform/automation/Variant.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/TypingLimit.h"
@@ -76,13 +75,7 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-int32_t RecentFileCount(const std::string& text) {
-    const double value = std::nearbyint(platform::automation::Val(text));  // halves to even
-    if (!std::isfinite(value) || value > std::numeric_limits<int32_t>::max() ||
-        value < std::numeric_limits<int32_t>::min())
-        return 0;
-    return static_cast<int32_t>(value);
-}
+int32_t RecentFileCount(const std::string& text) { return platform::automation::ValToLong(text); }
 
 void frm_Options::setFolderBrowser(FolderBrowser browser) { folderBrowser() = std::move(browser); }
 

@@ -115,7 +115,7 @@ void frm_LTLoadTransferDesign::setClsLTDesign(std::shared_ptr<kv3dom::clsLTDesig
 void frm_LTLoadTransferDesign::InitControls() {
     if (!mclsLTDesign) return;
     const auto defs = definitions();
-    // The Part's filling runs with the form's writes active: a list that selects its first item
+    // The filling runs with the form's writes active: a list that selects its first item
     // as it fills would write it, so the fills run as a refresh and select nothing.
     Refresh scope(*this);
     FillComboFromDefinition(defs->GetDefinition(kDefLTDevices), *control<ComboBox>("cboLTDevice"));
