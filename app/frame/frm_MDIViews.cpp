@@ -154,7 +154,10 @@ void frm_MDI::SetView(int32_t iView) {
     }
     static constexpr const char* kViewItems[] = {"mnuViewProjectInfo", "mnuViewStrategies", "mnuViewComparisons"};
     for (int i = 0; i < 3; ++i)
-        if (QAction* item = menuItem(kViewItems[i])) item->setChecked(i + 1 == iView);
+        if (QAction* item = menuItem(kViewItems[i])) {
+            item->setCheckable(true);
+            item->setChecked(i + 1 == iView);
+        }
     if (fillTree && gCurrentView) {
         gCurrentView->InitTreeView(tvContents_);
         gCurrentView->ShowCurrentNode();

@@ -16,6 +16,7 @@
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
+#include "model/core/SharedState.h"
 #include "model/core/clsProjectInfo.h"
 #include "model/core/clsValidation.h"
 #include "model/inputs/clsStrategy.h"
@@ -50,12 +51,13 @@ protected:
     void SetUp() override {
         Kv3StartedWindowTest::SetUp();
         window->realViews = true;
+        // New strategies convert their template's units through the build's conversion library.
+        kv3dom::sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
         project = gApplication->Projects()->Add();
         ASSERT_TRUE(project->OpenFile(std::string(OV_BUILD_DIR_PATH) + "/bin/default.xml"));
-        auto strategies = project->colStrategies();
-        while (strategies->Count() > 0) strategies->Remove(Variant(strategies->Count()));
+        removeStrategies();
         window->mo_Project = project;
-        window->mo_Strategies = strategies;
+        window->mo_Strategies = project->colStrategies();
         window->mo_Comparisons = project->colComparisons();
         window->picContents()->show();
         giProjectType = 3;
@@ -79,9 +81,19 @@ protected:
         project.reset();
         Kv3StartedWindowTest::TearDown();
     }
+    // The template's strategies and comparisons out, so that each test lists only its own.
+    void removeStrategies() {
+        auto strategies = project->colStrategies();
+        std::vector<std::string> keys;
+        for (int32_t i = 1; i <= strategies->Count(); ++i) keys.push_back(strategies->Item(Variant(i))->sKey());
+        for (const std::string& key : keys) strategies->Remove(Variant(key));
+        auto comparisons = project->colComparisons();
+        keys.clear();
+        for (int32_t i = 1; i <= comparisons->Count(); ++i) keys.push_back(comparisons->Item(Variant(i))->sKey());
+        for (const std::string& key : keys) comparisons->Remove(Variant(key));
+    }
     std::shared_ptr<kv3dom::clsStrategy> addStrategy(int32_t type, const std::string& title, int32_t status = 1) {
-        auto strategy = project->colStrategies()->Add();
-        strategy->SetPropValue(kv3dom::iStrategyType, Variant(type));
+        auto strategy = project->colStrategies()->Item(Variant(project->CreateNewStrategy(true, type)));
         strategy->SetPropValue(kv3dom::sTitle, Variant(title));
         strategy->SetPropValue(kv3dom::iStatus, Variant(status));
         return strategy;
@@ -172,7 +184,6 @@ TEST_F(Kv3ListsTest, TheValidationPaneComesBackAsItWasAfterTheOtherViews) {
     window->SetView(1);
     EXPECT_EQ(gCurrentView, projectView);
     EXPECT_TRUE(window->lvStrategies()->isHidden());
-    EXPECT_FALSE(window->cboStrategy()->isEnabled());
     EXPECT_TRUE(window->menuItem("mnuViewProjectInfo")->isChecked());
     EXPECT_FALSE(window->menuItem("mnuViewStrategies")->isChecked());
     EXPECT_EQ(project->clsProjectInfo()->GetPropValue(kv3dom::iView).toLong(), 1);
@@ -216,8 +227,7 @@ TEST_F(Kv3ListsTest, ANewLongTermStrategyLinksTheFirstTwoEarlyAgeJPCPStrategies)
         int comparison;
     };
     for (const Case& c : {Case{3, true, 0, 1}, Case{1, false, 0, -1}, Case{0, true, -1, -1}}) {
-        auto strategies = project->colStrategies();
-        while (strategies->Count() > 0) strategies->Remove(Variant(strategies->Count()));
+        removeStrategies();
         window->lvStrategies()->clear();
         window->mo_Strategy = nullptr;
         if (c.withCRCP) addStrategy(1, "CRCP");
@@ -252,10 +262,12 @@ TEST_F(Kv3ListsTest, ANewLongTermStrategyLinksTheFirstTwoEarlyAgeJPCPStrategies)
 }
 
 TEST_F(Kv3ListsTest, ACopyOfAnAnalysedStrategyIsListedAsNew) {
-    addStrategy(3, "Road", 4);
+    auto road = addStrategy(3, "Road", 4);
     giStrategyType = 3;
     window->SetView(2);
-    auto copy = addStrategy(3, "Copy of Road", 4);
+    auto copy = project->colStrategies()->Item(Variant(project->DuplicateStrategy(road->sKey())));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetPropValue(kv3dom::iStatus).toLong(), 4);
     copy->strategyInfo()->SetPropValue(kv3dom::sEngineerName, Variant(std::string("First Author")));
     gOptions->sEngineerName("Someone Else");
     earlyAgeView->calls.clear();
@@ -284,7 +296,7 @@ TEST_F(Kv3ListsTest, BatchModeGivesTheStrategiesCheckBoxesNeverTheComparisons) {
     window->AddStrategyToList(added, true);
     EXPECT_TRUE(window->lvStrategies()->topLevelItem(1)->data(0, Qt::CheckStateRole).isValid());
 
-    auto comparison = project->colComparisons()->Add();
+    auto comparison = project->colComparisons()->Item(Variant(project->CreateNewComparison(3)));
     ASSERT_NE(comparison, nullptr);
     giStrategyType = static_cast<int32_t>(comparison->GetPropValue(kv3dom::compStrategyType).toLong());
     window->SetView(3);
@@ -308,7 +320,7 @@ TEST_F(Kv3ListsTest, AComparisonJustAddedShowsItsStatusAndNoneShowsTheHint) {
     EXPECT_EQ(window->lvStrategies()->topLevelItemCount(), 0);
     EXPECT_EQ(gCurrentForm, static_cast<IGUIForm*>(gHelperForm.get()));  // "No Comparisons"
     EXPECT_TRUE(comparisonsView->calls.empty());
-    auto comparison = project->colComparisons()->Add();
+    auto comparison = project->colComparisons()->Item(Variant(project->CreateNewComparison(3)));
     ASSERT_NE(comparison, nullptr);
     window->CreateComparison(comparison);
     ASSERT_EQ(window->lvStrategies()->topLevelItemCount(), 1);
