@@ -67,17 +67,7 @@ protected:
         gComparisonsView = comparisonsView;
     }
     void TearDown() override {
-        window->mo_StrategySink_.disconnect();
-        window->mo_Project = nullptr;
-        window->mo_Strategies = nullptr;
-        window->mo_Comparisons = nullptr;
-        window->mo_Strategy = nullptr;
-        window->mo_Comparison = nullptr;
-        gCurrentForm = nullptr;
-        ReleaseViews();
-        giProjectType = 0;
-        giStrategyType = 0;
-        giCurrentView = 0;
+        releaseWindowModel();
         project.reset();
         Kv3StartedWindowTest::TearDown();
     }

@@ -45,14 +45,7 @@ protected:
         window->mo_Strategies = project->colStrategies();
     }
     void TearDown() override {
-        window->mo_Project = nullptr;
-        window->mo_Strategies = nullptr;
-        window->mo_Strategy = nullptr;
-        gCurrentForm = nullptr;
-        ReleaseViews();
-        giProjectType = 0;
-        giStrategyType = 0;
-        giCurrentView = 0;
+        releaseWindowModel();
         project.reset();
         Kv3StartedWindowTest::TearDown();
     }

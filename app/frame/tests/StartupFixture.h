@@ -15,10 +15,13 @@
 #include "app/frame/frm_Helper.h"
 #include "app/frame/frm_MDI.h"
 #include "app/frame/IGUIView.h"
+#include "app/frame/Views.h"
 #include "app/frame/mod_Main.h"
 #include "app/frame/mod_LocateEnvData.h"
 #include "app/frame/tests/RecordingPopUpBrowser.h"
 #include "app/frame/services/ProgramState.h"
+#include "app/frame/services/ProgramValues.h"
+#include "app/frame/services/mod_Main.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/tests/QtTestApp.h"
@@ -206,6 +209,21 @@ protected:
         window = start(programFolder());
         ASSERT_NE(window, nullptr);
         boxes.clear();
+    }
+    // The window's model references and the views and program values a test set, released
+    // before the program ends.
+    void releaseWindowModel() {
+        window->mo_StrategySink_.disconnect();
+        window->mo_Project = nullptr;
+        window->mo_Strategies = nullptr;
+        window->mo_Comparisons = nullptr;
+        window->mo_Strategy = nullptr;
+        window->mo_Comparison = nullptr;
+        gCurrentForm = nullptr;
+        ReleaseViews();
+        giProjectType = 0;
+        giStrategyType = 0;
+        giCurrentView = 0;
     }
     RecordingMDI* window = nullptr;
 };
