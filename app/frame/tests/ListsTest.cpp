@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 #include "app/frame/Views.h"
 #include "app/frame/frm_Helper.h"
 #include "app/frame/services/ProgramState.h"
@@ -366,6 +368,26 @@ TEST_F(Kv3ListsTest, TheValidationTreeHasOneNodePerFinding) {
     window->FillValidationTree();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_EQ(window->lblValidation()->text(), QStringLiteral(" Validation"));
+}
+
+// The pane as the user sees it: two strategies with their status, the current one validated
+// with three findings (looked at: build/testtmp/kestravo3_frame_tests/pictures).
+TEST_F(Kv3ListsTest, PictureOfTheStrategiesPane) {
+    auto road = addStrategy(3, "Road", 4);
+    addStrategy(3, "Street", 2);
+    giStrategyType = 3;
+    window->resize(800, 560);
+    window->show();
+    window->SetView(2);
+    auto validation = road->validation();
+    for (int i = 0; i < 3; ++i) validation->AddItem("Geometry " + std::to_string(i), kv3dom::tProperty{}, {}, -1);
+    validation->setBValidated(true);
+    validation->setDValidationDate(46000.0 + 0.6);
+    window->FillValidationTree();
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = ovtest::tempRoot() / "pictures";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(window->grab().save(QString::fromStdString((out / "lists-strategies.png").string())));
 }
 
 }  // namespace
