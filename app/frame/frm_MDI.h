@@ -255,8 +255,20 @@ public:
     virtual bool popUpShown() const;
     virtual void InitProjectMap();
     virtual std::vector<IGUIForm*> loadedForms() const;
-    // The strategy and comparison commands (filled by the strategy commands' issue).
+    // --- Strategy and comparison commands and the analysis run (frm_MDINavBar.cpp).
+    // Runs a strategy, comparison or run command by its key (compared exactly); failures are
+    // logged, and the window is enabled again at the end.
     virtual void MenuActionNavBar(const std::string& sKey);
+    // Runs the current strategy: 1 finished, 2 stopped, 3 failed, 5 finished beyond the
+    // convergence limits.
+    virtual int32_t RunStrategyAnalysis();
+    // Filled by the views (stand-ins in frm_MDIStandIns.cpp until they land): a strategy listed
+    // (made current with bMakeCurrent), a comparison listed and made current, the current
+    // strategy's findings into the validation tree.
+    virtual void AddStrategyToList(const std::shared_ptr<kv3dom::clsStrategy>& oStrategy, bool bMakeCurrent);
+    virtual void CreateComparison(const std::shared_ptr<kv3dom::clsComparison>& oComparison);
+    virtual void FillValidationTree();
+    // --- end of the strategy and comparison commands
     // The showing of an area (1 project, 2 strategies, 3 comparisons; filled by the views).
     virtual void SetView(int32_t iView);
     // A menu item by its name; nullptr for none.

@@ -11,6 +11,9 @@ bool frm_MDI::popUpShown() const { return false; }
 void frm_MDI::InitProjectMap() {}
 void frm_MDI::SetCurrentStrategy(QTreeWidgetItem*) {}
 void frm_MDI::SetViewHasAnalysis(IGUIView&, bool) {}
+void frm_MDI::AddStrategyToList(const std::shared_ptr<kv3dom::clsStrategy>&, bool) {}
+void frm_MDI::CreateComparison(const std::shared_ptr<kv3dom::clsComparison>&) {}
+void frm_MDI::FillValidationTree() {}
 std::vector<IGUIForm*> frm_MDI::loadedForms() const {
     if (gCurrentForm) return {gCurrentForm};
     return {};
