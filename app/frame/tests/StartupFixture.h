@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <string>
@@ -18,6 +19,8 @@
 #include "app/frame/mod_Main.h"
 #include "app/frame/mod_LocateEnvData.h"
 #include "app/frame/tests/RecordingPopUpBrowser.h"
+#include "model/inputs/clsStrategy.h"
+#include "model/inputs/colStrategies.h"
 #include "app/frame/services/ProgramState.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/forms/Twips.h"
@@ -51,7 +54,12 @@ public:
         analysisResets.push_back({&view, bHasAnalysis});
     }
     std::vector<std::pair<IGUIView*, bool>> analysisResets;
-    void SetCurrentStrategy(QTreeWidgetItem* oItem) override { madeCurrent.push_back(oItem); }
+    void SetCurrentStrategy(QTreeWidgetItem* oItem) override {
+        madeCurrent.push_back(oItem);
+        if (followCurrent && oItem && mo_Strategies)
+            mo_Strategy = mo_Strategies->Item(platform::automation::Variant(oItem->data(0, Qt::UserRole).toString().toStdString()));
+    }
+    bool followCurrent = false;  // the row's strategy becomes mo_Strategy, as the views make it
     std::vector<QTreeWidgetItem*> madeCurrent;
     bool popUpVisible = false;
     void SetView(int32_t iView) override { views.push_back(iView); }
