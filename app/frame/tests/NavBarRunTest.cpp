@@ -18,7 +18,9 @@
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
+#include "model/core/PropertyRecords.h"
 #include "model/core/SharedState.h"
+#include "model/core/clsValidation.h"
 #include "model/inputs/clsStrategy.h"
 #include "model/inputs/clsStrategyInfo.h"
 #include "model/inputs/colStrategies.h"
@@ -409,6 +411,46 @@ TEST_F(Kv3NavBarRunTest, TheListCommandsActOnTheSelectedItemOnly) {
     EXPECT_TRUE(window->isEnabled());
     window->MenuActionNavBar("StrategyStop");
     EXPECT_TRUE(project->bCanceled());
+}
+
+// A strategy with one input set far above its range (the first ranged number of its geometry).
+void putOutOfRange(kv3dom::clsStrategy& strategy) {
+    const auto geometry = strategy.child(kv3dom::StrategyChild::Geometry);
+    const int32_t count = geometry->invoke("iNumProperties", CallKind::PropertyGet).toLong();
+    for (int32_t id = 1; id <= count; ++id) {
+        const auto p = geometry->invoke("GetPropUDT", CallKind::Method, {platform::automation::Arg(Variant(id))}).recordAs<kv3dom::tProperty>();
+        if (!p.bHasRange || p.bIsArray || p.vMax.isEmpty()) continue;
+        geometry->invoke("SetPropValue", CallKind::Method, {platform::automation::Arg(Variant(id)), platform::automation::Arg(Variant(p.vMax.toDouble() * 10 + 1000))});
+        return;
+    }
+}
+
+TEST_F(Kv3NavBarRunTest, InputsOutOfRangeAskFirstAndNoEndsTheRoad) {
+    auto strategy = addStrategy(3);
+    putOutOfRange(*strategy);
+    window->ShowValidationWindow(false);
+    ASSERT_FALSE(gOptions->bShowValidation());
+    struct Case {
+        int32_t answer;
+        size_t runs;
+    };
+    for (const Case& c : {Case{7, 0}, Case{6, 1}}) {
+        SCOPED_TRACE(c.answer);
+        boxes.clear();
+        script = {};
+        popUpBrowser->addresses.clear();
+        boxAnswer = c.answer;
+        run(3);
+        ASSERT_GT(strategy->validation()->iNumItems(), 0);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].title, "Strategy not Validated");
+        EXPECT_EQ(boxes[0].prompt, "Strategy Validation found " + std::to_string(strategy->validation()->iNumItems()) +
+                                       " inputs out of range.\r\nDo you wish to continue?");
+        EXPECT_EQ(boxes[0].flags, 4 + 48);
+        EXPECT_TRUE(gOptions->bShowValidation());  // the pane was shown before the question
+        EXPECT_EQ(script.runKeys.size(), c.runs);
+        EXPECT_EQ(popUpBrowser->addresses.empty(), c.answer == 7);  // No shows no progress page
+    }
 }
 
 }  // namespace
