@@ -65,6 +65,13 @@ void showBox(const std::string& prompt, const std::string& title = gsTitle) {
     ovutillib::showMessageBox(prompt, kExclamation, title);
 }
 
+// A failed run: the view's progress reset, the box, then the status text.
+void tellFailedRun() {
+    if (gCurrentView) gCurrentView->ButtonPress("Cancel");
+    showBox("Analysis Failed. Please view the Event Log for more information.", gsTitle + " - Analysis");
+    SetStatusText("Analysis Failed", true);
+}
+
 std::string itemKey(const QTreeWidgetItem& item) { return item.data(0, Qt::UserRole).toString().toStdString(); }
 
 // The list's selected item; nullptr for none.
@@ -119,11 +126,7 @@ public:
         } catch (...) {
             // The page never stays shown and busy after a failure, and a run that broke off
             // is told as a failed one.
-            if (inRun_) {
-                if (gCurrentView) gCurrentView->ButtonPress("Cancel");
-                showBox("Analysis Failed. Please view the Event Log for more information.", gsTitle + " - Analysis");
-                SetStatusText("Analysis Failed", true);
-            }
+            if (inRun_) tellFailedRun();
             if (pageShown_) endPage();
             throw;
         }
@@ -419,11 +422,7 @@ int32_t frm_MDI::RunStrategyAnalysis() {
         // A finished run whatever the strategy type: the status bar never keeps the run's text.
         SetStatusText(kConvergenceText, true);
         return 5;
-    default:
-        if (gCurrentView) gCurrentView->ButtonPress("Cancel");
-        showBox("Analysis Failed. Please view the Event Log for more information.", gsTitle + " - Analysis");
-        SetStatusText("Analysis Failed", true);
-        return 3;
+    default: tellFailedRun(); return 3;
     }
 }
 
