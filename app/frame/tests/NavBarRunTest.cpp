@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTreeWidget>
 
 #include <deque>
@@ -25,6 +26,7 @@
 #include "model/inputs/clsStrategyInfo.h"
 #include "model/inputs/colStrategies.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/forms/MessageBox.h"
 #include "platform/system/YieldHook.h"
 #include "shared/eventlog/clsEvent.h"
 #include "shared/eventlog/clsEventLog.h"
@@ -451,6 +453,39 @@ TEST_F(Kv3NavBarRunTest, InputsOutOfRangeAskFirstAndNoEndsTheRoad) {
         EXPECT_EQ(script.runKeys.size(), c.runs);
         EXPECT_EQ(popUpBrowser->addresses.empty(), c.answer == 7);  // No shows no progress page
     }
+}
+
+// The boxes the road asked, as the user sees them (build/testtmp/.../pictures), at the default font
+// and at 14 pt: the out-of-range question and a long-term check's box.
+TEST_F(Kv3NavBarRunTest, PicturesOfTheRunsQuestions) {
+    auto strategy = addStrategy(3);
+    putOutOfRange(*strategy);
+    boxAnswer = 7;
+    run(3);
+    window->lvStrategies()->clear();
+    window->mo_Strategy = nullptr;
+    addLongTerm(false, "", "");
+    run(5);
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::filesystem::path out = ovtest::tempRoot() / "pictures";
+    std::filesystem::create_directories(out);
+    const QFont defaultFont = QApplication::font();
+    for (int pt : {0, 14}) {
+        if (pt) {
+            QFont f = defaultFont;
+            f.setPointSize(pt);
+            QApplication::setFont(f);
+        }
+        const char* names[] = {"navbar-out-of-range", "navbar-long-term-check"};
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            auto box = platform::forms::createMessageBox({boxes[i].prompt, boxes[i].flags, boxes[i].title, "", 0});
+            box->show();
+            QCoreApplication::processEvents();
+            const std::string file = std::string(names[i]) + (pt ? "-14pt" : "") + ".png";
+            EXPECT_TRUE(box->grab().save(QString::fromStdString((out / file).string())));
+        }
+    }
+    QApplication::setFont(defaultFont);
 }
 
 }  // namespace
