@@ -446,7 +446,6 @@ QAction* frm_MDI::menuItem(const std::string& name) const {
     return it == menuItems_.end() ? nullptr : it->second;
 }
 
-void frm_MDI::MenuActionNavBar(const std::string&) {}
 
 void frm_MDI::mnuViewStatusBar_Click() {
     QAction* item = menuItem("mnuViewStatusBar");

@@ -255,8 +255,14 @@ public:
     virtual bool popUpShown() const;
     virtual void InitProjectMap();
     virtual std::vector<IGUIForm*> loadedForms() const;
-    // The strategy and comparison commands (filled by the strategy commands' issue).
+    // --- Strategy and comparison commands and the analysis run (frm_MDINavBar.cpp).
+    // Runs a strategy, comparison or run command by its key (compared exactly); failures are
+    // logged, and the window is enabled again at the end.
     virtual void MenuActionNavBar(const std::string& sKey);
+    // Runs the current strategy: 1 finished, 2 stopped, 3 failed, 5 finished beyond the
+    // convergence limits.
+    virtual int32_t RunStrategyAnalysis();
+    // --- end of the strategy and comparison commands
     // The showing of an area (1 project, 2 strategies, 3 comparisons; filled by the views).
     virtual void SetView(int32_t iView);
     // --- Views and lists (frm_MDIViews.cpp): the left list, the current strategy or
@@ -264,9 +270,9 @@ public:
     // The list for view 2 (strategies of giStrategyType, with their status) or 3 (comparisons).
     void FillStrategyList(int32_t iView);
     // Lists a strategy the command just made (bNew: added, else copied) and makes it current.
-    void AddStrategyToList(std::shared_ptr<kv3dom::clsStrategy>& oStrategy, bool bNew);
+    void AddStrategyToList(const std::shared_ptr<kv3dom::clsStrategy>& oStrategy, bool bNew);
     // Lists a comparison the command just made and makes it current; a failing step is passed over.
-    void CreateComparison(std::shared_ptr<kv3dom::clsComparison>& oComparison);
+    void CreateComparison(const std::shared_ptr<kv3dom::clsComparison>& oComparison);
     // The validation pane's caption and one node per finding of the current strategy.
     void FillValidationTree();
     QLabel* lblValidation() const { return lblValidation_; }

@@ -167,7 +167,7 @@ void frm_MDI::SetView(int32_t iView) {
         mo_Project->clsProjectInfo()->SetPropValue(kv3dom::iView, Variant(iView));
 }
 
-void frm_MDI::AddStrategyToList(std::shared_ptr<kv3dom::clsStrategy>& oStrategy, bool bNew) {
+void frm_MDI::AddStrategyToList(const std::shared_ptr<kv3dom::clsStrategy>& oStrategy, bool bNew) {
     QTreeWidgetItem* row = itemWithKey(*lvStrategies_, oStrategy->sKey());
     if (!row) {
         row = addListRow(*lvStrategies_, oStrategy->sKey(), oStrategy->GetPropValue(kv3dom::sTitle).toString());
@@ -199,7 +199,7 @@ void frm_MDI::AddStrategyToList(std::shared_ptr<kv3dom::clsStrategy>& oStrategy,
     if (gCurrentView) gCurrentView->ShowCurrentNode();
 }
 
-void frm_MDI::CreateComparison(std::shared_ptr<kv3dom::clsComparison>& oComparison) {
+void frm_MDI::CreateComparison(const std::shared_ptr<kv3dom::clsComparison>& oComparison) {
     // Each step is tried on its own; one that fails is passed over.
     auto step = [](auto&& run) {
         try {

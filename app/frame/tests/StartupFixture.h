@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,8 @@
 #include "app/frame/mod_Main.h"
 #include "app/frame/mod_LocateEnvData.h"
 #include "app/frame/tests/RecordingPopUpBrowser.h"
+#include "model/inputs/clsStrategy.h"
+#include "model/inputs/colStrategies.h"
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
@@ -54,11 +57,16 @@ public:
         analysisResets.push_back({&view, bHasAnalysis});
     }
     std::vector<std::pair<IGUIView*, bool>> analysisResets;
-    // Recorded; with realViews also run by the window itself.
+    // Recorded; with realViews also run by the window itself; with followCurrent the row's
+    // strategy becomes mo_Strategy, as the views make it.
     bool realViews = false;
+    bool followCurrent = false;
     void SetCurrentStrategy(QTreeWidgetItem* oItem) override {
         madeCurrent.push_back(oItem);
-        if (realViews) frm_MDI::SetCurrentStrategy(oItem);
+        if (realViews)
+            frm_MDI::SetCurrentStrategy(oItem);
+        else if (followCurrent && oItem && mo_Strategies)
+            mo_Strategy = mo_Strategies->Item(platform::automation::Variant(oItem->data(0, Qt::UserRole).toString().toStdString()));
     }
     std::vector<QTreeWidgetItem*> madeCurrent;
     bool popUpVisible = false;
