@@ -446,7 +446,6 @@ QAction* frm_MDI::menuItem(const std::string& name) const {
     return it == menuItems_.end() ? nullptr : it->second;
 }
 
-
 void frm_MDI::mnuViewStatusBar_Click() {
     QAction* item = menuItem("mnuViewStatusBar");
     const bool show = item->isChecked();
@@ -572,7 +571,6 @@ void frm_MDI::setStatusClearTimer(bool on) {
     if (on) tmrStatusClear_->start();
     else if (tmrStatusClear_->isActive()) tmrStatusClear_->stop();
 }
-
 
 bool frm_MDI::ConfirmClose() {
     const int32_t answer = PromptSaveChanges();

@@ -45,7 +45,8 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 bool isProjectFileExtension(const std::string& file) {
     std::string ext = ovutillib::clsOVFileLibrary().GetFileExt(file);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == "kv3" || ext == "k25" || ext == "kvo";
 }
 

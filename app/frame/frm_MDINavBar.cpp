@@ -165,9 +165,7 @@ private:
     bool offerSave() {
         if (!gOptions || !gOptions->bPromptAnalysisSave()) return true;
         switch (PromptSaveChanges()) {
-        case kYes:
-            w_.MenuAction("Save");
-            return !(w_.mo_Project && w_.mo_Project->bChanged());
+        case kYes: w_.MenuAction("Save"); return !(w_.mo_Project && w_.mo_Project->bChanged());
         case kNo: return true;
         case kCancel:
         default: return false;
@@ -341,7 +339,8 @@ void frm_MDI::MenuActionNavBar(const std::string& sKey) {
          [](frm_MDI& w) {
              SetMousePointer(11, &w);
              if (!w.mo_Project) w.MenuAction("NewProject");
-             const std::string key = w.mo_Project ? w.mo_Project->CreateNewStrategy(true, giStrategyType) : std::string();
+             const std::string key =
+                 w.mo_Project ? w.mo_Project->CreateNewStrategy(true, giStrategyType) : std::string();
              const auto strategy = !key.empty() && w.mo_Strategies ? w.mo_Strategies->Item(Variant(key)) : nullptr;
              if (strategy && gOptions && gOptions->bMetric()) strategy->SetUnitSystem(true);
              if (strategy) {

@@ -193,7 +193,8 @@ void frm_MDI::AddStrategyToList(const std::shared_ptr<kv3dom::clsStrategy>& oStr
         }
     }
     SetCurrentStrategy(row);
-    if (bNew && info) info->SetPropValue(kv3dom::sEngineerName, Variant(gOptions ? gOptions->sEngineerName() : std::string()));
+    if (bNew && info)
+        info->SetPropValue(kv3dom::sEngineerName, Variant(gOptions ? gOptions->sEngineerName() : std::string()));
     oStrategy->SetPropValue(kv3dom::iStatus, Variant(int32_t{kv3dom::StatusNew}));
     if (lvStrategies_->topLevelItemCount() == 1 && gCurrentView) gCurrentView->InitTreeView(tvContents_);
     if (gCurrentView) gCurrentView->ShowCurrentNode();
@@ -242,8 +243,10 @@ void frm_MDI::SetCurrentStrategy(QTreeWidgetItem* oItem) {
         mo_StrategySink_.disconnect();
         mo_Strategy = mo_Strategies ? mo_Strategies->Item(Variant(key)) : nullptr;
         if (mo_Strategy)
-            mo_StrategySink_ = mo_Strategy->DataChange.connect(
-                [this](int32_t iPropID, const Variant& vData, const Variant&) { mo_Strategy_DataChange(iPropID, vData); });
+            mo_StrategySink_ =
+                mo_Strategy->DataChange.connect([this](int32_t iPropID, const Variant& vData, const Variant&) {
+                    mo_Strategy_DataChange(iPropID, vData);
+                });
         if (mo_Project && mo_Project->clsProjectInfo())
             mo_Project->clsProjectInfo()->SetPropValue(activeStrategyProperty(giStrategyType),
                                                        Variant(mo_Strategy ? mo_Strategy->sKey() : key));
@@ -264,7 +267,8 @@ void frm_MDI::FillValidationTree() {
             " Validated - " + platform::automation::Format(validation->dValidationDate(), "h:mm:ss AM/PM")));
         for (int32_t i = 0; i < validation->iNumItems(); ++i) {
             const kv3dom::tKV3Validation item = validation->Item(i);
-            auto* node = new QTreeWidgetItem(tvValidation_, {QString::fromStdString(item.sSection + " - " + item.sPropString)});
+            auto* node =
+                new QTreeWidgetItem(tvValidation_, {QString::fromStdString(item.sSection + " - " + item.sPropString)});
             node->setData(0, Qt::UserRole, QStringLiteral("V%1").arg(i));
         }
     } else {

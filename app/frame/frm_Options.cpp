@@ -15,7 +15,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-
 #include "app/frame/frm_MDI.h"
 #include "app/frame/mod_LocateEnvData.h"
 #include "app/frame/mod_Main.h"

@@ -272,11 +272,11 @@ public:
     // mouse positions) is in these scaled twips, so values it measured itself round-trip.
     double cellScale() const { return cellScale_; }
     void setCellScale(double scale);
-    int cellPx(double twips) const;             // cell twips to pixels
-    int32_t cellTwips(double pixels) const;     // pixels to cell twips
-    float cellTwipsF(double pixels) const;      // the same without rounding (mouse positions)
+    int cellPx(double twips) const;                  // cell twips to pixels
+    int32_t cellTwips(double pixels) const;          // pixels to cell twips
+    float cellTwipsF(double pixels) const;           // the same without rounding (mouse positions)
     int32_t platformTwips(int32_t cellTwips) const;  // cell twips to the platform's twips
-    int defaultRowHeight() const;  // twips
+    int defaultRowHeight() const;                    // twips
     int defaultColWidth() const { return 960; }
     int rowHeightPx(int32_t r) const;  // pixels drawn (0 for hidden)
     int colWidthPx(int32_t c) const;

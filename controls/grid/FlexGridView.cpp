@@ -23,7 +23,6 @@ namespace sc = automation::sysColor;
 namespace {
 enum MouseKind { Down, Move, Up };
 
-
 // The place of a picture or text in a cell by an alignment (0-8: left, centre, right by three,
 // top, centre, bottom within each; 9 general: left centre).
 Qt::Alignment qtAlignment(int a, bool numeric) {
@@ -341,8 +340,7 @@ bool FlexGridView::moveByKey(int16_t code, bool extend) {
     int r = extend ? g.RowSel() : g.Row();
     int c = extend ? g.ColSel() : g.Col();
     const int minR = g.FixedRows(), maxR = g.Rows() - 1, minC = g.FixedCols(), maxC = g.Cols() - 1;
-    const int page =
-        std::max(1, cellArea().height() / std::max(1, g.cellPx(g.defaultRowHeight())) - g.FixedRows());
+    const int page = std::max(1, cellArea().height() / std::max(1, g.cellPx(g.defaultRowHeight())) - g.FixedRows());
     auto stepRow = [&](int from, int dir) {
         int to = from + dir;
         while (to >= minR && to <= maxR && g.rowHeightPx(to) == 0) to += dir;

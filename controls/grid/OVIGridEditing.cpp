@@ -179,10 +179,9 @@ void OVIGrid::openTextEditor(int16_t KeyAscii) {
     miEditRow = flex_->Row();
     miEditCol = flex_->Col();
     const auto g = forms::geometryTwips(*flex_->widget());
-    forms::setGeometryTwips(*text1_, {g.left + flex_->platformTwips(flex_->CellLeft()),
-                                      g.top + flex_->platformTwips(flex_->CellTop()),
-                                      flex_->platformTwips(flex_->CellWidth()) - 10,
-                                      flex_->platformTwips(flex_->CellHeight()) - 10});
+    forms::setGeometryTwips(
+        *text1_, {g.left + flex_->platformTwips(flex_->CellLeft()), g.top + flex_->platformTwips(flex_->CellTop()),
+                  flex_->platformTwips(flex_->CellWidth()) - 10, flex_->platformTwips(flex_->CellHeight()) - 10});
     text1_->raise();
     text1_->show();
     text1_->setFocus(Qt::OtherFocusReason);
@@ -226,8 +225,7 @@ void OVIGrid::ShowLookupButton(bool bHide) {
     // The button's place in the platform's twips (the cell's own are scaled with the grid's cells).
     const int32_t left = g.platformTwips(g.CellLeft()), top = g.platformTwips(g.CellTop());
     const int32_t width = g.platformTwips(g.CellWidth()), height = g.platformTwips(g.CellHeight());
-    if (g.BorderStyle() == 1)
-        cmdLookup_->Move(left + width - w - 30, top, w, height - 30);
+    if (g.BorderStyle() == 1) cmdLookup_->Move(left + width - w - 30, top, w, height - 30);
     else cmdLookup_->Move(left + width - w - 20, top + 20, w, height - 30);
     cmdLookup_->raise();
     cmdLookup_->SetVisible(true);

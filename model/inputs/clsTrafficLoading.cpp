@@ -236,7 +236,8 @@ bool clsTrafficLoading::Estimate(bool bLogMissingStrategy) {
     const auto info = parent().strategyInfo();
     if (!info) throw ComError(91, className(), "Object variable or With block variable not set");
     // Without both early-age strategies there is no slab to convert for.
-    for (const auto& [key, choice] : {std::pair{sEAStrategyKeyBase, "base"}, std::pair{sEAStrategyKeyComparison, "comparison"}})
+    for (const auto& [key, choice] :
+         {std::pair{sEAStrategyKeyBase, "base"}, std::pair{sEAStrategyKeyComparison, "comparison"}})
         if (info->GetPropValue(key).toString().empty()) {
             if (bLogMissingStrategy)
                 logEvent(std::nullopt, "clsTrafficLoading.EstimateTraffic",

@@ -63,8 +63,8 @@ std::optional<ResourceName> parseResourceAddress(std::string_view address) {
     if (typeName && moduleSlash != std::string_view::npos) {
         const std::string_view before = rest.substr(0, moduleSlash);
         const auto programSlash = before.rfind('/');
-        const std::string_view program = programSlash == std::string_view::npos ? std::string_view{}
-                                                                                 : before.substr(programSlash + 1);
+        const std::string_view program =
+            programSlash == std::string_view::npos ? std::string_view{} : before.substr(programSlash + 1);
         if (!program.empty() && program.find('\\') == std::string_view::npos)
             return ResourceName{std::string(program) + "/" + std::string(module), id};
     }

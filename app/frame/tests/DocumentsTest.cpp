@@ -135,8 +135,8 @@ protected:
         boxes.clear();
     }
     void open(const std::vector<std::string>& names) {
-        window->OpenProjectFiles(names.size() == 1 ? names.front() : std::string(),
-                                 static_cast<int32_t>(names.size()), names);
+        window->OpenProjectFiles(names.size() == 1 ? names.front() : std::string(), static_cast<int32_t>(names.size()),
+                                 names);
     }
     std::string caption() const { return window->windowTitle().toStdString(); }
     static std::string loggedEvents() {

@@ -300,8 +300,8 @@ TEST_F(Kv3ListsTest, BatchModeGivesTheStrategiesCheckBoxesNeverTheComparisons) {
     EXPECT_FALSE(row->data(0, Qt::CheckStateRole).isValid());
     EXPECT_EQ(row->text(1), QString());  // filled by switching views: no status text
     EXPECT_EQ(window->mo_Comparison, comparison);
-    EXPECT_EQ(comparisonsView->calls, (std::vector<std::string>{"SetFormClasses - " + comparison->sKey(),
-                                                                "InitTreeView", "ShowCurrentNode"}));
+    EXPECT_EQ(comparisonsView->calls,
+              (std::vector<std::string>{"SetFormClasses - " + comparison->sKey(), "InitTreeView", "ShowCurrentNode"}));
     EXPECT_TRUE(window->picValidation()->isHidden());
     window->mnuStrategyBatch_Click();
 }
@@ -321,8 +321,8 @@ TEST_F(Kv3ListsTest, AComparisonJustAddedShowsItsStatusAndNoneShowsTheHint) {
               kv3dom::ConvertStatusText(comparison->GetPropValue(kv3dom::compStatus).toLong()));
     EXPECT_TRUE(row->isSelected());
     EXPECT_EQ(window->mo_Comparison, comparison);
-    EXPECT_EQ(comparisonsView->calls, (std::vector<std::string>{"SetFormClasses - " + comparison->sKey(),
-                                                                "InitTreeView", "ShowCurrentNode"}));
+    EXPECT_EQ(comparisonsView->calls,
+              (std::vector<std::string>{"SetFormClasses - " + comparison->sKey(), "InitTreeView", "ShowCurrentNode"}));
     // Without a view the list and the current comparison still follow.
     window->lvStrategies()->clear();
     window->mo_Comparison = nullptr;
@@ -357,7 +357,8 @@ TEST_F(Kv3ListsTest, TheValidationTreeHasOneNodePerFinding) {
     for (int i = 0; i < 10; ++i) {
         QTreeWidgetItem* node = tree->topLevelItem(i);
         EXPECT_EQ(node->data(0, Qt::UserRole).toString(), QStringLiteral("V%1").arg(i));
-        EXPECT_EQ(node->text(0).toStdString(), "Section " + std::to_string(i) + " - " + validation->Item(i).sPropString);
+        EXPECT_EQ(node->text(0).toStdString(),
+                  "Section " + std::to_string(i) + " - " + validation->Item(i).sPropString);
         EXPECT_EQ(node->childCount(), 0);
         EXPECT_TRUE(node->icon(0).isNull());
     }

@@ -184,9 +184,9 @@ TEST_F(Kv3NavBarRunTest, ASingleRunTellsItsOutcomeByTypeAndCode) {
     struct Case {
         int32_t type, code;
         const char* status;
-        int saves;            // the project has a file
+        int saves;  // the project has a file
         bool failedBox;
-        int cancels, done;    // the view's "Cancel" and the long-term view's "AnalysisDone"
+        int cancels, done;  // the view's "Cancel" and the long-term view's "AnalysisDone"
     };
     const Case cases[] = {
         {1, 1, "Analysis Complete", 1, false, 0, 0},
@@ -426,9 +426,12 @@ void putOutOfRange(kv3dom::clsStrategy& strategy) {
     const auto geometry = strategy.child(kv3dom::StrategyChild::Geometry);
     const int32_t count = geometry->invoke("iNumProperties", CallKind::PropertyGet).toLong();
     for (int32_t id = 1; id <= count; ++id) {
-        const auto p = geometry->invoke("GetPropUDT", CallKind::Method, {platform::automation::Arg(Variant(id))}).recordAs<kv3dom::tProperty>();
+        const auto p = geometry->invoke("GetPropUDT", CallKind::Method, {platform::automation::Arg(Variant(id))})
+                           .recordAs<kv3dom::tProperty>();
         if (!p.bHasRange || p.bIsArray || p.vMax.isEmpty()) continue;
-        geometry->invoke("SetPropValue", CallKind::Method, {platform::automation::Arg(Variant(id)), platform::automation::Arg(Variant(p.vMax.toDouble() * 10 + 1000))});
+        geometry->invoke("SetPropValue", CallKind::Method,
+                         {platform::automation::Arg(Variant(id)),
+                          platform::automation::Arg(Variant(p.vMax.toDouble() * 10 + 1000))});
         return;
     }
 }

@@ -113,7 +113,7 @@ TEST_F(PopUpTest, ProgressGoesIntoThePagesThatHaveItsElements) {
         const char* boxWidth;  // of "progressbox"; nullptr: the page has none
     };
     const Case cases[] = {
-        {107, 0.5f, "50 %", "50px"}, {107, 0.0f, "0 %", "0px"},     {107, 0.125f, "13 %", "12px"},
+        {107, 0.5f, "50 %", "50px"},   {107, 0.0f, "0 %", "0px"},    {107, 0.125f, "13 %", "12px"},
         {107, 1.2f, "120 %", "120px"}, {106, 0.5f, "50 %", nullptr}, {108, 0.25f, "25 %", nullptr},
     };
     for (const Case& c : cases) {

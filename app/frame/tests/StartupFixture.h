@@ -63,10 +63,10 @@ public:
     bool followCurrent = false;
     void SetCurrentStrategy(QTreeWidgetItem* oItem) override {
         madeCurrent.push_back(oItem);
-        if (realViews)
-            frm_MDI::SetCurrentStrategy(oItem);
+        if (realViews) frm_MDI::SetCurrentStrategy(oItem);
         else if (followCurrent && oItem && mo_Strategies)
-            mo_Strategy = mo_Strategies->Item(platform::automation::Variant(oItem->data(0, Qt::UserRole).toString().toStdString()));
+            mo_Strategy = mo_Strategies->Item(
+                platform::automation::Variant(oItem->data(0, Qt::UserRole).toString().toStdString()));
     }
     std::vector<QTreeWidgetItem*> madeCurrent;
     bool popUpVisible = false;

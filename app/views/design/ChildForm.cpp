@@ -334,7 +334,8 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
         }
         case ControlKind::CheckBox: w = new forms::CheckBox(caption, parent); break;
         case ControlKind::OptionButton:
-            w = (row.flags & kGraphical) ? new GraphicalOption(caption, parent) : new forms::OptionButton(caption, parent);
+            w = (row.flags & kGraphical) ? new GraphicalOption(caption, parent)
+                                         : new forms::OptionButton(caption, parent);
             break;
         case ControlKind::Frame:
         case ControlKind::BorderlessFrame: {
@@ -418,7 +419,8 @@ void ChildForm::shiftRightNeighbours() {
         const int designedRight = forms::twipsToPixels(scaled(a->design.right()));
         if (wa.geometry().right() + 1 <= designedRight + 1) continue;
         for (const Placed* b : order) {
-            if (b == a || b->widget->parentWidget() != wa.parentWidget() || b->design.left < a->design.right()) continue;
+            if (b == a || b->widget->parentWidget() != wa.parentWidget() || b->design.left < a->design.right())
+                continue;
             QWidget& wb = *b->widget;
             if (wb.geometry().bottom() < wa.geometry().top() || wb.geometry().top() > wa.geometry().bottom()) continue;
             const int gap = forms::twipsToPixels(scaled(b->design.left - a->design.right()));

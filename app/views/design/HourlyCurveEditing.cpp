@@ -16,10 +16,8 @@ HiLoMarks MarkHiLo(const Values& v) {
         const std::size_t hour = static_cast<std::size_t>(c - 1);
         // Comparisons with an empty hour are false: a hole and its neighbours are never typed.
         Type type = None;
-        if (y(c) > y(c - 1) && y(c) > y(c + 1))
-            type = High;
-        else if (y(c) <= y(c - 1) && y(c) <= y(c + 1))
-            type = Low;
+        if (y(c) > y(c - 1) && y(c) > y(c + 1)) type = High;
+        else if (y(c) <= y(c - 1) && y(c) <= y(c + 1)) type = Low;
         bool isNew = false, replaces = false;
         if (type != None) {
             if (lastPoint == 0) {

@@ -21,7 +21,7 @@ struct HiLoMarker {
     bool high;
 };
 struct HiLoMarks {
-    std::vector<HiLoMarker> markers;           // in hour order
+    std::vector<HiLoMarker> markers;            // in hour order
     std::array<int32_t, kHours> markerCount{};  // markers found up to and including each hour
     std::array<bool, kHours> rowShown{};        // grid row r = hour r - 1; hours 0 and 72 never
     std::array<std::string, kHours> type{};     // the "Type" cell of each hour: "High", "Low" or ""

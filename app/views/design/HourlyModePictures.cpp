@@ -40,17 +40,15 @@ QPixmap hourlyModePicture(int mode, QSize size) {
     QPainterPath curve;
     auto yAt = [&](double x) {
         switch (mode) {
-        case 1: return mid - amp * std::sin(x / w * 2 * M_PI);                             // one day's wave
+        case 1: return mid - amp * std::sin(x / w * 2 * M_PI);                                // one day's wave
         case 2: return mid - amp * 1.4 * std::exp(-std::pow((x - w * 0.4) / (w * 0.18), 2));  // a raised bump
-        default: return mid - amp * 0.4 * std::sin(x / w * M_PI);                          // a flat curve
+        default: return mid - amp * 0.4 * std::sin(x / w * M_PI);                             // a flat curve
         }
     };
     for (int x = 1; x < size.width() - 1; ++x) {
         const QPointF at(x, yAt(x));
-        if (x == 1)
-            curve.moveTo(at);
-        else
-            curve.lineTo(at);
+        if (x == 1) curve.moveTo(at);
+        else curve.lineTo(at);
     }
     p.setPen(QPen(kCurve, 1.4));
     p.setBrush(Qt::NoBrush);

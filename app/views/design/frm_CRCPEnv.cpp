@@ -71,7 +71,6 @@ constexpr ControlRow kControls[] = {
 // The temperatures of txtCRCPEnv(1) to (4).
 constexpr int32_t kBoxIds[] = {0, sCriticalMinTemp, sCriticalMaxTemp, sNonCriticalMinTemp, sNonCriticalMaxTemp};
 
-
 }  // namespace
 
 frm_CRCPEnv::frm_CRCPEnv(QWidget* parent) : ChildForm(kDesignWidth, kDesignHeight, kMinWidth, kDesignHeight, parent) {}

@@ -83,7 +83,6 @@ constexpr ControlRow kControls[] = {
 constexpr const char* kModeTips[] = {"Move single points", "Move daily highs and lows",
                                      "Move points with their neighbours"};
 
-
 int32_t indexOf(const Variant& vIndexes) {
     if (vIndexes.isEmpty() || vIndexes.isNull()) return -1;
     return vIndexes.toLong();
@@ -132,11 +131,13 @@ void frm_EAEnvironment::Form_Load() {
     control<CheckBox>("chkAutoscale")->setValue(CheckBox::Checked);
     control<OptionButton>("optUnitsX", 1)->setValue(true);
     control<QPushButton>("cmdTools", 0)
-        ->setToolTip("Estimate only the selected hourly data using the geographic location, construction date, and "
-                     "construction time.");
+        ->setToolTip(
+            "Estimate only the selected hourly data using the geographic location, construction date, and "
+            "construction time.");
     control<QPushButton>("cmdTools", 1)
-        ->setToolTip("Estimate all hourly data using the geographic location, construction date, and construction "
-                     "time.");
+        ->setToolTip(
+            "Estimate all hourly data using the geographic location, construction date, and construction "
+            "time.");
     for (int i = 0; i < 3; ++i) {
         auto* option = control<OptionButton>("optTemp", i);
         const QPixmap picture = hourlyModePicture(i);
@@ -321,12 +322,12 @@ void frm_EAEnvironment::PrepareChart() {
     for (int s = 2; s <= 3; ++s) {
         styles.Item(s)->Line()->SetPattern(static_cast<int32_t>(chart::LinePattern::None));
         styles.Item(s)->Symbol()->SetColor(s == 2 ? 0x0000C0 : 0x008000);  // red; green
-        styles.Item(s)->Symbol()->SetShape(static_cast<int32_t>(s == 2 ? chart::SymbolShape::Dot
-                                                                       : chart::SymbolShape::Diamond));
+        styles.Item(s)->Symbol()->SetShape(
+            static_cast<int32_t>(s == 2 ? chart::SymbolShape::Dot : chart::SymbolShape::Diamond));
         styles.Item(s)->Symbol()->SetSize(s == 2 ? 8 : 9);
     }
-    data.SetSeriesDisplay(3, static_cast<int32_t>(modeOn(HighLow) ? chart::SeriesDisplay::Show
-                                                                  : chart::SeriesDisplay::Hide));
+    data.SetSeriesDisplay(
+        3, static_cast<int32_t>(modeOn(HighLow) ? chart::SeriesDisplay::Show : chart::SeriesDisplay::Hide));
 }
 
 void frm_EAEnvironment::UpdatePlot(int32_t variable, int32_t point) {
@@ -351,10 +352,8 @@ void frm_EAEnvironment::UpdatePlot(int32_t variable, int32_t point) {
 
 void frm_EAEnvironment::UpdateTimeAxis() {
     if (!mclsEAEnvironment) return;
-    if (control<OptionButton>("optUnitsX", 0)->value())
-        mclsEAEnvironment->UpdateXAxis(true, chart());
-    else if (control<OptionButton>("optUnitsX", 1)->value())
-        mclsEAEnvironment->UpdateXAxis(false, chart());
+    if (control<OptionButton>("optUnitsX", 0)->value()) mclsEAEnvironment->UpdateXAxis(true, chart());
+    else if (control<OptionButton>("optUnitsX", 1)->value()) mclsEAEnvironment->UpdateXAxis(false, chart());
 }
 
 // --- refreshing -----------------------------------------------------------------------------

@@ -27,12 +27,26 @@ std::vector<Piece> piecesOf(int growthFunction) {
     const Run adt{"ADT", 0, true}, open{"(", 0, false}, t{"t", 0, true}, equals{") = ", 0, false};
     switch (growthFunction) {
     case 1:
-        return {{{adt, open, t, equals, {QString::fromUtf8("100% \u00b7 [1 + "), 0, false}, {"r", 0, true},
-                  {QString::fromUtf8(" \u00b7 ("), 0, false}, t, {QString::fromUtf8(" \u2212 1)]"), 0, false}},
+        return {{{adt,
+                  open,
+                  t,
+                  equals,
+                  {QString::fromUtf8("100% \u00b7 [1 + "), 0, false},
+                  {"r", 0, true},
+                  {QString::fromUtf8(" \u00b7 ("), 0, false},
+                  t,
+                  {QString::fromUtf8(" \u2212 1)]"), 0, false}},
                  {}}};
     case 2:
-        return {{{adt, open, t, equals, {QString::fromUtf8("100% \u00b7 (1 + "), 0, false}, {"r", 0, true},
-                  {")", 0, false}, {"t", 1, true}, {QString::fromUtf8(" \u2212 1"), 1, false}},
+        return {{{adt,
+                  open,
+                  t,
+                  equals,
+                  {QString::fromUtf8("100% \u00b7 (1 + "), 0, false},
+                  {"r", 0, true},
+                  {")", 0, false},
+                  {"t", 1, true},
+                  {QString::fromUtf8(" \u2212 1"), 1, false}},
                  {}}};
     case 3:
         return {{{adt, open, t, equals, adt, {"F", -1, false}, {QString::fromUtf8(" \u00b7 "), 0, false}}, {}},

@@ -57,7 +57,8 @@ constexpr ControlRow kControls[] = {
     {"udNumMaturityPoints", -1, ControlKind::UpDown, "fraMaturity", 3072, 240, 240, 312},
     {"Label1", 0, ControlKind::Label, "fraMaturity", 120, 720, 1900, 252, "Strength Type:", kTransparent},
     {"cboMaturityStrengthType", -1, ControlKind::ComboBox, "fraMaturity", 2100, 660, 2472, 288},
-    {"Label1", 4, ControlKind::Label, "fraMaturity", 120, 1200, 3000, 252, "Maturity Calculation Method:", kTransparent},
+    {"Label1", 4, ControlKind::Label, "fraMaturity", 120, 1200, 3000, 252,
+     "Maturity Calculation Method:", kTransparent},
     {"optMaturityPlot", 0, ControlKind::OptionButton, "fraMaturity", 300, 1500, 2700, 252, "Temperature-Time Factor"},
     {"Label1", 2, ControlKind::Label, "fraMaturity", 540, 1860, 1800, 252, "Datum Temperature:", kTransparent},
     {"txtDatumTemp", -1, ControlKind::TextBox, "fraMaturity", 2400, 1800, 720, 312, nullptr, kAlignRight},
@@ -75,8 +76,7 @@ constexpr ControlRow kControls[] = {
 };
 
 // The property each unit selector sets, by index.
-constexpr int32_t kSelectorIds[] = {cm::sDatumTemp, cm::sActivationEnergy, cm::sMaturityValues,
-                                    cm::sMaturityStrengths};
+constexpr int32_t kSelectorIds[] = {cm::sDatumTemp, cm::sActivationEnergy, cm::sMaturityValues, cm::sMaturityStrengths};
 
 bool boolOf(const Variant& v) { return !v.isEmpty() && !v.isNull() && v.toBoolean(); }
 
@@ -127,7 +127,8 @@ void frm_Maturity::Form_Load() {
         on(control<OptionButton>("optMaturity", i), &OptionButton::clickEvent, "optMaturity_Click", [this] {
             WriteBack wb(*this);
             if (!wb || !mclsPCC) return;
-            mclsPCC->SetPropValue(cm::bDefaultStrengthGain, Variant(control<OptionButton>("optMaturity", 0)->value()), -1);
+            mclsPCC->SetPropValue(cm::bDefaultStrengthGain, Variant(control<OptionButton>("optMaturity", 0)->value()),
+                                  -1);
             mclsPCC->SetPropValue(cm::bMaturity, Variant(control<OptionButton>("optMaturity", 1)->value()), -1);
         });
         on(control<OptionButton>("optMaturityPlot", i), &OptionButton::clickEvent, "optMaturityPlot_Click", [this] {
@@ -303,7 +304,8 @@ void frm_Maturity::RefreshProperty(int32_t iPropID, const Variant& vData, const 
         if (index >= 0) {
             f.SetTextMatrix(index + 1, 1, vData.toString());
         } else {
-            if (iPropID == cm::sMaturityValues) mclsPCC->InitStrengthGainChart(cm::sMaturityValues, chartMaturity()->chart());
+            if (iPropID == cm::sMaturityValues)
+                mclsPCC->InitStrengthGainChart(cm::sMaturityValues, chartMaturity()->chart());
             FillGrid();
         }
         Replot();

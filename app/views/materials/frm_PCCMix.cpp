@@ -73,8 +73,12 @@ struct ConstituentRow {
     const char* name;
 };
 constexpr ConstituentRow kRows[] = {
-    {"grey", "      Coarse Aggregate"}, {"tan", "      Fine Aggregate"}, {"blue", "      Water"},
-    {"yellow", nullptr},                {"aqua", "      Fly Ash"},      {"magenta", "      GGBF Slag"},
+    {"grey", "      Coarse Aggregate"},
+    {"tan", "      Fine Aggregate"},
+    {"blue", "      Water"},
+    {"yellow", nullptr},
+    {"aqua", "      Fly Ash"},
+    {"magenta", "      GGBF Slag"},
     {"neongreen", "      Silica Fume"},
 };
 
@@ -87,13 +91,12 @@ int32_t longOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLo
 }  // namespace
 
 frm_PCCMix::frm_PCCMix(QWidget* parent)
-    : ChildForm(kWidth, kHeight, 7000, kHeight, parent), images_(std::make_shared<SwatchImageList>(kMaterialSwatches)) {}
+    : ChildForm(kWidth, kHeight, 7000, kHeight, parent),
+      images_(std::make_shared<SwatchImageList>(kMaterialSwatches)) {}
 
 OVIGrid::OVIGrid& frm_PCCMix::grdContent() const { return *grid("grdContent"); }
 
-platform::chart::ChartWidget* frm_PCCMix::chartMix() const {
-    return control<platform::chart::ChartWidget>("chartMix");
-}
+platform::chart::ChartWidget* frm_PCCMix::chartMix() const { return control<platform::chart::ChartWidget>("chartMix"); }
 
 void frm_PCCMix::SetLocationTitle() { SetLocationLabel("PCC Mix"); }
 
@@ -124,12 +127,12 @@ void frm_PCCMix::Form_Load() {
         if (!wb || !mclsPCC) return;
         mclsPCC->SetUnit(cm::sConstituents, unit, selectorConverts("unitPCCMix", -1));
         const int32_t shown = mclsPCC->GetPropUDT(cm::sConstituents).iUnit;
-        grdContent().flex().SetTextMatrix(0, 1, "Content (" + TheApplication().clsDefinitions()->sUnitText(shown - 1) + ")");
+        grdContent().flex().SetTextMatrix(0, 1,
+                                          "Content (" + TheApplication().clsDefinitions()->sUnitText(shown - 1) + ")");
     });
     on(warn, &QPushButton::clicked, "cmdWarnMineral_Click", [] { ShowHelp(kHelpContext); });
-    g.events().advise([this](DispId id, std::span<Arg> args) {
-        handle("grdContent_Event", [&] { grdContent_Event(id, args); });
-    });
+    g.events().advise(
+        [this](DispId id, std::span<Arg> args) { handle("grdContent_Event", [&] { grdContent_Event(id, args); }); });
 }
 
 void frm_PCCMix::Form_Unload() {
@@ -154,8 +157,7 @@ void frm_PCCMix::InitContentGrid() {
     SetColumnWidths();
     f.SetColAlignment(1, kAlignRightCenter);
     const auto iml = std::static_pointer_cast<platform::automation::Dispatch>(images_);
-    for (int row = 1; row <= 7; ++row)
-        g.SetGridPicture(iml, row, 0, Variant(std::string(kRows[row - 1].picture)));
+    for (int row = 1; row <= 7; ++row) g.SetGridPicture(iml, row, 0, Variant(std::string(kRows[row - 1].picture)));
     f.SetTextMatrix(0, 0, "Constituent");
     f.SetTextMatrix(0, 1, "Mass");
     for (int row = 1; row <= 7; ++row)
@@ -260,7 +262,8 @@ void frm_PCCMix::RefreshProperty(int32_t iPropID, const Variant& vData, const Va
         grdContent().flex().SetTextMatrix(kTotalRow, 1, mclsPCC->GetPropValue(cm::sContentsTotal).toString());
         auto show = [this](const char* box, const std::string& lead, int32_t id) {
             auto* line = control<TextBox>(box);
-            line->setText(QString::fromStdString(lead + platform::automation::Format(mclsPCC->GetPropValue(id), "0.00")));
+            line->setText(
+                QString::fromStdString(lead + platform::automation::Format(mclsPCC->GetPropValue(id), "0.00")));
             line->setCursorPosition(0);  // the sentence from its start
         };
         show("txtWaterCementRatio", "Water to Cement Ratio is ", cm::sWaterCementRatio);
@@ -295,7 +298,8 @@ void frm_PCCMix::grdContent_Event(DispId id, std::span<Arg> args) {
     const int32_t row = args[0].value().toLong();
     if (id == ev::BeforeEdit) {
         // The total is the object's; so is the fly ash mass while the mix has none.
-        if (row == kTotalRow || (row == kFlyAshRow && mclsPCC && longOf(mclsPCC->GetPropValue(cm::iFlyAsh)) == kNoFlyAsh))
+        if (row == kTotalRow ||
+            (row == kFlyAshRow && mclsPCC && longOf(mclsPCC->GetPropValue(cm::iFlyAsh)) == kNoFlyAsh))
             args[2].value() = Variant(true);
         return;
     }

@@ -110,10 +110,8 @@ void frm_TLGeneral::RefreshProperty(int32_t iPropID, const Variant& vData, const
 void frm_TLGeneral::ConvertESALs() {
     if (mbLoadingData || !mclsTrafficLoading) return;
     // The first failure of a run warns; the log holds the cause of every one.
-    if (EstimateTrafficWithWarning(*mclsTrafficLoading.object(), !mbFailureWarned))
-        mbFailureWarned = false;
-    else
-        mbFailureWarned = true;
+    if (EstimateTrafficWithWarning(*mclsTrafficLoading.object(), !mbFailureWarned)) mbFailureWarned = false;
+    else mbFailureWarned = true;
 }
 
 void frm_TLGeneral::EnableESALEntry(bool enabled) {

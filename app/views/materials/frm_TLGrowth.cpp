@@ -56,7 +56,7 @@ struct Member {
     const char* name;
     int index;
 };
-constexpr Member kLogisticGroup[] = {{"Label1", 7},  {"txtGrowth", 0},        {"Label1", 11},       {"Label1", 12},
+constexpr Member kLogisticGroup[] = {{"Label1", 7},  {"txtGrowth", 0},         {"Label1", 11},         {"Label1", 12},
                                      {"Label1", 13}, {"txtCrossOverYear", -1}, {"udCrossOverYear", -1}};
 
 int32_t longOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
@@ -99,7 +99,8 @@ void frm_TLGrowth::Form_Load() {
     auto* plots = control<ComboBox>("cboGrowthPlot");
     on(plots, &ComboBox::clickEvent, "cboGrowthPlot_Click",
        [this] { WriteComboItemData("cboGrowthPlot", tl::iPlotType); });
-    on(plots, &ComboBox::change, "cboGrowthPlot_Change", [this] { WriteComboItemData("cboGrowthPlot", tl::iPlotType); });
+    on(plots, &ComboBox::change, "cboGrowthPlot_Change",
+       [this] { WriteComboItemData("cboGrowthPlot", tl::iPlotType); });
     for (int i : {0, 1})
         on(control<TextBox>("txtGrowth", i), &TextBox::change, "txtGrowth_Change", [this, i] {
             WriteBack wb(*this);

@@ -212,8 +212,9 @@ void frm_TLSpectra::ShowTotal(int32_t row) {
     const Variant total = mclsTrafficLoading->GetPropValue(axle.ids[2], row - 1);
     const bool single = miAxleType < 2 || miAxleType > 3;
     grdLoadSpectra().flex().SetTextMatrix(
-        row, 3, single ? platform::automation::FormatNumber(platform::automation::Val(total.toString()), "0")
-                       : total.toString());
+        row, 3,
+        single ? platform::automation::FormatNumber(platform::automation::Val(total.toString()), "0")
+               : total.toString());
 }
 
 void frm_TLSpectra::SetSpectraEditable(bool bEditable) {

@@ -282,9 +282,7 @@ void frm_AnalysisEACRCP::optUnits_Click() {
     ShowResults();
 }
 
-void frm_AnalysisEACRCP::cmdWarnCrackWidth_Click() {
-    ShowHintPage(kHintPage, "Crack Width Prediction", 400, 350);
-}
+void frm_AnalysisEACRCP::cmdWarnCrackWidth_Click() { ShowHintPage(kHintPage, "Crack Width Prediction", 400, 350); }
 
 void frm_AnalysisEACRCP::chartAnalysis_MouseMove(int button, int, double x, double y) {
     seriesTipMouseMove(button, x, y, kTipDistance, [this](int32_t s, int32_t p) { ShowPointTip(s, p); });

@@ -60,8 +60,8 @@ struct Column {
     int32_t width, alignment;
 };
 constexpr Column kColumns[] = {
-    {"Distress", 1800, kAlignLeftTop},  {"Unit", 1000, kAlignRightTop},       {"Lifetime (years)", 1300, kAlignRightTop},
-    {"Base", 700, kAlignRightTop},      {"Comparison", 1100, kAlignRightTop}, {"Change", 800, kAlignRightTop},
+    {"Distress", 1800, kAlignLeftTop}, {"Unit", 1000, kAlignRightTop},       {"Lifetime (years)", 1300, kAlignRightTop},
+    {"Base", 700, kAlignRightTop},     {"Comparison", 1100, kAlignRightTop}, {"Change", 800, kAlignRightTop},
     {"Change (%)", 0, kAlignRightTop},
 };
 constexpr int32_t kUnitCol = 1, kLifetimeCol = 2, kBaseCol = 3, kComparisonCol = 4, kChangeCol = 5,
@@ -339,8 +339,7 @@ void frm_AnalysisLTJPCP::ShowPointTip(int32_t s, int32_t p) {
     const bool cracking = distress == kv3dom::ltYDataTransverseCracking1 || distress == kv3dom::ltYDataLongCracking1;
     if (method == kv3dom::ltValues || (method == kv3dom::ltChange && !cracking))
         text += " " + cell(distress - 1, kUnitCol);
-    else if (method == kv3dom::ltChangePercent)
-        text += " %";
+    else if (method == kv3dom::ltChangePercent) text += " %";
     if (text != tip_->sTipText()) tip_->SetsTipText(text);
 }
 

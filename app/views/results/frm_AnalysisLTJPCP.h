@@ -28,9 +28,7 @@ public:
     // Keeps the result object as the event source, lays the grid out, then LoadAllData. The view
     // hands the page's chart to the object first.
     void setClsAnalysisLTJPCP(std::shared_ptr<kv3dom::clsAnalysisLTJPCP> analysis);
-    const std::shared_ptr<kv3dom::clsAnalysisLTJPCP>& clsAnalysisLTJPCP() const {
-        return mclsAnalysisLTJPCP.object();
-    }
+    const std::shared_ptr<kv3dom::clsAnalysisLTJPCP>& clsAnalysisLTJPCP() const { return mclsAnalysisLTJPCP.object(); }
     // Fills the grid from the results when bShow is True (the view calls it when a run ended).
     void ShowResults(bool bShow);
     // Empties the result cells and writes the legend titles (the results were discarded).

@@ -179,9 +179,9 @@ TEST_F(Traffic, ARejectedConversionLeavesTheSpectra) {
         const char* comparison;
         const char* named;
     };
-    for (const MissingCase& c : {MissingCase{"KV3ST1", "", "comparison early-age strategy"},
-                                 MissingCase{"", "KV3ST1", "base early-age strategy"},
-                                 MissingCase{"", "", "base early-age strategy"}}) {
+    for (const MissingCase& c :
+         {MissingCase{"KV3ST1", "", "comparison early-age strategy"},
+          MissingCase{"", "KV3ST1", "base early-age strategy"}, MissingCase{"", "", "base early-age strategy"}}) {
         load(*longTerm->strategyInfo(),
              textProp(6, "3") + textProp(9, c.base) + textProp(10, c.comparison) + textProp(17, "2.5"));
         clearEvents();

@@ -113,9 +113,9 @@ TEST_F(HostingTest, AHintPageOpensBusyWithoutToolbarOrPrintButtonsAndYieldsBetwe
     });
     ShowHintPage(111, "Strength for Opening To Traffic", 400, 350);
     platform::system::setYieldHook(old);
-    EXPECT_EQ(hosts.popUp.calls,
-              (std::vector<std::string>{"page 111", "yield", "print 0", "busy 1", "yield", "toolbar 0", "size 4800 4200",
-                                        "caption Strength for Opening To Traffic", "show", "yield", "busy 0"}));
+    EXPECT_EQ(hosts.popUp.calls, (std::vector<std::string>{
+                                     "page 111", "yield", "print 0", "busy 1", "yield", "toolbar 0", "size 4800 4200",
+                                     "caption Strength for Opening To Traffic", "show", "yield", "busy 0"}));
     EXPECT_EQ(hosts.main.calls, (std::vector<std::string>{"enabled 0"}));
     giTwipsPerPixelX = 15;
     giTwipsPerPixelY = 15;

@@ -269,14 +269,14 @@ public:
 protected:
     void Form_Load() override {
         static constexpr ControlRow rows[] = {
-            {"lblWide", -1, ControlKind::Label, nullptr, 120, 150, 600, 255, "A caption far wider than its label:",
-             kTransparent},
+            {"lblWide", -1, ControlKind::Label, nullptr, 120, 150, 600, 255,
+             "A caption far wider than its label:", kTransparent},
             {"txtBeside", -1, ControlKind::TextBox, nullptr, 840, 120, 1500, 315},
             {"txtFar", -1, ControlKind::TextBox, nullptr, 2460, 120, 1000, 315},
             {"txtBelow", -1, ControlKind::TextBox, nullptr, 840, 600, 1500, 315},
             {"fraBox", -1, ControlKind::Frame, nullptr, 120, 1000, 2400, 900, "Frame"},
-            {"lblInside", -1, ControlKind::Label, "fraBox", 120, 360, 600, 255, "Another wide caption here:",
-             kTransparent},
+            {"lblInside", -1, ControlKind::Label, "fraBox", 120, 360, 600, 255,
+             "Another wide caption here:", kTransparent},
             {"txtInside", -1, ControlKind::TextBox, "fraBox", 840, 330, 1440, 315},
             {"txtRightOfFrame", -1, ControlKind::TextBox, nullptr, 2640, 1300, 1000, 315},
         };

@@ -160,7 +160,7 @@ TEST_F(DevInputsFormTest, ArrayEditsWriteOneElementPerValueAndComplainWhenValues
         bool message;
     };
     const Case cases[] = {
-        {"2,3", {"2", "3", "1"}, true},        // two values into three elements: the third is missing
+        {"2,3", {"2", "3", "1"}, true},       // two values into three elements: the third is missing
         {"4,5,6,7", {"4", "5", "6"}, false},  // the fourth value is ignored
         {"", {"4", "5", "6"}, true},          // Delete: no value at all, the elements stay
     };

@@ -57,12 +57,13 @@ protected:
         // The template's stations have no climate files here: estimates sum no station.
         auto& cache = *sharedState().wsData;
         while (cache.Count() > 0) cache.Remove(Variant(int32_t{1}));
-        savedHook = ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& t) {
-            asked.push_back(prompt);
-            askedFlags = flags;
-            askedTitle = t;
-            return answer;
-        });
+        savedHook =
+            ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& t) {
+                asked.push_back(prompt);
+                askedFlags = flags;
+                askedTitle = t;
+                return answer;
+            });
         events = env->DataChange.connect([this](int32_t id, const Variant& v, const Variant& i) {
             if (id == HourlyDataLoaded) loaded.push_back(v.toLong());
             if (id >= 1 && id <= 4) elementEvents[id].push_back(i.isEmpty() ? -2 : i.toLong());
@@ -153,8 +154,8 @@ TEST_F(EAEnvironmentFormTest, TheGridShowsEachHourWithItsClockTime) {
         EXPECT_EQ(cell(r.row, 0), r.hour) << r.row;
         EXPECT_EQ(cell(r.row, 1), r.time) << r.row;
     }
-    EXPECT_EQ(form.control<ComboBox>("cboConstructionTime")->itemDataAt(
-                  form.control<ComboBox>("cboConstructionTime")->listIndex()),
+    EXPECT_EQ(form.control<ComboBox>("cboConstructionTime")
+                  ->itemDataAt(form.control<ComboBox>("cboConstructionTime")->listIndex()),
               8);
     EXPECT_TRUE(asked.empty());  // a refresh asks nothing
     EXPECT_EQ(eventsText(), "");
@@ -236,9 +237,7 @@ TEST_F(EAEnvironmentFormTest, PastesAndTypedValuesAreStoredAndShownInOneDecimal)
 }
 
 TEST_F(EAEnvironmentFormTest, EachVariableHasItsHeadingAndDisplayTools) {
-    const auto unitText = [&](int32_t v) {
-        return sharedState().definitions->sUnitText(env->GetPropUDT(v).iUnit - 1);
-    };
+    const auto unitText = [&](int32_t v) { return sharedState().definitions->sUnitText(env->GetPropUDT(v).iUnit - 1); };
     const struct {
         int32_t variable;
         std::string heading;

@@ -45,7 +45,7 @@ TEST(HourlyCurveEditingTest, MarkHiLoMarksTheDailyHighsAndLows) {
     for (int h = 0; h < kHours; ++h) wave[static_cast<std::size_t>(h)] = 20 + 8 * std::sin(h * 2 * 3.14159265 / 24);
     Values sixApart = curve({10, 15, 14, 13, 12, 11, 10, 9, 12});  // the Low 6 points after the High
     Values fiveApart = curve({10, 15, 14, 13, 12, 11, 9, 12});     // only 5 points after it
-    Values ends = curve({100, 10, 11});                             // hour 0 above hour 1, 72 below 71
+    Values ends = curve({100, 10, 11});                            // hour 0 above hour 1, 72 below 71
     ends[kHours - 1] = -100;
     Values hole = flat(20);
     hole[5] = kHole;

@@ -78,7 +78,7 @@ protected:
 
 TEST_F(MaturityForm, DefaultStrengthGainGreysTheInputsAndHidesTheChartButNotTheGrid) {
     ASSERT_TRUE(pcc->GetPropValue(cm::bDefaultStrengthGain).toBoolean());
-    const char* inputs[] = {"fraMaturity", "txtNumMaturityPoints", "udNumMaturityPoints", "cboMaturityStrengthType",
+    const char* inputs[] = {"fraMaturity",  "txtNumMaturityPoints", "udNumMaturityPoints", "cboMaturityStrengthType",
                             "txtDatumTemp", "txtActivationEnergy"};
     auto dataShown = [&](bool on) {
         for (const char* name : inputs) EXPECT_EQ(enabled(name), on) << name;
@@ -238,8 +238,8 @@ TEST_F(MaturityForm, TheChoicesTextsAndTheHintPage) {
 
     hosts.popUp.calls.clear();
     static_cast<QAbstractButton*>(widget("cmdWarnMaturity"))->click();
-    const std::vector<std::string> expected = {"page 109", "print 0", "busy 1",  "toolbar 0",
-                                               "size 6000 5250", "caption Maturity", "show", "busy 0"};
+    const std::vector<std::string> expected = {"page 109",       "print 0",          "busy 1", "toolbar 0",
+                                               "size 6000 5250", "caption Maturity", "show",   "busy 0"};
     EXPECT_EQ(hosts.popUp.calls, expected);
 }
 

@@ -84,9 +84,7 @@ protected:
             }
         FAIL() << "no fly ash entry " << data;
     }
-    double slice(int constituent) const {
-        return form.chartMix()->chart()->group(1).Data()->Y(constituent + 1, 1);
-    }
+    double slice(int constituent) const { return form.chartMix()->chart()->group(1).Data()->Y(constituent + 1, 1); }
     static std::string ratioText(double water, double divisor) {
         return platform::automation::FormatNumber(divisor > 0.001 ? water / divisor : 0.0, "0.00");
     }

@@ -31,8 +31,8 @@
 namespace kestravo3 {
 namespace {
 
-using platform::automation::Variant;
 using platform::automation::Val;
+using platform::automation::Variant;
 using platform::forms::ComboBox;
 using platform::forms::OptionButton;
 using platform::forms::TextBox;
@@ -203,7 +203,6 @@ TEST_F(GeneralForm, TheUnitSelectorSetsTheTirePressureUnit) {
     EXPECT_EQ(traffic->GetPropUDT(tl::sTirePressure).iUnit, other);
 }
 
-
 // --- growth -----------------------------------------------------------------------------------
 
 class GrowthForm : public TrafficForms {
@@ -232,8 +231,12 @@ protected:
     }
     bool logisticShown() {
         const bool shown = form.controlWidget("txtGrowth", 0)->isVisibleTo(&form);
-        for (auto [name, index] : {std::pair{"Label1", 7}, {"Label1", 11}, {"Label1", 12}, {"Label1", 13},
-                                   {"txtCrossOverYear", -1}, {"udCrossOverYear", -1}})
+        for (auto [name, index] : {std::pair{"Label1", 7},
+                                   {"Label1", 11},
+                                   {"Label1", 12},
+                                   {"Label1", 13},
+                                   {"txtCrossOverYear", -1},
+                                   {"udCrossOverYear", -1}})
             EXPECT_EQ(form.controlWidget(name, index)->isVisibleTo(&form), shown) << name << index;
         return shown;
     }
@@ -248,8 +251,10 @@ TEST_F(GrowthForm, BindingFillsTheListsTheRangeAndDrawsTheCurve) {
     EXPECT_EQ(functions().itemDataAt(functions().listIndex()), 2);
     EXPECT_EQ(plots().itemDataAt(plots().listIndex()), 1);
     EXPECT_EQ(traffic->GetPropValue(tl::iGrowthFunction).toLong(), 2);
-    EXPECT_EQ(form.control<TextBox>("txtGrowth", 1)->text().toStdString(), traffic->GetPropValue(tl::sGrowthRate).toString());
-    EXPECT_EQ(form.control<TextBox>("txtGrowth", 0)->text().toStdString(), traffic->GetPropValue(tl::sADTFinal).toString());
+    EXPECT_EQ(form.control<TextBox>("txtGrowth", 1)->text().toStdString(),
+              traffic->GetPropValue(tl::sGrowthRate).toString());
+    EXPECT_EQ(form.control<TextBox>("txtGrowth", 0)->text().toStdString(),
+              traffic->GetPropValue(tl::sADTFinal).toString());
     EXPECT_EQ(form.control<TextBox>("txtCrossOverYear")->text().toStdString(),
               traffic->GetPropValue(tl::sCrossOverYear).toString());
     const kv3dom::tProperty year = traffic->GetPropUDT(tl::sCrossOverYear);
@@ -273,8 +278,8 @@ TEST_F(GrowthForm, BindingFillsTheListsTheRangeAndDrawsTheCurve) {
 TEST_F(GrowthForm, EachFunctionShowsItsFormulaAndOnlyTheLogisticOneItsInputs) {
     struct Case {
         int32_t function;
-        int listed;    // the combo's item, -1 none
-        int picture;   // shown afterwards
+        int listed;   // the combo's item, -1 none
+        int picture;  // shown afterwards
         bool logistic;
     };
     // From compound (picture 2): an unknown value keeps the picture it found.
@@ -292,8 +297,7 @@ TEST_F(GrowthForm, EachFunctionShowsItsFormulaAndOnlyTheLogisticOneItsInputs) {
     EXPECT_TRUE(logisticShown());
     const auto* logistic = dynamic_cast<GrowthFormulaPicture*>(form.controlWidget("imgGrowth", 2)->children().value(1));
     ASSERT_TRUE(logistic);
-    EXPECT_EQ(logistic->formulaText().toStdString(),
-              "ADT(t) = ADT_F \u00b7 1 / (1 + e^(r\u00b7(t_c \u2212 t)))");
+    EXPECT_EQ(logistic->formulaText().toStdString(), "ADT(t) = ADT_F \u00b7 1 / (1 + e^(r\u00b7(t_c \u2212 t)))");
 }
 
 TEST_F(GrowthForm, ANewRateReplotsAndANewPlotTypeSetsTheChartUpFirst) {
@@ -525,7 +529,8 @@ void shoot(ChildForm& form, const std::filesystem::path& folder, const std::stri
     form.show();
     const QPixmap shot = form.grab();
     ASSERT_TRUE(shot.save(QString::fromStdString((folder / (name + ".png")).string())));
-    if (const char* keep = std::getenv("KV3_PICTURES")) shot.save(QDir(keep).filePath(QString::fromStdString(name + ".png")));
+    if (const char* keep = std::getenv("KV3_PICTURES"))
+        shot.save(QDir(keep).filePath(QString::fromStdString(name + ".png")));
     const QRect room = form.rect().adjusted(0, 0, 1, 1);
     for (const auto& c : form.Controls()) {
         // The shared unit selector draws wider than its designed width (a known kit matter); the

@@ -111,8 +111,8 @@ TEST_F(AnalysisLTJPCPForm, TheGridShowsBothValuesAtTheLifetimesPoint) {
     const char* headers[] = {"Distress", "Unit", "Lifetime (years)", "Base", "Comparison", "Change", "Change (%)"};
     for (int c = 0; c < 7; ++c) EXPECT_EQ(cell(0, c), headers[c]);
     for (int c = 1; c < 7; ++c) EXPECT_FALSE(grid.ColAllowEdit(c)) << c;
-    const char* titles[] = {"Joint Faulting", "", "Transverse Cracking", "Longitudinal Cracking", "Ride (IRI)",
-                            "Serviceability"};
+    const char* titles[] = {"Joint Faulting",        "",           "Transverse Cracking",
+                            "Longitudinal Cracking", "Ride (IRI)", "Serviceability"};
     for (int r = 1; r <= 6; ++r) EXPECT_EQ(cell(r, 0), titles[r - 1]);
     EXPECT_EQ(cell(1, 1), unitText(analysis->GetPropUDT(kv3dom::ltYDataFaulting1).iUnit));
     EXPECT_EQ(cell(1, 2), "2.13");
@@ -197,15 +197,15 @@ TEST_F(AnalysisLTJPCPForm, ARunCountsItsPointsAgainstTheAnalysisPeriodReadAtEach
     analysis->AddPoint(kv3dom::ltYDataFaulting1, 0, 1.0f);
     setPeriod(10);
     analysis->AddPoint(kv3dom::ltYDataCornerCracking1, 0, 1.0f);
-    EXPECT_EQ(hosts.popUp.calls, (std::vector<std::string>{"status Running Analysis...",
-                                                           "progress " + std::to_string(1.0f / 972.0f),
-                                                           "progress " + std::to_string(2.0f / 492.0f)}));
+    EXPECT_EQ(hosts.popUp.calls,
+              (std::vector<std::string>{"status Running Analysis...", "progress " + std::to_string(1.0f / 972.0f),
+                                        "progress " + std::to_string(2.0f / 492.0f)}));
     // A cancelled run: the view resets the counter, and the next point starts a run.
     form.setXPointProgress(0);
     hosts.popUp.calls.clear();
     analysis->AddPoint(kv3dom::ltYDataRideIndex1, 0, 1.0f);
-    EXPECT_EQ(hosts.popUp.calls, (std::vector<std::string>{"status Running Analysis...",
-                                                           "progress " + std::to_string(1.0f / 492.0f)}));
+    EXPECT_EQ(hosts.popUp.calls,
+              (std::vector<std::string>{"status Running Analysis...", "progress " + std::to_string(1.0f / 492.0f)}));
 }
 
 TEST_F(AnalysisLTJPCPForm, OnlyANewChoiceIsWrittenAndReplottedAndOnlyValuesShowTheStrategyLegend) {
@@ -277,15 +277,13 @@ TEST_F(AnalysisLTJPCPForm, TheTipNamesTheStrategyOrTheAxisAndItsSuffixFollowsThe
         const double y = chart.group(1).Data()->Y(c.series, 21);  // 5 years
         moveTo(5.0, y);
         ASSERT_NE(form.tip(), nullptr);
-        const std::string title =
-            c.method == kv3dom::ltValues
-                ? chart.Header()->Text() + caption("Label1", c.series - 1)
-                : chart.axis(platform::chart::AxisId::Y).Title()->Text();
+        const std::string title = c.method == kv3dom::ltValues
+                                      ? chart.Header()->Text() + caption("Label1", c.series - 1)
+                                      : chart.axis(platform::chart::AxisId::Y).Title()->Text();
         EXPECT_EQ(form.tip()->sTitle(), title);
         const std::string suffix =
             std::string(c.suffix) == "unit" ? " " + cell(c.distress - 1, 1) : std::string(c.suffix);
-        EXPECT_EQ(form.tip()->sTipText(),
-                  "5.00 years\r\n" + platform::automation::Format(Variant(y), "0.00") + suffix);
+        EXPECT_EQ(form.tip()->sTipText(), "5.00 years\r\n" + platform::automation::Format(Variant(y), "0.00") + suffix);
     }
     // More than 5 pixels from every point: the text is emptied.
     const auto& group = form.chartAnalysis()->chart()->group(1);

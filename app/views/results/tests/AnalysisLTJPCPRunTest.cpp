@@ -59,8 +59,8 @@ protected:
         comparison_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
         comparison_->geometry()->SetPropValue(kIncludeDowels, Variant(true));
         // Two inches thicker than the base slab.
-        const double thickness = platform::automation::Val(
-            comparison_->geometry()->GetPropValue(kv3dom::sSlabThicknessNew).toString());
+        const double thickness =
+            platform::automation::Val(comparison_->geometry()->GetPropValue(kv3dom::sSlabThicknessNew).toString());
         comparison_->geometry()->SetPropValue(kv3dom::sSlabThicknessNew, Variant(Format(Variant(thickness + 2), "0")));
         base_->SetPropValue(kv3dom::sTitle, Variant("Plain JPCP"));
         comparison_->SetPropValue(kv3dom::sTitle, Variant("Doweled JPCP"));
@@ -128,7 +128,8 @@ protected:
         const QPixmap shot = widget.grab();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QString::fromStdString((dir_ / name).string())));
-        if (const char* keep = std::getenv("KV3_PICTURES")) shot.save(QDir(keep).filePath(QString::fromStdString(name)));
+        if (const char* keep = std::getenv("KV3_PICTURES"))
+            shot.save(QDir(keep).filePath(QString::fromStdString(name)));
     }
     static void choose(frm_AnalysisLTJPCP& page, const char* combo, int32_t data) {
         auto* c = page.control<ComboBox>(combo);
