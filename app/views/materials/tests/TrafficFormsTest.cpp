@@ -15,7 +15,7 @@
 #include "app/views/materials/GrowthFormulaPicture.h"
 #include "app/views/materials/frm_TLGeneral.h"
 #include "app/views/materials/frm_TLGrowth.h"
-#include "app/views/materials/frm_TLSpectra.h"
+#include "app/views/materials/frm_TLAxleLoads.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartData.h"
 #include "platform/chart/ChartGroup.h"

@@ -1,4 +1,4 @@
-#include "app/views/materials/frm_TLSpectra.h"
+#include "app/views/materials/frm_TLAxleLoads.h"
 
 #include "app/frame/services/mod_Main.h"
 #include "platform/automation/Format.h"
