@@ -7,7 +7,8 @@
 
 namespace kv3dom {
 class Application;
-}
+class clsDefinitions;
+}  // namespace kv3dom
 namespace ovutillib {
 class clsOVWindowLibrary;
 }
@@ -22,6 +23,8 @@ extern std::string gsPathApp;
 extern std::shared_ptr<kv3dom::Application> gApplication;
 // gApplication; raises Object variable not set (91) before start-up made it.
 kv3dom::Application& TheApplication();
+// The application's definitions; raises Object variable not set (91) when there are none yet.
+std::shared_ptr<kv3dom::clsDefinitions> TheDefinitions();
 // The window library of the shared components (showing windows without focus, redraw).
 extern std::shared_ptr<ovutillib::clsOVWindowLibrary> gWindowLibrary;
 // Screen twips per pixel, whole numbers (15 at 96 dots per inch).

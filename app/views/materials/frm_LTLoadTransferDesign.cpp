@@ -70,12 +70,6 @@ constexpr BarKind kBars[] = {{lt::iTieBarSize, kTieBarSizes}, {lt::iDowelSize, k
 
 int32_t longOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
 
-std::shared_ptr<kv3dom::clsDefinitions> definitions() {
-    auto d = gApplication ? gApplication->clsDefinitions() : nullptr;
-    if (!d) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
-    return d;
-}
-
 }  // namespace
 
 frm_LTLoadTransferDesign::frm_LTLoadTransferDesign(QWidget* parent)
@@ -114,7 +108,7 @@ void frm_LTLoadTransferDesign::setClsLTDesign(std::shared_ptr<kv3dom::clsLTDesig
 
 void frm_LTLoadTransferDesign::InitControls() {
     if (!mclsLTDesign) return;
-    const auto defs = definitions();
+    const auto defs = TheDefinitions();
     // The filling runs with the form's writes active: a list that selects its first item
     // as it fills would write it, so the fills run as a refresh and select nothing.
     Refresh scope(*this);

@@ -61,12 +61,6 @@ constexpr Member kLogisticGroup[] = {{"Label1", 7},  {"txtGrowth", 0},         {
 
 int32_t longOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
 
-std::shared_ptr<kv3dom::clsDefinitions> definitions() {
-    auto d = gApplication ? gApplication->clsDefinitions() : nullptr;
-    if (!d) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
-    return d;
-}
-
 }  // namespace
 
 frm_TLGrowth::frm_TLGrowth(QWidget* parent) : ChildForm(kWidth, kHeight, 6540, 4700, parent) {}
@@ -145,7 +139,7 @@ void frm_TLGrowth::setClsTrafficLoading(std::shared_ptr<kv3dom::clsTrafficLoadin
 
 void frm_TLGrowth::InitControls() {
     if (!mclsTrafficLoading) return;
-    const auto defs = definitions();
+    const auto defs = TheDefinitions();
     {
         // A list selects its first item as it fills; that is no user choice.
         Refresh scope(*this);

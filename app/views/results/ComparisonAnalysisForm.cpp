@@ -17,11 +17,7 @@ using platform::forms::ComboBox;
 
 void ComparisonAnalysisForm::SetLocationTitle() { SetLocationLabel("Strategy Comparison - Comparison Analysis"); }
 
-std::shared_ptr<kv3dom::clsDefinitions> ComparisonAnalysisForm::definitions() {
-    auto d = gApplication ? gApplication->clsDefinitions() : nullptr;
-    if (!d) throw platform::automation::ComError(91, "", "Object variable or With block variable not set");
-    return d;
-}
+std::shared_ptr<kv3dom::clsDefinitions> ComparisonAnalysisForm::definitions() { return TheDefinitions(); }
 
 void ComparisonAnalysisForm::setClsComparison(std::shared_ptr<kv3dom::clsComparison> comparison) {
     comparison_ = std::move(comparison);
