@@ -6,6 +6,7 @@
 
 #include "app/frame/frm_Options.h"
 #include "app/frame/mod_Main.h"
+#include "app/frame/views/ViewFactory.h"
 #include "platform/system/YieldHook.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         return 0;
     });
     kestravo3::RegisterProgramClasses();
+    kestravo3::RegisterViews();
     kestravo3::mod_Main::setOptionsDialog(&kestravo3::ShowOptionsDialog);
     kestravo3::StartupSettings settings;
     settings.programFolder = QCoreApplication::applicationDirPath().toStdString();
