@@ -240,6 +240,25 @@ TEST_F(ComparisonsViewTest, TheViewReleasesItsFormsInOrderWithoutUnloadingThem) 
     EXPECT_EQ(bound, c);
 }
 
+TEST_F(ComparisonsViewTest, APageLoadedBeforeTheFontGrowsKeepsItsGridRightOfItsControls) {
+    const auto c = comparisonOf(project, kEarlyAgeJPCP);
+    bindAndShow(project, c);
+    clickNode("analysis");
+    frm_CompAnalysisEAJPCP& page = view->analysisEAJPCPForm();
+    auto rightOfControls = [&page] {
+        int right = 0;
+        for (const char* name : {"cboComparisonType", "Frame1", "Frame5"})
+            if (QWidget* w = page.controlWidget(name)) right = std::max(right, w->geometry().right());
+        return right;
+    };
+    ASSERT_GT(rightOfControls(), 0);
+    EXPECT_GT(page.grdAnalysis().widget()->x(), rightOfControls());
+    platform::forms::testing::ApplicationFontPoints font(14);
+    QCoreApplication::processEvents();
+    ASSERT_GT(page.fontScale(), 1.2);
+    EXPECT_GT(page.grdAnalysis().widget()->x(), rightOfControls());
+}
+
 // The two pages of a comparison in the window, at the platform's default font and at 14 pt.
 class ComparisonsViewPicturesTest : public ComparisonsViewTest, public ::testing::WithParamInterface<int> {};
 
