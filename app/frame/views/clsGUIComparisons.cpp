@@ -46,8 +46,7 @@ void clsGUIComparisons::NodeSelect(const std::string& sKey) {
         ShowChildForm(comparison_.loaded());
     } else if (sKey == "analysis") {
         if (currentAnalysis_) {
-            currentAnalysis_->Load();
-            ShowChildForm(*currentAnalysis_);
+            ShowChildForm(*currentAnalysis_);  // loaded when it became current
         } else if (gHelperForm) {
             // A comparison of a type without an analysis page (or none bound yet).
             gHelperForm->SetContents(kHintNoAnalysis);
