@@ -50,8 +50,7 @@ class Kv3ProjectEventsTest : public Kv3StartupTest {
 protected:
     void SetUp() override {
         Kv3StartupTest::SetUp();
-        storeOption("Options", "EnvDataPath", envDataFolder());
-        storeOption("Options", "CreateNewProject", "False");
+        storeQuietStartOptions();
         // New strategies convert their template's units through the build's conversion library.
         kv3dom::sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
         setViewFactory([this](ViewKind kind) -> std::shared_ptr<IGUIView> {
@@ -64,15 +63,8 @@ protected:
             }
             return nullptr;
         });
-        StartupSettings settings;
-        settings.programFolder = programFolder();
-        settings.createMainWindow = [this] {
-            auto w = std::make_unique<NewProjectMDI>();
-            window = w.get();
-            return w;
-        };
-        mod_Main::Main(settings);
-        ASSERT_TRUE(gMDI);
+        window = startWindow<NewProjectMDI>(programFolder());
+        ASSERT_TRUE(window);
         gComparisonsView = comparisonsView;
         boxes.clear();
     }
