@@ -114,11 +114,11 @@ public:
     void lvStrategies_KeyUp(int32_t KeyCode);
     bool bListEditAccepted() const { return bListEditAccepted_; }
     void setBListEditAccepted(bool accepted) { bListEditAccepted_ = accepted; }
-    // Filled by the documents and the views (stand-ins until they land): the window back to
-    // no project; a list row made current; a strategy view's analysis state.
+    // The window back to no project; a list row made current.
     virtual void CloseProjectView(bool bHideContents);
     virtual void SetCurrentStrategy(QTreeWidgetItem* oItem);
-    virtual void SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis);
+    // A strategy view's results flag (a view without one is left alone).
+    void SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis);
     // A command's Enabled, kept also while it is hidden (a hidden action reads as disabled).
     static void setCommandEnabled(QAction& action, bool on);
     static bool isCommandEnabled(const QAction& action);
@@ -145,13 +145,25 @@ public:
     // Every way of opening files: the single name when iNumFiles is 1, else the names; the
     // first supported one opens after the open project was closed.
     virtual void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles);
-    // The strategy-type combo for giProjectType, the first entry chosen (stand-in until the
-    // views: fills the combo only).
+    // The strategy-type combo for giProjectType, the first entry chosen (its handler sets
+    // giStrategyType).
     virtual void FillStrategyTypeCombo();
-    // mo_Projects taken from the application once, with its "Remove" sink.
+    // The combo's entry chosen by the program; the combo's handler runs as after a click.
+    void SelectStrategyTypeEntry(int index);
+    // mo_Projects taken from the application once; its events reach mo_Projects_DataChange.
     void BindProjectList();
-    platform::automation::Event<const std::string&, const platform::automation::Variant&,
-                                const platform::automation::Variant&>::Connection mo_ProjectsSink_;
+    // The events of mo_Project, mo_Strategies and mo_Comparisons reach their handlers until
+    // the project closes (CloseProjectView ends them).
+    void BindProjectSinks();
+    void ReleaseProjectSinks();
+    using NamedEvent = platform::automation::Event<const std::string&, const platform::automation::Variant&,
+                                                   const platform::automation::Variant&>;
+    using IdEvent = platform::automation::Event<int32_t, const platform::automation::Variant&,
+                                                const platform::automation::Variant&>;
+    NamedEvent::Connection mo_ProjectsSink_;
+    NamedEvent::Connection mo_ProjectSink_;
+    IdEvent::Connection mo_StrategiesSink_;
+    IdEvent::Connection mo_ComparisonsSink_;
 
     // Asks about unsaved changes before the window closes: False keeps it open.
     bool ConfirmClose();
@@ -246,15 +258,12 @@ public:
     // A navigation button: the strategy and comparison commands, or in the project view the
     // project view's map tools (one of Select, Zoom In and Pan stays pressed).
     void tbNavBar_ButtonClick(const std::string& key);
-    // What the project documents and the pop-up give the commands (stand-ins until they land):
-    // a new project started (False: the dialog was cancelled), the strategy-type combo filled,
-    // the report shown in the pop-up, its scroll bars for the next page, whether it shows, the
-    // project view's map made anew, and the forms the views have loaded.
-    virtual void ShowReport();
-    virtual void SetPopUpScroll(bool bScroll);
-    virtual bool popUpShown() const;
-    virtual void InitProjectMap();
-    virtual std::vector<IGUIForm*> loadedForms() const;
+    // Whether the pop-up window shows.
+    bool popUpShown() const;
+    // The project view's map layers made anew (a project view without a map: nothing).
+    void InitProjectMap();
+    // Every form the views have loaded and the shown one, each once.
+    std::vector<IGUIForm*> loadedForms() const;
     // --- Strategy and comparison commands and the analysis run (frm_MDINavBar.cpp).
     // Runs a strategy, comparison or run command by its key (compared exactly); failures are
     // logged, and the window is enabled again at the end.
@@ -277,8 +286,7 @@ public:
     void FillValidationTree();
     QLabel* lblValidation() const { return lblValidation_; }
     // The current strategy's events reach mo_Strategy_DataChange while it is current.
-    platform::automation::Event<int32_t, const platform::automation::Variant&,
-                                const platform::automation::Variant&>::Connection mo_StrategySink_;
+    IdEvent::Connection mo_StrategySink_;
     // --- end of views and lists
     // A menu item by its name; nullptr for none.
     QAction* menuItem(const std::string& name) const;
@@ -339,6 +347,8 @@ private:
     void releaseWindowObjects();
     void removeProject(const std::string& key);
     void showNoItemsHint(int32_t contents);
+    // mo_Strategy released with its sink.
+    void releaseCurrentStrategy();
     void connectOwnCommand(const std::string& name, QAction* action);
     std::string askSaveAsName();
     QWidget* picOuterToolbar_ = nullptr;

@@ -2,8 +2,11 @@
 
 #include "app/frame/Views.h"
 #include "app/frame/mod_Main.h"
+#include "app/frame/views/clsEACRCP.h"
+#include "app/frame/views/clsEAJPCP.h"
 #include "app/frame/views/clsGUIComparisons.h"
 #include "app/frame/views/clsGUIProject.h"
+#include "app/frame/views/clsLTJPCP.h"
 
 namespace kestravo3 {
 
@@ -14,6 +17,12 @@ void RegisterViews() {
             return std::make_shared<clsGUIProject>();
         case ViewKind::Comparisons:
             return std::make_shared<clsGUIComparisons>();
+        case ViewKind::EarlyAgeJPCP:
+            return std::make_shared<clsEAJPCP>();
+        case ViewKind::EarlyLifeCRCP:
+            return std::make_shared<clsEACRCP>();
+        case ViewKind::LongTermJPCP:
+            return std::make_shared<clsLTJPCP>();
         default:
             return nullptr;
         }
