@@ -28,6 +28,7 @@
 
 #include "app/frame/mod_Main.h"
 #include "app/frame/Views.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "app/frame/ImageLists.h"
 #include "app/frame/MainMenuTable.h"
 #include "app/frame/services/mod_Main.h"
@@ -575,6 +576,24 @@ void frm_MDI::focusStrategyList() { lvStrategies_->setFocus(Qt::TabFocusReason);
 bool frm_MDI::validationTreeVisible() const { return picValidation_->isVisibleTo(const_cast<frm_MDI*>(this)); }
 void frm_MDI::focusValidationTree() { tvValidation_->setFocus(Qt::BacktabFocusReason); }
 void frm_MDI::focusContentsTree() { tvContents_->setFocus(Qt::TabFocusReason); }
+
+int frm_MDI::contentsNodeCount() const {
+    int count = 0;
+    for (QTreeWidgetItemIterator it(tvContents_); *it; ++it) ++count;
+    return count;
+}
+
+bool frm_MDI::contentsNodeExists(const std::string& key) const {
+    return contentsNodeWithKey(*tvContents_, key) != nullptr;
+}
+
+void frm_MDI::addContentsNode(const std::string& key, const std::string& text, const std::string& image) {
+    auto* node = new QTreeWidgetItem(tvContents_, {QString::fromStdString(text)});
+    node->setData(0, Qt::UserRole, QString::fromStdString(key));
+    node->setIcon(0, ImageListIcon("imlTree", image));
+}
+
+void frm_MDI::removeContentsNode(const std::string& key) { delete contentsNodeWithKey(*tvContents_, key); }
 
 void frm_MDI::setStatusText(const QString& text) { statusPanel_->setText(text); }
 void frm_MDI::setStatusClearTimer(bool on) {
