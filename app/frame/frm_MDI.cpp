@@ -481,6 +481,10 @@ void frm_MDI::buildContentsPane() {
     lvStrategies_->setObjectName(QStringLiteral("lvStrategies"));
     lvStrategies_->setHeaderLabels({QStringLiteral("Strategy"), QStringLiteral("Status")});
     lvStrategies_->setRootIsDecorated(false);
+    // The title takes the room the status text leaves.
+    lvStrategies_->header()->setStretchLastSection(false);
+    lvStrategies_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lvStrategies_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lvStrategies_->viewport()->installEventFilter(this);
     lvStrategies_->installEventFilter(this);
     // A label edited in place is handed over when its editor commits, with the edited text.
@@ -730,7 +734,10 @@ void frm_MDI::Form_Load() {
     mo_ScrollBars_->VScrollEvent.advise([this](int32_t p) { ScrollChildForm(false, p); });
     BindProjectList();
     mbShowValidation_ = true;
+    ArrangeToolbars();
     ShowValidationWindow(gOptions ? gOptions->bShowValidation() : true);
+    // The pane ends where the strategy combo above it ends.
+    SetContentsWidth(cboStrategy_->x() + cboStrategy_->width() + picNavBar_->x());
     const bool statusShown = gOptions ? gOptions->bShowStatusBar() : true;
     statusBar()->setVisible(statusShown);
     menuItem("mnuViewStatusBar")->setChecked(statusShown);

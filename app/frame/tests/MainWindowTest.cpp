@@ -3,6 +3,7 @@
 #include "app/frame/tests/StartupFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QPushButton>
 #include <QToolBar>
@@ -539,6 +540,22 @@ TEST_F(Kv3MainWindowTest, TheContentsTreeIsReachedByNodeKeyAtEveryDepth) {
     EXPECT_EQ(tree.topLevelItemCount(), 2);
     tree.clear();
     EXPECT_EQ(host.contentsNodeCount(), 0);
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, TheLeftPaneEndsUnderTheStrategyCombosEnd) {
+    QComboBox* combo = window->cboStrategy();
+    QWidget* band = combo->parentWidget()->parentWidget();
+    const int comboEnd = combo->mapTo(band, QPoint(combo->width(), 0)).x();
+    EXPECT_EQ(window->picContents()->width(), comboEnd);
+    EXPECT_EQ(window->tvContents()->width(), comboEnd);
+    EXPECT_EQ(window->lvStrategies()->width(), comboEnd);
+    EXPECT_EQ(window->tbView()->x(), comboEnd);  // the view buttons start there too
 }
 
 }  // namespace
