@@ -114,11 +114,11 @@ public:
     void lvStrategies_KeyUp(int32_t KeyCode);
     bool bListEditAccepted() const { return bListEditAccepted_; }
     void setBListEditAccepted(bool accepted) { bListEditAccepted_ = accepted; }
-    // Filled by the documents and the views (stand-ins until they land): the window back to
-    // no project; a list row made current; a strategy view's analysis state.
+    // The window back to no project; a list row made current.
     virtual void CloseProjectView(bool bHideContents);
     virtual void SetCurrentStrategy(QTreeWidgetItem* oItem);
-    virtual void SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis);
+    // A strategy view's results flag (a view without one is left alone).
+    void SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis);
     // A command's Enabled, kept also while it is hidden (a hidden action reads as disabled).
     static void setCommandEnabled(QAction& action, bool on);
     static bool isCommandEnabled(const QAction& action);
@@ -246,15 +246,12 @@ public:
     // A navigation button: the strategy and comparison commands, or in the project view the
     // project view's map tools (one of Select, Zoom In and Pan stays pressed).
     void tbNavBar_ButtonClick(const std::string& key);
-    // What the project documents and the pop-up give the commands (stand-ins until they land):
-    // a new project started (False: the dialog was cancelled), the strategy-type combo filled,
-    // the report shown in the pop-up, its scroll bars for the next page, whether it shows, the
-    // project view's map made anew, and the forms the views have loaded.
-    virtual void ShowReport();
-    virtual void SetPopUpScroll(bool bScroll);
-    virtual bool popUpShown() const;
-    virtual void InitProjectMap();
-    virtual std::vector<IGUIForm*> loadedForms() const;
+    // Whether the pop-up window shows.
+    bool popUpShown() const;
+    // The project view's map layers made anew (a project view without a map: nothing).
+    void InitProjectMap();
+    // Every form the views have loaded and the shown one, each once.
+    std::vector<IGUIForm*> loadedForms() const;
     // --- Strategy and comparison commands and the analysis run (frm_MDINavBar.cpp).
     // Runs a strategy, comparison or run command by its key (compared exactly); failures are
     // logged, and the window is enabled again at the end.

@@ -244,7 +244,7 @@ bool frm_MDI::OpenKV3Project(const std::string& sFile, bool& bSetFile) {
         const ovevent::ErrObject error = ovevent::currentErrObject();
         SetStatusText("", false);
         if (gEventLog) gEventLog->AddEvent(error, "frm_MDI.OpenKV3Project - " + sFile, "", -1);
-        if (gPopUpForm && gPopUpForm->isVisible()) HidePopUp();
+        if (popUpShown()) HidePopUp();
     }
     return result;
 }

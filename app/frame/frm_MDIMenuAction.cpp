@@ -11,6 +11,7 @@
 
 #include "app/frame/Views.h"
 #include "app/frame/frm_MDI.h"
+#include "app/frame/frm_PopUp.h"
 #include "app/frame/mod_Main.h"
 #include "app/frame/services/PopUpWindow.h"
 #include "app/frame/services/ProgramState.h"
@@ -230,8 +231,10 @@ void showBusyPage(int32_t page, const std::string& caption, bool toolbar, float 
     yield();
 }
 
+bool frm_MDI::popUpShown() const { return gPopUpForm && gPopUpForm->isVisible(); }
+
 void frm_MDI::AboutCommand() {
-    SetPopUpScroll(false);
+    if (gPopUpForm) gPopUpForm->setBScroll(false);
     yield();
     showBusyPage(105, "About...", false, 600, 450);
     if (gPopUp) gPopUp->setBBusy(false);
@@ -261,7 +264,7 @@ void frm_MDI::PrintCommand() {
                                                          gOptions ? gOptions->bEAJPCPFill() : true);
     yield();
     if (written) {
-        ShowReport();
+        if (gPopUpForm) gPopUpForm->ShowReport();
         if (gPopUp) gPopUp->EnablePrintButtons(true);
     } else if (gPopUp) {
         gPopUp->ShowResourcePage(103);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/frame/StrategyListRows.h"
 #include "app/frame/Views.h"
 #include "app/frame/frm_Helper.h"
 #include "app/frame/frm_MDI.h"
@@ -72,10 +73,10 @@ void tellFailedRun() {
     SetStatusText("Analysis Failed", true);
 }
 
-std::string itemKey(const QTreeWidgetItem& item) { return item.data(0, Qt::UserRole).toString().toStdString(); }
+std::string itemKey(const QTreeWidgetItem& item) { return listRowKey(item).toStdString(); }
 
 // The list's selected item; nullptr for none.
-QTreeWidgetItem* selectedItem(const QTreeWidget& list) {
+QTreeWidgetItem* selectedRow(const QTreeWidget& list) {
     QTreeWidgetItem* item = list.currentItem();
     return item && item->isSelected() ? item : nullptr;
 }
@@ -202,12 +203,12 @@ private:
         v->ShowCurrentNode();
     }
 
-    // An early-age JPCP view already on one of its result nodes stays there.
+    // An early-age JPCP view that remembers one of its result nodes, shown in a form, stays there.
     bool keepsEarlyAgeNode() const {
         if (kind_->strategyType != 3) return false;
         if (!gCurrentForm || dynamic_cast<frm_Helper*>(gCurrentForm)) return false;
-        const QTreeWidgetItem* node = w_.tvContents()->currentItem();
-        const std::string key = node ? itemKey(*node) : std::string();
+        const auto* strategyView = dynamic_cast<const IStrategyView*>(view());
+        const std::string key = strategyView ? strategyView->sCurrentNode() : std::string();
         return key == "eajanalysis" || key == "dowelanalysis" || key == "analysisevap";
     }
 
@@ -332,7 +333,7 @@ void frm_MDI::MenuActionNavBar(const std::string& sKey) {
          }},
         {"CompareDelete",
          [](frm_MDI& w) {
-             QTreeWidgetItem* item = selectedItem(*w.lvStrategies());
+             QTreeWidgetItem* item = selectedRow(*w.lvStrategies());
              if (item && w.mo_Comparisons) w.mo_Comparisons->Remove(Variant(itemKey(*item)));
          }},
         {"StrategyAdd",
@@ -354,7 +355,7 @@ void frm_MDI::MenuActionNavBar(const std::string& sKey) {
          }},
         {"StrategyCopy",
          [](frm_MDI& w) {
-             QTreeWidgetItem* item = selectedItem(*w.lvStrategies());
+             QTreeWidgetItem* item = selectedRow(*w.lvStrategies());
              if (!item || !w.mo_Project) return;
              SetMousePointer(11, &w);
              const std::string key = w.mo_Project->DuplicateStrategy(itemKey(*item));
@@ -364,7 +365,7 @@ void frm_MDI::MenuActionNavBar(const std::string& sKey) {
          }},
         {"StrategyDelete",
          [](frm_MDI& w) {
-             QTreeWidgetItem* item = selectedItem(*w.lvStrategies());
+             QTreeWidgetItem* item = selectedRow(*w.lvStrategies());
              if (!item || !w.mo_Strategies) return;
              const std::string key = itemKey(*item);
              w.setEnabled(false);

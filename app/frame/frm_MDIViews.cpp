@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "app/frame/StrategyListRows.h"
 #include "app/frame/Views.h"
 #include "app/frame/frm_MDI.h"
+#include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/clsKV3Options.h"
+#include "app/frame/services/mod_Main.h"
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/clsProjectInfo.h"
@@ -257,6 +261,26 @@ void frm_MDI::SetCurrentStrategy(QTreeWidgetItem* oItem) {
             mo_Comparison = mo_Comparisons ? mo_Comparisons->Item(Variant(key)) : nullptr;
         if (gCurrentView) gCurrentView->SetFormClasses(nullptr, mo_Project, mo_Comparison);
     }
+}
+
+void frm_MDI::SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis) {
+    if (auto* strategyView = dynamic_cast<IStrategyView*>(&view)) strategyView->setBHasAnalysis(bHasAnalysis);
+}
+
+void frm_MDI::InitProjectMap() {
+    if (auto* projectView = dynamic_cast<IProjectView*>(gProjectView.get())) projectView->InitMap();
+}
+
+std::vector<IGUIForm*> frm_MDI::loadedForms() const {
+    std::vector<IGUIForm*> forms;
+    const auto add = [&forms](IGUIForm* form) {
+        if (form && std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+    };
+    for (const auto& view : {gProjectView, gShortTermView, gLongTermView, gComparisonsView})
+        if (const auto* owner = dynamic_cast<const IViewForms*>(view.get()))
+            for (IGUIForm* form : owner->loadedForms()) add(form);
+    add(gCurrentForm);  // the shown form, whoever loaded it
+    return forms;
 }
 
 void frm_MDI::FillValidationTree() {

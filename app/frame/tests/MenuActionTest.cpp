@@ -1,11 +1,13 @@
 // The main window's command dispatcher: keys compared exactly, saving, a new project over a
 // changed one, pasting, the options' unit change, and a failing command's event.
 #include "app/frame/tests/StartupFixture.h"
+#include "app/frame/tests/RecordingViews.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 
+#include "app/frame/frm_PopUp.h"
 #include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/PopUpWindow.h"
 #include "app/frame/services/clsKV3Options.h"
@@ -161,15 +163,66 @@ TEST_F(Kv3MenuActionTest, OptionsConvertOnlyAnOpenProject) {
     }
 }
 
+// A form that counts its refreshes; a failing one throws from it.
+class CountingForm : public IGUIForm {
+public:
+    explicit CountingForm(bool fails = false) : fails_(fails) {}
+    QWidget* formWindow() override { return &window_; }
+    std::string formTypeName() const override { return "frm_Counting"; }
+    void LoadAllData() override {
+        ++loads;
+        if (fails_) throw std::runtime_error("form failed");
+    }
+    int loads = 0;
+
+private:
+    QWidget window_;
+    bool fails_;
+};
+
+TEST_F(Kv3MenuActionTest, OptionsRemakeTheMapAndRefreshEveryLoadedFormOnce) {
+    auto projectView = std::make_shared<RecordingProjectView>();
+    auto earlyAge = std::make_shared<RecordingStrategyView>();
+    auto longTerm = std::make_shared<RecordingStrategyView>();
+    CountingForm info, shared, failing(true), after, shown;
+    projectView->forms = {&info};
+    earlyAge->forms = {&shared, &failing, &after};
+    longTerm->forms = {&shared};  // a form two views hold
+    gProjectView = projectView;
+    gShortTermView = earlyAge;
+    gLongTermView = longTerm;
+    gCurrentForm = &shown;  // shown, though no view names it
+    auto project = openProject("/data/Road.kv3", false);
+    // The map is made anew only when the dialog asked for it, and the flag is cleared.
+    onOptions = [] { gOptions->bInitMap(true); };
+    window->MenuAction("Options");
+    EXPECT_EQ(projectView->count("InitMap"), 1);
+    EXPECT_FALSE(gOptions->bInitMap());
+    EXPECT_EQ(info.loads + shown.loads, 0);  // no unit change: no refresh
+    onOptions = [] { gOptions->bMetric(!gOptions->bMetric()); };
+    window->MenuAction("Options");
+    EXPECT_EQ(projectView->count("InitMap"), 1);
+    for (const CountingForm* form : {&info, &shared, &failing, &after, &shown}) EXPECT_EQ(form->loads, 1);
+    EXPECT_EQ(popUp.calls.back(), "hide");
+    gApplication->Projects()->Remove(platform::automation::Variant(project->sKey()));
+    ReleaseViews();
+}
+
 TEST_F(Kv3MenuActionTest, AFailingCommandIsLoggedUnderItsKeyAndHidesThePopUp) {
     ASSERT_TRUE(gEventLog);
     gAppManager = std::make_shared<MemberlessObject>();
-    window->popUpVisible = true;
     const int32_t before = gEventLog->colEvents()->Count();
-    window->MenuAction("FileChecker");
-    ASSERT_EQ(gEventLog->colEvents()->Count(), before + 1);
-    EXPECT_EQ(gEventLog->colEvents()->Item(before + 1)->sSource(), "frm_MDI.MenuAction - FileChecker");
-    EXPECT_EQ(popUp.calls.back(), "hide");
+    for (bool shown : {false, true}) {
+        gPopUpForm->setVisible(shown);
+        popUp.calls.clear();
+        window->MenuAction("FileChecker");
+        ASSERT_EQ(gEventLog->colEvents()->Count(), before + (shown ? 2 : 1));
+        EXPECT_EQ(gEventLog->colEvents()->Item(gEventLog->colEvents()->Count())->sSource(),
+                  "frm_MDI.MenuAction - FileChecker");
+        // Hidden only when it shows.
+        EXPECT_EQ(popUp.calls, shown ? std::vector<std::string>{"hide"} : std::vector<std::string>{}) << shown;
+    }
+    gPopUpForm->hide();
     gAppManager.reset();
 }
 

@@ -1,6 +1,7 @@
 // The main window's handling of the model's events and of the list and combo: removals, the
 // long-term references, a modified strategy's view, renaming, the strategy-type combo.
 #include "app/frame/tests/StartupFixture.h"
+#include "app/frame/tests/RecordingViews.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -21,19 +22,6 @@ namespace kestravo3::testing {
 namespace {
 
 using platform::automation::Variant;
-
-// A view that does nothing (the tests compare which view the window names).
-class QuietView : public IGUIView {
-public:
-    void NodeSelect(const std::string&) override {}
-    void InitTreeView(QTreeWidget*) override {}
-    void LoadForms() override {}
-    void ShowCurrentNode() override {}
-    void SetFormClasses(const std::shared_ptr<kv3dom::clsStrategy>&, const std::shared_ptr<kv3dom::Project>&,
-                        const std::shared_ptr<kv3dom::clsComparison>&) override {}
-    void ButtonPress(const std::string&) override {}
-    Variant GetPropValue(const std::string&) override { return {}; }
-};
 
 class Kv3ModelEventsTest : public Kv3StartedWindowTest {
 protected:
@@ -98,9 +86,10 @@ TEST_F(Kv3ModelEventsTest, ALongTermStrategyLosesOnlyItsReferencesToTheRemovedOn
 }
 
 TEST_F(Kv3ModelEventsTest, AModifiedStrategyResetsOnlyTheViewOfItsOwnKind) {
-    gShortTermView = std::make_shared<QuietView>();
-    gLongTermView = std::make_shared<QuietView>();
-    gProjectView = std::make_shared<QuietView>();
+    // The project view has no results flag: naming it must not reach a strategy view.
+    gShortTermView = std::make_shared<RecordingStrategyView>();
+    gLongTermView = std::make_shared<RecordingStrategyView>();
+    gProjectView = std::make_shared<RecordingProjectView>();
     giProjectType = 3;
     struct Case {
         const char* strategyKey;
@@ -116,11 +105,18 @@ TEST_F(Kv3ModelEventsTest, AModifiedStrategyResetsOnlyTheViewOfItsOwnKind) {
         {"KV3ST2", gShortTermView, 4, false},  // another status
     };
     for (const Case& c : cases) {
-        window->analysisResets.clear();
+        for (const auto& view : {gShortTermView, gLongTermView, gProjectView})
+            static_cast<RecordingView&>(*view).calls.clear();
         window->mo_Strategy = strategy(c.strategyKey);
         gCurrentView = c.current;
         window->mo_Strategy_DataChange(kv3dom::iStatus, Variant(c.status));
-        EXPECT_EQ(!window->analysisResets.empty(), c.reset) << c.strategyKey << " " << c.status;
+        // Only the current view, and only when it shows the strategy's kind, drops its results.
+        for (const auto& view : {gShortTermView, gLongTermView, gProjectView}) {
+            const auto& calls = static_cast<RecordingView&>(*view).calls;
+            const bool expected = c.reset && view == c.current;
+            EXPECT_EQ(calls, expected ? std::vector<std::string>{"bHasAnalysis False"} : std::vector<std::string>{})
+                << c.strategyKey << " " << c.status;
+        }
     }
 }
 

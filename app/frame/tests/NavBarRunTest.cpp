@@ -2,6 +2,7 @@
 // scripted engine bridge: the run road single and batch by strategy type and result, the save
 // offer, the long-term checks, failures inside the road, validation, the list commands.
 #include "app/frame/tests/StartupFixture.h"
+#include "app/frame/tests/RecordingViews.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "app/frame/Views.h"
 #include "app/frame/frm_PopUp.h"
+#include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/PopUpWindow.h"
 #include "app/frame/services/clsKV3Options.h"
 #include "app/frame/services/mod_Main.h"
@@ -77,25 +79,6 @@ public:
                                                   });
         return table;
     }
-};
-
-// A strategy view that records what the window asks of it.
-class RecordingView : public IGUIView {
-public:
-    void NodeSelect(const std::string& sKey) override { calls.push_back("NodeSelect " + sKey); }
-    void InitTreeView(QTreeWidget*) override {}
-    void LoadForms() override {}
-    void ShowCurrentNode() override {
-        calls.push_back("ShowCurrentNode");
-        if (failShowing) throw std::runtime_error("view failed");
-    }
-    void SetFormClasses(const std::shared_ptr<kv3dom::clsStrategy>&, const std::shared_ptr<kv3dom::Project>&,
-                        const std::shared_ptr<kv3dom::clsComparison>&) override {}
-    void ButtonPress(const std::string& sKey) override { calls.push_back("ButtonPress " + sKey); }
-    Variant GetPropValue(const std::string&) override { return {}; }
-    int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
-    std::vector<std::string> calls;
-    bool failShowing = false;
 };
 
 class Kv3NavBarRunTest : public Kv3StartedWindowTest {
@@ -174,8 +157,8 @@ protected:
     }
 
     BridgeScript script;
-    std::shared_ptr<RecordingView> shortTerm = std::make_shared<RecordingView>();
-    std::shared_ptr<RecordingView> longTerm = std::make_shared<RecordingView>();
+    std::shared_ptr<RecordingStrategyView> shortTerm = std::make_shared<RecordingStrategyView>();
+    std::shared_ptr<RecordingStrategyView> longTerm = std::make_shared<RecordingStrategyView>();
     std::shared_ptr<kv3dom::Project> project;
 };
 
@@ -222,13 +205,18 @@ TEST_F(Kv3NavBarRunTest, ASingleRunTellsItsOutcomeByTypeAndCode) {
         EXPECT_EQ(status(), c.status);
         EXPECT_EQ(saves(), c.saves);
         EXPECT_EQ(boxTitles(), c.failedBox ? std::vector<std::string>{failedTitle} : std::vector<std::string>{});
-        RecordingView& view = c.type == 5 ? *longTerm : *shortTerm;
+        RecordingStrategyView& view = c.type == 5 ? *longTerm : *shortTerm;
         EXPECT_EQ(view.count("ButtonPress Cancel"), c.cancels);
         EXPECT_EQ(longTerm->count("ButtonPress AnalysisDone"), c.done);
         const char* node = c.type == 1 ? "eacanalysis" : c.type == 3 ? "eajanalysis" : "ltjanalysis";
         EXPECT_EQ(view.count(std::string("NodeSelect ") + node), 1);
-        EXPECT_EQ(window->analysisResets.size() % 2, 0u);
-        EXPECT_FALSE(window->analysisResets.back().second == false);  // reset, then marked again
+        // Its results emptied, then its analysis nodes marked, before the result node is chosen.
+        const auto reset = std::find(view.calls.begin(), view.calls.end(), "bHasAnalysis False");
+        ASSERT_NE(reset, view.calls.end());
+        ASSERT_LT(reset + 2, view.calls.end());
+        EXPECT_EQ(*(reset + 1), "bHasAnalysis True");
+        EXPECT_EQ(*(reset + 2), std::string("NodeSelect ") + node);
+        EXPECT_TRUE(view.bHasAnalysis());
         EXPECT_FALSE(popUp().bBusy());
         EXPECT_FALSE(popUp().isVisible());
         EXPECT_TRUE(window->isEnabled());
@@ -347,6 +335,41 @@ TEST_F(Kv3NavBarRunTest, TheSaveOfferDecidesWhetherAnythingRuns) {
         EXPECT_EQ(saves(), c.saves);
         EXPECT_FALSE(popUp().isVisible());
     }
+}
+
+TEST_F(Kv3NavBarRunTest, AnEarlyAgeViewOnAResultNodeKeepsIt) {
+    // A child form shown in the client area (anything but the hint form).
+    class ShownForm : public IGUIForm {
+    public:
+        QWidget* formWindow() override { return &window; }
+        std::string formTypeName() const override { return "frm_AnalysisEAJPCP"; }
+        QWidget window;
+    } form;
+    struct Case {
+        const char* remembered;
+        IGUIForm* shown;
+        bool moved;  // to "eajanalysis"
+    };
+    const Case cases[] = {
+        {"eajanalysis", &form, false},
+        {"dowelanalysis", &form, false},
+        {"analysisevap", &form, false},
+        {"stratinfo", &form, true},
+        {"dowelanalysis", gHelperForm.get(), true},  // the hint shows: moved all the same
+        {"dowelanalysis", nullptr, true},
+        {"", &form, true},
+    };
+    addStrategy(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.remembered) + (c.shown == &form ? " form" : " hint"));
+        shortTerm->currentNode = c.remembered;
+        shortTerm->calls.clear();
+        gCurrentForm = c.shown;
+        run(3);
+        EXPECT_EQ(shortTerm->count("NodeSelect eajanalysis"), c.moved ? 1 : 0);
+        EXPECT_EQ(shortTerm->count("ShowCurrentNode"), 1);
+    }
+    gCurrentForm = nullptr;
 }
 
 TEST_F(Kv3NavBarRunTest, AFailureInsideTheRoadLeavesNoBusyPopUp) {

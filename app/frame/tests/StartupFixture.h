@@ -52,11 +52,6 @@ public:
         calls.push_back(std::string("StartNewProject ") + (bClearTree ? "1" : "0") + (bAsk ? "1" : "0"));
         return false;
     }
-    bool popUpShown() const override { return popUpVisible; }
-    void SetViewHasAnalysis(IGUIView& view, bool bHasAnalysis) override {
-        analysisResets.push_back({&view, bHasAnalysis});
-    }
-    std::vector<std::pair<IGUIView*, bool>> analysisResets;
     // Recorded; with realViews also run by the window itself; with followCurrent the row's
     // strategy becomes mo_Strategy, as the views make it.
     bool realViews = false;
@@ -69,7 +64,6 @@ public:
                 platform::automation::Variant(oItem->data(0, Qt::UserRole).toString().toStdString()));
     }
     std::vector<QTreeWidgetItem*> madeCurrent;
-    bool popUpVisible = false;
     void SetView(int32_t iView) override {
         views.push_back(iView);
         if (realViews) frm_MDI::SetView(iView);

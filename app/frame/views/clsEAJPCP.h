@@ -1,0 +1,59 @@
+#pragma once
+// The view of an early-age JPCP project's strategies: its contents tree, its fourteen child
+// forms, the binding of a strategy's objects to them, and the results flag.
+#include "app/frame/views/StrategyViewBase.h"
+
+namespace kestravo3 {
+
+class frm_StrategyInfo;
+class frm_DevInputs;
+class frm_SlabSupport;
+class frm_Geometry;
+class frm_Dowels;
+class frm_EAConstruction;
+class frm_Cement;
+class frm_PCCProperties;
+class frm_Maturity;
+class frm_PCCMix;
+class frm_EAEnvironment;
+class frm_AnalysisEAJPCP;
+class frm_AnalysisDowel;
+class frm_AnalysisEvap;
+
+class clsEAJPCP : public StrategyViewBase {
+public:
+    clsEAJPCP();
+    ~clsEAJPCP() override;
+
+    void LoadForms() override;
+    void SetFormClasses(const std::shared_ptr<kv3dom::clsStrategy>& strategy,
+                        const std::shared_ptr<kv3dom::Project>& project,
+                        const std::shared_ptr<kv3dom::clsComparison>& comparison) override;
+
+    frm_AnalysisEAJPCP& analysisForm() const { return *frmAnalysisEAJPCP; }
+    frm_AnalysisDowel& dowelForm() const { return *frmAnalysisDowel; }
+    frm_AnalysisEvap& evapForm() const { return *frmAnalysisEvap; }
+    frm_Dowels& dowelsForm() const { return *frmDowels; }
+
+protected:
+    void clearResults() override;
+    bool includesDowels() const override;
+
+private:
+    frm_AnalysisEvap* frmAnalysisEvap;
+    frm_Dowels* frmDowels;
+    frm_DevInputs* frmDevInputs;
+    frm_StrategyInfo* frmStrategyInfo;
+    frm_SlabSupport* frmSlabSupport;
+    frm_Geometry* frmGeometry;
+    frm_EAConstruction* frmEAConstruction;
+    frm_Cement* frmCement;
+    frm_PCCProperties* frmPCCProperties;
+    frm_Maturity* frmMaturity;
+    frm_EAEnvironment* frmEAEnvironment;
+    frm_PCCMix* frmPCCMix;
+    frm_AnalysisEAJPCP* frmAnalysisEAJPCP;
+    frm_AnalysisDowel* frmAnalysisDowel;
+};
+
+}  // namespace kestravo3
