@@ -82,9 +82,14 @@ start() {
     "$program" "$@" >>"$out/program-$((step + 1)).log" 2>&1) &
   program_pid=$!
 }
-# quit WINDOW: File, Exit; waits for the program to end.
+# quit WINDOW: File, Exit (a question about unsaved changes answered No); waits for the end.
 quit() {
   keys "$1" alt+f x
+  local question
+  if question=$(wait_title "Save Changes" 3); then
+    shot quit-question
+    keys "$question" alt+n
+  fi
   local t=0
   while kill -0 "$program_pid" 2>/dev/null && [ "$t" -lt 120 ]; do sleep 0.25; t=$((t + 1)); done
   if kill -0 "$program_pid" 2>/dev/null; then
@@ -172,5 +177,16 @@ shot project-view
 keys "$main" alt+v c s
 sleep 2
 shot strategies-again
+# 9. The results: the contents tree scrolled to its end (End), where its last two rows are the
+# analysis and the evaporation rate; each clicked (places of the window's first-start size).
+xdotool mousemove --window "$main" 106 221 click 1
+sleep 0.5
+keys "$main" End
+xdotool mousemove --window "$main" 110 311 click 1
+sleep 2
+shot analysis-results
+xdotool mousemove --window "$main" 110 329 click 1
+sleep 2
+shot evaporation-results
 quit "$main"
 echo "pictures in $out"
