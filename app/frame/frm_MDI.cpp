@@ -1,5 +1,6 @@
 #include "app/frame/frm_MDI.h"
 
+#include <QAbstractItemDelegate>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QToolBar>
@@ -8,8 +9,10 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -278,6 +281,9 @@ void frm_MDI::buildToolbarBand() {
     picNavBar_->setObjectName(QStringLiteral("picNavBar"));
     cboStrategy_ = new QComboBox(picNavBar_);
     cboStrategy_->setObjectName(QStringLiteral("cboStrategy"));
+    // The user's choice, also of the entry already chosen (the program's own choice runs the
+    // handler through SelectStrategyTypeEntry).
+    connect(cboStrategy_, &QComboBox::activated, this, [this] { cboStrategy_Click(); });
     lblLocation_ = new QLabel(picNavBar_);
     lblLocation_->setObjectName(QStringLiteral("lblLocation"));
     lblLocation_->setFrameShape(QFrame::Box);
@@ -475,6 +481,11 @@ void frm_MDI::buildContentsPane() {
     lvStrategies_->setHeaderLabels({QStringLiteral("Strategy"), QStringLiteral("Status")});
     lvStrategies_->setRootIsDecorated(false);
     lvStrategies_->viewport()->installEventFilter(this);
+    lvStrategies_->installEventFilter(this);
+    // A label edited in place is handed over when its editor commits, with the edited text.
+    connect(lvStrategies_->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) lvStrategies_AfterLabelEdit(line->text().toStdString());
+    });
     lblTopSplitter_ = splitterLabel("lblTopSplitter");
     tvContents_ = new QTreeWidget(picContents_);
     tvContents_->setObjectName(QStringLiteral("tvContents"));
@@ -633,6 +644,14 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         lvStrategies_MouseUp(mouse->button(), mouse->position().toPoint());
     }
+    if (watched == lvStrategies_ && event->type() == QEvent::KeyRelease) {
+        // The list's keys by their key codes: the context-menu key, F2, Up, Down.
+        static constexpr std::pair<int, int32_t> kListKeys[] = {
+            {Qt::Key_Menu, 93}, {Qt::Key_F2, 113}, {Qt::Key_Up, 38}, {Qt::Key_Down, 40}};
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (const auto& [qtKey, code] : kListKeys)
+            if (key == qtKey) lvStrategies_KeyUp(code);
+    }
     if (tvValidation_ && watched == tvValidation_->viewport() && event->type() == QEvent::MouseMove)
         tvValidation_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
     const QEvent::Type type = event->type();
@@ -691,6 +710,7 @@ void frm_MDI::Form_Load() {
     mo_ScrollBars_->HScrollEvent.advise([this](int32_t p) { ScrollChildForm(true, p); });
     mo_ScrollBars_->VChange.advise([this](int32_t p) { ScrollChildForm(false, p); });
     mo_ScrollBars_->VScrollEvent.advise([this](int32_t p) { ScrollChildForm(false, p); });
+    BindProjectList();
     mbShowValidation_ = true;
     ShowValidationWindow(gOptions ? gOptions->bShowValidation() : true);
     const bool statusShown = gOptions ? gOptions->bShowStatusBar() : true;
@@ -759,9 +779,14 @@ void frm_MDI::picValidation_MouseMove() {
 void frm_MDI::releaseWindowObjects() {
     mo_ScrollBars_.reset();
     ReleaseViews();
+    ReleaseProjectSinks();
     mo_Comparison.reset();
-    mo_Strategy.reset();
+    mo_Comparisons.reset();
+    releaseCurrentStrategy();
+    mo_Strategies.reset();
     mo_Project.reset();
+    mo_ProjectsSink_.disconnect();
+    mo_Projects.reset();
     hoveredNode_ = nullptr;
     previousHoveredNode_ = nullptr;
 }

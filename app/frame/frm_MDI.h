@@ -145,13 +145,25 @@ public:
     // Every way of opening files: the single name when iNumFiles is 1, else the names; the
     // first supported one opens after the open project was closed.
     virtual void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles);
-    // The strategy-type combo for giProjectType, the first entry chosen (stand-in until the
-    // views: fills the combo only).
+    // The strategy-type combo for giProjectType, the first entry chosen (its handler sets
+    // giStrategyType).
     virtual void FillStrategyTypeCombo();
-    // mo_Projects taken from the application once, with its "Remove" sink.
+    // The combo's entry chosen by the program; the combo's handler runs as after a click.
+    void SelectStrategyTypeEntry(int index);
+    // mo_Projects taken from the application once; its events reach mo_Projects_DataChange.
     void BindProjectList();
-    platform::automation::Event<const std::string&, const platform::automation::Variant&,
-                                const platform::automation::Variant&>::Connection mo_ProjectsSink_;
+    // The events of mo_Project, mo_Strategies and mo_Comparisons reach their handlers until
+    // the project closes (CloseProjectView ends them).
+    void BindProjectSinks();
+    void ReleaseProjectSinks();
+    using NamedEvent = platform::automation::Event<const std::string&, const platform::automation::Variant&,
+                                                   const platform::automation::Variant&>;
+    using IdEvent = platform::automation::Event<int32_t, const platform::automation::Variant&,
+                                                const platform::automation::Variant&>;
+    NamedEvent::Connection mo_ProjectsSink_;
+    NamedEvent::Connection mo_ProjectSink_;
+    IdEvent::Connection mo_StrategiesSink_;
+    IdEvent::Connection mo_ComparisonsSink_;
 
     // Asks about unsaved changes before the window closes: False keeps it open.
     bool ConfirmClose();
@@ -274,8 +286,7 @@ public:
     void FillValidationTree();
     QLabel* lblValidation() const { return lblValidation_; }
     // The current strategy's events reach mo_Strategy_DataChange while it is current.
-    platform::automation::Event<int32_t, const platform::automation::Variant&,
-                                const platform::automation::Variant&>::Connection mo_StrategySink_;
+    IdEvent::Connection mo_StrategySink_;
     // --- end of views and lists
     // A menu item by its name; nullptr for none.
     QAction* menuItem(const std::string& name) const;
@@ -336,6 +347,8 @@ private:
     void releaseWindowObjects();
     void removeProject(const std::string& key);
     void showNoItemsHint(int32_t contents);
+    // mo_Strategy released with its sink.
+    void releaseCurrentStrategy();
     void connectOwnCommand(const std::string& name, QAction* action);
     std::string askSaveAsName();
     QWidget* picOuterToolbar_ = nullptr;

@@ -77,9 +77,27 @@ void frm_MDI::BindProjectList() {
     mo_Projects = gApplication->Projects();
     if (!mo_Projects) return;
     // The list's "Remove" returns the window to the state without a project.
-    mo_ProjectsSink_ = mo_Projects->DataChange.connect([this](const std::string& name, const Variant&, const Variant&) {
-        if (name == "Remove") CloseProjectView(true);
-    });
+    mo_ProjectsSink_ = mo_Projects->DataChange.connect(
+        [this](const std::string& name, const Variant&, const Variant&) { mo_Projects_DataChange(name); });
+}
+
+void frm_MDI::BindProjectSinks() {
+    ReleaseProjectSinks();
+    if (mo_Project)
+        mo_ProjectSink_ = mo_Project->DataChange.connect(
+            [this](const std::string& name, const Variant&, const Variant&) { mo_Project_DataChange(name); });
+    if (mo_Strategies)
+        mo_StrategiesSink_ = mo_Strategies->DataChange.connect(
+            [this](int32_t id, const Variant& vData, const Variant&) { mo_Strategies_DataChange(id, vData); });
+    if (mo_Comparisons)
+        mo_ComparisonsSink_ = mo_Comparisons->DataChange.connect(
+            [this](int32_t id, const Variant& vData, const Variant&) { mo_Comparisons_DataChange(id, vData); });
+}
+
+void frm_MDI::ReleaseProjectSinks() {
+    mo_ComparisonsSink_.disconnect();
+    mo_StrategiesSink_.disconnect();
+    mo_ProjectSink_.disconnect();
 }
 
 bool frm_MDI::StartNewProject(bool bClearTree, bool bAsk) {
@@ -104,6 +122,7 @@ bool frm_MDI::StartNewProject(bool bClearTree, bool bAsk) {
     mo_Project = mo_Projects ? mo_Projects->Add(std::string()) : nullptr;
     mo_Strategies = mo_Project ? mo_Project->colStrategies() : nullptr;
     mo_Comparisons = mo_Project ? mo_Project->colComparisons() : nullptr;
+    BindProjectSinks();
     picContents_->show();
     if (gHelperForm) gHelperForm->SetContents(1);
     gProjectView = createView(ViewKind::Project);
@@ -114,9 +133,12 @@ bool frm_MDI::StartNewProject(bool bClearTree, bool bAsk) {
 void frm_MDI::CloseProjectView(bool bHideContents) {
     forms::HourglassCursor hourglass;
     mo_Comparison.reset();
+    mo_ComparisonsSink_.disconnect();
     mo_Comparisons.reset();
-    mo_Strategy.reset();
+    releaseCurrentStrategy();
+    mo_StrategiesSink_.disconnect();
     mo_Strategies.reset();
+    mo_ProjectSink_.disconnect();
     mo_Project.reset();
     cboStrategy_->clear();
     yieldEvents();
@@ -313,10 +335,12 @@ void frm_MDI::FillStrategyTypeCombo() {
         cboStrategy_->addItem(QStringLiteral("EA JPCP"), 3);
         cboStrategy_->addItem(QStringLiteral("LT JPCP"), 5);
     }
-    if (cboStrategy_->count() > 0) {
-        cboStrategy_->setCurrentIndex(0);
-        giStrategyType = cboStrategy_->itemData(0).toInt();
-    }
+    if (cboStrategy_->count() > 0) SelectStrategyTypeEntry(0);
+}
+
+void frm_MDI::SelectStrategyTypeEntry(int index) {
+    cboStrategy_->setCurrentIndex(index);
+    cboStrategy_Click();
 }
 
 }  // namespace kestravo3

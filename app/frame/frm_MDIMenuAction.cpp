@@ -122,9 +122,9 @@ void frm_MDI::NewProjectCommand() {
         MenuActionNavBar("StrategyAdd");
         if (giNewStrategyType == 5) {
             MenuActionNavBar("StrategyAdd");
-            cboStrategy_->setCurrentIndex(1);
+            SelectStrategyTypeEntry(1);
             MenuActionNavBar("StrategyAdd");
-            cboStrategy_->setCurrentIndex(0);
+            SelectStrategyTypeEntry(0);
         }
     }
     HidePopUp();

@@ -53,6 +53,11 @@ void frm_MDI::showNoItemsHint(int32_t contents) {
     }
 }
 
+void frm_MDI::releaseCurrentStrategy() {
+    mo_StrategySink_.disconnect();
+    mo_Strategy.reset();
+}
+
 void frm_MDI::mo_Strategies_DataChange(int32_t iPropID, const Variant& vData) {
     if (iPropID != kEventColRemove) return;
     const std::string key = vData.toString();
@@ -64,7 +69,7 @@ void frm_MDI::mo_Strategies_DataChange(int32_t iPropID, const Variant& vData) {
         }
     } else {
         showNoItemsHint(1);  // "No Strategies"
-        mo_Strategy.reset();
+        releaseCurrentStrategy();
         if (mo_Project && mo_Project->clsProjectInfo())
             mo_Project->clsProjectInfo()->SetPropValue(
                 giStrategyType == 5 ? kv3dom::sActiveStrategyLT : kv3dom::sActiveStrategyEA, Variant(std::string()));

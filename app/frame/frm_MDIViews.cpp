@@ -133,8 +133,7 @@ void frm_MDI::SetView(int32_t iView) {
             fillTree = true;
         } else {
             showNoItemsHint(1);  // "No Strategies"
-            mo_StrategySink_.disconnect();
-            mo_Strategy.reset();
+            releaseCurrentStrategy();
             tvValidation_->clear();
         }
         EnableStrategyTools(true, mo_Strategies && mo_Strategies->Count() > 0, running);

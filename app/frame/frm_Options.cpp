@@ -250,6 +250,14 @@ void frm_Options::Form_Load() {
     // The pages share one place in the layout (the largest's room), so nothing moves here.
     LoadControls();
     FillOptionTree();
+    // Every page has its title from the start, so that the dialog opens as large as the
+    // largest page needs and keeps that size from page to page.
+    for (QGroupBox* frame : fraTab_) titlePage(*frame);
+}
+
+void frm_Options::titlePage(QGroupBox& frame) const {
+    const QTreeWidgetItem* node = optionNode(frame.property("Tag").toString().toStdString());
+    frame.setTitle(node ? node->text(0) : QString());
 }
 
 void frm_Options::LoadControls() {
@@ -305,10 +313,7 @@ std::string frm_Options::shownPage() const {
 void frm_Options::ShowPage(const std::string& sKey) {
     for (QGroupBox* frame : fraTab_) {
         const bool mine = frame->property("Tag").toString().toStdString() == sKey;
-        if (mine) {
-            const QTreeWidgetItem* node = optionNode(sKey);
-            frame->setTitle(node ? node->text(0) : QString());
-        }
+        if (mine) titlePage(*frame);
         frame->setVisible(mine);
     }
 }

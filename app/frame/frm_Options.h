@@ -77,6 +77,8 @@ private:
     void LoadControls();
     void FillOptionTree();
     void ShowPage(const std::string& sKey);
+    // The page frame captioned with its node's text.
+    void titlePage(QGroupBox& frame) const;
     void txtEngineer_Change();
     void txtPath_Change(int index);
     void txtNumMRUFiles_Change();

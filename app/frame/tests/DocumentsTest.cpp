@@ -101,17 +101,9 @@ class Kv3DocumentsTest : public Kv3StartupTest {
 protected:
     void SetUp() override {
         Kv3StartupTest::SetUp();
-        storeOption("Options", "EnvDataPath", envDataFolder());
-        storeOption("Options", "CreateNewProject", "False");
-        StartupSettings settings;
-        settings.programFolder = programFolder();
-        settings.createMainWindow = [this] {
-            auto w = std::make_unique<DocumentsMDI>();
-            window = w.get();
-            return w;
-        };
-        mod_Main::Main(settings);
-        ASSERT_TRUE(gMDI);
+        storeQuietStartOptions();
+        window = startWindow<DocumentsMDI>(programFolder());
+        ASSERT_TRUE(window);
         boxes.clear();
         files = dir / "files";
         fs::create_directories(files);

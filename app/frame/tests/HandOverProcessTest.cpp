@@ -20,8 +20,7 @@ class Kv3HandOverProcessTest : public Kv3StartupTest {
 protected:
     void SetUp() override {
         Kv3StartupTest::SetUp();
-        storeOption("Options", "EnvDataPath", envDataFolder());
-        storeOption("Options", "CreateNewProject", "False");
+        storeQuietStartOptions();
     }
     QProcessEnvironment childEnvironment() const {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();

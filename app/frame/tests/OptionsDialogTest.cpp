@@ -378,10 +378,14 @@ TEST_P(Kv3OptionsPicturesTest, ThePages) {
     gOptions->sEnvDataPath("/usr/share/kestravo/EnvData/");
     frm_Options dialog;
     dialog.show();
+    QCoreApplication::processEvents();
+    const QSize opened = dialog.size();
     for (const char* page : {"general", "filelocations", "mru"}) {
         dialog.tvOptionList()->setCurrentItem(dialog.optionNode(page));
         dialog.ClickOptionNode(dialog.optionNode(page));
         QCoreApplication::processEvents();
+        // One size for every page: it opens as large as the largest page needs.
+        EXPECT_EQ(dialog.size(), opened) << page;
         // Every control of the page lies inside it.
         QGroupBox* frame = dialog.fraTab(dialog.shownPage() == "general" ? 0 : dialog.shownPage() == "mru" ? 2 : 1);
         for (QWidget* child : frame->findChildren<QWidget*>()) {

@@ -173,20 +173,32 @@ protected:
         reg.SetValue(platform::automation::Variant(name), text);
     }
 
-    RecordingMDI* start(const std::string& folder, const std::string& commandLine = {},
+    // The build's environment data, and no project made at start.
+    void storeQuietStartOptions() {
+        storeOption("Options", "EnvDataPath", envDataFolder());
+        storeOption("Options", "CreateNewProject", "False");
+    }
+
+    // The program started in a main window of the test's own class; nullptr when it ended early.
+    template <class Window>
+    Window* startWindow(const std::string& folder, const std::string& commandLine = {},
                         const std::string& programName = {}) {
-        RecordingMDI* window = nullptr;
+        Window* window = nullptr;
         StartupSettings settings;
         settings.programFolder = folder;
         settings.programName = programName;
         settings.commandLine = commandLine;
         settings.createMainWindow = [&window] {
-            auto w = std::make_unique<RecordingMDI>();
+            auto w = std::make_unique<Window>();
             window = w.get();
             return w;
         };
         mod_Main::Main(settings);
         return gMDI ? window : nullptr;
+    }
+    RecordingMDI* start(const std::string& folder, const std::string& commandLine = {},
+                        const std::string& programName = {}) {
+        return startWindow<RecordingMDI>(folder, commandLine, programName);
     }
 
     platform::forms::testing::WithApplication app;
@@ -206,8 +218,7 @@ class Kv3StartedWindowTest : public Kv3StartupTest {
 protected:
     void SetUp() override {
         Kv3StartupTest::SetUp();
-        storeOption("Options", "EnvDataPath", envDataFolder());
-        storeOption("Options", "CreateNewProject", "False");
+        storeQuietStartOptions();
         window = start(programFolder());
         ASSERT_NE(window, nullptr);
         boxes.clear();

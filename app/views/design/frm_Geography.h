@@ -12,12 +12,9 @@
 #include "app/views/design/ChildForm.h"
 #include "app/views/design/colMapShapes.h"
 #include "model/inputs/clsProjectEnv.h"
+#include "platform/forms/ListView.h"
 #include "platform/map/MapControl.h"
 #include "platform/map/MapMouseIcons.h"
-
-namespace platform::forms {
-class ListView;
-}
 
 namespace kestravo3 {
 

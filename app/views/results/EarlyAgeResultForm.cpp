@@ -43,7 +43,15 @@ std::shared_ptr<OVIGrid::OVIGrid> EarlyAgeResultForm::placeGrid(const platform::
     placeDesigned(*surface, place);
     surface->show();
     moreGrids_.push_back(grid);
+    morePlaces_.push_back(place);
     return grid;
+}
+
+void EarlyAgeResultForm::Form_FontScaled() {
+    if (grid_ && grid_->widget()) placeDesigned(*grid_->widget(), gridPlace_);
+    for (std::size_t i = 0; i < moreGrids_.size(); ++i)
+        if (QWidget* surface = moreGrids_[i]->widget()) placeDesigned(*surface, morePlaces_[i]);
+    Form_Resize();
 }
 
 platform::chart::ChartWidget* EarlyAgeResultForm::chartAnalysis() const {

@@ -58,6 +58,9 @@ protected:
     virtual std::shared_ptr<ovutillib::clsOVTooltip> createTip(QWidget& chart) { return createPointTip(chart); }
     // The name of the chart control in the form's table.
     virtual const char* chartName() const { return "chartAnalysis"; }
+    // The grids placed by code move to their designed places at the new font, as the table's
+    // controls do, then the page is stretched again.
+    void Form_FontScaled() override;
 
     bool optionSelected(const char* name, int index) const;
     bool checked(const char* name) const;
@@ -72,6 +75,7 @@ protected:
 private:
     platform::forms::TwipRect gridPlace_;
     std::vector<std::shared_ptr<OVIGrid::OVIGrid>> moreGrids_;
+    std::vector<platform::forms::TwipRect> morePlaces_;  // the designed place of each further grid
 };
 
 // Grid alignments and the hit test's region of the plot area.

@@ -60,8 +60,11 @@ constexpr UnitSwitch kUnitSwitches[] = {
     {kv3dom::crcpCompMaxSteelStress, 16, 19},
 };
 
+// A value that has no unit yet (the classes of a new comparison before its first analysis)
+// shows none.
 std::string unitText(const kv3dom::clsDefinitions& definitions, const kv3dom::PropertyTableObject& o, int32_t id) {
-    return definitions.sUnitText(o.GetPropUDT(id).iUnit - 1);
+    const int32_t unit = o.GetPropUDT(id).iUnit;
+    return unit > 0 ? definitions.sUnitText(unit - 1) : std::string();
 }
 
 }  // namespace
