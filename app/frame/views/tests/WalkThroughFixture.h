@@ -94,6 +94,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Kv3StartupTest::TearDown();
         setViewFactory({});
+        mod_Main::setViewCreation({});
         platform::system::setYieldHook(savedYield);
     }
 
