@@ -521,23 +521,28 @@ void frm_MDI::ApplyTopSplitter() {
     const int width = picContents_->width();
     lvStrategies_->setGeometry(0, 0, width, s.topTop);
     lblTopSplitter_->setGeometry(0, s.topTop, width, s.topHeight);
-    const int top = s.topTop + s.topHeight;
-    const int bottom = mbShowValidation_ ? s.bottomTop : picContents_->height();
-    tvContents_->setGeometry(0, top, width, std::max(0, bottom - top));
+    placeContentsTree();
+}
+
+void frm_MDI::placeContentsTree() {
+    // Below the list the tree reaches the validation pane while that shows; without the list
+    // it starts at the pane's top, without the validation pane it reaches the pane's bottom.
+    const bool listShown = lvStrategies_->isVisibleTo(picContents_);
+    const int top = listShown ? lblTopSplitter_->y() + lblTopSplitter_->height() : 0;
+    const bool paneShown = picValidation_->isVisibleTo(picContents_);
+    const int bottom = listShown && paneShown ? lblBottomSplitter_->y() : picContents_->height();
+    tvContents_->setGeometry(0, top, picContents_->width(), std::max(0, bottom - top));
 }
 
 void frm_MDI::ApplyBottomSplitter() {
     const PaneSplitters& s = splitters_;
     const int width = picContents_->width();
-    const int top = tvContents_->y();
-    if (mbShowValidation_) {
-        tvContents_->setGeometry(0, top, width, std::max(0, s.bottomTop - top));
+    if (picValidation_->isVisibleTo(picContents_)) {
         lblBottomSplitter_->setGeometry(0, s.bottomTop, width, s.bottomHeight);
         const int paneTop = s.bottomTop + s.bottomHeight;
         picValidation_->setGeometry(0, paneTop, width, std::max(0, picContents_->height() - paneTop));
-    } else {
-        tvContents_->setGeometry(0, top, width, std::max(0, picContents_->height() - top));
     }
+    placeContentsTree();
 }
 
 void frm_MDI::picContents_Resize() {
@@ -562,13 +567,7 @@ void frm_MDI::ShowValidationWindow(bool show) {
 void frm_MDI::ShowStrategyList(bool show) {
     lvStrategies_->setVisible(show);
     lblTopSplitter_->setVisible(show);
-    // Below the list the tree reaches the validation pane while that shows; without the list
-    // it fills the pane.
-    const int top = show ? lblTopSplitter_->y() + 4 : 0;
-    const bool paneShown = picValidation_->isVisibleTo(picContents_);
-    const int bottom = show && paneShown ? lblBottomSplitter_->y() : picContents_->height();
-    tvContents_->move(tvContents_->x(), top);
-    tvContents_->resize(tvContents_->width(), std::max(0, bottom - top));
+    placeContentsTree();
 }
 
 bool frm_MDI::strategyListVisible() const { return lvStrategies_->isVisibleTo(const_cast<frm_MDI*>(this)); }

@@ -201,6 +201,8 @@ public:
     void ApplyTopSplitter();
     void ApplyBottomSplitter();
     void picContents_Resize();
+    // The contents tree between the parts of the pane that show.
+    void placeContentsTree();
 
     // The navigation buttons of one group (their Tag compared exactly; "" hides them all).
     void SetNavBarButtons(const std::string& sGroup);

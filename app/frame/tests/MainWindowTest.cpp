@@ -291,6 +291,33 @@ TEST_F(Kv3MainWindowTest, HidingTheStrategyListGivesTheTreeThePanesTop) {
     EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), window->picContents()->height());
 }
 
+TEST_F(Kv3MainWindowTest, AResizedPaneKeepsTheTreeWhereTheShownViewPutIt) {
+    window->picContents()->show();
+    window->picContents()->resize(window->picContents()->width(), 400);
+    window->picContents_Resize();
+    // The project and comparisons views hide the validation pane yet keep it wanted for the
+    // strategies view; the project view hides the list too.
+    struct Case {
+        int view;
+        int top;  // -1: below the list
+    };
+    window->realViews = true;
+    for (const Case c : {Case{1, 0}, Case{3, -1}}) {
+        window->ShowValidationWindow(true);
+        window->SetView(c.view);
+        ASSERT_TRUE(window->mbShowValidation()) << c.view;
+        ASSERT_FALSE(window->picValidation()->isVisibleTo(window->picContents())) << c.view;
+        window->picContents()->resize(window->picContents()->width(), 520);
+        window->picContents_Resize();
+        const int top = c.top < 0 ? window->lblTopSplitter()->y() + 4 : c.top;
+        EXPECT_EQ(window->tvContents()->y(), top) << c.view;
+        EXPECT_EQ(window->tvContents()->y() + window->tvContents()->height(), 520) << c.view;
+        window->picContents()->resize(window->picContents()->width(), 400);
+    }
+    gCurrentForm = nullptr;
+    giCurrentView = 0;
+}
+
 }  // namespace
 }  // namespace kestravo3::testing
 

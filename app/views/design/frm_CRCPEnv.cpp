@@ -133,6 +133,11 @@ void frm_CRCPEnv::LoadAllData() {
 
 void frm_CRCPEnv::mclsEAEnvironment_DataChange(int32_t iPropID, const Variant& vData, const Variant&) {
     RefreshProperty(iPropID, vData);
+    // A new construction date moved the coldest day's window: the date the picker now shows is
+    // stored. Loading or binding the page stores nothing, so that showing an analysed strategy
+    // never makes it a modified one (which would discard its results).
+    if (iPropID == dConstructionDate)
+        mclsEAEnvironment->SetPropValue(dMinTempDate, modelDate(control<DatePicker>("dtpMinTempDate")->value()), -1);
 }
 
 void frm_CRCPEnv::RefreshProperty(int32_t iPropID, const Variant& vData) {
@@ -165,7 +170,7 @@ void frm_CRCPEnv::RefreshProperty(int32_t iPropID, const Variant& vData) {
     case dMinTempDateEstimated: control<QLabel>("Label1", 6)->setText(QString::fromStdString(vData.toString())); break;
     case dConstructionDate: {
         // The coldest day is looked for from 28 days after construction to a year after it; the
-        // picker moves its date into that window, and the date it then shows is stored.
+        // picker moves its date into that window.
         const QDate c = pickerDate(vData);
         if (picker->value() < c.addDays(kCriticalDays)) {
             picker->setMaxDate(c.addYears(1));
@@ -175,7 +180,6 @@ void frm_CRCPEnv::RefreshProperty(int32_t iPropID, const Variant& vData) {
             picker->setMinDate(c.addDays(kCriticalDays));
             picker->setMaxDate(c.addYears(1).addDays(-1));
         }
-        mclsEAEnvironment->SetPropValue(dMinTempDate, modelDate(picker->value()), -1);
         break;
     }
     default: break;

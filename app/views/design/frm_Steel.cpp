@@ -102,6 +102,9 @@ void frm_Steel::setClsSteel(std::shared_ptr<kv3dom::clsSteel> steel) {
 
 void frm_Steel::InitControls() {
     if (!mclsSteel) return;
+    // Filling the lists raises their change events: nothing is written back meanwhile, so that
+    // binding never alters the steel (nor makes an analysed strategy a modified one).
+    Refresh scope(*this);
     const tProperty mats = mclsSteel->GetPropUDT(sNumLongBarMats);
     auto* upDown = control<UpDown>("udNumLongBarMats");
     upDown->setMax(mats.vMax.isEmpty() ? 0 : mats.vMax.toLong());

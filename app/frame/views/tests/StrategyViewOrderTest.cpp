@@ -188,9 +188,8 @@ TEST_F(StrategyViewTest, ResultsFlagFalseEmptiesChartsAndGrids) {
 
 // The other two views' False flag: the CRCP summary emptied, the long-term results cleared.
 TEST_F(StrategyViewTest, ResultsFlagFalseClearsTheCRCPAndLongTermPages) {
-    open(ViewKind::EarlyLifeCRCP, "KV3ST1");
     setStatus("KV3ST1", kv3dom::StatusAnalyzed);
-    bind("KV3ST1");
+    open(ViewKind::EarlyLifeCRCP, "KV3ST1");
     EXPECT_NO_THROW(strategyView().setBHasAnalysis(false));
     EXPECT_EQ(drawnPoints(*dynamic_cast<clsEACRCP&>(*view).analysisForm().chartAnalysis()->chart()), 0);
     view.reset();

@@ -77,10 +77,10 @@ TEST_F(StrategyViewTest, AnalysisNodesFollowTheResultsFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strategy);
         const std::vector<bool> on(c.analysisKeys.size(), true), off(c.analysisKeys.size(), false);
-        // Bound once before it is analysed: a page may store a value its controls corrected.
-        open(c.kind, c.strategy);
+        // Binding writes nothing into the strategy: it stays analysed.
         setStatus(c.strategy, kv3dom::StatusAnalyzed);
-        bind(c.strategy);
+        open(c.kind, c.strategy);
+        EXPECT_EQ(strategy(c.strategy)->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusAnalyzed);
         EXPECT_TRUE(strategyView().bHasAnalysis());
         EXPECT_EQ(bold(c.analysisKeys), on);
         EXPECT_FALSE(base().contentsNode("stratinfo")->font(0).bold());

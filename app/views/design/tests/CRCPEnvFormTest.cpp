@@ -70,15 +70,42 @@ TEST_F(CRCPEnvFormTest, TheColdestDayLiesFrom28DaysToAYearAfterConstruction) {
     env->SetPropValue(dConstructionDate, date(2026, 5, 1));
     EXPECT_EQ(picker()->minDate(), QDate(2026, 5, 29));
     EXPECT_EQ(picker()->maxDate(), QDate(2027, 4, 30));
-    // A stored date before the window is moved to its first day and stored at the next refresh.
+    // A stored date before the window is shown at its first day; a refresh stores nothing.
     env->SetPropValue(dMinTempDate, date(2026, 5, 10));
     EXPECT_EQ(picker()->value(), QDate(2026, 5, 29));
     form.LoadAllData();
-    EXPECT_DOUBLE_EQ(env->GetPropValue(dMinTempDate).toDate(), date(2026, 5, 29).toDate());
+    EXPECT_DOUBLE_EQ(env->GetPropValue(dMinTempDate).toDate(), date(2026, 5, 10).toDate());
+    // A construction date a year earlier moves the window before the stored date: the date the
+    // picker then shows, the window's last day, is stored.
+    env->SetPropValue(dMinTempDate, date(2026, 12, 1));
+    env->SetPropValue(dConstructionDate, date(2025, 5, 1));
+    EXPECT_EQ(picker()->value(), QDate(2026, 4, 30));
+    EXPECT_DOUBLE_EQ(env->GetPropValue(dMinTempDate).toDate(), date(2026, 4, 30).toDate());
+    env->SetPropValue(dConstructionDate, date(2026, 5, 1));
     // The end day follows property 6, which moves only the earliest date.
     env->SetPropValue(sDaysBeforeFullStrength, Variant("35"));
     EXPECT_EQ(form.control<QLabel>("lblEndDate")->text(), "35");
     EXPECT_EQ(picker()->minDate(), QDate(2026, 6, 5));
+}
+
+// Loading and binding the page write nothing into the strategy: an analysed strategy whose
+// stored date lies outside the window stays analysed.
+TEST_F(CRCPEnvFormTest, BindingAnAnalysedStrategyKeepsItAnalysed) {
+    const auto crcp = strategy("KV3ST1");
+    env->SetPropValue(dConstructionDate, date(2026, 5, 1));
+    env->SetPropValue(dMinTempDate, date(2027, 9, 1));  // after the window
+    crcp->SetPropValue(kv3dom::iStatus, Variant(int32_t{kv3dom::StatusAnalyzed}));
+    for (int pass = 0; pass < 2; ++pass) {
+        frm_CRCPEnv page;
+        page.Load();
+        page.setClsEAEnvironment(env);
+        page.LoadAllData();
+        EXPECT_EQ(page.control<DatePicker>("dtpMinTempDate")->value(), QDate(2027, 4, 30));
+        page.Unload();
+    }
+    form.setClsEAEnvironment(env);
+    EXPECT_DOUBLE_EQ(env->GetPropValue(dMinTempDate).toDate(), date(2027, 9, 1).toDate());
+    EXPECT_EQ(crcp->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusAnalyzed);
 }
 
 TEST_F(CRCPEnvFormTest, WithTheEstimatedDateThePickerIsOffAndTheEstimateShown) {

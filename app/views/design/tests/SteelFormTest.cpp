@@ -117,5 +117,29 @@ TEST_F(SteelFormTest, TheUpDownStepsTheNumberOfMats) {
     EXPECT_EQ(steel->GetPropValue(sNumLongBarMats).toString(), std::to_string(upDown->min() + 1));
 }
 
+// Binding writes nothing into the steel: an analysed strategy stays analysed, its bar size and
+// percentage of steel as stored.
+class SteelBindingTest : public testing::SampleStrategyTest {
+protected:
+    platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont{8};
+    testing::ScopedHosts hosts;
+};
+
+TEST_F(SteelBindingTest, BindingAnAnalysedStrategyKeepsItAsStored) {
+    const auto crcp = strategy("KV3ST1");
+    const auto steel = crcp->steel();
+    ASSERT_TRUE(steel);
+    crcp->SetPropValue(kv3dom::iStatus, Variant(int32_t{kv3dom::StatusAnalyzed}));
+    const Variant size = steel->GetPropValue(iLongBarSize), share = steel->GetPropValue(sPercentSteel);
+    frm_Steel page;
+    page.Load();
+    page.setClsSteel(steel);
+    EXPECT_EQ(steel->GetPropValue(iLongBarSize).toLong(), size.toLong());
+    EXPECT_EQ(steel->GetPropValue(sPercentSteel).toString(), share.toString());
+    EXPECT_EQ(crcp->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusAnalyzed);
+    page.Unload();
+}
+
 }  // namespace
 }  // namespace kestravo3
