@@ -93,6 +93,8 @@ void frm_Cement::Form_Load() {
             auto* note = control<MultiLineTextBox>(row.name);
             note->setText(row.caption);
             onButtonFace(*note);
+            // A note that a font wider than the design's wraps past its box can be scrolled.
+            note->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         }
     control<MultiLineTextBox>("Text1")->setReadOnly(true);
     control<MultiLineTextBox>("Text3")->setReadOnly(true);

@@ -1,5 +1,7 @@
 #include "app/views/results/EarlyAgeResultForm.h"
 
+#include <algorithm>
+
 #include "app/frame/services/mod_Utililty.h"
 #include "model/core/PropertyTableObject.h"
 #include "model/inputs/clsEAEnvironment.h"
@@ -51,7 +53,36 @@ void EarlyAgeResultForm::Form_FontScaled() {
     if (grid_ && grid_->widget()) placeDesigned(*grid_->widget(), gridPlace_);
     for (std::size_t i = 0; i < moreGrids_.size(); ++i)
         if (QWidget* surface = moreGrids_[i]->widget()) placeDesigned(*surface, morePlaces_[i]);
+    keepGridsClearOfFrames();
     Form_Resize();
+}
+
+void EarlyAgeResultForm::showEvent(QShowEvent* event) {
+    ChildForm::showEvent(event);
+    keepGridsClearOfFrames();
+}
+
+void EarlyAgeResultForm::keepGridsClearOfFrames() {
+    std::vector<QRect> taken;
+    for (const auto& c : Controls())
+        if (c.widget && c.typeName == "Frame" && c.widget->parentWidget() == this && c.widget->isVisibleTo(this))
+            taken.push_back(c.widget->geometry());
+    std::vector<QWidget*> surfaces;
+    if (grid_ && grid_->widget()) surfaces.push_back(grid_->widget());
+    for (const auto& g : moreGrids_)
+        if (g->widget()) surfaces.push_back(g->widget());
+    std::stable_sort(surfaces.begin(), surfaces.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    // The designed distance between a frame and the grid beside it.
+    const int gap = platform::forms::twipsToPixels(scaled(48));
+    for (QWidget* surface : surfaces) {
+        const QRect place = surface->geometry();
+        int left = place.left();
+        for (const QRect& t : taken)
+            if (t.left() < place.left() && t.right() >= left && t.bottom() >= place.top() && t.top() <= place.bottom())
+                left = std::max(left, t.right() + 1 + gap);
+        if (left != place.left()) surface->move(left, place.top());
+        taken.push_back(surface->geometry());
+    }
 }
 
 platform::chart::ChartWidget* EarlyAgeResultForm::chartAnalysis() const {

@@ -61,6 +61,8 @@ protected:
     // The grids placed by code move to their designed places at the new font, as the table's
     // controls do, then the page is stretched again.
     void Form_FontScaled() override;
+    // Once shown (the table's frames have grown to their captions by then), the grids keep clear.
+    void showEvent(QShowEvent* event) override;
 
     bool optionSelected(const char* name, int index) const;
     bool checked(const char* name) const;
@@ -73,6 +75,11 @@ protected:
     std::shared_ptr<ovutillib::clsOVTooltip> tip_;
 
 private:
+    // A grid placed by code is not among the table's controls, which the kit moves aside: where a
+    // frame of the table grew with its captions (a larger font) past a grid's left, the grid moves
+    // right of it, and so does a grid that one moved onto.
+    void keepGridsClearOfFrames();
+
     platform::forms::TwipRect gridPlace_;
     std::vector<std::shared_ptr<OVIGrid::OVIGrid>> moreGrids_;
     std::vector<platform::forms::TwipRect> morePlaces_;  // the designed place of each further grid

@@ -1,5 +1,7 @@
 #include "app/views/results/frm_AnalysisEvap.h"
 
+#include <QFontMetrics>
+
 #include <cmath>
 
 #include "app/frame/services/mod_Main.h"
@@ -58,6 +60,7 @@ void frm_AnalysisEvap::Form_Load() {
     note->setReadOnly(true);
     note->setFrame(false);
     note->setCursorPosition(0);
+    fitNote();
     wind_ = placeGrid(kWindPlace);
     wind_->flex().SetScrollBars(0);
     wind_->flex().SetAllowUserResizing(1);
@@ -70,6 +73,18 @@ void frm_AnalysisEvap::Form_Load() {
         on(control<OptionButton>("optUnitsX", i), &OptionButton::clickEvent, "optUnitsX_Click",
            [this] { UpdateXAxis(); });
     }
+}
+
+void frm_AnalysisEvap::Form_FontScaled() {
+    EarlyAgeResultForm::Form_FontScaled();
+    fitNote();
+}
+
+void frm_AnalysisEvap::fitNote() {
+    auto* note = control<TextBox>("Text1");
+    const QFontMetrics metrics = note->fontMetrics();
+    const int wanted = metrics.horizontalAdvance(note->text()) + 2 * metrics.averageCharWidth();
+    if (note->width() < wanted) note->resize(wanted, note->height());
 }
 
 void frm_AnalysisEvap::Form_Unload() {

@@ -29,8 +29,11 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     void Form_Resize() override { stretchChart(); }
+    void Form_FontScaled() override;
 
 private:
+    // The note below the units is as wide as its text (a font wider than the design's cuts it).
+    void fitNote();
     void mclsAnalysisEvap_DataChange(int32_t iPropID);
     void FillResultsGrid();
     void FillWindGrid();

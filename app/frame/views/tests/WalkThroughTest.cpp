@@ -5,74 +5,27 @@
 // Validate, another view and back: the results are kept.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <functional>
-#include <map>
 #include <set>
-#include <string>
-#include <vector>
 
 #include "app/frame/frm_NewProject.h"
 #include "app/frame/frm_PopUp.h"
-#include "app/frame/tests/StartupFixture.h"
-#include "app/frame/views/ViewFactory.h"
+#include "app/frame/views/tests/WalkThroughFixture.h"
 #include "model/core/Project.h"
 #include "model/core/PropertyTableObject.h"
-#include "model/core/SharedState.h"
 #include "model/inputs/clsStrategyInfo.h"
 #include "model/results/clsAnalysisEAJPCP.h"
-#include "platform/system/YieldHook.h"
 
 namespace kestravo3::testing {
 namespace {
 
 using platform::automation::Variant;
-
-// The pop-up's browser for this road: every page is loaded at the next turn of the event loop
-// with every element the host asks for; the texts written into each element are kept in order.
-class CompletingBrowser : public IPopUpBrowser {
-public:
-    explicit CompletingBrowser(QWidget* parent) : widget_(new QWidget(parent)) {}
-    QWidget* widget() override { return widget_; }
-    void Navigate(const std::string& address, bool) override {
-        addresses.push_back(address);
-        location_ = address;
-        loaded_ = false;
-        QTimer::singleShot(0, widget_, [this] {
-            loaded_ = true;
-            if (onDocumentComplete) onDocumentComplete();
-        });
-    }
-    std::string LocationURL() const override { return location_; }
-    bool HasElement(const std::string&) const override { return loaded_; }
-    void SetElementText(const std::string& id, const std::string& text) override {
-        texts[id].push_back({location_, text});
-    }
-    void SetElementStyle(const std::string&, const std::string&, const std::string&) override {}
-    void SetElementDisabled(const std::string&, bool) override {}
-    void BindButtons(const std::string&) override {}
-    void PageSetup() override {}
-    void Print() override {}
-    void PrintPreview() override {}
-
-    std::vector<std::string> addresses;
-    // element id -> (page shown, text) in the order written
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts;
-
-private:
-    QWidget* widget_;
-    std::string location_;
-    bool loaded_ = false;
-};
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -119,75 +72,12 @@ void collectNodes(QTreeWidgetItem* item, std::set<std::string>& keys, std::set<s
     for (int i = 0; i < item->childCount(); ++i) collectNodes(item->child(i), keys, bold);
 }
 
-class Kv3WalkThroughTest : public Kv3StartupTest {
+class Kv3WalkThroughTest : public Kv3RealProgramTest {
 protected:
     void SetUp() override {
-        Kv3StartupTest::SetUp();
-        storeOption("Options", "EnvDataPath", envDataFolder());
-        // The libraries the model binds beside the program (the program's build links them there).
-        kv3dom::SharedState& state = kv3dom::sharedState();
-        state.unitLibrary.setPath(ORF_UNITCV_PATH);
-        state.stationPickLibrary.setPath(ORF_WSP_PATH);
-        state.traffic.library.setPath(AXLECONV_PATH);
-        folder = programFolder();
-        RegisterViews();
-        setPopUpBrowserFactory([this](QWidget* parent) {
-            auto b = std::make_unique<CompletingBrowser>(parent);
-            browser = b.get();
-            return b;
-        });
-        // The program's own yield: the run's pages and the pop-up are painted between steps.
-        savedYield = platform::system::setYieldHook([] {
-            QCoreApplication::processEvents();
-            return 0;
-        });
-        // What a new user answers: not now to saving before the run, yes to going on, OK.
-        ovutillib::setMessageBoxHook([this](const std::string& p, int32_t f, const std::string& t) {
-            boxes.push_back({p, f, t});
-            switch (f & 7) {
-            case 3: return 7;  // Yes/No/Cancel: No
-            case 4: return 6;  // Yes/No: Yes
-            default: return 1;
-            }
-        });
+        Kv3RealProgramTest::SetUp();
         file = (dir / "Documents" / "Walk.kv3").string();
         std::filesystem::create_directories(dir / "Documents");
-    }
-    void TearDown() override {
-        if (gMDI) gMDI->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Kv3StartupTest::TearDown();
-        setViewFactory({});
-        platform::system::setYieldHook(savedYield);
-    }
-
-    // Runs `act` on the first modal dialog of type T that shows while `open` runs.
-    template <class T>
-    static bool answerModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
-        bool answered = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (answered) return;
-            if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-                answered = true;
-                act(*dialog);
-            }
-        });
-        poll.start();
-        open();
-        poll.stop();
-        return answered;
-    }
-
-    // The program started as by its icon (a new project at once) or with a file.
-    frm_MDI* startProgram(const std::string& commandLine) {
-        StartupSettings settings;
-        settings.programFolder = folder;
-        settings.programName = "kestravo3";
-        settings.commandLine = commandLine;
-        mod_Main::Main(settings);
-        return gMDI.get();
     }
 
     std::string statusBarText() const { return gMDI->statusPanel()->text().toStdString(); }
@@ -222,9 +112,7 @@ protected:
         expectAnalysisNodesBold(when);
     }
 
-    CompletingBrowser* browser = nullptr;
-    platform::system::YieldHook savedYield;
-    std::string file, folder;
+    std::string file;
 };
 
 TEST_F(Kv3WalkThroughTest, ANewEarlyAgeProjectRunsSavesAndReopensWithItsResults) {

@@ -8,6 +8,7 @@
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/tests/QtTestApp.h"
 
 namespace kestravo3 {
 namespace {
@@ -105,6 +106,30 @@ TEST_F(AnalysisEvapFormTest, MetricResultsOpenInMetricAndClearingEmptiesBothGrid
     form.setClsAnalysisEvap(evap);
     EXPECT_EQ(form.grdAnalysis().Rows(), 1);
     EXPECT_EQ(form.grdWind().Rows(), 2);
+}
+
+TEST_F(AnalysisEvapFormTest, AtFourteenPointsTheGridsKeepClearOfTheGrownFramesAndTheNoteIsWhole) {
+    // The unit frame grows with "U.S. Customary (lb/ft²/hr)"; the result grid beside it moves
+    // right of it, and the legend grid right of the result grid.
+    platform::forms::testing::ApplicationFontPoints font(14);
+    bindForm();
+    deliver(24);
+    form.show();
+    QCoreApplication::processEvents();
+    const QRect grid = form.grdAnalysis().widget()->geometry(), wind = form.grdWind().widget()->geometry();
+    EXPECT_FALSE(grid.intersects(wind));
+    int frames = 0;
+    for (const auto& c : form.Controls()) {
+        if (c.typeName != "Frame" || !c.widget) continue;
+        ++frames;
+        EXPECT_FALSE(c.widget->geometry().intersects(grid)) << c.name;
+        EXPECT_FALSE(c.widget->geometry().intersects(wind)) << c.name;
+    }
+    EXPECT_EQ(frames, 2);
+    // The note under the units shows its whole text.
+    const auto* note = form.control<platform::forms::TextBox>("Text1");
+    EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(note->text()));
+    savePicture(form, "frm_AnalysisEvap-14pt.png");
 }
 
 TEST_F(AnalysisEvapFormTest, ThePageDrawn) {

@@ -1,0 +1,129 @@
+// Pictures of every page the areas show, in the real main window at 96 dpi with the default font
+// and at 14 pt: each node of the contents tree clicked in the project, early-age JPCP (after a
+// run), early-life CRCP, long-term and comparisons areas of new projects; and the options
+// dialog's pages. They are looked at; the counts of nodes are checked on the way.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame/frm_NewProject.h"
+#include "app/frame/frm_Options.h"
+#include "app/frame/views/tests/WalkThroughFixture.h"
+#include "platform/forms/tests/QtTestApp.h"
+
+namespace kestravo3::testing {
+namespace {
+
+// The new-project dialog's choices (its option indexes).
+constexpr int kEarlyAgeJPCP = 4, kLongTermJPCP = 0, kEarlyLifeCRCP = 1;
+
+void collectItems(QTreeWidgetItem* item, std::vector<QTreeWidgetItem*>& items) {
+    items.push_back(item);
+    for (int i = 0; i < item->childCount(); ++i) collectItems(item->child(i), items);
+}
+
+class Kv3AreaPicturesTest : public Kv3RealProgramTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        // The font of the desktop before the program starts, as a user with large fonts has it.
+        font = std::make_unique<platform::forms::testing::ApplicationFontPoints>(GetParam());
+        Kv3RealProgramTest::SetUp();
+        storeOption("Options", "CreateNewProject", "False");
+        ASSERT_NE(startProgram({}), nullptr);
+        gMDI->resize(1024, 740);
+        out = ovtest::tempRoot() / "pictures";
+        std::filesystem::create_directories(out);
+    }
+    void TearDown() override {
+        Kv3RealProgramTest::TearDown();
+        font.reset();
+    }
+    std::string suffix() const { return GetParam() ? "-14pt" : "-default"; }
+    void save(QWidget& w, const std::string& name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QString::fromStdString((out / (name + suffix() + ".png")).string()))) << name;
+    }
+
+    void newProject(int option) {
+        ASSERT_TRUE(answerModal<frm_NewProject>([] { gMDI->MenuAction("NewProject"); },
+                                                [option](frm_NewProject& d) {
+                                                    d.optStrategy(option)->click();
+                                                    d.cmdOK()->click();
+                                                }));
+        ASSERT_NE(gMDI->mo_Project, nullptr);
+    }
+    // Each node of the contents tree clicked, from the top, and the window pictured; the number
+    // of nodes.
+    int pictureEveryNode(const std::string& area) {
+        std::vector<QTreeWidgetItem*> items;
+        QTreeWidget* tree = gMDI->tvContents();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) collectItems(tree->topLevelItem(i), items);
+        int n = 0;
+        for (QTreeWidgetItem* item : items) {
+            const std::string key = item->data(0, Qt::UserRole).toString().toStdString();
+            tree->setCurrentItem(item);
+            gMDI->tvContents_NodeClick(item);
+            ++n;
+            save(*gMDI, "area-" + area + "-" + (n < 10 ? "0" : "") + std::to_string(n) + "-" + key);
+        }
+        return n;
+    }
+    void showView(const char* menuItem) {
+        gMDI->menuItem(menuItem)->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<platform::forms::testing::ApplicationFontPoints> font;
+    std::filesystem::path out;
+};
+
+TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPProjectItsAnalysedStrategyAndAComparison) {
+    newProject(kEarlyAgeJPCP);
+    EXPECT_EQ(pictureEveryNode("project-jpcp"), 3);
+    showView("mnuViewStrategies");
+    gMDI->menuItem("mnuStrategyRun")->trigger();
+    EXPECT_EQ(pictureEveryNode("eajpcp"), 14);
+    showView("mnuViewComparisons");
+    gMDI->MenuActionNavBar("CompareAdd");
+    EXPECT_EQ(pictureEveryNode("comparisons"), 2);
+}
+
+TEST_P(Kv3AreaPicturesTest, AnEarlyLifeCRCPProjectAndItsStrategy) {
+    newProject(kEarlyLifeCRCP);
+    EXPECT_EQ(pictureEveryNode("project-crcp"), 2);
+    showView("mnuViewStrategies");
+    EXPECT_EQ(pictureEveryNode("eacrcp"), 15);
+}
+
+TEST_P(Kv3AreaPicturesTest, ALongTermStrategy) {
+    newProject(kLongTermJPCP);
+    showView("mnuViewStrategies");
+    // The user chooses "LT JPCP" in the strategy type box.
+    gMDI->cboStrategy()->setCurrentIndex(1);
+    emit gMDI->cboStrategy()->activated(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pictureEveryNode("ltjpcp"), 10);
+}
+
+TEST_P(Kv3AreaPicturesTest, TheOptionsPages) {
+    for (const char* page : {"general", "filelocations", "mru"})
+        EXPECT_TRUE(answerModal<frm_Options>([page] { ShowOptionsDialog(page); },
+                                             [&](frm_Options& d) {
+                                                 save(d, std::string("area-options-") + page);
+                                                 d.reject();
+                                             }))
+            << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, Kv3AreaPicturesTest, ::testing::Values(0, 14));
+
+}  // namespace
+}  // namespace kestravo3::testing

@@ -1,0 +1,135 @@
+#pragma once
+// The program as a user starts it, inside the test: the real main window and its views, the
+// document model's libraries, the registered marshaller and engine; a pop-up browser that loads
+// every page at once and keeps what is written into it; the answers a new user gives.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/frame/tests/StartupFixture.h"
+#include "app/frame/views/ViewFactory.h"
+#include "model/core/SharedState.h"
+#include "platform/system/YieldHook.h"
+
+namespace kestravo3::testing {
+
+// The pop-up's browser of these tests: every page is loaded at the next turn of the event loop
+// with every element the host asks for; the texts written into each element are kept in order.
+class CompletingBrowser : public IPopUpBrowser {
+public:
+    explicit CompletingBrowser(QWidget* parent) : widget_(new QWidget(parent)) {}
+    QWidget* widget() override { return widget_; }
+    void Navigate(const std::string& address, bool) override {
+        addresses.push_back(address);
+        location_ = address;
+        loaded_ = false;
+        QTimer::singleShot(0, widget_, [this] {
+            loaded_ = true;
+            if (onDocumentComplete) onDocumentComplete();
+        });
+    }
+    std::string LocationURL() const override { return location_; }
+    bool HasElement(const std::string&) const override { return loaded_; }
+    void SetElementText(const std::string& id, const std::string& text) override {
+        texts[id].push_back({location_, text});
+    }
+    void SetElementStyle(const std::string&, const std::string&, const std::string&) override {}
+    void SetElementDisabled(const std::string&, bool) override {}
+    void BindButtons(const std::string&) override {}
+    void PageSetup() override {}
+    void Print() override {}
+    void PrintPreview() override {}
+
+    std::vector<std::string> addresses;
+    // element id -> (page shown, text) in the order written
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts;
+
+private:
+    QWidget* widget_;
+    std::string location_;
+    bool loaded_ = false;
+};
+
+class Kv3RealProgramTest : public Kv3StartupTest {
+protected:
+    void SetUp() override {
+        Kv3StartupTest::SetUp();
+        storeOption("Options", "EnvDataPath", envDataFolder());
+        // The libraries the model binds beside the program (the program's build links them there).
+        kv3dom::SharedState& state = kv3dom::sharedState();
+        state.unitLibrary.setPath(ORF_UNITCV_PATH);
+        state.stationPickLibrary.setPath(ORF_WSP_PATH);
+        state.traffic.library.setPath(AXLECONV_PATH);
+        folder = programFolder();
+        RegisterViews();
+        setPopUpBrowserFactory([this](QWidget* parent) {
+            auto b = std::make_unique<CompletingBrowser>(parent);
+            browser = b.get();
+            return b;
+        });
+        // The program's own yield: the run's pages and the pop-up are painted between steps.
+        savedYield = platform::system::setYieldHook([] {
+            QCoreApplication::processEvents();
+            return 0;
+        });
+        // What a new user answers: not now to saving before the run, yes to going on, OK.
+        ovutillib::setMessageBoxHook([this](const std::string& p, int32_t f, const std::string& t) {
+            boxes.push_back({p, f, t});
+            switch (f & 7) {
+            case 3: return 7;  // Yes/No/Cancel: No
+            case 4: return 6;  // Yes/No: Yes
+            default: return 1;
+            }
+        });
+    }
+    void TearDown() override {
+        if (gMDI) gMDI->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Kv3StartupTest::TearDown();
+        setViewFactory({});
+        mod_Main::setViewCreation({});
+        platform::system::setYieldHook(savedYield);
+    }
+
+    // Runs `act` on the first modal dialog of type T that shows while `open` runs.
+    template <class T>
+    static bool answerModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
+        bool answered = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (answered) return;
+            if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+                answered = true;
+                act(*dialog);
+            }
+        });
+        poll.start();
+        open();
+        poll.stop();
+        return answered;
+    }
+
+    // The program started as by its icon (a new project at once) or with a file.
+    frm_MDI* startProgram(const std::string& commandLine) {
+        StartupSettings settings;
+        settings.programFolder = folder;
+        settings.programName = "kestravo3";
+        settings.commandLine = commandLine;
+        mod_Main::Main(settings);
+        return gMDI.get();
+    }
+
+    CompletingBrowser* browser = nullptr;
+    platform::system::YieldHook savedYield;
+    std::string folder;
+};
+
+}  // namespace kestravo3::testing
