@@ -28,6 +28,7 @@
 
 #include "app/frame/mod_Main.h"
 #include "app/frame/Views.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "app/frame/ImageLists.h"
 #include "app/frame/MainMenuTable.h"
 #include "app/frame/services/mod_Main.h"
@@ -480,6 +481,10 @@ void frm_MDI::buildContentsPane() {
     lvStrategies_->setObjectName(QStringLiteral("lvStrategies"));
     lvStrategies_->setHeaderLabels({QStringLiteral("Strategy"), QStringLiteral("Status")});
     lvStrategies_->setRootIsDecorated(false);
+    // The title takes the room the status text leaves.
+    lvStrategies_->header()->setStretchLastSection(false);
+    lvStrategies_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lvStrategies_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lvStrategies_->viewport()->installEventFilter(this);
     lvStrategies_->installEventFilter(this);
     // A label edited in place is handed over when its editor commits, with the edited text.
@@ -521,23 +526,28 @@ void frm_MDI::ApplyTopSplitter() {
     const int width = picContents_->width();
     lvStrategies_->setGeometry(0, 0, width, s.topTop);
     lblTopSplitter_->setGeometry(0, s.topTop, width, s.topHeight);
-    const int top = s.topTop + s.topHeight;
-    const int bottom = mbShowValidation_ ? s.bottomTop : picContents_->height();
-    tvContents_->setGeometry(0, top, width, std::max(0, bottom - top));
+    placeContentsTree();
+}
+
+void frm_MDI::placeContentsTree() {
+    // Below the list the tree reaches the validation pane while that shows; without the list
+    // it starts at the pane's top, without the validation pane it reaches the pane's bottom.
+    const bool listShown = lvStrategies_->isVisibleTo(picContents_);
+    const int top = listShown ? lblTopSplitter_->y() + lblTopSplitter_->height() : 0;
+    const bool paneShown = picValidation_->isVisibleTo(picContents_);
+    const int bottom = listShown && paneShown ? lblBottomSplitter_->y() : picContents_->height();
+    tvContents_->setGeometry(0, top, picContents_->width(), std::max(0, bottom - top));
 }
 
 void frm_MDI::ApplyBottomSplitter() {
     const PaneSplitters& s = splitters_;
     const int width = picContents_->width();
-    const int top = tvContents_->y();
-    if (mbShowValidation_) {
-        tvContents_->setGeometry(0, top, width, std::max(0, s.bottomTop - top));
+    if (picValidation_->isVisibleTo(picContents_)) {
         lblBottomSplitter_->setGeometry(0, s.bottomTop, width, s.bottomHeight);
         const int paneTop = s.bottomTop + s.bottomHeight;
         picValidation_->setGeometry(0, paneTop, width, std::max(0, picContents_->height() - paneTop));
-    } else {
-        tvContents_->setGeometry(0, top, width, std::max(0, picContents_->height() - top));
     }
+    placeContentsTree();
 }
 
 void frm_MDI::picContents_Resize() {
@@ -562,13 +572,7 @@ void frm_MDI::ShowValidationWindow(bool show) {
 void frm_MDI::ShowStrategyList(bool show) {
     lvStrategies_->setVisible(show);
     lblTopSplitter_->setVisible(show);
-    // Below the list the tree reaches the validation pane while that shows; without the list
-    // it fills the pane.
-    const int top = show ? lblTopSplitter_->y() + 4 : 0;
-    const bool paneShown = picValidation_->isVisibleTo(picContents_);
-    const int bottom = show && paneShown ? lblBottomSplitter_->y() : picContents_->height();
-    tvContents_->move(tvContents_->x(), top);
-    tvContents_->resize(tvContents_->width(), std::max(0, bottom - top));
+    placeContentsTree();
 }
 
 bool frm_MDI::strategyListVisible() const { return lvStrategies_->isVisibleTo(const_cast<frm_MDI*>(this)); }
@@ -576,6 +580,24 @@ void frm_MDI::focusStrategyList() { lvStrategies_->setFocus(Qt::TabFocusReason);
 bool frm_MDI::validationTreeVisible() const { return picValidation_->isVisibleTo(const_cast<frm_MDI*>(this)); }
 void frm_MDI::focusValidationTree() { tvValidation_->setFocus(Qt::BacktabFocusReason); }
 void frm_MDI::focusContentsTree() { tvContents_->setFocus(Qt::TabFocusReason); }
+
+int frm_MDI::contentsNodeCount() const {
+    int count = 0;
+    for (QTreeWidgetItemIterator it(tvContents_); *it; ++it) ++count;
+    return count;
+}
+
+bool frm_MDI::contentsNodeExists(const std::string& key) const {
+    return contentsNodeWithKey(*tvContents_, key) != nullptr;
+}
+
+void frm_MDI::addContentsNode(const std::string& key, const std::string& text, const std::string& image) {
+    auto* node = new QTreeWidgetItem(tvContents_, {QString::fromStdString(text)});
+    node->setData(0, Qt::UserRole, QString::fromStdString(key));
+    node->setIcon(0, ImageListIcon("imlTree", image));
+}
+
+void frm_MDI::removeContentsNode(const std::string& key) { delete contentsNodeWithKey(*tvContents_, key); }
 
 void frm_MDI::setStatusText(const QString& text) { statusPanel_->setText(text); }
 void frm_MDI::setStatusClearTimer(bool on) {
@@ -712,7 +734,10 @@ void frm_MDI::Form_Load() {
     mo_ScrollBars_->VScrollEvent.advise([this](int32_t p) { ScrollChildForm(false, p); });
     BindProjectList();
     mbShowValidation_ = true;
+    ArrangeToolbars();
     ShowValidationWindow(gOptions ? gOptions->bShowValidation() : true);
+    // The pane ends where the strategy combo above it ends.
+    SetContentsWidth(cboStrategy_->x() + cboStrategy_->width() + picNavBar_->x());
     const bool statusShown = gOptions ? gOptions->bShowStatusBar() : true;
     statusBar()->setVisible(statusShown);
     menuItem("mnuViewStatusBar")->setChecked(statusShown);

@@ -3,6 +3,7 @@
 // offer, the long-term checks, failures inside the road, validation, the list commands.
 #include "app/frame/tests/StartupFixture.h"
 #include "app/frame/tests/RecordingViews.h"
+#include "app/frame/tests/ScriptedBridge.h"
 
 #include <QAction>
 #include <QLabel>
@@ -39,47 +40,8 @@ namespace {
 
 using namespace platform::automation;
 
-constexpr const char* kBridgeProgId = "KV3WrapperZEHA.Wrapper";
 constexpr const char* kConvergence =
     "Analysis completed, but solution exceeded convergence limits - treat results with caution.";
-
-// The run codes the bridge gives, one per run, and what the window looked like during each.
-struct BridgeScript {
-    std::deque<int32_t> codes;
-    std::vector<std::string> runKeys;
-    std::vector<bool> popUpBusyAndShown, windowEnabled;
-    std::function<void()> duringRun;
-};
-BridgeScript* bridge = nullptr;
-
-class ScriptedBridge : public Dispatch {
-public:
-    void setReleaseBuild(bool) {}
-    void setEventLog(std::shared_ptr<Dispatch>) {}
-    int32_t PredictPCCMod(Variant&) { return 1; }  // the concrete's modulus, asked while it is set up
-    int32_t RunAnalysis(std::shared_ptr<Dispatch>, std::shared_ptr<Dispatch> strategy, Variant&) {
-        auto* s = dynamic_cast<kv3dom::clsStrategy*>(strategy.get());
-        bridge->runKeys.push_back(s ? s->sKey() : std::string());
-        auto* page = dynamic_cast<frm_PopUp*>(gPopUp);
-        bridge->popUpBusyAndShown.push_back(page && page->bBusy() && page->isVisible());
-        bridge->windowEnabled.push_back(gMDI && gMDI->isEnabled());
-        if (bridge->duringRun) bridge->duringRun();
-        if (bridge->codes.empty()) return 1;
-        const int32_t code = bridge->codes.front();
-        bridge->codes.pop_front();
-        return code;
-    }
-    const MemberTable& memberTable() const override {
-        using C = ScriptedBridge;
-        static const MemberTable table("Wrapper", {
-                                                      letter<&C::setReleaseBuild>("bReleaseBuild"),
-                                                      setter<&C::setEventLog>("EventLog"),
-                                                      method<&C::RunAnalysis>("RunAnalysis"),
-                                                      method<&C::PredictPCCMod>("PredictPCCMod"),
-                                                  });
-        return table;
-    }
-};
 
 class Kv3NavBarRunTest : public Kv3StartedWindowTest {
 protected:

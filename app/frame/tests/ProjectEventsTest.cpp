@@ -3,8 +3,7 @@
 // new-project dialog answered by the test), removals through the model, titles and run states
 // reaching the list and the commands, renaming in place, the keys, the combo, and the sinks
 // ended when the project closes.
-#include "app/frame/tests/RecordingViews.h"
-#include "app/frame/tests/StartupFixture.h"
+#include "app/frame/tests/ProjectWindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -30,77 +29,7 @@ namespace kestravo3::testing {
 namespace {
 
 using platform::automation::Variant;
-
-// The main window whose new-project dialog is answered with the types the test chose.
-class NewProjectMDI : public frm_MDI {
-public:
-    bool StartNewProject(bool bClearTree, bool bAsk) override {
-        const bool started = frm_MDI::StartNewProject(bClearTree, false);
-        if (bAsk) {
-            giProjectType = projectType;
-            giNewStrategyType = strategyType;
-        }
-        return started;
-    }
-    int32_t projectType = 3;
-    int32_t strategyType = 3;
-};
-
-class Kv3ProjectEventsTest : public Kv3StartupTest {
-protected:
-    void SetUp() override {
-        Kv3StartupTest::SetUp();
-        storeQuietStartOptions();
-        // New strategies convert their template's units through the build's conversion library.
-        kv3dom::sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
-        setViewFactory([this](ViewKind kind) -> std::shared_ptr<IGUIView> {
-            switch (kind) {
-            case ViewKind::Project: return projectView;
-            case ViewKind::EarlyLifeCRCP:
-            case ViewKind::EarlyAgeJPCP: return earlyAgeView;
-            case ViewKind::LongTermJPCP: return longTermView;
-            case ViewKind::Comparisons: return comparisonsView;
-            }
-            return nullptr;
-        });
-        window = startWindow<NewProjectMDI>(programFolder());
-        ASSERT_TRUE(window);
-        gComparisonsView = comparisonsView;
-        boxes.clear();
-    }
-    void TearDown() override {
-        setViewFactory({});
-        window = nullptr;
-        Kv3StartupTest::TearDown();
-    }
-    // A new project made by the File menu's command.
-    void newProject(int32_t projectType, int32_t strategyType) {
-        window->projectType = projectType;
-        window->strategyType = strategyType;
-        window->MenuAction("NewProject");
-        ASSERT_TRUE(window->mo_Project);
-    }
-    std::vector<int32_t> strategyTypes() const {
-        std::vector<int32_t> types;
-        for (int32_t i = 1; i <= window->mo_Strategies->Count(); ++i)
-            types.push_back(window->mo_Strategies->Item(Variant(i))->GetPropValue(kv3dom::iStrategyType).toLong());
-        return types;
-    }
-    std::string strategyKey(int32_t position) const { return window->mo_Strategies->Item(Variant(position))->sKey(); }
-    QTreeWidget& list() const { return *window->lvStrategies(); }
-    QString rowText(int row, int column = 0) const { return list().topLevelItem(row)->text(column); }
-    bool enabled(const char* navKey) const { return frm_MDI::isCommandEnabled(*window->navButton(navKey)); }
-    void selectRow(int row) {
-        list().setCurrentItem(list().topLevelItem(row));
-        list().topLevelItem(row)->setSelected(true);
-    }
-
-    NewProjectMDI* window = nullptr;
-    std::shared_ptr<RecordingProjectView> projectView = std::make_shared<RecordingProjectView>();
-    std::shared_ptr<RecordingStrategyView> earlyAgeView = std::make_shared<RecordingStrategyView>();
-    std::shared_ptr<RecordingStrategyView> longTermView = std::make_shared<RecordingStrategyView>();
-    std::shared_ptr<RecordingView> comparisonsView = std::make_shared<RecordingView>();
-};
+using Kv3ProjectEventsTest = Kv3ProjectWindowTest;
 
 TEST_F(Kv3ProjectEventsTest, ANewProjectGetsTheStrategiesOfItsChosenType) {
     struct Case {
