@@ -21,4 +21,13 @@ inline QTreeWidgetItem* contentsNodeWithKey(const QTreeWidget& tree, const std::
     return nullptr;
 }
 
+// Adds a node at the end of the top level (parent nullptr) or of the parent's children, with its
+// key, caption and picture of the main window's tree image list (imlTree).
+QTreeWidgetItem* AddContentsNode(QTreeWidget& tree, QTreeWidgetItem* parent, const std::string& key,
+                                 const std::string& caption, const std::string& image);
+// Makes the node with the key the tree's selected (and current) node; False when there is none.
+bool SelectContentsNode(QTreeWidget& tree, const std::string& key);
+// The tree a view filled last, else the main window's contents tree (nullptr without either).
+QTreeWidget* ContentsTreeOf(QTreeWidget* filled);
+
 }  // namespace kestravo3

@@ -592,9 +592,7 @@ bool frm_MDI::contentsNodeExists(const std::string& key) const {
 }
 
 void frm_MDI::addContentsNode(const std::string& key, const std::string& text, const std::string& image) {
-    auto* node = new QTreeWidgetItem(tvContents_, {QString::fromStdString(text)});
-    node->setData(0, Qt::UserRole, QString::fromStdString(key));
-    node->setIcon(0, ImageListIcon("imlTree", image));
+    AddContentsNode(*tvContents_, nullptr, key, text, image);
 }
 
 void frm_MDI::removeContentsNode(const std::string& key) { delete contentsNodeWithKey(*tvContents_, key); }

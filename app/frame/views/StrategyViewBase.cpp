@@ -12,7 +12,7 @@
 #include "app/frame/services/MainWindowHost.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
-#include "app/frame/views/ContentsNodes.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "app/views/design/frm_DevInputs.h"
 #include "app/views/design/frm_Geometry.h"
 #include "app/views/design/frm_SlabSupport.h"
@@ -166,7 +166,7 @@ QTreeWidget* StrategyViewBase::contents() const { return ContentsTreeOf(contents
 
 QTreeWidgetItem* StrategyViewBase::contentsNode(const std::string& key) const {
     QTreeWidget* tree = contents();
-    return tree ? FindContentsNode(*tree, key) : nullptr;
+    return tree ? contentsNodeWithKey(*tree, key) : nullptr;
 }
 
 void StrategyViewBase::showForm(const char* formName) {
@@ -202,7 +202,7 @@ void StrategyViewBase::NodeSelect(const std::string& sKey) {
 }
 
 void StrategyViewBase::addNode(QTreeWidget& tree, const ContentsNode& row) {
-    QTreeWidgetItem* parent = row.parent ? FindContentsNode(tree, row.parent) : nullptr;
+    QTreeWidgetItem* parent = row.parent ? contentsNodeWithKey(tree, row.parent) : nullptr;
     QTreeWidgetItem* item = AddContentsNode(tree, parent, row.key, row.caption, row.image);
     if (row.analysis) setBold(*item, bHasAnalysis_);
     if (row.expansion == NodeExpansion::WhenAdded) item->setExpanded(true);
