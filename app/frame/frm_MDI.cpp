@@ -497,6 +497,8 @@ void frm_MDI::buildContentsPane() {
     tvContents_->setHeaderHidden(true);
     connect(tvContents_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { tvContents_NodeClick(node); });
+    // A node reached with the keyboard is shown as a clicked one is.
+    tvContents_->installEventFilter(this);
     lblBottomSplitter_ = splitterLabel("lblBottomSplitter");
     picValidation_ = new QWidget(picContents_);
     picValidation_->setObjectName(QStringLiteral("picValidation"));
@@ -671,6 +673,12 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         for (const auto& [qtKey, code] : kListKeys)
             if (key == qtKey) lvStrategies_KeyUp(code);
+    }
+    if (watched == tvContents_ && event->type() == QEvent::KeyPress) contentsNodeBeforeKey_ = tvContents_->currentItem();
+    if (watched == tvContents_ && event->type() == QEvent::KeyRelease) {
+        QTreeWidgetItem* node = tvContents_->currentItem();
+        if (node && node != contentsNodeBeforeKey_) tvContents_NodeClick(node);
+        contentsNodeBeforeKey_ = node;
     }
     if (tvValidation_ && watched == tvValidation_->viewport() && event->type() == QEvent::MouseMove)
         tvValidation_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());

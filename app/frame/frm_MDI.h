@@ -384,6 +384,8 @@ private:
     std::shared_ptr<ovutillib::clsOVTooltip> validationTip_;
     QTreeWidgetItem* hoveredNode_ = nullptr;
     QTreeWidgetItem* previousHoveredNode_ = nullptr;
+    // The contents tree's current node when a key went down (compared only, never used).
+    QTreeWidgetItem* contentsNodeBeforeKey_ = nullptr;
     int lastWindowState_ = -1;
     bool bListEditAccepted_ = false;  // from the end of loading on
     std::shared_ptr<CopyDataClient> copyData_;

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QLabel>
 #include <QMimeData>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -398,6 +399,21 @@ TEST_F(Kv3MainWindowTest, AClickedContentsNodeGoesToTheShownViewByItsKey) {
     gCurrentView = std::make_shared<RecordingView>("EA JPCP", log);
     window->tvContents_NodeClick(node);
     EXPECT_EQ(log, (std::vector<std::string>{"EA JPCP.NodeSelect geometry"}));
+    gCurrentView.reset();
+}
+
+TEST_F(Kv3MainWindowTest, AContentsNodeReachedWithTheKeyboardGoesToTheShownView) {
+    std::vector<std::string> log;
+    for (const char* key : {"stratinfo", "geometry"}) {
+        auto* node = new QTreeWidgetItem(window->tvContents(), {QString::fromUtf8(key)});
+        node->setData(0, Qt::UserRole, QString::fromUtf8(key));
+    }
+    window->tvContents()->setCurrentItem(window->tvContents()->topLevelItem(0));
+    gCurrentView = std::make_shared<RecordingView>("EA JPCP", log);
+    QTest::keyClick(window->tvContents(), Qt::Key_Down);
+    QTest::keyClick(window->tvContents(), Qt::Key_Down);  // already the last node: nothing again
+    QTest::keyClick(window->tvContents(), Qt::Key_Up);
+    EXPECT_EQ(log, (std::vector<std::string>{"EA JPCP.NodeSelect geometry", "EA JPCP.NodeSelect stratinfo"}));
     gCurrentView.reset();
 }
 
