@@ -28,6 +28,7 @@
 
 #include "app/frame/mod_Main.h"
 #include "app/frame/Views.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "app/frame/ImageLists.h"
 #include "app/frame/MainMenuTable.h"
 #include "app/frame/services/mod_Main.h"
@@ -480,6 +481,10 @@ void frm_MDI::buildContentsPane() {
     lvStrategies_->setObjectName(QStringLiteral("lvStrategies"));
     lvStrategies_->setHeaderLabels({QStringLiteral("Strategy"), QStringLiteral("Status")});
     lvStrategies_->setRootIsDecorated(false);
+    // The title takes the room the status text leaves.
+    lvStrategies_->header()->setStretchLastSection(false);
+    lvStrategies_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lvStrategies_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lvStrategies_->viewport()->installEventFilter(this);
     lvStrategies_->installEventFilter(this);
     // A label edited in place is handed over when its editor commits, with the edited text.
@@ -575,6 +580,22 @@ void frm_MDI::focusStrategyList() { lvStrategies_->setFocus(Qt::TabFocusReason);
 bool frm_MDI::validationTreeVisible() const { return picValidation_->isVisibleTo(const_cast<frm_MDI*>(this)); }
 void frm_MDI::focusValidationTree() { tvValidation_->setFocus(Qt::BacktabFocusReason); }
 void frm_MDI::focusContentsTree() { tvContents_->setFocus(Qt::TabFocusReason); }
+
+int frm_MDI::contentsNodeCount() const {
+    int count = 0;
+    for (QTreeWidgetItemIterator it(tvContents_); *it; ++it) ++count;
+    return count;
+}
+
+bool frm_MDI::contentsNodeExists(const std::string& key) const {
+    return contentsNodeWithKey(*tvContents_, key) != nullptr;
+}
+
+void frm_MDI::addContentsNode(const std::string& key, const std::string& text, const std::string& image) {
+    AddContentsNode(*tvContents_, nullptr, key, text, image);
+}
+
+void frm_MDI::removeContentsNode(const std::string& key) { delete contentsNodeWithKey(*tvContents_, key); }
 
 void frm_MDI::setStatusText(const QString& text) { statusPanel_->setText(text); }
 void frm_MDI::setStatusClearTimer(bool on) {
@@ -711,7 +732,10 @@ void frm_MDI::Form_Load() {
     mo_ScrollBars_->VScrollEvent.advise([this](int32_t p) { ScrollChildForm(false, p); });
     BindProjectList();
     mbShowValidation_ = true;
+    ArrangeToolbars();
     ShowValidationWindow(gOptions ? gOptions->bShowValidation() : true);
+    // The pane ends where the strategy combo above it ends.
+    SetContentsWidth(cboStrategy_->x() + cboStrategy_->width() + picNavBar_->x());
     const bool statusShown = gOptions ? gOptions->bShowStatusBar() : true;
     statusBar()->setVisible(statusShown);
     menuItem("mnuViewStatusBar")->setChecked(statusShown);

@@ -319,10 +319,12 @@ public:
     bool validationTreeVisible() const override;
     void focusValidationTree() override;
     void focusContentsTree() override;
-    int contentsNodeCount() const override { return 0; }
-    bool contentsNodeExists(const std::string&) const override { return false; }
-    void addContentsNode(const std::string&, const std::string&, const std::string&) override {}
-    void removeContentsNode(const std::string&) override {}
+    // The contents tree's nodes at every depth, by key; a node added goes to the end of the top
+    // level with its picture of imlTree.
+    int contentsNodeCount() const override;
+    bool contentsNodeExists(const std::string& key) const override;
+    void addContentsNode(const std::string& key, const std::string& text, const std::string& image) override;
+    void removeContentsNode(const std::string& key) override;
     void setMainWindowEnabled(bool enabled) override { setEnabled(enabled); }
     bool strategyStopEnabled() const override;
 

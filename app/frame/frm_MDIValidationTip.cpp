@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "app/frame/Views.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "app/frame/frm_MDI.h"
 #include "model/core/clsValidation.h"
 #include "model/inputs/clsStrategy.h"
@@ -11,7 +12,7 @@
 namespace kestravo3 {
 
 void frm_MDI::tvContents_NodeClick(QTreeWidgetItem* node) {
-    if (gCurrentView && node) gCurrentView->NodeSelect(node->data(0, Qt::UserRole).toString().toStdString());
+    if (gCurrentView && node) gCurrentView->NodeSelect(contentsNodeKey(*node));
 }
 
 void frm_MDI::tvValidation_MouseMove(const QPoint& position) {

@@ -3,6 +3,7 @@
 #include "app/frame/tests/StartupFixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QPushButton>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/clsKV3Options.h"
 #include "app/frame/services/mod_Main.h"
+#include "app/frame/services/mod_Utililty.h"
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
@@ -498,6 +500,62 @@ TEST_F(Kv3MainWindowTest, TheValidationTipShowsTheHoveredItemsLimitsAndIsWritten
     tip->SetsTipText("kept");
     window->ShowValidationTip(0);
     EXPECT_EQ(tip->sTipText(), "kept");
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, TheContentsTreeIsReachedByNodeKeyAtEveryDepth) {
+    QTreeWidget& tree = *window->tvContents();
+    auto node = [](auto parent, const char* key, const char* text) {
+        auto* item = new QTreeWidgetItem(parent, {QString::fromUtf8(text)});
+        item->setData(0, Qt::UserRole, QString::fromUtf8(key));
+        return item;
+    };
+    QTreeWidgetItem* design = node(&tree, "fdesign", "Design");
+    node(design, "geometry", "Geometry");
+    node(&tree, "eajanalysis", "Analysis");
+    IMainWindowHost& host = *window;
+    EXPECT_EQ(host.contentsNodeCount(), 3);
+    EXPECT_TRUE(host.contentsNodeExists("geometry"));  // nested
+    EXPECT_TRUE(TreeNodeExists("fdesign"));
+    EXPECT_FALSE(TreeNodeExists("dowelanalysis"));
+    // Added at the end of the top level, plain, with its picture; removed again by key.
+    host.addContentsNode("dowelanalysis", "Dowel Analysis", "ArrowGreen");
+    ASSERT_EQ(tree.topLevelItemCount(), 3);
+    QTreeWidgetItem* added = tree.topLevelItem(2);
+    EXPECT_EQ(added->text(0), QStringLiteral("Dowel Analysis"));
+    EXPECT_EQ(added->data(0, Qt::UserRole).toString(), QStringLiteral("dowelanalysis"));
+    EXPECT_FALSE(added->font(0).bold());
+    EXPECT_FALSE(added->icon(0).isNull());
+    EXPECT_TRUE(TreeNodeExists("dowelanalysis"));
+    host.removeContentsNode("geometry");
+    host.removeContentsNode("missing");  // nothing to remove
+    EXPECT_EQ(host.contentsNodeCount(), 3);
+    EXPECT_FALSE(host.contentsNodeExists("geometry"));
+    host.removeContentsNode("dowelanalysis");
+    EXPECT_EQ(tree.topLevelItemCount(), 2);
+    tree.clear();
+    EXPECT_EQ(host.contentsNodeCount(), 0);
+}
+
+}  // namespace
+}  // namespace kestravo3::testing
+
+namespace kestravo3::testing {
+namespace {
+
+TEST_F(Kv3MainWindowTest, TheLeftPaneEndsUnderTheStrategyCombosEnd) {
+    QComboBox* combo = window->cboStrategy();
+    QWidget* band = combo->parentWidget()->parentWidget();
+    const int comboEnd = combo->mapTo(band, QPoint(combo->width(), 0)).x();
+    EXPECT_EQ(window->picContents()->width(), comboEnd);
+    EXPECT_EQ(window->tvContents()->width(), comboEnd);
+    EXPECT_EQ(window->lvStrategies()->width(), comboEnd);
+    EXPECT_EQ(window->tbView()->x(), comboEnd);  // the view buttons start there too
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/frame/ImageLists.h"
 #include "app/frame/frm_Helper.h"
 #include "app/frame/frm_MDI.h"
 #include "app/frame/mod_Main.h"
 #include "app/frame/services/MainWindowHost.h"
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "app/views/design/frm_DevInputs.h"
 #include "app/views/design/frm_Geometry.h"
 #include "app/views/design/frm_SlabSupport.h"
@@ -43,15 +43,6 @@ ViewStepObserver& stepObserver() {
 constexpr const char* kStartNode = "stratinfo";
 constexpr const char* kDevInputsKey = "devinputs";
 constexpr int32_t kNoAnalysisHint = 6;
-
-QString keyOf(const QTreeWidgetItem& item) { return item.data(0, Qt::UserRole).toString(); }
-
-QTreeWidgetItem* findNode(QTreeWidgetItem& item, const QString& key) {
-    if (keyOf(item) == key) return &item;
-    for (int i = 0; i < item.childCount(); ++i)
-        if (QTreeWidgetItem* found = findNode(*item.child(i), key)) return found;
-    return nullptr;
-}
 
 void setBold(QTreeWidgetItem& item, bool bold) {
     QFont font = item.font(0);
@@ -85,29 +76,29 @@ StrategyViewBase::~StrategyViewBase() {
     // First every form unloads (releasing its bound objects), then every form is released, both
     // in the view's order. A form the main window already destroyed with its client area is
     // passed over.
-    auto named = [this](const char* name) -> ChildForm* {
-        for (const auto& form : forms_)
-            if (form && form->formTypeName() == name) return form.data();
-        return nullptr;
-    };
     for (const char* name : endOrder_) {
-        if (ChildForm* form = named(name)) {
-            if (form->isLoaded()) form->Unload();
+        if (OwnedForm<ChildForm>* form = owned(name)) {
+            form->unload();
             recordStep(std::string("unload ") + name);
         }
     }
     for (const char* name : endOrder_) {
-        if (ChildForm* form = named(name)) {
-            if (gCurrentForm == static_cast<IGUIForm*>(form)) gCurrentForm = nullptr;
-            delete form;
+        if (OwnedForm<ChildForm>* form = owned(name)) {
+            form->release();
             recordStep(std::string("release ") + name);
         }
     }
 }
 
-void StrategyViewBase::adopt(ChildForm& form) {
-    forms_.emplace_back(&form);
-    recordStep("new " + form.formTypeName());
+void StrategyViewBase::adopt(std::unique_ptr<ChildForm> form) {
+    recordStep("new " + form->formTypeName());
+    forms_.push_back(std::make_unique<OwnedForm<ChildForm>>(std::move(form)));
+}
+
+OwnedForm<ChildForm>* StrategyViewBase::owned(const char* formName) const {
+    for (const auto& form : forms_)
+        if (*form && (*form)->formTypeName() == formName) return form.get();
+    return nullptr;
 }
 
 void StrategyViewBase::loadForm(ChildForm& form) {
@@ -162,7 +153,7 @@ void StrategyViewBase::clearEvaporation(const std::shared_ptr<kv3dom::clsAnalysi
 std::vector<IGUIForm*> StrategyViewBase::loadedForms() const {
     std::vector<IGUIForm*> loaded;
     for (const auto& form : forms_)
-        if (form && form->isLoaded()) loaded.push_back(form.data());
+        if (*form && (*form)->isLoaded()) loaded.push_back(form->get());
     return loaded;
 }
 
@@ -171,26 +162,15 @@ const ContentsNode* StrategyViewBase::node(const std::string& key) const {
     return it == tree_.end() ? nullptr : &*it;
 }
 
-QTreeWidget* StrategyViewBase::contents() const {
-    if (contents_) return contents_.data();
-    return gMDI ? gMDI->tvContents() : nullptr;
-}
+QTreeWidget* StrategyViewBase::contents() const { return ContentsTreeOf(contents_.data()); }
 
 QTreeWidgetItem* StrategyViewBase::contentsNode(const std::string& key) const {
     QTreeWidget* tree = contents();
-    if (!tree) return nullptr;
-    const QString wanted = QString::fromStdString(key);
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (QTreeWidgetItem* found = findNode(*tree->topLevelItem(i), wanted)) return found;
-    return nullptr;
+    return tree ? contentsNodeWithKey(*tree, key) : nullptr;
 }
 
 void StrategyViewBase::showForm(const char* formName) {
-    for (const auto& form : forms_)
-        if (form && form->formTypeName() == formName) {
-            ShowChildForm(*form);
-            return;
-        }
+    if (OwnedForm<ChildForm>* form = owned(formName)) ShowChildForm(**form);
 }
 
 void StrategyViewBase::showHint(int32_t page) {
@@ -222,11 +202,8 @@ void StrategyViewBase::NodeSelect(const std::string& sKey) {
 }
 
 void StrategyViewBase::addNode(QTreeWidget& tree, const ContentsNode& row) {
-    QTreeWidgetItem* parent = row.parent ? contentsNode(row.parent) : nullptr;
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
-    item->setText(0, QString::fromUtf8(row.caption));
-    item->setData(0, Qt::UserRole, QString::fromUtf8(row.key));
-    item->setIcon(0, ImageListIcon("imlTree", row.image));
+    QTreeWidgetItem* parent = row.parent ? contentsNodeWithKey(tree, row.parent) : nullptr;
+    QTreeWidgetItem* item = AddContentsNode(tree, parent, row.key, row.caption, row.image);
     if (row.analysis) setBold(*item, bHasAnalysis_);
     if (row.expansion == NodeExpansion::WhenAdded) item->setExpanded(true);
 }
@@ -257,9 +234,10 @@ void StrategyViewBase::ShowCurrentNode() {
     if (!tree) return;
     // A remembered key without a node (the developer inputs, a dowel analysis of a tree
     // without dowels) selects no node.
-    QTreeWidgetItem* item = contentsNode(sCurrentNode_);
-    tree->setCurrentItem(item);
-    if (!item) tree->clearSelection();
+    if (!SelectContentsNode(*tree, sCurrentNode_)) {
+        tree->setCurrentItem(nullptr);
+        tree->clearSelection();
+    }
 }
 
 Variant StrategyViewBase::GetPropValue(const std::string& sName) {

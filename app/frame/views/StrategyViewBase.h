@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/frame/IGUIView.h"
+#include "app/frame/views/OwnedForm.h"
 #include "app/views/design/ChildForm.h"
 
 class QTreeWidget;
@@ -93,9 +94,10 @@ protected:
     // Makes a child form, not yet loaded; the view owns it for its whole life.
     template <class Form>
     Form* makeForm() {
-        auto* form = new Form();
-        adopt(*form);
-        return form;
+        auto form = std::make_unique<Form>();
+        Form* made = form.get();
+        adopt(std::move(form));
+        return made;
     }
     // Loads a form as a child window of the main window's client area.
     void loadForm(ChildForm& form);
@@ -127,7 +129,8 @@ protected:
     static void recordStep(const std::string& step);
 
 private:
-    void adopt(ChildForm& form);
+    void adopt(std::unique_ptr<ChildForm> form);
+    OwnedForm<ChildForm>* owned(const char* formName) const;
     const ContentsNode* node(const std::string& key) const;
     QTreeWidget* contents() const;
     void addNode(QTreeWidget& tree, const ContentsNode& row);
@@ -136,7 +139,7 @@ private:
     std::span<const ContentsNode> tree_;
     std::vector<const char*> endOrder_;
     bool analysisWhileRunning_;
-    std::vector<QPointer<ChildForm>> forms_;
+    std::vector<std::unique_ptr<OwnedForm<ChildForm>>> forms_;
     QPointer<QTreeWidget> contents_;
     std::string sCurrentNode_;
     std::string sCurrentStrategyKey_;

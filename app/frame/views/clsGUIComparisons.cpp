@@ -4,7 +4,7 @@
 
 #include "app/frame/frm_Helper.h"
 #include "app/frame/mod_Main.h"
-#include "app/frame/views/ContentsNodes.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "model/core/Project.h"
 
 namespace kestravo3 {

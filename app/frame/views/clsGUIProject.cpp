@@ -7,7 +7,7 @@
 #include "app/frame/Views.h"
 #include "app/frame/frm_MDI.h"
 #include "app/frame/mod_Main.h"
-#include "app/frame/views/ContentsNodes.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "model/core/Project.h"
 #include "model/inputs/clsProjectEnv.h"
 #include "platform/system/YieldHook.h"
@@ -129,7 +129,7 @@ void clsGUIProject::LoadForms() {
 
 void clsGUIProject::ShowCurrentNode() {
     QTreeWidget* tree = ContentsTreeOf(tree_);
-    const std::string key = tree && FindContentsNode(*tree, sCurrentNode_) ? sCurrentNode_ : kFirstNode;
+    const std::string key = tree && contentsNodeWithKey(*tree, sCurrentNode_) ? sCurrentNode_ : kFirstNode;
     NodeSelect(key);
     if (tree) SelectContentsNode(*tree, key);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/views/ContentsNodes.h"
+#include "app/frame/ContentsTreeNodes.h"
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
@@ -46,17 +46,17 @@ protected:
     std::vector<std::string> topLevelKeys() const {
         std::vector<std::string> keys;
         QTreeWidget* tree = window->tvContents();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) keys.push_back(ContentsNodeKey(*tree->topLevelItem(i)));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) keys.push_back(contentsNodeKey(*tree->topLevelItem(i)));
         return keys;
     }
     std::string selectedKey() const {
         QTreeWidgetItem* node = window->tvContents()->currentItem();
-        return node && node->isSelected() ? ContentsNodeKey(*node) : std::string();
+        return node && node->isSelected() ? contentsNodeKey(*node) : std::string();
     }
     std::string shownForm() const { return gCurrentForm ? gCurrentForm->formTypeName() : std::string(); }
     // A click on the contents node with the key.
     void clickNode(const std::string& key) {
-        QTreeWidgetItem* node = FindContentsNode(*window->tvContents(), key);
+        QTreeWidgetItem* node = contentsNodeWithKey(*window->tvContents(), key);
         ASSERT_NE(node, nullptr) << key;
         window->tvContents()->setCurrentItem(node);  // as the click selects it
         window->tvContents_NodeClick(node);

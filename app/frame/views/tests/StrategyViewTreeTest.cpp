@@ -97,6 +97,34 @@ TEST_F(StrategyViewTest, AnalysisNodesFollowTheResultsFlag) {
     }
 }
 
+// Binding a strategy and showing every page of it writes nothing into it: an analysed strategy
+// stays analysed, in either unit system.
+TEST_F(StrategyViewTest, ShowingEveryPageOfAnAnalysedStrategyKeepsItAnalysed) {
+    struct Case {
+        ViewKind kind;
+        const char* strategy;
+    };
+    setDowels("KV3ST2", true);
+    for (bool metric : {false, true}) {
+        for (const Case& c : {Case{ViewKind::EarlyAgeJPCP, "KV3ST2"}, Case{ViewKind::EarlyLifeCRCP, "KV3ST1"},
+                              Case{ViewKind::LongTermJPCP, "KV3ST3"}}) {
+            SCOPED_TRACE(std::string(c.strategy) + (metric ? " metric" : ""));
+            strategy(c.strategy)->SetUnitSystem(metric);
+            setStatus(c.strategy, kv3dom::StatusAnalyzed);
+            std::vector<int32_t> changes;
+            auto watch = strategy(c.strategy)->DataChange.connect(
+                [&](int32_t id, const Variant&, const Variant&) { changes.push_back(id); });
+            open(c.kind, c.strategy);
+            for (const std::string& key : treeKeys()) view->NodeSelect(key);
+            view->NodeSelect("devinputs");
+            EXPECT_TRUE(changes.empty());
+            EXPECT_EQ(strategy(c.strategy)->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusAnalyzed);
+            EXPECT_TRUE(strategyView().bHasAnalysis());
+            view.reset();
+        }
+    }
+}
+
 struct SelectCase {
     ViewKind kind;
     const char* strategy;

@@ -13,6 +13,7 @@
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/SharedState.h"
+#include "model/inputs/clsGeometry.h"
 #include "model/results/clsAnalysisEAJPCP.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartWidget.h"
@@ -161,6 +162,34 @@ TEST_F(StrategyViewWindowTest, AValidatedAnalysedStrategyKeepsItsResults) {
     QTreeWidgetItem* node = dynamic_cast<StrategyViewBase&>(*gCurrentView).contentsNode("eajanalysis");
     ASSERT_TRUE(node);
     EXPECT_TRUE(node->font(0).bold());
+}
+
+// Dowels switched on while the strategies area shows add the dowel analysis node at the end of
+// the window's tree; off, it goes; the view's results flag then finds the node there.
+TEST_F(StrategyViewWindowTest, TheDowelSwitchAddsAndRemovesTheDowelAnalysisNode) {
+    const auto road = project->colStrategies()->Item(Variant(std::string("KV3ST2")));
+    road->geometry()->SetPropValue(kv3dom::bIncludeDowels, Variant(false));
+    showStrategies(3, 3, "dowels");
+    auto keys = [&] {
+        std::vector<std::string> k;
+        for (QTreeWidgetItemIterator it(window->tvContents()); *it; ++it)
+            k.push_back((*it)->data(0, Qt::UserRole).toString().toStdString());
+        return k;
+    };
+    ASSERT_EQ(keys().size(), 14u);
+    road->geometry()->SetPropValue(kv3dom::bIncludeDowels, Variant(true));
+    ASSERT_EQ(keys().size(), 15u);
+    EXPECT_EQ(keys().back(), "dowelanalysis");
+    auto& view = dynamic_cast<StrategyViewBase&>(*gCurrentView);
+    QTreeWidgetItem* node = view.contentsNode("dowelanalysis");
+    ASSERT_TRUE(node);
+    EXPECT_FALSE(node->font(0).bold());
+    view.setBHasAnalysis(true);
+    EXPECT_TRUE(node->font(0).bold());
+    road->geometry()->SetPropValue(kv3dom::bIncludeDowels, Variant(false));
+    EXPECT_EQ(keys().size(), 14u);
+    EXPECT_EQ(view.contentsNode("dowelanalysis"), nullptr);
+    EXPECT_EQ(shown(), "frm_Dowels");
 }
 
 }  // namespace
