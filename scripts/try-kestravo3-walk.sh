@@ -86,7 +86,7 @@ start() {
 quit() {
   keys "$1" alt+f x
   local question
-  if question=$(wait_title "Save Changes" 3); then
+  if question=$(wait_title "Save Changes" 3 2>/dev/null); then
     shot quit-question
     keys "$question" alt+n
   fi
@@ -124,14 +124,14 @@ start
 main=$(wait_title "Kestravo II$" 60) || exit 1
 sleep 2
 shot started
-if ! dialog=$(wait_title "^New Project" 5); then
+if ! dialog=$(wait_title "^New Project" 5 2>/dev/null); then
   keys "$main" ctrl+n
   dialog=$(wait_title "^New Project" 20) || exit 1
 fi
 shot new-project-dialog
 # 2. Early-age JPCP is the first choice: chosen by its letter, then OK.
 keys "$dialog" j Return
-main=$(wait_title "Untitled - Kestravo II" 60) || exit 1
+main=$(wait_title "^Untitled.* - Kestravo II" 60) || exit 1
 sleep 2
 shot new-project
 # 3. The strategies view (View, Current View, Strategies).
@@ -141,7 +141,7 @@ shot strategies-view
 # 4. Run the analysis (F5): the progress page while it runs, then the status bar.
 keys "$main" F5
 # A changed project is offered for saving before the run: not now (it is saved as below).
-if question=$(wait_title "Save Changes" 5); then
+if question=$(wait_title "Save Changes" 5 2>/dev/null); then
   shot save-question
   keys "$question" alt+n
 fi

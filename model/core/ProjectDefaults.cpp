@@ -69,13 +69,35 @@ void restoreTemplateElement(ovdatlib::clsXMLFunctions& templ, int32_t type, cons
     requiredElement(templ, kStrategies).appendChild(kept);
 }
 
+// A collection's events stay off while a new item is filled and come back on however the filling
+// ends: a step that throws must not leave the list silent for the rest of the session.
+template <class Collection>
+class EventsOffWhileFilling {
+public:
+    explicit EventsOffWhileFilling(Collection& collection) : collection_(collection) {
+        collection_.setBAllowEvents(false);
+    }
+    ~EventsOffWhileFilling() {
+        try {
+            collection_.setBAllowEvents(true);
+        } catch (...) {
+            // Never out of a destructor; the normal path raised the same call without error.
+        }
+    }
+    EventsOffWhileFilling(const EventsOffWhileFilling&) = delete;
+    EventsOffWhileFilling& operator=(const EventsOffWhileFilling&) = delete;
+
+private:
+    Collection& collection_;
+};
+
 }  // namespace
 
 std::string Project::CreateNewStrategy(bool bDefaultData, int32_t type) {
     const int32_t n = isLongTerm(type) ? ++newLTStrategies_ : ++newEAStrategies_;
     const auto s = strategies_->Add();
     if (!s) throw ComError(457, "", "The strategy could not be added.");
-    strategies_->setBAllowEvents(false);
+    const EventsOffWhileFilling eventsOff(*strategies_);
     if (templateLoaded()) {
         ovdatlib::clsXMLFunctions& templ = loadedTemplate();
         LoadStrategy(bDefaultData, *s,
@@ -97,7 +119,6 @@ std::string Project::CreateNewStrategy(bool bDefaultData, int32_t type) {
             env->LoadDailyTemperatures(true);
         }
     }
-    strategies_->setBAllowEvents(true);
     return s->sKey();
 }
 
@@ -105,14 +126,13 @@ std::string Project::CreateNewComparison(int32_t type) {
     const int32_t n = isLongTerm(type) ? ++newLTComparisons_ : ++newEAComparisons_;
     const auto c = comparisons_->Add();
     if (!c) throw ComError(457, "", "The comparison could not be added.");
-    comparisons_->setBAllowEvents(false);
+    const EventsOffWhileFilling eventsOff(*comparisons_);
     if (templateLoaded()) {
         ovdatlib::clsXMLFunctions& templ = loadedTemplate();
         LoadComparison(true, *c, requiredElement(templ, "Project/colComparisons/" + templateComparisonPath(type)));
     }
     c->SetPropValue(compTitle, Variant("New Comparison " + std::to_string(n)));
     c->SetPropValue(compStatus, Variant(static_cast<int32_t>(StatusNew)));
-    comparisons_->setBAllowEvents(true);
     return c->sKey();
 }
 
@@ -120,7 +140,7 @@ std::string Project::DuplicateStrategy(const std::string& sKey) {
     const auto source = strategies_->Item(Variant(sKey));
     const auto copy = strategies_->Add();
     if (!copy) throw ComError(457, "", "The strategy could not be added.");
-    strategies_->setBAllowEvents(false);
+    const EventsOffWhileFilling eventsOff(*strategies_);
     std::string result;
     xml_ = NewXMLFunctions();
     Variant document;
@@ -135,7 +155,6 @@ std::string Project::DuplicateStrategy(const std::string& sKey) {
         result = copy->sKey();
     }
     xml_.reset();
-    strategies_->setBAllowEvents(true);
     return result;
 }
 

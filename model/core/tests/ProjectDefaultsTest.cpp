@@ -70,6 +70,22 @@ TEST_F(ProjectDefaultsTest, NewStrategiesAreCountedPerGroupAndPerProject) {
     EXPECT_EQ(eventsText(), "");
 }
 
+TEST_F(ProjectDefaultsTest, AStrategyThatFailsHalfWayLeavesTheListsEventsOn) {
+    // Without the unit library the new early-age strategy's hourly values cannot be converted.
+    sharedState().unitLibrary.setPath(path("no-such-library.so"));
+    EXPECT_ANY_THROW(project->CreateNewStrategy(true, EA_JPCP));
+    sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
+    EXPECT_TRUE(project->colStrategies()->bAllowEvents());
+    // The list and the strategies in it report their changes again.
+    int changes = 0;
+    auto sink = project->colStrategies()->DataChange.connect([&](int32_t, const Variant&, const Variant&) { ++changes; });
+    const auto s = strategy(project->CreateNewStrategy(true, EA_JPCP));
+    s->SetPropValue(iStatus, Variant(int32_t{StatusValidated}));
+    EXPECT_GT(changes, 0);
+    for (int32_t i = 1; i <= project->colStrategies()->Count(); ++i)
+        EXPECT_TRUE(project->colStrategies()->Item(Variant(i))->bAllowEvents()) << i;
+}
+
 TEST_F(ProjectDefaultsTest, ANewEarlyAgeStrategyStartsTodayAndACRCPOneMovesItsMinimumTemperatureDate) {
     const double today = platform::automation::DatePart(platform::automation::Now());
     const auto jpcp = std::dynamic_pointer_cast<clsEAEnvironment>(

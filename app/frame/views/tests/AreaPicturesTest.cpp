@@ -17,6 +17,7 @@
 #include "app/frame/frm_NewProject.h"
 #include "app/frame/frm_Options.h"
 #include "app/frame/views/tests/WalkThroughFixture.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/tests/QtTestApp.h"
 
 namespace kestravo3::testing {
@@ -94,6 +95,29 @@ TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPProjectItsAnalysedStrategyAndAComparis
     showView("mnuViewComparisons");
     gMDI->MenuActionNavBar("CompareAdd");
     EXPECT_EQ(pictureEveryNode("comparisons"), 2);
+}
+
+TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPStrategyWithDowelsAfterARun) {
+    newProject(kEarlyAgeJPCP);
+    showView("mnuViewStrategies");
+    // Dowels ticked on their page, as a user does; the run then analyses them too.
+    QTreeWidget* tree = gMDI->tvContents();
+    QTreeWidgetItem* dowels = nullptr;
+    std::vector<QTreeWidgetItem*> items;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) collectItems(tree->topLevelItem(i), items);
+    for (QTreeWidgetItem* item : items)
+        if (item->data(0, Qt::UserRole).toString() == QLatin1String("dowels")) dowels = item;
+    ASSERT_NE(dowels, nullptr);
+    gMDI->tvContents_NodeClick(dowels);
+    ASSERT_NE(gCurrentForm, nullptr);
+    auto* include = gCurrentForm->formWindow()->findChild<platform::forms::CheckBox*>("chkDowels");
+    ASSERT_NE(include, nullptr);
+    include->setValue(platform::forms::CheckBox::Checked);
+    gMDI->menuItem("mnuStrategyRun")->trigger();
+    // The tree as the strategy shows it when selected again.
+    showView("mnuViewProjectInfo");
+    showView("mnuViewStrategies");
+    EXPECT_EQ(pictureEveryNode("eajpcp-dowels"), 15);
 }
 
 TEST_P(Kv3AreaPicturesTest, AnEarlyLifeCRCPProjectAndItsStrategy) {
