@@ -674,7 +674,8 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
         for (const auto& [qtKey, code] : kListKeys)
             if (key == qtKey) lvStrategies_KeyUp(code);
     }
-    if (watched == tvContents_ && event->type() == QEvent::KeyPress) contentsNodeBeforeKey_ = tvContents_->currentItem();
+    if (watched == tvContents_ && event->type() == QEvent::KeyPress)
+        contentsNodeBeforeKey_ = tvContents_->currentItem();
     if (watched == tvContents_ && event->type() == QEvent::KeyRelease) {
         QTreeWidgetItem* node = tvContents_->currentItem();
         if (node && node != contentsNodeBeforeKey_) tvContents_NodeClick(node);

@@ -130,7 +130,8 @@ void StrategyViewBase::loadDesignForms(frm_SlabSupport& support, frm_StrategyInf
 void StrategyViewBase::bindDesignForms(const kv3dom::clsStrategy& s, frm_StrategyInfo& info, frm_DevInputs& inputs,
                                        frm_SlabSupport& support, frm_Geometry& geometry) {
     bindStep("frm_StrategyInfo.clsStrategyInfo", [&] { info.setClsStrategyInfo(s.strategyInfo()); });
-    bindStep("frm_DevInputs.clsDevInputs", [&] { inputs.setClsDevInputs(objectAs<kv3dom::clsDevInputs>(s.devInputs())); });
+    bindStep("frm_DevInputs.clsDevInputs",
+             [&] { inputs.setClsDevInputs(objectAs<kv3dom::clsDevInputs>(s.devInputs())); });
     bindStep("frm_SlabSupport.clsSlabSupport", [&] { support.setClsSlabSupport(s.slabSupport()); });
     bindStep("frm_Geometry.clsGeometry", [&] { geometry.setClsGeometry(s.geometry()); });
 }
@@ -263,9 +264,8 @@ std::shared_ptr<kv3dom::clsStrategy> StrategyViewBase::boundStrategy() const {
 
 void StrategyViewBase::finishBinding(const kv3dom::clsStrategy& strategy) {
     bindStep("sCurrentStrategyKey", [&] { sCurrentStrategyKey_ = strategy.sKey(); });
-    bindStep("bHasAnalysis", [&] {
-        setBHasAnalysis(strategy.GetPropValue(kv3dom::iStatus).toLong() == kv3dom::StatusAnalyzed);
-    });
+    bindStep("bHasAnalysis",
+             [&] { setBHasAnalysis(strategy.GetPropValue(kv3dom::iStatus).toLong() == kv3dom::StatusAnalyzed); });
     // The analysis node on screen shows the new strategy's results, or the hint without them;
     // a dowel analysis of a strategy without dowels gives way to its information.
     const ContentsNode* row = node(sCurrentNode_);

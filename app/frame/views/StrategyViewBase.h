@@ -22,7 +22,7 @@ class QTreeWidgetItem;
 namespace kv3dom {
 class clsStrategy;
 class clsAnalysisEvap;
-}
+}  // namespace kv3dom
 
 namespace kestravo3 {
 
@@ -48,14 +48,14 @@ enum class NodeExpansion { None, WhenAdded, AfterChildren };
 struct ContentsNode {
     const char* key;
     const char* caption;
-    const char* image;   // key in the main window's tree image list
-    const char* parent;  // nullptr: a top-level node
-    const char* form;    // the child form shown (its class name); nullptr for a folder
-    int32_t hintPage = 0;       // a folder's hint page
-    bool analysis = false;      // shown by the analysis rule, bold by the results flag
+    const char* image;      // key in the main window's tree image list
+    const char* parent;     // nullptr: a top-level node
+    const char* form;       // the child form shown (its class name); nullptr for a folder
+    int32_t hintPage = 0;   // a folder's hint page
+    bool analysis = false;  // shown by the analysis rule, bold by the results flag
     NodeExpansion expansion = NodeExpansion::None;
-    bool dowelsOnly = false;    // only for a geometry with dowels
-    int32_t axleType = 0;       // the axle type the spectra form is told first
+    bool dowelsOnly = false;  // only for a geometry with dowels
+    int32_t axleType = 0;     // the axle type the spectra form is told first
 };
 
 // Tests follow the views' steps (a form made, loaded, bound, unloaded, released) through one

@@ -13,18 +13,12 @@ namespace kestravo3 {
 void RegisterViews() {
     setViewFactory([](ViewKind kind) -> std::shared_ptr<IGUIView> {
         switch (kind) {
-        case ViewKind::Project:
-            return std::make_shared<clsGUIProject>();
-        case ViewKind::Comparisons:
-            return std::make_shared<clsGUIComparisons>();
-        case ViewKind::EarlyAgeJPCP:
-            return std::make_shared<clsEAJPCP>();
-        case ViewKind::EarlyLifeCRCP:
-            return std::make_shared<clsEACRCP>();
-        case ViewKind::LongTermJPCP:
-            return std::make_shared<clsLTJPCP>();
-        default:
-            return nullptr;
+        case ViewKind::Project: return std::make_shared<clsGUIProject>();
+        case ViewKind::Comparisons: return std::make_shared<clsGUIComparisons>();
+        case ViewKind::EarlyAgeJPCP: return std::make_shared<clsEAJPCP>();
+        case ViewKind::EarlyLifeCRCP: return std::make_shared<clsEACRCP>();
+        case ViewKind::LongTermJPCP: return std::make_shared<clsLTJPCP>();
+        default: return nullptr;
         }
     });
     // The start's views: the project view with its forms loaded, and the comparisons view.

@@ -25,28 +25,59 @@ namespace {
 using NE = NodeExpansion;
 
 constexpr ContentsNode kTree[] = {
-    {.key = "stratinfo", .caption = "Strategy Information", .image = "information", .parent = nullptr,
+    {.key = "stratinfo",
+     .caption = "Strategy Information",
+     .image = "information",
+     .parent = nullptr,
      .form = "frm_StrategyInfo"},
-    {.key = "fdesign", .caption = "Design", .image = "geometry", .parent = nullptr, .form = nullptr, .hintPage = 3,
+    {.key = "fdesign",
+     .caption = "Design",
+     .image = "geometry",
+     .parent = nullptr,
+     .form = nullptr,
+     .hintPage = 3,
      .expansion = NE::AfterChildren},
     {.key = "geometry", .caption = "Geometry", .image = "ArrowBlue", .parent = "fdesign", .form = "frm_Geometry"},
     {.key = "steel", .caption = "Steel Design", .image = "ArrowBlue", .parent = "fdesign", .form = "frm_Steel"},
     {.key = "support", .caption = "Slab Support", .image = "ArrowBlue", .parent = "fdesign", .form = "frm_SlabSupport"},
-    {.key = "fmat", .caption = "Materials and Mix Design", .image = "materials", .parent = nullptr, .form = nullptr,
-     .hintPage = 4, .expansion = NE::WhenAdded},
+    {.key = "fmat",
+     .caption = "Materials and Mix Design",
+     .image = "materials",
+     .parent = nullptr,
+     .form = nullptr,
+     .hintPage = 4,
+     .expansion = NE::WhenAdded},
     {.key = "cement", .caption = "Cement", .image = "ArrowBlue", .parent = "fmat", .form = "frm_Cement"},
     {.key = "pccmix", .caption = "PCC Mix", .image = "ArrowBlue", .parent = "fmat", .form = "frm_PCCMix"},
-    {.key = "pccprop", .caption = "PCC Properties", .image = "ArrowBlue", .parent = "fmat", .form = "frm_PCCProperties"},
+    {.key = "pccprop",
+     .caption = "PCC Properties",
+     .image = "ArrowBlue",
+     .parent = "fmat",
+     .form = "frm_PCCProperties"},
     {.key = "maturity", .caption = "Maturity Data", .image = "ArrowBlue", .parent = "fmat", .form = "frm_Maturity"},
-    {.key = "construction", .caption = "Construction", .image = "construction", .parent = nullptr,
+    {.key = "construction",
+     .caption = "Construction",
+     .image = "construction",
+     .parent = nullptr,
      .form = "frm_EAConstruction"},
     {.key = "env", .caption = "Environment", .image = "environment", .parent = nullptr, .form = "frm_EAEnvironment"},
-    {.key = "envcrcp", .caption = "Post 72-hour Temperatures", .image = "environment", .parent = nullptr,
+    {.key = "envcrcp",
+     .caption = "Post 72-hour Temperatures",
+     .image = "environment",
+     .parent = nullptr,
      .form = "frm_CRCPEnv"},
-    {.key = "eacanalysis", .caption = "Analysis", .image = "ArrowGreen", .parent = nullptr,
-     .form = "frm_AnalysisEACRCP", .analysis = true},
-    {.key = "analysisevap", .caption = "Evaporation Rate Analysis", .image = "ArrowGreen", .parent = nullptr,
-     .form = "frm_AnalysisEvap", .analysis = true},
+    {.key = "eacanalysis",
+     .caption = "Analysis",
+     .image = "ArrowGreen",
+     .parent = nullptr,
+     .form = "frm_AnalysisEACRCP",
+     .analysis = true},
+    {.key = "analysisevap",
+     .caption = "Evaporation Rate Analysis",
+     .image = "ArrowGreen",
+     .parent = nullptr,
+     .form = "frm_AnalysisEvap",
+     .analysis = true},
 };
 
 // The strategy type every form of this view is told, whatever the strategy's own.
@@ -104,9 +135,8 @@ void clsEACRCP::SetFormClasses(const std::shared_ptr<kv3dom::clsStrategy>& strat
     const auto analysis = objectAs<kv3dom::clsAnalysisEACRCP>(s.analysisEACRCP());
     const auto evap = analysis ? analysis->clsAnalysisEvapObject() : nullptr;
     bindDesignForms(s, *frmStrategyInfo, *frmDevInputs, *frmSlabSupport, *frmGeometry);
-    bindStep("frm_EAConstruction.clsEAConstruction", [&] {
-        frmEAConstruction->setClsEAConstruction(objectAs<kv3dom::clsEAConstruction>(s.eaConstruction()));
-    });
+    bindStep("frm_EAConstruction.clsEAConstruction",
+             [&] { frmEAConstruction->setClsEAConstruction(objectAs<kv3dom::clsEAConstruction>(s.eaConstruction())); });
     bindStep("frm_Cement.clsCement", [&] { frmCement->setClsCement(cement); });
     bindStep("frm_PCCProperties.clsPCC", [&] { frmPCCProperties->setClsPCC(pcc); });
     bindStep("frm_Maturity.clsPCC", [&] { frmMaturity->setClsPCC(pcc); });

@@ -59,7 +59,8 @@ void clsGUIComparisons::InitTreeView(QTreeWidget* tree) {
     tree_ = tree;
     if (!tree) return;
     tree->clear();
-    for (const ComparisonNode& node : kComparisonNodes) AddContentsNode(*tree, nullptr, node.key, node.caption, "arrow");
+    for (const ComparisonNode& node : kComparisonNodes)
+        AddContentsNode(*tree, nullptr, node.key, node.caption, "arrow");
 }
 
 void clsGUIComparisons::ShowCurrentNode() {

@@ -64,7 +64,6 @@ public:
     frm_CompAnalysisEACRCP& analysisEACRCPForm() const { return *analysisEACRCP_; }
 
 private:
-
     std::string sCurrentNode_;
     OwnedForm<frm_Comparison> comparison_;
     OwnedForm<frm_CompAnalysisEAJPCP> analysisEAJPCP_;

@@ -69,7 +69,7 @@ constexpr FlagWrite kPan[] = {{&frm_Geography::setBButtonZoomIn, false},
 constexpr FlagWrite kZoomOut[] = {{&frm_Geography::setBButtonZoomOut, true}};
 constexpr FlagWrite kZoomFit[] = {{&frm_Geography::setBButtonZoomFit, true}};
 constexpr MapToolKey kMapToolKeys[] = {
-    {"EnvSelect", kSelect}, {"EnvZoomIn", kZoomIn}, {"EnvPan", kPan},
+    {"EnvSelect", kSelect},   {"EnvZoomIn", kZoomIn},   {"EnvPan", kPan},
     {"EnvZoomOut", kZoomOut}, {"EnvZoomFit", kZoomFit},
 };
 

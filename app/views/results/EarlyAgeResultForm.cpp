@@ -71,7 +71,8 @@ void EarlyAgeResultForm::keepGridsClearOfFrames() {
     if (grid_ && grid_->widget()) surfaces.push_back(grid_->widget());
     for (const auto& g : moreGrids_)
         if (g->widget()) surfaces.push_back(g->widget());
-    std::stable_sort(surfaces.begin(), surfaces.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    std::stable_sort(surfaces.begin(), surfaces.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
     // The designed distance between a frame and the grid beside it.
     const int gap = platform::forms::twipsToPixels(scaled(48));
     for (QWidget* surface : surfaces) {

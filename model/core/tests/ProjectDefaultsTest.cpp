@@ -78,7 +78,8 @@ TEST_F(ProjectDefaultsTest, AStrategyThatFailsHalfWayLeavesTheListsEventsOn) {
     EXPECT_TRUE(project->colStrategies()->bAllowEvents());
     // The list and the strategies in it report their changes again.
     int changes = 0;
-    auto sink = project->colStrategies()->DataChange.connect([&](int32_t, const Variant&, const Variant&) { ++changes; });
+    auto sink =
+        project->colStrategies()->DataChange.connect([&](int32_t, const Variant&, const Variant&) { ++changes; });
     const auto s = strategy(project->CreateNewStrategy(true, EA_JPCP));
     s->SetPropValue(iStatus, Variant(int32_t{StatusValidated}));
     EXPECT_GT(changes, 0);

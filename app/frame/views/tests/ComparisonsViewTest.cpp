@@ -113,8 +113,7 @@ TEST_F(ComparisonsViewTest, BindingGivesTheInformationPageTheStrategiesAndTheCom
     EXPECT_EQ(view->analysisEAJPCPForm().colStrategies(), project->colStrategies());
     EXPECT_EQ(view->analysisEAJPCPForm().clsComparison(), c);
     EXPECT_FALSE(view->analysisEACRCPForm().isLoaded());
-    EXPECT_EQ(view->loadedForms(),
-              (std::vector<IGUIForm*>{&view->comparisonForm(), &view->analysisEAJPCPForm()}));
+    EXPECT_EQ(view->loadedForms(), (std::vector<IGUIForm*>{&view->comparisonForm(), &view->analysisEAJPCPForm()}));
 }
 
 TEST_F(ComparisonsViewTest, AnEarlyAgeJPCPComparisonAfterAnEarlyLifeCRCPOneSwitchesTheAnalysisPage) {
@@ -174,9 +173,9 @@ TEST_F(ComparisonsViewTest, AComparisonOfAnotherTypeHasNoAnalysisPageAndItsNodeS
 TEST_F(ComparisonsViewTest, CompareAnalyzeRefreshesTheDifferencesAndTheCurrentAnalysisPageOnly) {
     auto* eajpcp = new CountingPage<frm_CompAnalysisEAJPCP>;
     auto* eacrcp = new CountingPage<frm_CompAnalysisEACRCP>;
-    view = std::make_shared<clsGUIComparisons>(clsGUIComparisons::Forms{
-        std::make_unique<frm_Comparison>(), std::unique_ptr<frm_CompAnalysisEAJPCP>(eajpcp),
-        std::unique_ptr<frm_CompAnalysisEACRCP>(eacrcp)});
+    view = std::make_shared<clsGUIComparisons>(
+        clsGUIComparisons::Forms{std::make_unique<frm_Comparison>(), std::unique_ptr<frm_CompAnalysisEAJPCP>(eajpcp),
+                                 std::unique_ptr<frm_CompAnalysisEACRCP>(eacrcp)});
     gComparisonsView = view;
     const auto crcp = comparisonOf(project, kEarlyLifeCRCP);
     bindAndShow(project, crcp);

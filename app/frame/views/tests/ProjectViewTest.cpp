@@ -35,7 +35,8 @@ protected:
     // the project area shown.
     clsGUIProject& showProject(int32_t projectType, clsGUIProject::Forms forms = {}) {
         giProjectType = projectType;
-        view = forms.projectInfo ? std::make_shared<clsGUIProject>(std::move(forms)) : std::make_shared<clsGUIProject>();
+        view =
+            forms.projectInfo ? std::make_shared<clsGUIProject>(std::move(forms)) : std::make_shared<clsGUIProject>();
         gProjectView = view;
         view->LoadForms();
         view->SetFormClasses(nullptr, project, nullptr);
@@ -158,9 +159,9 @@ TEST_F(ProjectViewTest, EachMapToolKeySetsTheFlagsOfItsRow) {
         const char* after;  // select, zoom in, zoom out, zoom fit, pan; from pan chosen
     };
     const Case cases[] = {
-        {"EnvSelect", "10000"},    {"EnvZoomIn", "01000"},    {"EnvPan", "00001"},
-        {"EnvZoomOut", "00101"},   {"EnvZoomFit", "00011"},   {"CloseProject", "00001"},
-        {"envpan", "00001"},       {"EnvZoom", "00001"},      {"CompareAnalyze", "00001"},
+        {"EnvSelect", "10000"},  {"EnvZoomIn", "01000"},  {"EnvPan", "00001"},
+        {"EnvZoomOut", "00101"}, {"EnvZoomFit", "00011"}, {"CloseProject", "00001"},
+        {"envpan", "00001"},     {"EnvZoom", "00001"},    {"CompareAnalyze", "00001"},
     };
     showProject(3);
     for (const Case& c : cases) {

@@ -20,19 +20,23 @@ struct TreeCase {
 };
 
 TEST_F(StrategyViewTest, TreesByKindAndDowels) {
-    const std::vector<std::string> jpcp = {"stratinfo", "fdesign",      "geometry", "dowels",      "support",
-                                           "fmat",      "cement",       "pccmix",   "pccprop",     "maturity",
-                                           "construction", "env",       "eajanalysis", "analysisevap"};
+    const std::vector<std::string> jpcp = {"stratinfo",    "fdesign", "geometry",    "dowels",      "support",
+                                           "fmat",         "cement",  "pccmix",      "pccprop",     "maturity",
+                                           "construction", "env",     "eajanalysis", "analysisevap"};
     std::vector<std::string> jpcpDowels = jpcp;
     jpcpDowels.push_back("dowelanalysis");
     const std::vector<TreeCase> cases = {
         {ViewKind::EarlyAgeJPCP, "KV3ST2", false, jpcp, {"fdesign", "fmat"}},
         {ViewKind::EarlyAgeJPCP, "KV3ST2", true, jpcpDowels, {"fdesign", "fmat"}},
-        {ViewKind::EarlyLifeCRCP, "KV3ST1", false,
+        {ViewKind::EarlyLifeCRCP,
+         "KV3ST1",
+         false,
          {"stratinfo", "fdesign", "geometry", "steel", "support", "fmat", "cement", "pccmix", "pccprop", "maturity",
           "construction", "env", "envcrcp", "eacanalysis", "analysisevap"},
          {"fdesign", "fmat"}},
-        {ViewKind::LongTermJPCP, "KV3ST3", false,
+        {ViewKind::LongTermJPCP,
+         "KV3ST3",
+         false,
          {"stratinfo", "distress", "ltdesign", "ftraffic", "trafficgeneral", "singleaxle", "tandemaxle", "tridemaxle",
           "trafficgrowth", "ltjanalysis"},
          {"ftraffic"}},
@@ -112,8 +116,9 @@ TEST_F(StrategyViewTest, ShowingEveryPageOfAnAnalysedStrategyKeepsItAnalysed) {
             strategy(c.strategy)->SetUnitSystem(metric);
             setStatus(c.strategy, kv3dom::StatusAnalyzed);
             std::vector<int32_t> changes;
-            auto watch = strategy(c.strategy)->DataChange.connect(
-                [&](int32_t id, const Variant&, const Variant&) { changes.push_back(id); });
+            auto watch = strategy(c.strategy)->DataChange.connect([&](int32_t id, const Variant&, const Variant&) {
+                changes.push_back(id);
+            });
             open(c.kind, c.strategy);
             for (const std::string& key : treeKeys()) view->NodeSelect(key);
             view->NodeSelect("devinputs");

@@ -80,7 +80,8 @@ protected:
     QTreeWidgetItem* listRow(const std::string& key) const {
         QTreeWidget* list = window->lvStrategies();
         for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdString() == key) return list->topLevelItem(i);
+            if (list->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdString() == key)
+                return list->topLevelItem(i);
         return nullptr;
     }
 

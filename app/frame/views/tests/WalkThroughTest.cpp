@@ -117,8 +117,7 @@ protected:
 
 TEST_F(Kv3WalkThroughTest, ANewEarlyAgeProjectRunsSavesAndReopensWithItsResults) {
     // Start: the new-project dialog at once; early-age JPCP is its first choice.
-    ASSERT_TRUE(answerModal<frm_NewProject>([&] { startProgram({}); },
-                                            [](frm_NewProject& d) { d.cmdOK()->click(); }));
+    ASSERT_TRUE(answerModal<frm_NewProject>([&] { startProgram({}); }, [](frm_NewProject& d) { d.cmdOK()->click(); }));
     ASSERT_NE(gMDI, nullptr);
     ASSERT_NE(gMDI->mo_Project, nullptr);
     EXPECT_EQ(giProjectType, 3);
