@@ -431,6 +431,41 @@ int FlexGrid::defaultRowHeight() const {
     return std::max(rowHeightMin_, cellTwips(fm.height() + 3 + lineWidthPx()));
 }
 
+void FlexGrid::fitRowToText(int32_t row) {
+    checkRowIndex(row);
+    if (rowHeightPx(row) == 0) return;
+    const int lw = lineWidthPx();
+    const int wrap = WordWrap() ? Qt::TextWordWrap : 0;
+    // A width of pixels as cell twips that draw at least that many pixels.
+    const auto twipsFor = [this](int px) {
+        int32_t t = cellTwips(px);
+        while (cellPx(t) < px) ++t;
+        return t;
+    };
+    int neededHeight = 0;
+    for (int c = 0; c < cols_; ++c) {
+        const Cell& cl = cell(row, c);
+        if (cl.text.empty() || colWidthPx(c) == 0) continue;
+        const QFontMetrics fm(cellFont(cl));
+        const QString text = QString::fromStdString(cl.text);
+        const auto textBox = [&](int width) {
+            return fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::AlignLeft | Qt::AlignTop | wrap, text);
+        };
+        // The narrowest text width at which no line runs past the right edge: a word wider than
+        // its column is clipped, never broken.
+        int textWidth = textBox(1).width();
+        for (int w = textBox(textWidth).width(); w > textWidth; w = textBox(textWidth).width()) textWidth = w;
+        const int cellPxNow = colWidthPx(c);
+        const QRect inner(0, 0, std::max(0, cellPxNow - lw), std::max(0, rowHeightPx(row) - lw));
+        const int besides = cellPxNow - textRectOf(cl, inner).width();
+        if (cellPxNow < textWidth + besides) SetColWidth(c, twipsFor(textWidth + besides));
+        const QRect drawn = textRectOf(cl, QRect(0, 0, colWidthPx(c) - lw, 1 << 20));
+        const int picture = cl.picture ? cl.picture->image().height() : 0;
+        neededHeight = std::max({neededHeight, textBox(drawn.width()).height() + 2 + lw, picture + lw});
+    }
+    if (rowHeightPx(row) < neededHeight) SetRowHeight(row, twipsFor(neededHeight));
+}
+
 int32_t FlexGrid::ColWidth(int32_t index) const {
     checkColIndex(index);
     const int32_t w = colInfo_[static_cast<std::size_t>(index)].width;

@@ -18,7 +18,9 @@
 //
 // Events pass their parameters by reference: key codes are the platform's (VirtualKeys.h),
 // mouse places are twips.
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 #include <cstdint>
 #include <memory>
@@ -317,6 +319,16 @@ public:
         return cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
     }
     QFont cellFont(const Cell& cell) const;
+    // Within a cell's rectangle less its grid lines (inner): where its picture's top left lies,
+    // and the rectangle its text is drawn in (a margin all round, clear of a picture at the left
+    // or right).
+    QPoint picturePlace(const Cell& cell, const QRect& inner) const;
+    QRect textRectOf(const Cell& cell, const QRect& inner) const;
+    // Grows the row and the columns of its cells until every cell's text shows whole: each
+    // column at least as wide as the widest word of its cell (with WordWrap; else the whole
+    // text), the row as high as its most wrapped text. Never shrinks; hidden rows and columns
+    // stay hidden. For headings whose designed sizes do not hold their captions in this font.
+    void fitRowToText(int32_t row);
 
 private:
     struct ColumnInfo {

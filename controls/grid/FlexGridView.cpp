@@ -34,6 +34,27 @@ Qt::Alignment qtAlignment(int a, bool numeric) {
 }
 }  // namespace
 
+QPoint FlexGrid::picturePlace(const Cell& cell, const QRect& inner) const {
+    const QSize size = cell.picture ? cell.picture->image().size() : QSize();
+    const Qt::Alignment a = qtAlignment(cell.pictureAlignment, false);
+    int x = inner.x(), y = inner.y();
+    if (a & Qt::AlignHCenter) x += (inner.width() - size.width()) / 2;
+    else if (a & Qt::AlignRight) x = inner.right() + 1 - size.width();
+    if (a & Qt::AlignVCenter) y += (inner.height() - size.height()) / 2;
+    else if (a & Qt::AlignBottom) y = inner.bottom() + 1 - size.height();
+    return {x, y};
+}
+
+QRect FlexGrid::textRectOf(const Cell& cell, const QRect& inner) const {
+    QRect textRect = inner.adjusted(2, 1, -2, -1);
+    if (!cell.picture || cell.picture->image().isNull()) return textRect;
+    const int x = picturePlace(cell, inner).x(), width = cell.picture->image().width();
+    const Qt::Alignment a = qtAlignment(cell.pictureAlignment, false);
+    if (a & Qt::AlignLeft) textRect.setLeft(std::max(textRect.left(), x + width + 2));
+    else if (a & Qt::AlignRight) textRect.setRight(std::min(textRect.right(), x - 2));
+    return textRect;
+}
+
 FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent) : QWidget(parent), grid_(&grid) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -141,22 +162,12 @@ void FlexGridView::paintCell(QPainter& p, int r, int c, const QRect& rect) {
         }
     }
 
-    QRect textRect = inner.adjusted(2, 1, -2, -1);
+    const QRect textRect = g.textRectOf(cell, inner);
     if (cell.picture && !cell.picture->image().isNull()) {
-        const QImage& img = cell.picture->image();
-        const Qt::Alignment a = qtAlignment(cell.pictureAlignment, false);
-        int x = inner.x(), y = inner.y();
-        if (a & Qt::AlignHCenter) x += (inner.width() - img.width()) / 2;
-        else if (a & Qt::AlignRight) x = inner.right() + 1 - img.width();
-        if (a & Qt::AlignVCenter) y += (inner.height() - img.height()) / 2;
-        else if (a & Qt::AlignBottom) y = inner.bottom() + 1 - img.height();
         p.save();
         p.setClipRect(inner);
-        p.drawImage(x, y, img);
+        p.drawImage(g.picturePlace(cell, inner), cell.picture->image());
         p.restore();
-        // Text beside the picture.
-        if (a & Qt::AlignLeft) textRect.setLeft(std::max(textRect.left(), x + img.width() + 2));
-        else if (a & Qt::AlignRight) textRect.setRight(std::min(textRect.right(), x - 2));
     }
     if (!cell.text.empty() && textRect.width() > 0) {
         int align = cell.alignment;

@@ -53,13 +53,23 @@ void EarlyAgeResultForm::Form_FontScaled() {
     if (grid_ && grid_->widget()) placeDesigned(*grid_->widget(), gridPlace_);
     for (std::size_t i = 0; i < moreGrids_.size(); ++i)
         if (QWidget* surface = moreGrids_[i]->widget()) placeDesigned(*surface, morePlaces_[i]);
+    fitHeadings();
     keepGridsClearOfFrames();
     Form_Resize();
 }
 
 void EarlyAgeResultForm::showEvent(QShowEvent* event) {
     ChildForm::showEvent(event);
+    fitHeadings();
     keepGridsClearOfFrames();
+}
+
+void EarlyAgeResultForm::fitHeadings() {
+    std::vector<OVIGrid::FlexGrid*> grids;
+    if (grid_) grids.push_back(&grid_->flex());
+    for (const auto& g : moreGrids_) grids.push_back(&g->flex());
+    for (OVIGrid::FlexGrid* g : grids)
+        for (int32_t r = 0; r < g->FixedRows() && r < g->Rows(); ++r) g->fitRowToText(r);
 }
 
 void EarlyAgeResultForm::keepGridsClearOfFrames() {

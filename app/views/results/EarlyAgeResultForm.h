@@ -43,6 +43,9 @@ protected:
     }
     void setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, const std::string& text, const char* swatch);
     void releaseTip() { tip_.reset(); }
+    // Every grid's heading rows grown until their captions show whole in the form's font (the
+    // designed sizes were measured in a narrower font); run after the grids are set up.
+    void fitHeadings();
     // A column's designed width (twips at the design font); the grid grows it with the form's font.
     void setDesignedColWidth(OVIGrid::OVIGrid& grid, int32_t col, int32_t twips) { grid.SetColWidth(col, twips); }
     // A further grid of the page (a legend, a distribution), placed at its designed place.

@@ -9,6 +9,7 @@
 #include "controls/grid/FlexGridView.h"
 #include "controls/grid/modToolTip.h"
 #include "controls/grid/tests/GridTestSupport.h"
+#include "controls/grid/tests/HeadingCheck.h"
 #include "platform/automation/ComError.h"
 #include "platform/forms/Twips.h"
 
@@ -161,6 +162,64 @@ TEST_F(FlexGridTest, HiddenRowsAndColumnsTakeNoRoomAndUnsetRowsFitTheirFont) {
     const QFontMetrics fm(grid->Font()->font());
     EXPECT_GE(grid->RowHeight(1), forms::pixelsToTwips(fm.height()));
     EXPECT_GE(grid->CellHeight(), forms::pixelsToTwips(fm.height()));
+}
+
+TEST_F(FlexGridTest, FittingAHeadingRowGrowsItsColumnsToTheWidestWordAndTheRowToItsLines) {
+    // Captions as the result pages set them: blanks before the text, a swatch at the top left.
+    struct Case {
+        const char* caption;
+        bool wrap;
+        bool swatch;
+        int32_t width, height;  // designed twips
+        double scale;           // the form's font scale
+        float points;           // the grid's font (0: as made)
+        bool cutAsDesigned;
+    };
+    const Case cases[] = {
+        {"      Critical Stress", true, true, 600, 450, 1.0, 0, true},
+        {"      Critical Stress at Slab Bottom", true, true, 1300, 450, 1.0, 0, true},
+        {"      Critical Stress at Slab Bottom", true, true, 1300, 450, 1.6, 14, true},
+        {"Hour", true, false, 900, 450, 1.0, 0, false},
+        {"Evaporation Rate", false, false, 600, 240, 1.0, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.caption);
+        FlexGrid g(&form);
+        g.SetRows(3);
+        g.SetCols(2);
+        g.setCellScale(k.scale);
+        if (k.points > 0) g.Font()->SetSize(k.points);
+        g.SetWordWrap(k.wrap);
+        g.SetColWidth(1, k.width);
+        g.SetRowHeight(0, k.height);
+        g.SetTextMatrix(0, 1, k.caption);
+        if (k.swatch) {
+            g.SetRow(0);
+            g.SetCol(1);
+            g.SetCellPicture(forms::StdPicture::bitmap(testing::solid(12, 12, qRgb(255, 0, 0))));
+            g.SetCellPictureAlignment(0);
+        }
+        EXPECT_EQ(testing::cutHeadings(g).empty(), !k.cutAsDesigned);
+        g.fitRowToText(0);
+        EXPECT_TRUE(testing::cutHeadings(g).empty());
+        EXPECT_GE(g.ColWidth(1), k.width);
+        EXPECT_GE(g.RowHeight(0), k.height);
+        if (!k.cutAsDesigned) {  // what holds its caption keeps its designed size
+            EXPECT_EQ(g.ColWidth(1), k.width);
+            EXPECT_EQ(g.RowHeight(0), k.height);
+        }
+    }
+    // Hidden columns and rows stay hidden.
+    grid->SetWordWrap(true);
+    grid->SetColWidth(1, 0);
+    grid->SetTextMatrix(0, 1, "Critical Stress");
+    grid->fitRowToText(0);
+    EXPECT_EQ(grid->ColWidth(1), 0);
+    grid->SetRowHeight(0, 0);
+    grid->SetColWidth(1, 300);
+    grid->fitRowToText(0);
+    EXPECT_EQ(grid->RowHeight(0), 0);
+    EXPECT_EQ(grid->ColWidth(1), 300);
 }
 
 TEST_F(FlexGridTest, PlacesCountFromTheCornerAsScrolledAndMatchTheMouse) {

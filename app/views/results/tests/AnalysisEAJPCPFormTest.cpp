@@ -9,6 +9,7 @@
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/tests/RecordingHosts.h"
 #include "app/views/results/frm_AnalysisEAJPCP.h"
+#include "controls/grid/tests/HeadingCheck.h"
 #include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsStrategy.h"
@@ -151,6 +152,16 @@ TEST_F(AnalysisEAJPCPFormTest, WithTheFillOptionOffLoadingUnchecksTheBoxAndSaves
     // Checking the box again stores and saves True.
     form.control<CheckBox>("chkFill")->setValue(CheckBox::Checked);
     EXPECT_TRUE(clsKV3Options().bEAJPCPFill());
+}
+
+TEST_F(AnalysisEAJPCPFormTest, EveryHeadingShowsWholeAtTheDesignFontAndAt14Points) {
+    bindForm();
+    form.show();
+    EXPECT_EQ(OVIGrid::testing::cutHeadings(form.grdAnalysis().flex()), std::vector<std::string>{});
+    platform::forms::testing::ApplicationFontPoints big(14);
+    form.setFont(QApplication::font());
+    EXPECT_GT(form.fontScale(), 1.2);
+    EXPECT_EQ(OVIGrid::testing::cutHeadings(form.grdAnalysis().flex()), std::vector<std::string>{});
 }
 
 TEST_F(AnalysisEAJPCPFormTest, ThePageDrawn) {
