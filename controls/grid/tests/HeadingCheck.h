@@ -30,7 +30,8 @@ inline std::vector<std::string> cutHeadings(const FlexGrid& grid) {
             for (int i = 0; i < words.size(); ++i)
                 if (fm.horizontalAdvance(i == 0 ? lead + words[i] : words[i]) > room.width()) whole = false;
             const int wrap = grid.WordWrap() ? Qt::TextWordWrap : 0;
-            const QRect lines = fm.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::AlignLeft | Qt::AlignTop | wrap, text);
+            const QRect lines =
+                fm.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::AlignLeft | Qt::AlignTop | wrap, text);
             if (lines.height() > room.height()) whole = false;
             if (!whole) cut.push_back(cell.text);
         }
