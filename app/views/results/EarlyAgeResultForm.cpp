@@ -1,6 +1,9 @@
 #include "app/views/results/EarlyAgeResultForm.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <QStyle>
 
 #include "app/frame/services/mod_Utililty.h"
 #include "model/core/PropertyTableObject.h"
@@ -65,11 +68,32 @@ void EarlyAgeResultForm::showEvent(QShowEvent* event) {
 }
 
 void EarlyAgeResultForm::fitHeadings() {
-    std::vector<OVIGrid::FlexGrid*> grids;
-    if (grid_) grids.push_back(&grid_->flex());
-    for (const auto& g : moreGrids_) grids.push_back(&g->flex());
-    for (OVIGrid::FlexGrid* g : grids)
-        for (int32_t r = 0; r < g->FixedRows() && r < g->Rows(); ++r) g->fitRowToText(r);
+    if (grid_) fitHeadingsOf(*grid_, gridPlace_);
+    for (std::size_t i = 0; i < moreGrids_.size(); ++i) fitHeadingsOf(*moreGrids_[i], morePlaces_[i]);
+}
+
+void EarlyAgeResultForm::fitHeadingsOf(OVIGrid::OVIGrid& grid, const platform::forms::TwipRect& place) {
+    OVIGrid::FlexGrid& g = grid.flex();
+    const auto columnsPx = [&g] {
+        int w = 0;
+        for (int32_t c = 0; c < g.Cols(); ++c) w += g.colWidthPx(c);
+        return w;
+    };
+    const int before = columnsPx();
+    for (int32_t r = 0; r < g.FixedRows() && r < g.Rows(); ++r) g.fitRowToText(r);
+    const int grown = columnsPx() - before;
+    // Columns that fitted beside a vertical scroll bar before they grew go on fitting: the grid
+    // widens by their growth (kept in designed twips for later font changes), within the form.
+    QWidget* view = g.widget();
+    int32_t& widened = widenedTwips_[&grid];
+    if (grown > 0 && view &&
+        before + 2 * g.framePx() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) <= view->width())
+        widened =
+            std::max(widened, static_cast<int32_t>(std::ceil(platform::forms::pixelsToTwips(grown) / fontScale())));
+    QWidget* surface = grid.widget();
+    const int width =
+        std::min(platform::forms::twipsToPixels(scaled(place.width + widened)), this->width() - surface->x());
+    if (widened > 0 && width > surface->width()) surface->resize(width, surface->height());
 }
 
 void EarlyAgeResultForm::keepGridsClearOfFrames() {

@@ -2,6 +2,7 @@
 // The base of the early-age result pages: a child form with a result grid (its series headings
 // carry colour swatches), a chart drawn by the result object and the chart's point tooltip.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ protected:
     // Every grid's heading rows grown until their captions show whole in the form's font (the
     // designed sizes were measured in a narrower font); run after the grids are set up.
     void fitHeadings();
+    void fitHeadingsOf(OVIGrid::OVIGrid& grid, const platform::forms::TwipRect& place);
     // A column's designed width (twips at the design font); the grid grows it with the form's font.
     void setDesignedColWidth(OVIGrid::OVIGrid& grid, int32_t col, int32_t twips) { grid.SetColWidth(col, twips); }
     // A further grid of the page (a legend, a distribution), placed at its designed place.
@@ -85,7 +87,8 @@ private:
 
     platform::forms::TwipRect gridPlace_;
     std::vector<std::shared_ptr<OVIGrid::OVIGrid>> moreGrids_;
-    std::vector<platform::forms::TwipRect> morePlaces_;  // the designed place of each further grid
+    std::vector<platform::forms::TwipRect> morePlaces_;        // the designed place of each further grid
+    std::map<const OVIGrid::OVIGrid*, int32_t> widenedTwips_;  // a grid's growth for its headings
 };
 
 // Grid alignments and the hit test's region of the plot area.

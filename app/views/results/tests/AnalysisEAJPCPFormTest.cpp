@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QStyle>
 
 #include "ResultFormTestSupport.h"
 #include "app/frame/services/ProgramValues.h"
@@ -156,8 +157,14 @@ TEST_F(AnalysisEAJPCPFormTest, WithTheFillOptionOffLoadingUnchecksTheBoxAndSaves
 
 TEST_F(AnalysisEAJPCPFormTest, EveryHeadingShowsWholeAtTheDesignFontAndAt14Points) {
     bindForm();
+    form.resize(700, 6504 / 15);  // a pane wider than the design, as in the program's window
     form.show();
     EXPECT_EQ(OVIGrid::testing::cutHeadings(form.grdAnalysis().flex()), std::vector<std::string>{});
+    // The grown columns still fit beside the scroll bar: the grid widened with them.
+    const OVIGrid::FlexGrid& flex = form.grdAnalysis().flex();
+    int columns = 2 * flex.framePx() + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int32_t c = 0; c < flex.Cols(); ++c) columns += flex.colWidthPx(c);
+    EXPECT_LE(columns, flex.widget()->width());
     platform::forms::testing::ApplicationFontPoints big(14);
     form.setFont(QApplication::font());
     EXPECT_GT(form.fontScale(), 1.2);
