@@ -34,8 +34,7 @@ namespace kestravo3 {
 namespace {
 
 using platform::automation::Variant;
-
-void yield() { platform::system::yieldEvents(); }
+using platform::system::yieldEvents;
 
 constexpr int32_t kInformation = 64;
 constexpr int32_t kWarning = 48;
@@ -53,7 +52,7 @@ void sendControlKey(Qt::Key key) {
 }  // namespace
 
 void frm_MDI::MenuAction(const std::string& sKey) {
-    yield();
+    yieldEvents();
     using Command = void (frm_MDI::*)();
     static constexpr std::pair<const char*, Command> kCommands[] = {
         {"NewProject", &frm_MDI::NewProjectCommand},
@@ -96,15 +95,15 @@ void frm_MDI::NewProjectCommand() {
     }
     const bool started = StartNewProject(true, true);
     if (started && mo_Project) {
-        yield();
+        yieldEvents();
         if (gPopUp) {
             gPopUp->ShowResourcePage(108);
             gPopUp->SetPopUpStatus("Creating Project...");
         }
-        yield();
+        yieldEvents();
         ShowPopUp(gsTitle, false, 320, 150);
         SetStatusText("Creating New Project...", false);
-        yield();
+        yieldEvents();
         mo_Project->LoadProjectData(gOptions ? gOptions->bFillStrategy() : true);
         SetView(1);
         if (auto info = mo_Project->clsProjectInfo()) {
@@ -146,9 +145,9 @@ void frm_MDI::CloseProjectCommand() {
 void frm_MDI::EventLogCommand() {
     if (!mod_Main::InitAppDesk()) return;
     gAppManager->invoke("SetSection", platform::automation::CallKind::Method, {Variant(int32_t{2})});
-    yield();
+    yieldEvents();
     gAppManager->invoke("ShowForm", platform::automation::CallKind::Method);
-    yield();
+    yieldEvents();
     gAppManager->invoke("ShowForm", platform::automation::CallKind::Method);
 }
 
@@ -206,7 +205,7 @@ void frm_MDI::OptionsCommand() {
     if (gPopUp) gPopUp->ShowResourcePage(104);
     ShowPopUp("Changing Units...", false, 320, 150);
     SetMousePointer(11, this);
-    yield();
+    yieldEvents();
     mo_Project->SetUnitSystem(gOptions->bMetric());
     for (IGUIForm* form : loadedForms()) {
         try {
@@ -226,16 +225,16 @@ void showBusyPage(int32_t page, const std::string& caption, bool toolbar, float 
         gPopUp->EnablePrintButtons(false);
         gPopUp->setBBusy(true);
     }
-    yield();
+    yieldEvents();
     ShowPopUp(caption, toolbar, width, height);
-    yield();
+    yieldEvents();
 }
 
 bool frm_MDI::popUpShown() const { return gPopUpForm && gPopUpForm->isVisible(); }
 
 void frm_MDI::AboutCommand() {
     if (gPopUpForm) gPopUpForm->setBScroll(false);
-    yield();
+    yieldEvents();
     showBusyPage(105, "About...", false, 600, 450);
     if (gPopUp) gPopUp->setBBusy(false);
 }
@@ -262,7 +261,7 @@ void frm_MDI::PrintCommand() {
     const bool written = project && project->PrintItems2(giCurrentView == 2 ? mo_Strategy : nullptr,
                                                          giCurrentView == 3 ? mo_Comparison : nullptr,
                                                          gOptions ? gOptions->bEAJPCPFill() : true);
-    yield();
+    yieldEvents();
     if (written) {
         if (gPopUpForm) gPopUpForm->ShowReport();
         if (gPopUp) gPopUp->EnablePrintButtons(true);
@@ -291,7 +290,7 @@ void frm_MDI::strategyDefaultsCommand(bool useAsDefault) {
         gPopUp->SetPopUpStatus(caption);
     }
     ShowPopUp(caption, false, 320, 150);
-    yield();
+    yieldEvents();
     bool ok = false;
     if (mo_Project) {
         ok = useAsDefault ? mo_Strategy && mo_Project->StrategyUseAsDefault(giStrategyType, mo_Strategy->sKey())

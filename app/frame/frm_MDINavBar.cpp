@@ -30,8 +30,7 @@ namespace kestravo3 {
 namespace {
 
 using platform::automation::Variant;
-
-void yield() { platform::system::yieldEvents(); }
+using platform::system::yieldEvents;
 
 constexpr int32_t kExclamation = 48;
 constexpr int32_t kYesNo = 4;
@@ -181,7 +180,7 @@ private:
             gPopUp->setBBusy(true);
         }
         pageShown_ = true;
-        yield();
+        yieldEvents();
         ShowPopUp("Analysis Status", false, 300, 200);
     }
 
@@ -233,7 +232,7 @@ private:
         const int32_t result = runCurrent();
         saveWhenFiled();
         if (result == 5) {
-            yield();
+            yieldEvents();
             SetStatusText(kConvergenceText, true);  // after the save's own status text
         }
     }
@@ -264,7 +263,7 @@ private:
             if (!item || item->checkState(0) != Qt::Checked) continue;
             makeCurrent(item);
             if (gPopUp) gPopUp->SetPopUpProgress(0);
-            yield();
+            yieldEvents();
             w_.SetCurrentStrategy(item);
             prepare();
             if (runCurrent() == 2) break;
@@ -288,7 +287,7 @@ private:
                 continue;
             }
             if (gPopUp) gPopUp->SetPopUpProgress(0);
-            yield();
+            yieldEvents();
             makeCurrent(item);
             w_.SetCurrentStrategy(item);
             prepare();
@@ -409,7 +408,7 @@ void frm_MDI::MenuActionNavBar(const std::string& sKey) {
 
 int32_t frm_MDI::RunStrategyAnalysis() {
     SetStatusText("Running Analysis...", false);
-    yield();
+    yieldEvents();
     if (!mo_Project || !mo_Strategy) throw std::runtime_error("No strategy is current.");
     const int32_t code = mo_Project->RunAnalysis(mo_Strategy->sKey(), false);
     switch (code) {

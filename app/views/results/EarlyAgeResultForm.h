@@ -48,8 +48,6 @@ protected:
     // designed sizes were measured in a narrower font); run after the grids are set up.
     void fitHeadings();
     void fitHeadingsOf(OVIGrid::OVIGrid& grid, const platform::forms::TwipRect& place);
-    // A column's designed width (twips at the design font); the grid grows it with the form's font.
-    void setDesignedColWidth(OVIGrid::OVIGrid& grid, int32_t col, int32_t twips) { grid.SetColWidth(col, twips); }
     // A further grid of the page (a legend, a distribution), placed at its designed place.
     std::shared_ptr<OVIGrid::OVIGrid> placeGrid(const platform::forms::TwipRect& place);
     // A mouse move for the tip of the curve nearest the mouse (focus code 3): nothing while a

@@ -142,7 +142,7 @@ void frm_AnalysisEACRCP::InitGrids() {
     grid_->SetCols(5);
     grid_->SetRows(6);
     const int32_t widths[] = {2700, 700, 700, 700, 750};
-    for (int32_t c = 0; c < 5; ++c) setDesignedColWidth(*grid_, c, widths[c]);
+    for (int32_t c = 0; c < 5; ++c) grid_->SetColWidth(c, widths[c]);
     for (int32_t c = 1; c <= 4; ++c) grid_->SetColAllowEdit(c, false);
     for (int32_t c = 0; c < 5; ++c) summary.SetColAlignment(c, c == 0 || c == 4 ? kAlignLeftTop : kAlignRightTop);
     const char* headings[] = {"", "Min", "Value", "Max", "Unit"};
@@ -159,8 +159,8 @@ void frm_AnalysisEACRCP::InitGrids() {
     distribution.SetRedraw(false);
     distribution_->SetRows(1);
     distribution_->SetCols(2);
-    setDesignedColWidth(*distribution_, 0, 1500);
-    setDesignedColWidth(*distribution_, 1, 1200);
+    distribution_->SetColWidth(0, 1500);
+    distribution_->SetColWidth(1, 1200);
     distribution_->SetColAllowEdit(1, false);
     for (int32_t c = 0; c < 2; ++c) distribution.SetColAlignment(c, kAlignRightTop);
     distribution.SetTextMatrix(0, 0, "Crack Spacing (ft)");

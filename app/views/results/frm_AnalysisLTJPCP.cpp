@@ -186,7 +186,7 @@ void frm_AnalysisLTJPCP::LayoutResultGrid() {
     grid_->SetRows(kRowCount + 1);
     grid_->SetCols(static_cast<int32_t>(std::size(kColumns)));
     for (int32_t c = 0; c < static_cast<int32_t>(std::size(kColumns)); ++c) {
-        setDesignedColWidth(*grid_, c, kColumns[c].width);
+        grid_->SetColWidth(c, kColumns[c].width);
         flex.SetColAlignment(c, static_cast<int16_t>(kColumns[c].alignment));
         flex.SetTextMatrix(0, c, kColumns[c].header);
         if (c > 0) grid_->SetColAllowEdit(c, false);
