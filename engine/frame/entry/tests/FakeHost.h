@@ -2,6 +2,7 @@
 // A recording stand-in for the host's callback object, with the member table of the host's
 // automation interface (dispatch ids as the host publishes them), registered as a handle.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     std::string failMember;  // a member whose calls fail (the call is recorded, then fails)
 
     std::vector<Call> calls;
+    std::function<void(const Call&)> onCall;  // called with each call as it is recorded
     std::vector<event_log_record> events;  // copies of the records AddEventTech received
     int polls = 0;
 
