@@ -47,6 +47,14 @@ struct CrcpmcState {
     double last_bond_length = 0.0;
     double last_steel_stress = 0.0;
 
+    // The host the model asks for a cancel once per Monte Carlo run and per day slot (0: no
+    // host; the model then only lets pending events run).
+    int32_t cancel_host = 0;
+    // Stress solutions of the model's run, and those of them whose friction iteration ended at
+    // its pass limit without closing.
+    int32_t stress_calls = 0;
+    int32_t capped_stress_calls = 0;
+
     // Sized on first use (see size_tables), then reused.
     std::vector<double> rndnum;     // station x run deviates
     std::vector<int32_t> crkarray;  // run x day slot: segments
@@ -69,6 +77,9 @@ struct CrcpmcState {
     void begin_run() {
         last_bond_length = 0.0;
         last_steel_stress = 0.0;
+        cancel_host = 0;
+        stress_calls = 0;
+        capped_stress_calls = 0;
     }
 };
 

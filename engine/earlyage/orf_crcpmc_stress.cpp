@@ -214,7 +214,9 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         LOG_ORFERR("solution for bond length and steel stress at crack is not converging to a desired value", "stress1",
                    kRoutineError, SeverityWarning);
     }
+    ++state.stress_calls;
     if (passes > in.maxiter) {
+        ++state.capped_stress_calls;
         if (debug != nullptr)
             std::fprintf(debug,
                          "***warning*** friction solution did not close  within %d iterations. sig,b5%%ahat,ahat2--> "

@@ -57,7 +57,7 @@ double BINOMIAL_INTEGRAL(double t, double t0, double n) {
     const double r = t0 / t;
     // r^(k - n) = r^-n r^k: one power for the whole series, r^k by recurrence.
     const double rn = std::pow(r, -n);
-    double rk = 1.0;         // r^k
+    double rk = 1.0;  // r^k
     double sum = 0.0;
     double product = 1.0;    // (n - 1)(n - 2) ... (n - k)
     double factorial = 1.0;  // k!

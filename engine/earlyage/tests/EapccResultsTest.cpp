@@ -42,8 +42,7 @@ TEST(EapccResults, BondedOverlayOfTheComplianceTypeWithTheSlipModel) {
     in.overlay(3);
     in.ea.i_respmthdflag = 1;
     in.gen.i_analysis_level = 3;
-    recorded_run(in, *in.bcoplot)
-        .expect_same_as("engine/earlyage/tests/results/overlay-compliance.txt", kSameResult);
+    recorded_run(in, *in.bcoplot).expect_same_as("engine/earlyage/tests/results/overlay-compliance.txt", kSameResult);
 }
 
 }  // namespace

@@ -125,9 +125,11 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
         if (ORF_ERR()) return fail_in("traffic_characterization");
         t_season.x_traffact = static_cast<float>(factor);
         t_season.x_traffactacum += static_cast<float>(factor);
-        if (out.is_open()) out.line(debug::ListRecord().text("<< trafficfact call is successful for timeidx = ").integer(t));
-        if (out.is_open()) out.line(debug::ListRecord().text("incremental dtraffact = ").real(factor));
-        if (out.is_open()) out.line(debug::ListRecord().text("accumulated dtraffact = ").real(t_season.x_traffactacum));
+        if (out.is_open()) {
+            out.line(debug::ListRecord().text("<< trafficfact call is successful for timeidx = ").integer(t));
+            out.line(debug::ListRecord().text("incremental dtraffact = ").real(factor));
+            out.line(debug::ListRecord().text("accumulated dtraffact = ").real(t_season.x_traffactacum));
+        }
 
         if (!lt_service_present(models.LT_PCCPROPS != nullptr, "lt_pccprops"))
             return fail_in("traffic_characterization");
@@ -145,17 +147,22 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
             for (double& f : s.d_strnglt) f *= pcc.x_strngloss;
         t_toplyr.x_topmodulus = static_cast<float>(s.d_modlt);
         t_toplyr.x_topflexstrength = static_cast<float>(s.d_strnglt[0]);
-        if (out.is_open()) out.line(debug::ListRecord().text("<<< lt_pccprops is successful for timeidx = ").integer(t));
-        const char* labels[4] = {"* 3pointflex   : ", "* cntrpointflex: ", "* cmprs        : ", "* indtensile   : "};
-        for (int k = 0; k < 4 && out.is_open(); ++k) out.line(debug::ListRecord().text(labels[k]).real(s.d_strnglt[k]));
-        if (out.is_open()) out.line(debug::ListRecord().text("* modulus      : ").real(s.d_modlt));
+        if (out.is_open()) {
+            out.line(debug::ListRecord().text("<<< lt_pccprops is successful for timeidx = ").integer(t));
+            const char* labels[4] = {
+                "* 3pointflex   : ", "* cntrpointflex: ", "* cmprs        : ", "* indtensile   : "};
+            for (int k = 0; k < 4; ++k) out.line(debug::ListRecord().text(labels[k]).real(s.d_strnglt[k]));
+            out.line(debug::ListRecord().text("* modulus      : ").real(s.d_modlt));
+        }
 
         if (!lt_service_present(models.E2K_DRV != nullptr, "e2k_drv")) return fail_in("traffic_characterization");
         models.E2K_DRV(t_toplyr.x_topthick, s.d_modlt, widened(0.15f), r.t_sbsg, r.t_suprt);
         if (ORF_ERR()) return fail_in("traffic_characterization");
         s.d_kvalue = r.t_suprt.x_kcomposite;
-        if (out.is_open()) out.line(debug::ListRecord().text("==== k-value determination is successful for timeidx = ").integer(t));
-        if (out.is_open()) out.line(debug::ListRecord().text("d_kvalue  ").real(s.d_kvalue));
+        if (out.is_open()) {
+            out.line(debug::ListRecord().text("==== k-value determination is successful for timeidx = ").integer(t));
+            out.line(debug::ListRecord().text("d_kvalue  ").real(s.d_kvalue));
+        }
         out.text("calling material_characterization is successful");
 
         // Section "joint_opening".

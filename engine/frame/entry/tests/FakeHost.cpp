@@ -83,6 +83,7 @@ Variant FakeHost::GetbCanceled() {
     record("bCanceled", {});
     ++polls;
     if (canceledFails) throw ComError(91, "Wrapper", "Object variable or With block variable not set");
+    if (cancelNow) return Variant(true);
     if (cancelAtPoll > 0) return Variant(polls >= cancelAtPoll);
     return canceled;
 }
