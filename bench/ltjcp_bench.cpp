@@ -4,6 +4,7 @@
 // engine's own models.
 #include <benchmark/benchmark.h>
 
+#include "bench/GoalRatio.h"
 #include "engine/frame/context/EngineContext.h"
 #include "engine/longterm/ltjcp/tests/LongTermRunRecords.h"
 
@@ -12,9 +13,10 @@ namespace {
 void BM_LongTermRun20Years(benchmark::State& state) {
     orfkv3::testing::LongTermRunSetup setup;
     setup.records->gen.i_dbug_prt = 1;
+    bench::GoalRatio goal(state, 0.25);
     for (auto _ : state) {
         setup.refill();
-        benchmark::DoNotOptimize(setup.run());
+        benchmark::DoNotOptimize(goal.time([&] { return setup.run(); }));
     }
 }
 BENCHMARK(BM_LongTermRun20Years)->Unit(benchmark::kMillisecond);
@@ -25,9 +27,10 @@ BENCHMARK(BM_LongTermRun20Years)->Unit(benchmark::kMillisecond);
 void BM_LongTermRun20YearsEngineModels(benchmark::State& state) {
     orfkv3::testing::LongTermRunSetup setup;
     setup.use_engine_models();
+    bench::GoalRatio goal(state, 0.25);
     for (auto _ : state) {
         setup.refill();
-        benchmark::DoNotOptimize(setup.run());
+        benchmark::DoNotOptimize(goal.time([&] { return setup.run(); }));
     }
 }
 BENCHMARK(BM_LongTermRun20YearsEngineModels)->Unit(benchmark::kMillisecond);
