@@ -128,25 +128,53 @@ protected:
                         profile = std::vector<double>(static_cast<size_t>(kStations) * kStationValues);
 };
 
-TEST_F(CrcpStress, WithoutBaseFrictionTheIterationRunsToThePassLimitWithoutAWarning) {
+TEST_F(CrcpStress, WithoutBaseFrictionTheFirstPassIsTheSolution) {
     stress_inputs in = day_one(drops);
     in.fmax = 0.0;
     const stress_results out = solve(in);
-    EXPECT_EQ(out.passes, in.maxiter);
+    EXPECT_EQ(out.passes, 1);
     EXPECT_FALSE(ORF_ERR());
     EXPECT_EQ(orf_err_state().severity, 0);
+    EXPECT_EQ(engine_context().crcpmc.friction_open, 0);
 }
 
-TEST_F(CrcpStress, AFrictionThatDoesNotCloseIsASeverityFourWarning) {
+// A pass limit too small for the tolerance leaves the friction open: the solution is counted,
+// and the model run's report turns the count into one warning that names day and inputs.
+TEST_F(CrcpStress, AFrictionThatDoesNotCloseIsCountedAndReportedAsOneSeverityFourWarning) {
     stress_inputs in = day_one(drops);
     in.maxiter = 1;
     in.tol = 1e-12;
     const stress_results out = solve(in);
     EXPECT_EQ(out.passes, 2);
     EXPECT_FALSE(ORF_ERR());
+    EXPECT_EQ(orf_err_state().severity, 0);
+    in.tol = 0.05;
+    in.maxiter = 100;
+    in.age = 2.0;
+    (void)solve(in);
+    const CrcpmcState& s = engine_context().crcpmc;
+    EXPECT_EQ(s.stress_calls, 2);
+    EXPECT_EQ(s.friction_open, 1);
+    report_convergence();
+    EXPECT_FALSE(ORF_ERR());
     EXPECT_EQ(orf_err_state().severity, SeverityWarning);
     EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().message)),
-              "solution for friction in main loop is not converging to a desired value");
+              "friction at a crack did not close in 1 of 2 solutions, first on day 1: check the base friction (force, "
+              "movement at sliding)");
+}
+
+// When no solution of the run closes, the run has no result: a failure, not a warning.
+TEST_F(CrcpStress, AFrictionThatClosesInNoSolutionFailsTheRun) {
+    stress_inputs in = day_one(drops);
+    in.maxiter = 1;
+    in.tol = 1e-12;
+    (void)solve(in);
+    (void)solve(in);
+    report_convergence();
+    EXPECT_TRUE(ORF_ERR());
+    EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().message)),
+              "friction at a crack closed in none of the 2 solutions: check the base friction (force, movement at "
+              "sliding)");
 }
 
 TEST_F(CrcpStress, ASegmentNoLongerThanTwiceTheBondLengthCarriesNoConcreteStress) {

@@ -81,11 +81,9 @@ protected:
 
 TEST_F(CrcpRun, AFullRunSendsFiveSummariesAndFiveArraysThenProgress) {
     crcpmc::seed_generator_for_tests(4711);
-    // The fixture's friction iteration does not close on some days: a warning, status 5.
-    EXPECT_EQ(run(), 5);
-    ASSERT_FALSE(fake().events.empty());
-    EXPECT_EQ(std::string(trimmed(fake().events.back().message)),
-              "solution for friction in main loop is not converging to a desired value");
+    // Every friction solution closes: no warning, status 1.
+    EXPECT_EQ(run(), 1);
+    for (const auto& e : fake().events) ADD_FAILURE() << trimmed(e.message);
     const auto summaries = calls("SetSummaryEACRCP");
     const auto arrays = calls("SetDataArrayEACRCP");
     ASSERT_EQ(summaries.size(), 5u);
@@ -93,11 +91,20 @@ TEST_F(CrcpRun, AFullRunSendsFiveSummariesAndFiveArraysThenProgress) {
     for (int32_t p = 0; p < 5; ++p) {
         EXPECT_EQ(summaries[p].args[0].toLong(), p);
         EXPECT_EQ(arrays[p].args[0].toLong(), p);
-        // The steel stress reaches the host in ksi.
+        // The steel stress reaches the host in ksi: in tension, below the bars' 60 ksi yield.
         const double ksi = summaries[p].args[4].toDouble();
         EXPECT_GT(ksi, 0.0);
-        EXPECT_LT(ksi, 100.0);
+        EXPECT_LT(ksi, 60.0);
     }
+    // The cold day of a 10 in slab with 0.74 % steel: cracks 0.6 to 2.5 m apart, narrower than
+    // 1 mm, bond lengths shorter than the mean spacing.
+    const auto& cold = summaries[4].args;
+    EXPECT_GT(cold[1].toDouble(), 0.6 / 0.3048);
+    EXPECT_LT(cold[1].toDouble(), 2.5 / 0.3048);
+    EXPECT_GT(cold[3].toDouble(), 0.0);
+    EXPECT_LT(cold[3].toDouble(), 0.04);
+    EXPECT_GT(cold[5].toDouble(), 0.0);
+    EXPECT_LT(cold[5].toDouble(), 12.0 * cold[1].toDouble() / 2.0);
     // The cold-day distribution is in the plot array: row j holds class j's midpoint.
     const int32_t rows = arrays[4].args[1].toLong();
     ASSERT_GT(rows, 0);
