@@ -3,7 +3,6 @@
 // of an input with the failure passed on.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -40,8 +39,7 @@ inline bool convert(int32_t from, int32_t to, double& value, const char* routine
 // trail) with an event that names the quantity, its value and the time step ("at" text).
 inline bool require_finite(double value, std::string_view quantity, const char* routine, std::string_view at) {
     if (std::isfinite(value)) return true;
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%g", value);
+    const char* shown = std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf";
     LOG_ORFERR(std::string(quantity) + " is not a finite number (" + shown + ") " + std::string(at), routine,
                kRoutineError, SeveritySomeFailure);
     return false;

@@ -177,6 +177,19 @@ TEST_F(CrcpStress, AFrictionThatClosesInNoSolutionFailsTheRun) {
               "sliding)");
 }
 
+// With K k1 < 0 (here a negative bond-slip stiffness) the bond-slip solution has no real value:
+// the call fails naming the quantity, the day and K k1, instead of passing on no number.
+TEST_F(CrcpStress, ANegativeKTimesK1FailsTheCallInsteadOfGivingNoNumber) {
+    stress_inputs in = day_one(drops);
+    in.k1 = -250000.0;
+    (void)solve(in);
+    ASSERT_TRUE(ORF_ERR());
+    const std::string message(orfkv3::trimmed(orf_err_state().message));
+    EXPECT_NE(message.find("is not a finite number"), std::string::npos) << message;
+    EXPECT_NE(message.find("at day 1 (K k1 = -"), std::string::npos) << message;
+    EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().trail)), "stress1");
+}
+
 TEST_F(CrcpStress, ASegmentNoLongerThanTwiceTheBondLengthCarriesNoConcreteStress) {
     cracks.crkpos = {1, 3, 9, 3001};
     cracks.numcrk = 3;

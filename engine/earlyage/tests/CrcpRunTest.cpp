@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "engine/earlyage/tests/CrcpFixture.h"
 #include "engine/frame/context/EngineContext.h"
@@ -164,6 +166,59 @@ TEST_F(CrcpRun, DebugFilesChangeNothingAndOneSeedRepeatsTheRun) {
         EXPECT_TRUE(fs::exists(folder / (std::string("0") + stem + ".txt"))) << stem;
     const std::string shrink = testing_support::read_text(folder / "0crcpmcshrnk.txt");
     EXPECT_EQ(shrink.rfind("shkf ushnk cmnt cure", 0), 0u);
+}
+
+// An input a model divides by, takes a root of or raises to a fractional power, at zero or of
+// the wrong sign, stops the run before any model runs: status 3, no result sent, and an event
+// that names the input, its value and the allowed range.
+TEST_F(CrcpRun, AnInputOfZeroOrTheWrongSignStopsTheRunNamingIt) {
+    struct Case {
+        const char* what;  // the event's start
+        std::function<void(RunRecords&, float)> set;
+    };
+    const Case cases[] = {
+        {"CRCP Bond Slip Stiffness (developer input) = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].x_bondstiff = v; }},
+        {"CRCP Inverse Pull Out Coeff (developer input) = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].x_pulloffinv = v; }},
+        {"Thickness Correction (developer input) = ", [](RunRecords& r, float v) { r.pcc[0].x_thickcorr = v; }},
+        {"Thickness of layer 1 = ", [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].x_thickness = v; }},
+        {"Bar diameter of the reinforcement = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_reinforce.x_bardiameter = v; }},
+        {"Bar spacing of the reinforcement = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_reinforce.x_barspacing = v; }},
+        {"Steel modulus = ", [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_reinforce.x_steelmodulus = v; }},
+        {"28-day modulus of the concrete = ", [](RunRecords& r, float v) { r.pcc[0].x_mod28d = v; }},
+        {"28-day strength of the concrete = ",
+         [](RunRecords& r, float v) {
+             r.pcc[0].i_strngtype = 3;  // compressive, as the marshaller gives it
+             r.pcc[0].x_strng28d[2] = v;
+         }},
+        {"K Value of the slab support = ", [](RunRecords& r, float v) { r.suprt.x_kvalue = v; }},
+        {"Movement at sliding of the slab support = ", [](RunRecords& r, float v) { r.suprt.x_axrstrnmov = v; }},
+        {"Thermal conductivity of layer 1 = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_therm.x_thrmcndtini = v; }},
+        {"Specific heat of layer 1 = ", [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_therm.x_spcheat = v; }},
+        {"Specific weight of layer 1 = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_therm.x_spcweight = v; }},
+    };
+    ASSERT_EQ(records->lyrgrp[0].t_geolyr[0].t_therm.i_thrmcndut_flg, 1);
+    for (const Case& c : cases)
+        for (const float value : {0.0f, -2.5f}) {
+            SCOPED_TRACE(std::string(c.what) + std::to_string(value));
+            fill(*records, inputs);
+            records->setGeneral(folder, 1, 2, host.id());
+            records->gen.iptr_plotdata = plotHandle.get();
+            host.host->calls.clear();
+            host.host->events.clear();
+            c.set(*records, value);
+            EXPECT_EQ(run(), 3);
+            EXPECT_TRUE(calls("SetSummaryEACRCP").empty());
+            ASSERT_FALSE(fake().events.empty());
+            const std::string message(trimmed(fake().events.back().message));
+            EXPECT_EQ(message, std::string(c.what) + (value == 0.0f ? "0" : "-2.5") + ": must be greater than 0");
+            EXPECT_NE(std::string(trimmed(fake().events.back().source)).find("input_check"), std::string::npos);
+        }
 }
 
 TEST_F(CrcpRun, TwoAnalysesWithoutASeedDrawDifferentNumbers) {

@@ -76,6 +76,13 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
         return 3;
     }
 
+    // The inputs the models divide by, before any of them runs.
+    if (!models::check_run_inputs({gen.i_analysistype, r.t_geolyrgen,
+                                   std::span<const master_layertable>(r.t_mstrlyrtbl, 10),
+                                   std::span<const layer_group>(r.t_lyrgrp, 3),
+                                   std::span<const pcc_material>(r.t_pcc, 5), r.t_suprt, r.t_hzgeo}))
+        return 3;
+
     // Steps 1 to 4: a clean run.
     s.begin_run();
     s.host = gen.iptr_hostwrapper;
@@ -137,13 +144,6 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
         listings.suct.open(gen, std::string("ltsuck_") + digit, 1, 1, 2);
         if (ORF_ERR()) return error_exit();
     }
-
-    // The inputs the models divide by, before any of them runs.
-    if (!models::check_run_inputs({gen.i_analysistype, r.t_geolyrgen,
-                                   std::span<const master_layertable>(r.t_mstrlyrtbl, 10),
-                                   std::span<const layer_group>(r.t_lyrgrp, 3),
-                                   std::span<const pcc_material>(r.t_pcc, 5), r.t_suprt, r.t_hzgeo}))
-        return error_exit();
 
     // Steps 11 to 15: the environment of the four seasons.
     DOEVENT_CHECKCANCEL(&s.host);

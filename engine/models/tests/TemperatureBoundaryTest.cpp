@@ -174,6 +174,24 @@ TEST_F(TemperatureBoundaryTest, AshraeBasedConvection) {
     }
 }
 
+// The early-age ASHRAE-based form raises its film term 0.9 (T1 + Ta) + 32 to a negative power:
+// with the mean of surface and air below -17.8 degC it has no real value, and the increment
+// fails as the long-term day does instead of giving a coefficient that is no number.
+TEST_F(TemperatureBoundaryTest, EarlyAgeAshraeConvectionBelowMinus17Point8FailsInsteadOfGivingNoNumber) {
+    top().i_convcoef_flg = 2;
+    tmp::Run run = at_increment();
+    cnstr.i_curetype = 1;
+    weather_at(-17.0, -18.0, 30, 2.0);  // film term 0.9 x -35 + 32 = 0.5
+    run.BOUNDARY_CONDITIONS();
+    expect_ok();
+    EXPECT_NEAR(node1().d_convcoef, tmp::ashrae_bare_surface(-18.0, -17.0, 2.0), 1e-12);
+    EXPECT_TRUE(std::isfinite(node1().d_convcoef));
+    weather_at(-20.0, -20.0, 30, 2.0);  // film term -4
+    run.BOUNDARY_CONDITIONS();
+    expect_failure("the 1st temp term is close to zero", 104,
+                   "earlyage_pcc_convcoef_by_ashraebased/boundary_conditions");
+}
+
 TEST_F(TemperatureBoundaryTest, LongTermDayConvection) {
     kind = kTmpLongTermDay;
     tmp::Run run = at_increment(300);
