@@ -31,11 +31,12 @@ using kv3dom::PropertyTableObject;
 using platform::automation::Variant;
 using StrategyPtr = std::shared_ptr<kv3dom::clsStrategy>;
 
-constexpr int32_t kIncludeDowels = 14;    // clsGeometry
-constexpr int32_t kSlabThicknessNew = 2;  // clsGeometry, in
-constexpr int32_t kInitialMixTemp = 2;    // clsEAConstruction, F
-constexpr int32_t kAnalysisDate = 2;      // clsStrategyInfo
-constexpr int32_t kCRCPMCNumRuns = 118;   // clsDevInputs
+constexpr int32_t kIncludeDowels = 14;           // clsGeometry
+constexpr int32_t kSlabThicknessNew = 2;         // clsGeometry, in
+constexpr int32_t kInitialMixTemp = 2;           // clsEAConstruction, F
+constexpr int32_t kAnalysisDate = 2;             // clsStrategyInfo
+constexpr int32_t kCRCPMCNumRuns = 118;          // clsDevInputs
+constexpr int32_t kCRCPBondSlipStiffness = 119;  // clsDevInputs
 constexpr int32_t kEarlyAgeHours = 73;
 constexpr int32_t kLongTermYears = 20;
 constexpr int32_t kLongTermRows = 4 * kLongTermYears + 1;
@@ -394,6 +395,28 @@ TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfte
     // The rerun continues the random generator: complete, not equal.
     runAndCheck(crcp_);
     checkEarlyLifeCRCP(*crcp_);
+}
+
+// An input the crack model divides by, set to 0: the engine refuses the run before any model
+// runs, the user's event log names the input, its value and the range, no value that is not a
+// number reaches the strategy, and its earlier results no longer stand as an analysis.
+TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyWithoutBondSlipStiffnessFailsNamingTheInput) {
+    makeProject();
+    runAndCheck(crcp_);
+    std::dynamic_pointer_cast<PropertyTableObject>(crcp_->devInputs())
+        ->SetPropValue(kCRCPBondSlipStiffness, Variant(0));
+    session_->clearEvents();
+    EXPECT_EQ(session_->runAnalysis(*project_, *crcp_), 3);
+    const std::string logged = eventsText();
+    EXPECT_NE(logged.find("CRCP Bond Slip Stiffness (developer input) = 0: must be greater than 0"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("input_check"), std::string::npos) << logged;
+    EXPECT_NE(crcp_->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusAnalyzed);
+    for (const ResultValue& v : results(*crcp_)) {
+        if (platform::automation::IsNumeric(v.value)) {
+            EXPECT_TRUE(std::isfinite(v.value.toDouble())) << v.table << " " << v.id << " [" << v.index << "]";
+        }
+    }
 }
 
 }  // namespace
