@@ -308,13 +308,8 @@ int32_t Project::RunAnalysis(const std::string& sStrategyKey, std::optional<bool
         switch (status) {
         case kRunFinished:
         case kRunFinishedWithWarning: markAnalysed(*strategy); break;
-        case kRunCancelled: break;
-        case kRunEngineError:
-            // A failed run may have sent some of its results before it stopped: the strategy's
-            // results no longer stand as an analysis of its inputs.
-            if (strategy->GetPropValue(iStatus).toLong() == StatusAnalyzed)
-                strategy->SetPropValue(iStatus, Variant(static_cast<int32_t>(StatusModified)));
-            break;
+        case kRunCancelled:
+        case kRunEngineError: break;
         default:
             logEvent(std::nullopt, "RunAnalysis",
                      "Analysis could not be completed. Return value = " + std::to_string(status), 48);

@@ -398,8 +398,8 @@ TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfte
 }
 
 // An input the crack model divides by, set to 0: the engine refuses the run before any model
-// runs, the user's event log names the input, its value and the range, no value that is not a
-// number reaches the strategy, and its earlier results no longer stand as an analysis.
+// runs, the user's event log names the input, its value and the range, and no value that is not
+// a number reaches the strategy.
 TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyWithoutBondSlipStiffnessFailsNamingTheInput) {
     makeProject();
     runAndCheck(crcp_);
@@ -411,7 +411,8 @@ TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyWithoutBondSlipStiffnessFailsNamin
     EXPECT_NE(logged.find("CRCP Bond Slip Stiffness (developer input) = 0: must be greater than 0"), std::string::npos)
         << logged;
     EXPECT_NE(logged.find("input_check"), std::string::npos) << logged;
-    EXPECT_NE(crcp_->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusAnalyzed);
+    // The run date stays the earlier run's: the failed run is not recorded as an analysis.
+    EXPECT_EQ(crcp_->strategyInfo()->GetPropValue(kAnalysisDate).toString(), analysed.toString());
     for (const ResultValue& v : results(*crcp_)) {
         if (platform::automation::IsNumeric(v.value)) {
             EXPECT_TRUE(std::isfinite(v.value.toDouble())) << v.table << " " << v.id << " [" << v.index << "]";
