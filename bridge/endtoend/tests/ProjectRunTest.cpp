@@ -403,6 +403,7 @@ TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfte
 TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyWithoutBondSlipStiffnessFailsNamingTheInput) {
     makeProject();
     runAndCheck(crcp_);
+    const Variant analysed = crcp_->strategyInfo()->GetPropValue(kAnalysisDate);
     std::dynamic_pointer_cast<PropertyTableObject>(crcp_->devInputs())
         ->SetPropValue(kCRCPBondSlipStiffness, Variant(0));
     session_->clearEvents();
