@@ -190,6 +190,29 @@ TEST_F(CrcpStress, ANegativeKTimesK1FailsTheCallInsteadOfGivingNoNumber) {
     EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().trail)), "stress1");
 }
 
+// Without base friction nothing but the bars carries the force across a crack: at the
+// segment's middle the concrete and the steel together carry what the steel carries at the
+// crack (S_0 + p W_0 = p sigma_sc, per unit of concrete area); in the fully bonded middle zone
+// concrete and steel move together; the crack opens by twice the concrete's movement there.
+TEST_F(CrcpStress, WithoutFrictionTheBarsCarryTheSegmentsForceAndBondedConcreteMovesWithThem) {
+    stress_inputs in = day_one(drops);
+    in.fmax = 0.0;
+    in.run = 1;
+    const stress_results out = solve(in);
+    ASSERT_FALSE(ORF_ERR());
+    EXPECT_GT(out.sigma_sc, 0.0);
+    EXPECT_LT(out.sigma_sc, 60000.0);
+    EXPECT_NEAR(out.pccstrmid + in.p * out.stlstrsmid, in.p * out.sigma_sc, 1e-6 * in.p * out.sigma_sc);
+    ASSERT_GT(out.profile_stations, 10);
+    const double* first = profile.data() + kStationValues;  // station 1
+    EXPECT_NEAR(first[1], first[2], 1e-9);
+    const double* crack = profile.data() + static_cast<size_t>(out.profile_stations - 1) * kStationValues;
+    EXPECT_NEAR(out.width, -2.0 * crack[1], 1e-12);
+    EXPECT_GT(out.width, 0.0);
+    EXPECT_LT(out.width, 0.04);
+    EXPECT_LT(out.x_k, kSlabLength / cracks.numcrk / 2.0);
+}
+
 TEST_F(CrcpStress, ASegmentNoLongerThanTwiceTheBondLengthCarriesNoConcreteStress) {
     cracks.crkpos = {1, 3, 9, 3001};
     cracks.numcrk = 3;
