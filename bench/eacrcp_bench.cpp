@@ -41,6 +41,6 @@ static void BM_EarlyLifeCrcpRun(benchmark::State& state) {
     }
     // The stress solutions of the last run and those whose friction iteration hit its limit.
     state.counters["stress_calls"] = orfkv3::engine_context().crcpmc.stress_calls;
-    state.counters["capped_calls"] = orfkv3::engine_context().crcpmc.capped_stress_calls;
+    state.counters["capped_calls"] = orfkv3::engine_context().crcpmc.friction_open;
 }
 BENCHMARK(BM_EarlyLifeCrcpRun)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

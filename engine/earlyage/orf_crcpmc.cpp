@@ -236,9 +236,8 @@ private:
 
 void Run::execute() {
     results_ = crcpmc_results{};
+    s_.begin_model_run();
     s_.size_tables();
-    s_.stress_calls = 0;
-    s_.capped_stress_calls = 0;
     copy_inputs();
     if (ORF_ERR()) return;
     if (debug_) {
@@ -254,7 +253,9 @@ void Run::execute() {
     if (ORF_ERR()) return;
     if (std::FILE* f = file(out_))
         std::fprintf(f, "stress solutions: %d, of which %d ended at the friction iteration limit\n", s_.stress_calls,
-                     s_.capped_stress_calls);
+                     s_.friction_open);
+    report_convergence();
+    if (ORF_ERR()) return;
     // Punchout option 1: nothing is computed; the reserved results stay zero.
 }
 

@@ -50,10 +50,14 @@ struct CrcpmcState {
     // The host the model asks for a cancel once per Monte Carlo run and per day slot (0: no
     // host; the model then only lets pending events run).
     int32_t cancel_host = 0;
-    // Stress solutions of the model's run, and those of them whose friction iteration ended at
-    // its pass limit without closing.
-    int32_t stress_calls = 0;
-    int32_t capped_stress_calls = 0;
+    // The stress solutions at a crack of one model run: how many there were, how many ended
+    // with the friction not closed or without a bond length, and the first day of each.
+    int32_t stress_calls = 0, friction_open = 0, bond_unsolved = 0;
+    double first_open_day = 0.0, first_unsolved_day = 0.0;
+    void begin_model_run() {
+        stress_calls = friction_open = bond_unsolved = 0;
+        first_open_day = first_unsolved_day = 0.0;
+    }
 
     // Sized on first use (see size_tables), then reused.
     std::vector<double> rndnum;     // station x run deviates
@@ -78,8 +82,7 @@ struct CrcpmcState {
         last_bond_length = 0.0;
         last_steel_stress = 0.0;
         cancel_host = 0;
-        stress_calls = 0;
-        capped_stress_calls = 0;
+        begin_model_run();
     }
 };
 
