@@ -45,6 +45,9 @@ BrowserPagePane::BrowserPagePane(PaneRole role, QWidget* parent)
     QObject::connect(pane_, &BrowserPane::buttonClicked, pane_, [this](const QString& name) {
         if (onButtonClick) onButtonClick(name.toStdString());
     });
+    QObject::connect(pane_, &BrowserPane::inputChanged, pane_, [this](const QString& name, const QString& value) {
+        if (onInputChange) onInputChange(name.toStdString(), value.toStdString());
+    });
     QObject::connect(pane_, &BrowserPane::focusGained, pane_, [this] {
         if (onFocusChange) onFocusChange(true);
     });

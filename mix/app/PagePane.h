@@ -63,6 +63,8 @@ public:
     // What the pane reports to its window.
     std::function<void()> onDocumentComplete;
     std::function<void(bool hasFocus)> onFocusChange;
+    // A text input of the page changed as the user typed: its name and its value now.
+    std::function<void(const std::string& name, const std::string& value)> onInputChange;
     // A click on a bound button: the button's name.
     std::function<void(const std::string& name)> onButtonClick;
     // A key with Ctrl held in a page of the main window: true when the host handled it.

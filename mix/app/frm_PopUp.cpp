@@ -1,8 +1,12 @@
 #include "mix/app/frm_PopUp.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+
+#include <algorithm>
 
 #include "mix/app/mod_Globals.h"
 #include "mix/app/mod_Utililty.h"
@@ -25,7 +29,10 @@ frm_PopUp::~frm_PopUp() = default;
 
 void frm_PopUp::Load() { ShowResourcePage(104); }
 
-void frm_PopUp::ShowResourcePage(int iPage) { wbReport->Navigate(PageAddress(iPage)); }
+void frm_PopUp::ShowResourcePage(int iPage) {
+    pageReady_ = false;
+    wbReport->Navigate(PageAddress(iPage));
+}
 
 void frm_PopUp::SetPopUpStatus(const std::string& sText) {
     if (!sText.empty()) sStatusText_ = sText;
@@ -33,7 +40,26 @@ void frm_PopUp::SetPopUpStatus(const std::string& sText) {
     if (wbReport->HasElement("statustext")) wbReport->SetElementText("statustext", sStatusText_);
 }
 
-void frm_PopUp::DocumentComplete() { SetPopUpStatus(""); }
+void frm_PopUp::DocumentComplete() {
+    pageReady_ = true;
+    SetPopUpStatus("");
+}
+
+void frm_PopUp::WaitUntilDrawn(int timeoutMs) {
+    // The page's own frame reaches the screen a few event rounds after it reported itself.
+    constexpr int kDrawMs = 150;
+    QElapsedTimer clock;
+    clock.start();
+    while (!pageReady_ && clock.elapsed() < timeoutMs) {
+        yieldEvents();
+        QThread::msleep(5);
+    }
+    const qint64 drawn = clock.elapsed() + kDrawMs;
+    while (clock.elapsed() < std::min<qint64>(drawn, timeoutMs)) {
+        yieldEvents();
+        QThread::msleep(5);
+    }
+}
 
 void frm_PopUp::ShowOver(QWidget* owner) {
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());

@@ -27,6 +27,9 @@ public:
 
     // Shown modeless, centred on the screen, owned by the main window.
     void ShowOver(QWidget* owner);
+    // Lets events run until the page shown has loaded and been drawn (at most timeoutMs).
+    void WaitUntilDrawn(int timeoutMs);
+    bool bPageReady() const { return pageReady_; }
     // The next close is the program's own (at shut-down): it goes ahead.
     void UnloadByProgram() { programUnload_ = true; }
 
@@ -43,6 +46,7 @@ private:
     bool bBusy_ = false;
     std::string sStatusText_;
     bool programUnload_ = false;
+    bool pageReady_ = false;
 };
 
 }  // namespace ovvanto1

@@ -22,6 +22,7 @@ public:
         if (!keepInputs) inputs.clear();
         elements.clear();
         boundLookups.clear();
+        if (completeOnNavigate) complete(inputs, elements);
     }
     std::string LocationURL() const override { return location; }
     void ExecWB(int32_t cmdId, int32_t execOption) override { commands.emplace_back(cmdId, execOption); }
@@ -53,7 +54,8 @@ public:
     std::map<std::string, std::string> texts;
     std::vector<std::string> boundLookups;
     int imageReloads = 0;
-    bool keepInputs = false;  // the page's inputs stay across navigations
+    bool keepInputs = false;          // the page's inputs stay across navigations
+    bool completeOnNavigate = false;  // every page reports itself complete as soon as it is asked for
 };
 
 }  // namespace ovvanto1::testing
