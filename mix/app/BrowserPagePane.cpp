@@ -1,5 +1,7 @@
 #include "mix/app/BrowserPagePane.h"
 
+#include <QImage>
+
 #include "platform/browser/BrowserPane.h"
 
 namespace ovvanto1 {
@@ -111,5 +113,15 @@ void BrowserPagePane::SetElementText(const std::string& id, const std::string& t
 void BrowserPagePane::BindButtons(const std::string& lookupName) { pane_->bindButtons(lookupName); }
 
 void BrowserPagePane::ReloadFirstImage() { pane_->reloadFirstImage(); }
+
+bool BrowserPagePane::ShowsContent() const {
+    const QImage image = pane_->grab().toImage();
+    if (image.isNull()) return false;
+    const QRgb blank = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != blank) return true;
+    return false;
+}
 
 }  // namespace ovvanto1

@@ -59,6 +59,8 @@ public:
     virtual void BindButtons(const std::string& lookupName) = 0;
     // Assigns the first image of the page its own address again (the file is read anew).
     virtual void ReloadFirstImage() = 0;
+    // Whether the pane has drawn the page's content (more than one blank colour on it).
+    virtual bool ShowsContent() const = 0;
 
     // What the pane reports to its window.
     std::function<void()> onDocumentComplete;

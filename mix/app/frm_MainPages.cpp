@@ -35,7 +35,7 @@ constexpr const char* kHintId = "HintText";
 // The element next to a page input that holds the message of a refused value.
 constexpr const char* kRefusalPrefix = "Refused|";
 // How long an action waits at most for the busy pop-up to be drawn.
-constexpr int kPopUpWaitMs = 3000;
+constexpr int kPopUpWaitMs = 1000;
 
 // The tree below the event log: key, caption string id (0: the caption is the key's own text),
 // group it belongs to ("" at the top level).
@@ -265,11 +265,10 @@ void frm_Main::DoPageAction(const std::string& key) {
     const bool busy = key == "OptimizeMixes" || key == "TrialBatches";
     if (busy && go_frmPopUp) {
         go_frmPopUp->SetPopUpStatus("Please wait...");
-        go_frmPopUp->ShowResourcePage(105);
-        yieldEvents();
         ShowPopUp("Vanto", 200, 150);
         go_frmPopUp->SetbBusy(true);
-        // The pop-up's text and bar are on the screen before the engine starts.
+        // Loaded into the shown window, and on the screen before the engine starts.
+        go_frmPopUp->ShowResourcePage(105);
         go_frmPopUp->WaitUntilDrawn(kPopUpWaitMs);
     }
     const bool ok = mo_Project && mo_Project->ApplyAction(key);

@@ -6,8 +6,6 @@
 #include <QScreen>
 #include <QThread>
 
-#include <algorithm>
-
 #include "mix/app/mod_Globals.h"
 #include "mix/app/mod_Utililty.h"
 #include "platform/forms/Twips.h"
@@ -37,7 +35,8 @@ void frm_PopUp::ShowResourcePage(int iPage) {
 void frm_PopUp::SetPopUpStatus(const std::string& sText) {
     if (!sText.empty()) sStatusText_ = sText;
     yieldEvents();
-    if (wbReport->HasElement("statustext")) wbReport->SetElementText("statustext", sStatusText_);
+    // Set whether or not the page reported its elements: a page without the element ignores it.
+    if (!wbReport->LocationURL().empty()) wbReport->SetElementText("statustext", sStatusText_);
 }
 
 void frm_PopUp::DocumentComplete() {
@@ -46,21 +45,26 @@ void frm_PopUp::DocumentComplete() {
 }
 
 void frm_PopUp::WaitUntilDrawn(int timeoutMs) {
-    // The page's own frame reaches the screen a few event rounds after it reported itself.
-    constexpr int kDrawMs = 150;
+    // The page's first frame reaches the window some event rounds after it loaded; until then
+    // the pane is blank. The status text is set on the drawn page as well: the page's report of
+    // itself can come later than its first frame.
+    constexpr int kLookMs = 30;
+    constexpr int kTextMs = 120;
     QElapsedTimer clock;
     clock.start();
-    while (!pageReady_ && clock.elapsed() < timeoutMs) {
+    while (clock.elapsed() < timeoutMs && !(pageReady_ && showsContent())) {
         yieldEvents();
-        QThread::msleep(5);
+        QThread::msleep(kLookMs);
     }
-    const qint64 drawn = clock.elapsed() + kDrawMs;
-    while (clock.elapsed() < std::min<qint64>(drawn, timeoutMs)) {
+    wbReport->SetElementText("statustext", sStatusText_);
+    const qint64 textDrawn = clock.elapsed() + kTextMs;
+    while (clock.elapsed() < textDrawn) {
         yieldEvents();
-        QThread::msleep(5);
+        QThread::msleep(10);
     }
 }
 
+bool frm_PopUp::showsContent() const { return isVisible() && wbReport->ShowsContent(); }
 void frm_PopUp::ShowOver(QWidget* owner) {
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -71,6 +75,10 @@ void frm_PopUp::ShowOver(QWidget* owner) {
 
 void frm_PopUp::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    sizePane();
+}
+
+void frm_PopUp::sizePane() {
     QWidget* pane = wbReport->widget();
     SetControlSize(*pane, static_cast<float>(platform::forms::pixelsToTwips(width())),
                    static_cast<float>(platform::forms::pixelsToTwips(height() - pane->y())));

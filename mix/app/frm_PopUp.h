@@ -27,8 +27,10 @@ public:
 
     // Shown modeless, centred on the screen, owned by the main window.
     void ShowOver(QWidget* owner);
-    // Lets events run until the page shown has loaded and been drawn (at most timeoutMs).
+    // Lets events run until the page's content is drawn on the shown window (at most timeoutMs).
     void WaitUntilDrawn(int timeoutMs);
+    // Whether the pane shows more than one blank colour.
+    bool showsContent() const;
     bool bPageReady() const { return pageReady_; }
     // The next close is the program's own (at shut-down): it goes ahead.
     void UnloadByProgram() { programUnload_ = true; }
@@ -42,6 +44,8 @@ protected:
 
 private:
     void DocumentComplete();
+    // The page pane fills the window below its top.
+    void sizePane();
 
     bool bBusy_ = false;
     std::string sStatusText_;

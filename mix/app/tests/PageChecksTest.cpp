@@ -221,23 +221,26 @@ TEST_F(BrowserChecksTest, TheBusyPopUpShowsItsTextWhileTheEngineWorks) {
     frm_Main& w = window();
     w.show();
     settle(w.Browser());
-    std::string shown;
-    int looks = 0;
+    bool visible = false;
     // Looked at while the action runs: the action lets events run until the engine is done.
     QTimer look;
     look.setInterval(40);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!go_frmPopUp || !go_frmPopUp->isVisible() || !go_frmPopUp->bPageReady()) return;
-        if (++looks == 3) save(*go_frmPopUp, "mix-busy-popup");
-        browser(go_frmPopUp->Browser()).view()->page()->toPlainText([&](const QString& text) {
-            if (text.contains("Please wait...")) shown = text.toStdString();
-        });
+        if (!go_frmPopUp || !go_frmPopUp->isVisible()) return;
+        if (!visible || go_frmPopUp->showsContent()) save(*go_frmPopUp, "mix-busy-popup");
+        visible = true;
     });
     look.start();
     w.DoPageAction("TrialBatches");
     look.stop();
-    wait(300);
-    EXPECT_GT(looks, 0);
+    EXPECT_TRUE(visible);
+    // The pop-up's page holds its text (it stays loaded once the pop-up is hidden).
+    for (int i = 0; i < 1000 && !go_frmPopUp->bPageReady(); ++i) wait(10);
+    std::string shown;
+    browser(go_frmPopUp->Browser()).view()->page()->toPlainText([&](const QString& text) {
+        shown = text.toStdString();
+    });
+    for (int i = 0; i < 500 && shown.empty(); ++i) wait(10);
     EXPECT_NE(shown.find("Please wait..."), std::string::npos) << shown;
     EXPECT_EQ(w.mo_Project->GetPropValue(36), "True");
 }

@@ -35,6 +35,7 @@ public:
     void SetElementText(const std::string& id, const std::string& text) override { texts[id] = text; }
     void BindButtons(const std::string& lookupName) override { boundLookups.push_back(lookupName); }
     void ReloadFirstImage() override { ++imageReloads; }
+    bool ShowsContent() const override { return true; }
 
     // The page finished loading, with these inputs and element ids.
     void complete(std::vector<PageInput> pageInputs = {}, std::set<std::string> ids = {}) {
