@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <set>
 
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/ProgramValues.h"
@@ -24,6 +25,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/MousePointer.h"
 #include "platform/forms/WindowHandles.h"
+#include "platform/system/SystemPath.h"
 #include "platform/system/YieldHook.h"
 #include "shared/utility/PathText.h"
 
@@ -445,8 +447,8 @@ void frm_Geography::SetSite(int32_t answer, const MapPoint& searchPoint, const s
 // --- the map: layers, tools, mouse and markers
 
 void frm_Geography::InitMapLayers() {
-    const std::string folder = ovutillib::pathtext::AddDirSep(
-        ovutillib::pathtext::AddDirSep(gOptions ? gOptions->sEnvDataPath() : std::string()) + "Layers");
+    const std::string folder = platform::system::toSystemPath(ovutillib::pathtext::AddDirSep(
+        ovutillib::pathtext::AddDirSep(gOptions ? gOptions->sEnvDataPath() : std::string()) + "Layers"));
     if (map_->isVisible()) {
         map_->setVisible(false);
         if (map_->Layers().Count() > 0) map_->Layers().Clear();
@@ -454,19 +456,42 @@ void frm_Geography::InitMapLayers() {
     } else {
         map_->Layers().Clear();
     }
+    std::vector<std::string> problems;
     for (const LayerRow& row : kLayers) {
         const std::string file = folder + row.file;
         std::string error;
-        if (!std::filesystem::exists(file)) continue;
+        if (!std::filesystem::exists(file)) {
+            problems.push_back(file + " (not found)");
+            continue;
+        }
         auto layer = platform::map::MapLayer::open(file, error);
-        if (!layer) continue;
+        if (!layer) {
+            problems.push_back(file + " (" + error + ")");
+            continue;
+        }
         layer->Name = row.name;
         layer->Symbol = row.symbol;
         if (row.emptyTag) layer->Tag.clear();
         layer->Visible = true;
         map_->Layers().Add(std::move(layer));
     }
+    ReportMissingLayers(problems);
     ZoomToFit();
+}
+
+void frm_Geography::ReportMissingLayers(const std::vector<std::string>& problems) {
+    // Each file is named once while the program runs, not again for every project opened.
+    static std::set<std::string> reported;
+    std::string list;
+    for (const std::string& problem : problems)
+        if (reported.insert(problem).second) list += "\r\n" + problem;
+    if (list.empty()) return;
+    platform::forms::MessageBoxRequest box;
+    box.prompt = "The map cannot show these layers of the environment data:" + list +
+                 "\r\nPlease check the Environment Data Path in Options.";
+    box.flags = platform::forms::msgbox::Exclamation;
+    box.title = gsTitle;
+    platform::forms::messageBox(box, isVisible() ? this : nullptr);
 }
 
 void frm_Geography::ZoomToFit() { map_->setExtent(map_->FullExtent()); }
