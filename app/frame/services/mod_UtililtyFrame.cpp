@@ -23,6 +23,7 @@
 #include "platform/forms/MousePointer.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/system/SystemPath.h"
+#include "shared/utility/MessageBoxHook.h"
 #include "shared/utility/clsOVFileLibrary.h"
 #include "shared/utility/clsOVMRU.h"
 
@@ -81,11 +82,9 @@ int32_t ShellOpen(const std::string& file) {
 bool OpenOrSay(const std::string& path) {
     const int32_t result = ShellOpen(path);
     if (result > 32) return true;
-    platform::forms::MessageBoxRequest box;
-    box.prompt = (result == 2 ? "The file could not be found:\r\n" : "The file could not be opened:\r\n") + path;
-    box.flags = platform::forms::msgbox::Exclamation;
-    box.title = gsTitle;
-    platform::forms::messageBox(box, gMainWindow ? gMainWindow->mainWindow() : nullptr);
+    ovutillib::showMessageBox(
+        (result == 2 ? "The file could not be found:\r\n" : "The file could not be opened:\r\n") + path,
+        platform::forms::msgbox::Exclamation, gsTitle);
     return false;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/forms/WindowHandles.h"
 #include "platform/system/SystemPath.h"
 #include "platform/system/YieldHook.h"
+#include "shared/utility/MessageBoxHook.h"
 #include "shared/utility/PathText.h"
 
 namespace kestravo3 {
@@ -85,6 +86,8 @@ constexpr int kFieldName = 10;
 constexpr int kFieldStationId = 12;
 constexpr int kFieldState = 13;
 constexpr const char* kStationIdField = "STATIONID";
+// The share of the features' width and height left free on each side by zoom to fit.
+constexpr double kFitMargin = 0.04;
 
 constexpr int kPropLatitude = e::sLatitude, kPropLongitude = e::sLongitude, kPropElevation = e::sElevation;
 constexpr int32_t kUnitFeet = 2, kUnitMetres = 7;
@@ -486,15 +489,17 @@ void frm_Geography::ReportMissingLayers(const std::vector<std::string>& problems
     for (const std::string& problem : problems)
         if (reported.insert(problem).second) list += "\r\n" + problem;
     if (list.empty()) return;
-    platform::forms::MessageBoxRequest box;
-    box.prompt = "The map cannot show these layers of the environment data:" + list +
-                 "\r\nPlease check the Environment Data Path in Options.";
-    box.flags = platform::forms::msgbox::Exclamation;
-    box.title = gsTitle;
-    platform::forms::messageBox(box, isVisible() ? this : nullptr);
+    ovutillib::showMessageBox("The map cannot show these layers of the environment data:" + list +
+                                  "\r\nPlease check the Environment Data Path in Options.",
+                              platform::forms::msgbox::Exclamation, gsTitle);
 }
 
-void frm_Geography::ZoomToFit() { map_->setExtent(map_->FullExtent()); }
+void frm_Geography::ZoomToFit() {
+    // Every layer's features with a margin around them, so that no outline lies on the edge.
+    auto extent = map_->FullExtent();
+    extent.Inset(-kFitMargin * extent.Width(), -kFitMargin * extent.Height());
+    map_->setExtent(extent);
+}
 
 void frm_Geography::ZoomOut() {
     auto extent = map_->Extent();

@@ -179,7 +179,7 @@ TEST_F(Kv3FrameUtililtyTest, TheSaveQuestionOnlyForAChangedProject) {
 }
 
 TEST_F(Kv3FrameUtililtyTest, HelpPagesLieBesideTheHelpFile) {
-    EXPECT_EQ(HelpPagePath("/opt/kv3/Kestravo II.chm", 82), "/opt/kv3/help\\Kestravo II\\82.html");
+    EXPECT_EQ(HelpPagePath("/opt/kv3/Kestravo II.chm", 82), "/opt/kv3/help/Kestravo II/82.html");
 }
 
 }  // namespace
