@@ -105,8 +105,9 @@ void frm_MDI::mo_Strategy_DataChange(int32_t iPropID, const Variant& vData) {
     const bool accepted = bListEditAccepted_;
     bListEditAccepted_ = false;
     UpdateStrategyListItem(iPropID, vData);
-    const bool notAnalysed = vData.toLong() == kStatusModified || vData.toLong() == kv3dom::StatusNew;
-    if (iPropID == kv3dom::iStatus && notAnalysed && mo_Strategy && gCurrentView) {
+    const bool notAnalysed =
+        iPropID == kv3dom::iStatus && (vData.toLong() == kStatusModified || vData.toLong() == kv3dom::StatusNew);
+    if (notAnalysed && mo_Strategy && gCurrentView) {
         // The view of the strategy's own kind drops its analysis state (also for a copy, which
         // starts New however its source stood).
         const int32_t type = mo_Strategy->GetPropValue(kv3dom::iStrategyType).toLong();
