@@ -479,14 +479,17 @@ TEST_F(EAEnvironmentChartTest, ATypedValueInTheNeighbourModeLeavesChartAndModelE
 // With "Time of Day" chosen the time axis keeps its title when another variable is shown and
 // when the unit changes.
 TEST_F(EAEnvironmentChartTest, TheTimeAxisKeepsTheChosenTimeDisplay) {
+    const auto title = [&] { return chart().axis(platform::chart::AxisId::X).Title()->Text(); };
     QTest::mouseClick(form.control<OptionButton>("optUnitsX", 1), Qt::LeftButton);
-    ASSERT_EQ(chart().axis(platform::chart::AxisId::X).Title()->Text(), "Time Of Day");
+    ASSERT_EQ(title(), "Time Of Day");
     showVariable(sHourlyAvgWindSpeed);
-    EXPECT_EQ(chart().axis(platform::chart::AxisId::X).Title()->Text(), "Time Of Day");
-    stepUnitByKey(*form.unitSelector("unitControls"));
-    EXPECT_EQ(chart().axis(platform::chart::AxisId::X).Title()->Text(), "Time Of Day");
+    EXPECT_EQ(title(), "Time Of Day");
     QTest::mouseClick(form.control<OptionButton>("optUnitsX", 0), Qt::LeftButton);
-    EXPECT_EQ(chart().axis(platform::chart::AxisId::X).Title()->Text(), "Elapsed Time Since Construction Began (hours)");
+    showVariable(sHourlyAvgTemp);
+    EXPECT_EQ(title(), "Elapsed Time Since Construction Began (hours)");
+    QTest::mouseClick(form.control<OptionButton>("optUnitsX", 1), Qt::LeftButton);
+    stepUnitByKey(*form.unitSelector("unitControls"));
+    EXPECT_EQ(title(), "Time Of Day");
     EXPECT_EQ(eventsText(), "");
 }
 
