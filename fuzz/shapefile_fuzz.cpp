@@ -26,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto layer = platform::map::MapLayer::open(base + ".dbf", error);
     if (!layer) return 0;
     for (const platform::map::MapPoint at :
-         {platform::map::MapPoint{0, 0}, platform::map::MapPoint{-97, 31}, platform::map::MapPoint{-0.5, -0.5}})
-        for (int record : layer->SearchByDistance(at, 1.0).records()) (void)layer->field(record, 0);
+         {platform::map::MapPoint{0, 0}, platform::map::MapPoint{-97, 31}, platform::map::MapPoint{-0.5, -0.5}}) {
+        const platform::map::MapRecordset found = layer->SearchByDistance(at, 1.0);
+        for (int record : found.records()) (void)layer->field(record, 0);
+    }
     (void)layer->FindEqual("STATIONID", "00001");
     (void)layer->Extent();
     return 0;
