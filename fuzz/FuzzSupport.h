@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace ovfuzz {
@@ -15,7 +16,16 @@ inline std::string text(const uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// A file of the process's own in a private folder, rewritten with each input.
+// Writes the bytes as the whole file; aborts when it cannot.
+inline void writeFile(const std::string& path, const uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) ::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) ::abort();
+    std::fclose(f);
+}
+
+// A file of the process's own in a private folder (removed with what else was written into it),
+// rewritten with each input.
 class InputFile {
 public:
     explicit InputFile(const char* name) {
@@ -25,14 +35,11 @@ public:
         path_ = folder_ + "/" + name;
     }
     ~InputFile() {
-        ::unlink(path_.c_str());
-        ::rmdir(folder_.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
     }
     const std::string& write(const uint8_t* data, std::size_t size) {
-        std::FILE* f = std::fopen(path_.c_str(), "wb");
-        if (f == nullptr) ::abort();
-        if (size > 0 && std::fwrite(data, 1, size, f) != size) ::abort();
-        std::fclose(f);
+        writeFile(path_, data, size);
         return path_;
     }
     const std::string& path() const { return path_; }

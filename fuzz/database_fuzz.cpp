@@ -1,4 +1,5 @@
-// Database files from outside: opened as the station list and its stored query read.
+// Database files from outside: opened as the station list and its stored query read, with the
+// bounds the program reads it with (the rows the list keeps, one second).
 #include "fuzz/FuzzSupport.h"
 #include "platform/database/Connection.h"
 #include "platform/database/DatabaseError.h"
@@ -12,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     try {
         auto connection = std::make_shared<Connection>();
         connection->open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path);
+        connection->setCommandTimeout(1);
         Recordset rs;
+        rs.setMaxRecords(32767);
         rs.open("qry_WeatherStations", connection, CursorType::ForwardOnly, LockType::ReadOnly,
                 CommandType::StoredProc);
         for (int row = 0; row < 100 && !rs.eof(); ++row) {

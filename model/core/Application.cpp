@@ -12,6 +12,7 @@
 #include "model/core/mod_UtilityCharts.h"
 #include "model/core/mod_XML.h"
 #include "model/inputs/clsWSList.h"
+#include "platform/system/StagingFolder.h"
 #include "model/inputs/colWSData.h"
 #include "model/inputs/mod_Traffic.h"
 #include "platform/automation/ComError.h"
@@ -185,6 +186,9 @@ std::string Application::sLocalAppDataPath() const { return sharedState().sLocal
 void Application::setSLocalAppDataPath(const std::string& value) {
     SharedState& s = sharedState();
     s.setLocalAppDataPath(value);
+    // What a killed process left there goes now: its staging copies and the temporary files of
+    // the saves it did not finish.
+    platform::system::removeAbandonedStaging(s.sLocalAppDataPath());
     if (s.eventLog) s.eventLog->sFile(s.sLocalAppDataPath() + "appdesk.xml");
 }
 void Application::setSPathApp(const std::string& value) { sharedState().setPathApp(value); }
@@ -245,6 +249,9 @@ bool Application::LoadWeatherStations(const std::string& sFile) {
         if (db->OVOpenConnectionADO(sFile, 2, 17, 2, stationDatabasePassword())) {
             recordset = TryCreateObject("ADODB.Recordset");
             if (!recordset) throw ComError(429, "", "ActiveX component can't create object");
+            // The stored query of a file from outside is read within a second and to at most
+            // the rows the list keeps.
+            db->BoundReads(recordset, clsWSList::kMaxStations, 1);
             if (db->OpenRecordSet(recordset, "qry_WeatherStations", 0, 1, 4, int16_t{50}, false)) {
                 if (!s.wsList) throw ComError(91, "", "Object variable or With block variable not set");
                 s.wsList->LoadStations(recordset);

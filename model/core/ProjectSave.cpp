@@ -16,6 +16,7 @@
 #include "platform/automation/Format.h"
 #include "platform/automation/OleDate.h"
 #include "platform/automation/Rounding.h"
+#include "platform/system/FileAttributes.h"
 #include "shared/datalib/clsOVXMLFunctions.h"
 
 namespace kv3dom {
@@ -240,6 +241,11 @@ bool Project::SaveFile(const std::string& as_File, bool bSetFile, bool ab_SaveCo
             writeStrategies(ab_SaveComparisonData);
             writeComparisons(ab_SaveComparisonData);
             if (target.empty()) throw ComError(75, "", "Path/File access error: the project has no file name");
+            // A project file is replaced even when it is read-only (the file library's delete
+            // of read-only files too); SaveXMLCompressed itself keeps read-only files.
+            const int32_t attributes = platform::system::fileAttributes(target);
+            if (attributes != -1 && (attributes & platform::system::attributes::ReadOnly))
+                platform::system::setFileAttributes(target, attributes - platform::system::attributes::ReadOnly);
             result = SaveXMLCompressed(x, target) && loggedEventCount() == eventsBefore;
             if (result && !ab_SaveComparisonData) setBChanged(false);
         }

@@ -38,6 +38,8 @@ public:
     // Copies of the records.
     tProperty GetPropUDT(int32_t ai_ID) const;
     tArray GetArrayUDT(int32_t ai_ID) const;
+    // The array record itself, for C++ readers that need no copy; raises as GetArrayUDT does.
+    const tArray& arrayRecord(int32_t ai_ID) const { return arrayAt(ai_ID); }
     // With bConvertValue the value is converted into the new unit first (a numeric text scalar;
     // all elements of a Single or String array) and DataChange (ai_ID, new value, nothing) is
     // raised. Then iUnit becomes iNewUnit. A conversion that fails keeps the value and the old

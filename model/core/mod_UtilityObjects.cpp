@@ -7,6 +7,7 @@
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
 #include "model/core/mod_Utility.h"
+#include "model/core/mod_XML.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/system/ReplaceFile.h"
 #include "platform/system/SystemPath.h"
@@ -93,7 +94,7 @@ bool OpenDBCompressed(ovdatlib::clsDBFunctions& dbFunctions, const std::string& 
     SharedState& state = sharedState();
     try {
         if (!state.fileLibrary().FileExists(sFile)) return false;
-        sTempFile = state.sLocalAppDataPath() + sFile.substr(platform::system::nameStart(sFile)) + "1";
+        sTempFile = containerTempFile(sFile);
         if (!state.zlib) objectNotSet();
         ContainerContent content = readContainer(sFile, *state.zlib);
         if (content.status == ContainerStatus::DecompressFailed) return false;

@@ -1,5 +1,6 @@
 #include "model/core/mod_XML.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include "model/core/SharedState.h"
 #include "model/core/mod_Utility.h"
 #include "platform/system/ReplaceFile.h"
+#include "platform/system/StagingFolder.h"
+#include "platform/system/TempFiles.h"
 #include "platform/system/SystemPath.h"
 
 namespace kv3dom {
@@ -46,8 +49,10 @@ std::string readWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeWhole(const std::string& path, const std::string& bytes) {
-    if (const int e = platform::system::replaceFileContent(path, bytes)) raiseFileError(std::strerror(e));
+// With keepReadOnly a read-only file is never replaced: the user made it so to keep it as it is.
+void writeWhole(const std::string& path, const std::string& bytes, bool keepReadOnly = false) {
+    if (const int e = platform::system::replaceFileContent(path, bytes, keepReadOnly))
+        raiseFileError(e == EACCES ? path + " is read-only" : std::strerror(e));
 }
 
 ovutillib::clsOVzlib& zlibObject() {
@@ -59,8 +64,8 @@ ovutillib::clsOVzlib& zlibObject() {
 // readers.
 template <class Load>
 bool openCompressed(const std::string& sFile, const char* source, Load load) {
-    TempFile temp(containerTempFile(sFile));
     try {
+        TempFile temp(containerTempFile(sFile));
         ContainerContent content = readContainer(sFile, zlibObject());
         if (content.status == ContainerStatus::DecompressFailed) return false;
         if (content.status != ContainerStatus::Ok) throw ComError(53, "", content.reason);
@@ -82,12 +87,18 @@ Variant convertedText(const Node& child, int32_t iDataType) {
 }  // namespace
 
 std::string containerTempFile(const std::string& sFile) {
-    return sharedState().sLocalAppDataPath() + sFile.substr(platform::system::nameStart(sFile)) + "1";
+    // In the process's private staging folder inside the local data folder, which goes with the
+    // process (and, after a killed one, at the next start).
+    const std::string& local = sharedState().sLocalAppDataPath();
+    const std::string folder =
+        platform::system::stagingFolder(local.empty() ? platform::system::userTempFolder() : local);
+    if (folder.empty()) raiseFileError("no private staging folder in " + local);
+    return folder + sFile.substr(platform::system::nameStart(sFile)) + "1";
 }
 
 bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
-    TempFile temp(containerTempFile(sFile));
     try {
+        TempFile temp(containerTempFile(sFile));
         const auto document = x.clsXMLDOM();
         if (!document) throw ComError(91, "", "Object variable or With block variable not set");
         document->document()->save(temp.systemPath());
@@ -97,7 +108,8 @@ bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
         int32_t zlibResult = 0;
         if (!packContainer(xml, zlibObject(), container, zlibResult)) return false;
         // Written beside and renamed over sFile: the old file stays whole until this succeeds.
-        writeWhole(platform::system::toSystemPath(sFile), container);
+        platform::system::noteReplacement(sharedState().sLocalAppDataPath(), sFile);
+        writeWhole(platform::system::toSystemPath(sFile), container, true);
         return !container.empty();
     } catch (...) {
         logEvent(currentError(), "mo_XML.SaveXMLCompressed", "Error opening file: " + sFile);

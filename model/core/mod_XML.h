@@ -32,8 +32,8 @@ bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile);
 bool OpenXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile);
 bool OpenXMLCompressed2(ovdatlib::clsOVXML& x, const std::string& sFile);
 
-// The temporary file a container passes through: the local data folder, the container's file
-// name and "1".
+// The temporary file a container passes through: the process's private staging folder in the
+// local data folder, the container's file name and "1". Raises 75 when the folder cannot be made.
 std::string containerTempFile(const std::string& sFile);
 
 // The text of the child sChild of node, converted to iDataType (ConvertToDataType); Empty when

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
@@ -29,11 +31,30 @@ constexpr int32_t UnitFeet = 2;
 constexpr int32_t UnitMeters = 7;
 constexpr double kHole = -9999;
 
-const char* const kMonthlyQuery = "SELECT [fPrecipAVMN] FROM [tbl_Monthly]";
-const char* const kHourlyQuery =
-    "SELECT [fDryBulbTempAVMN], [iGlobalHzRadAVMN], [iRelHumidityAVMN], [fWindSpeedAVMN], "
-    "[iTotalSkyCoverAVMN], [iStationPressureAVMN], [fGlobalHzRadAVSD] FROM [tbl_Hourly]";
-const char* const kDailyQuery = "SELECT [fDryBulbTempLOMN], [fDryBulbTempHIMN] FROM [tbl_Daily]";
+// The tables of a climate file, the columns read from each (in this order) and the most rows a
+// station's year holds.
+struct ClimateTable {
+    const char* table;
+    std::vector<std::string> columns;
+    int32_t rows;
+    int16_t cacheSize;
+};
+const ClimateTable kMonthlyTable{"tbl_Monthly", {"fPrecipAVMN"}, 12, 12};
+const ClimateTable kHourlyTable{"tbl_Hourly",
+                                {"fDryBulbTempAVMN", "iGlobalHzRadAVMN", "iRelHumidityAVMN", "fWindSpeedAVMN",
+                                 "iTotalSkyCoverAVMN", "iStationPressureAVMN", "fGlobalHzRadAVSD"},
+                                8784,
+                                50};
+const ClimateTable kDailyTable{"tbl_Daily", {"fDryBulbTempLOMN", "fDryBulbTempHIMN"}, 366, 50};
+
+// A climate file is read only within a second, whatever it holds.
+constexpr int32_t kClimateQuerySeconds = 1;
+
+std::string queryOf(const ClimateTable& t) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < t.columns.size(); ++i) sql += (i ? ", [" : "[") + t.columns[i] + "]";
+    return sql + " FROM [" + t.table + "]";
+}
 
 // A station id that may become a file name: letters and digits only.
 bool isPlainId(const std::string& id) {
@@ -160,18 +181,30 @@ bool clsProjectEnv::loadEntry(clsWSData& entry, const DispatchPtr& db, DispatchP
     auto& functions = dynamic_cast<ovdatlib::clsDBFunctions&>(*db);
     TempFileScope temp;
     if (!OpenDBCompressed(functions, entry.sFile(), temp.path)) return false;
-    const auto read = [&](const char* sql, int16_t cacheSize, auto load) {
-        if (!functions.OpenRecordSet(recordset, sql, ovdatlib::ADOCursorForwardOnly, ovdatlib::ADOLockReadOnly,
-                                     ovdatlib::ADOCommandText, cacheSize))
+    // Each table must be a table of the columns read: a view in its place could compute without
+    // end. Nothing of the file is taken when one is not.
+    for (const ClimateTable* t : {&kMonthlyTable, &kHourlyTable, &kDailyTable})
+        if (!functions.HoldsTable(t->table, t->columns)) {
+            functions.CloseConnection();
+            logEvent(std::nullopt, "LoadEnvData",
+                     "The climate file \"" + entry.sFile() + "\" holds no table " + t->table +
+                         " with the columns it needs; its climate data are not read.",
+                     kTypeWarning);
+            return false;
+        }
+    const auto read = [&](const ClimateTable& t, auto load) {
+        functions.BoundReads(recordset, t.rows, kClimateQuerySeconds);
+        if (!functions.OpenRecordSet(recordset, queryOf(t), ovdatlib::ADOCursorForwardOnly, ovdatlib::ADOLockReadOnly,
+                                     ovdatlib::ADOCommandText, t.cacheSize))
             return;
         load(recordset);
         functions.CloseRecordSet(recordset);
     };
     // The monthly table is read for every project type, so an entry first loaded for one kind
     // of project serves the others as well.
-    read(kMonthlyQuery, 12, [&](const DispatchPtr& rs) { entry.LoadMonthlyRows(rs); });
-    read(kHourlyQuery, 50, [&](const DispatchPtr& rs) { entry.LoadHourlyRows(rs); });
-    read(kDailyQuery, 50, [&](const DispatchPtr& rs) { entry.LoadDailyRows(rs); });
+    read(kMonthlyTable, [&](const DispatchPtr& rs) { entry.LoadMonthlyRows(rs); });
+    read(kHourlyTable, [&](const DispatchPtr& rs) { entry.LoadHourlyRows(rs); });
+    read(kDailyTable, [&](const DispatchPtr& rs) { entry.LoadDailyRows(rs); });
     functions.CloseConnection();
     entry.setBDataLoaded(true);
     return true;

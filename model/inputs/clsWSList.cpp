@@ -92,6 +92,10 @@ void clsWSList::LoadStationRows(const SafeArray& rows) {
     const int32_t n = rows.dims() == 2 ? rows.upperBound(2) - rows.lowerBound(2) + 1 : 0;
     const int32_t first = rows.dims() == 2 ? rows.lowerBound(2) : 0;
     const int32_t c = rows.dims() == 2 ? rows.lowerBound(1) : 0;
+    if (n > kMaxStations)
+        throw ComError(9, "clsWSList",
+                       "The station list holds " + std::to_string(n) + " stations; at most " +
+                           std::to_string(kMaxStations) + " are kept.");
     // Read into new arrays first: a field that does not convert leaves the list as it was.
     std::vector<tStationLocation> stations(static_cast<std::size_t>(n) + 1);
     std::vector<std::string> names(stations.size()), ids(stations.size()), states(stations.size());

@@ -16,6 +16,10 @@ public:
     using DispatchPtr = std::shared_ptr<platform::automation::Dispatch>;
     using Variant = platform::automation::Variant;
 
+    // The most stations the list keeps: far above any station network (the installed list holds
+    // a few hundred); a file with more is not a station list of ours.
+    static constexpr int32_t kMaxStations = 32767;
+
     // The picking inputs 4 (miles), 7 (metres), 1, 0.2 and 10; the list is empty.
     clsWSList();
 

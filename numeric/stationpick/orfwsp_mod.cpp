@@ -114,7 +114,12 @@ void CAL_PK_ELEVATION(std::span<const float> weights, std::span<const float> ele
 
 int32_t wspickn_cal(tStationPick& gen, std::span<tStationLocation> stations) {
     g_work.clear();
-    auto& [distance, order, orderedKm, weights, elevations] = g_work;
+    // Plain references (not a structured binding): the sort's lambda captures them.
+    std::vector<double>& distance = g_work.distance;
+    std::vector<int32_t>& order = g_work.order;
+    std::vector<double>& orderedKm = g_work.orderedKm;
+    std::vector<float>& weights = g_work.weights;
+    std::vector<float>& elevations = g_work.elevations;
     const auto n = static_cast<int32_t>(stations.size());
     if (n < kMinStations) return fail("at least 3 weather stations are needed", orfkv3::kRoutineError);
 

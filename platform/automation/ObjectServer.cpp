@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/automation/ObjectErrors.h"
@@ -54,13 +55,39 @@ bool ObjectServer::Connection::request(const std::string& topic, const std::vect
                                        Continuation then) {
     if (fd_ < 0) return false;
     const uint32_t id = nextRequestId_++;
-    try {
-        writeAll(fd_, Writer(MessageKind::Request).u32(id).text(topic).values(values).frame());
-    } catch (const WireError&) {
-        return false;
-    }
+    if (!send(Writer(MessageKind::Request).u32(id).text(topic).values(values).frame())) return false;
     pending_[id] = std::move(then);
     return true;
+}
+
+bool ObjectServer::Connection::send(const std::string& frame) {
+    if (fd_ < 0) return false;
+    if (outbox_.size() - sent_ + frame.size() > kMaxQueued) {
+        overfull_ = true;  // the server disconnects it at its next service
+        return false;
+    }
+    if (sent_ == outbox_.size()) {
+        outbox_.clear();
+        sent_ = 0;
+        lastRead_ = std::chrono::steady_clock::now();
+    }
+    outbox_ += frame;
+    flush();
+    return true;
+}
+
+void ObjectServer::Connection::flush() {
+    while (fd_ >= 0 && sent_ < outbox_.size()) {
+        const ssize_t n = ::send(fd_, outbox_.data() + sent_, outbox_.size() - sent_, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // full for now (or closing: its reading end says so)
+        sent_ += static_cast<std::size_t>(n);
+        lastRead_ = std::chrono::steady_clock::now();
+    }
+    if (sent_ == outbox_.size() && sent_ > 0) {
+        outbox_.clear();
+        sent_ = 0;
+    }
 }
 
 ObjectServer::ObjectServer(std::string progId) : progId_(std::move(progId)) {}
@@ -109,11 +136,35 @@ std::vector<int> ObjectServer::descriptors() const {
 
 void ObjectServer::pump(int timeoutMs) {
     std::vector<pollfd> polls;
-    for (int fd : descriptors()) polls.push_back({fd, POLLIN, 0});
+    for (int fd : descriptors()) {
+        const auto it = connections_.find(fd);
+        const bool queued = it != connections_.end() && !it->second->outbox_.empty();
+        polls.push_back({fd, static_cast<short>(POLLIN | (queued ? POLLOUT : 0)), 0});
+    }
     if (polls.empty()) return;
-    if (::poll(polls.data(), polls.size(), timeoutMs) <= 0) return;
-    for (const pollfd& p : polls)
-        if (p.revents) readable(p.fd);
+    if (::poll(polls.data(), polls.size(), timeoutMs) > 0)
+        for (const pollfd& p : polls)
+            if (p.revents & (POLLIN | POLLHUP | POLLERR)) readable(p.fd);
+    service();
+}
+
+void ObjectServer::service() {
+    for (const auto& [fd, connection] : connections_) connection->flush();
+    dropStalled();
+}
+
+void ObjectServer::dropStalled() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::pair<int, const char*>> stalled;
+    for (const auto& [fd, c] : connections_) {
+        if (c->overfull_) stalled.emplace_back(fd, "its answers fill their queue");
+        else if (!c->outbox_.empty() && now - c->lastRead_ > kStalledAfter)
+            stalled.emplace_back(fd, "it has not read its answers for 5 s");
+    }
+    for (const auto& [fd, why] : stalled) {
+        std::fprintf(stderr, "%s: connection %u disconnected: %s\n", progId_.c_str(), connections_[fd]->id_, why);
+        drop(fd);
+    }
 }
 
 void ObjectServer::readable(int fd) {
@@ -133,11 +184,12 @@ void ObjectServer::readable(int fd) {
     }
     connection->buffer_.append(chunk, static_cast<std::size_t>(n));
     serve(connection);
+    dropStalled();
 }
 
 void ObjectServer::accept() {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) break;
         if (!platform::system::peerAccepted(fd)) {
             ::close(fd);
@@ -202,7 +254,7 @@ void ObjectServer::handle(const ConnectionPtr& c, std::string message) {
             connection.object_.reset();
             reply = Writer(MessageKind::Failure).u32(0).error(asComError(e)).frame();
         }
-        if (connection.open()) writeAll(connection.fd_, reply);
+        connection.send(reply);
         if (connection.object_ && createdHandler_) createdHandler_(c);
         return;
     }
@@ -236,7 +288,7 @@ void ObjectServer::handle(const ConnectionPtr& c, std::string message) {
                     .error(ComError(errors::InvalidProcedureCall, "ObjectServer", "Unknown failure"))
                     .frame();
     }
-    if (connection.open()) writeAll(connection.fd_, reply);
+    connection.send(reply);
 }
 
 void ObjectServer::drop(int fd) {

@@ -6,8 +6,12 @@
 // whole. Connections also carry notices from the client (by topic) and requests to the client,
 // whose answers run a continuation later: the server never waits on its client.
 //
-// It runs from its owner's event loop: watch descriptors() for reading and call readable(fd);
-// pump() does both for tests and programs without one.
+// It runs from its owner's event loop: watch descriptors() for reading and call readable(fd),
+// and call service() every few tenths of a second; pump() does all of it for tests and programs
+// without one. No client can stall it: connections never block, answers wait in a queue of each
+// connection, and a client whose queue is full or that has read nothing of it for
+// kStalledAfter is disconnected (and logged) while the others are served.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,7 +40,14 @@ public:
 
     private:
         friend class ObjectServer;
+        // Queues a frame and sends what the socket takes now; false when closed.
+        bool send(const std::string& frame);
+        void flush();
         int fd_ = -1;
+        std::string outbox_;
+        std::size_t sent_ = 0;                            // bytes of outbox_ already sent
+        std::chrono::steady_clock::time_point lastRead_;  // the client last took bytes (or the queue began)
+        bool overfull_ = false;
         uint32_t id_ = 0;
         std::shared_ptr<Dispatch> object_;
         remote::FrameBuffer buffer_;
@@ -45,6 +56,9 @@ public:
         std::map<uint32_t, Continuation> pending_;
     };
     using ConnectionPtr = std::shared_ptr<Connection>;
+    // The most bytes a connection's answers may queue, and how long its client may leave them.
+    static constexpr std::size_t kMaxQueued = 2 * remote::kMaxFrame;
+    static constexpr std::chrono::seconds kStalledAfter{5};
     using NoticeHandler = std::function<Variant(const ConnectionPtr& connection, const std::string& topic,
                                                 const std::vector<Variant>& values)>;
     using ConnectionHandler = std::function<void(const ConnectionPtr& connection)>;
@@ -61,8 +75,11 @@ public:
 
     std::vector<int> descriptors() const;
     void readable(int fd);
-    // Waits up to timeoutMs for any descriptor, then serves what is readable.
+    // Waits up to timeoutMs for any descriptor, then serves what is readable and what can be
+    // sent.
     void pump(int timeoutMs);
+    // Sends what the clients take of their queues and disconnects those that stall.
+    void service();
 
     // Called when the set of descriptors changes (a connection came or went).
     void setDescriptorsChanged(std::function<void()> handler) { descriptorsChanged_ = std::move(handler); }
@@ -79,6 +96,7 @@ private:
     void serve(const std::shared_ptr<Connection>& connection);
     void handle(const ConnectionPtr& connection, std::string message);
     void drop(int fd);
+    void dropStalled();
 
     std::string progId_;
     std::string socketPath_;

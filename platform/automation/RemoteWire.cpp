@@ -1,5 +1,7 @@
 #include "platform/automation/RemoteWire.h"
 
+#include <algorithm>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -143,6 +145,10 @@ Variant Reader::value() {
 std::vector<Variant> Reader::values() {
     const uint32_t n = u32();
     if (n > (bytes_.size() - at_) / 2) throw WireError("more values than the message holds");
+    // A value takes far more room in memory than its two bytes on the wire: the values of one
+    // message may take at most four times the message (1 MiB for a small one).
+    const std::size_t room = std::max<std::size_t>(4 * bytes_.size(), std::size_t{1} << 20);
+    if (n > room / sizeof(Variant)) throw WireError("more values than one message may carry");
     std::vector<Variant> out;
     out.reserve(n);
     for (uint32_t i = 0; i < n; ++i) out.push_back(value());

@@ -122,6 +122,8 @@ const MemberTable& AdoConnection::memberTable() const {
                                                      getter<&AdoConnection::Provider>("Provider"),
                                                      letter<&AdoConnection::SetProvider>("Provider"),
                                                      getter<&AdoConnection::State>("State"),
+                                                     getter<&AdoConnection::CommandTimeout>("CommandTimeout"),
+                                                     letter<&AdoConnection::SetCommandTimeout>("CommandTimeout"),
                                                      method<&AdoConnection::Open>("Open"),
                                                      method<&AdoConnection::Close>("Close"),
                                                  });
@@ -180,6 +182,8 @@ const MemberTable& AdoRecordset::memberTable() const {
                                                     method<&AdoRecordset::GetRows>("GetRows"),
                                                     method<&AdoRecordset::Update>("Update"),
                                                     method<&AdoRecordset::CancelUpdate>("CancelUpdate"),
+                                                    getter<&AdoRecordset::MaxRecords>("MaxRecords"),
+                                                    letter<&AdoRecordset::SetMaxRecords>("MaxRecords"),
                                                     getter<&AdoRecordset::CacheSize>("CacheSize"),
                                                     letter<&AdoRecordset::SetCacheSize>("CacheSize"),
                                                     getter<&AdoRecordset::CursorLocation>("CursorLocation"),

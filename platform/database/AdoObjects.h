@@ -29,6 +29,8 @@ public:
     std::string Provider() const { return connection_->provider(); }
     void SetProvider(std::string provider) { connection_->setProvider(std::move(provider)); }
     int32_t State() const { return static_cast<int32_t>(connection_->state()); }
+    int32_t CommandTimeout() const { return connection_->commandTimeout(); }
+    void SetCommandTimeout(int32_t seconds) { connection_->setCommandTimeout(seconds); }
     // User id and password are accepted and not needed.
     void Open(std::optional<std::string> connectionString, std::optional<std::string> userId,
               std::optional<std::string> password, std::optional<int32_t> options);
@@ -61,6 +63,8 @@ public:
     automation::Variant GetRows(std::optional<int32_t> rows);
     void Update() { recordset_->update(); }
     void CancelUpdate() { recordset_->cancelUpdate(); }
+    int32_t MaxRecords() const { return recordset_->maxRecords(); }
+    void SetMaxRecords(int32_t rows) { recordset_->setMaxRecords(rows); }
     int32_t CacheSize() const { return recordset_->cacheSize(); }
     void SetCacheSize(int32_t rows) { recordset_->setCacheSize(rows); }
     int32_t CursorLocation() const { return static_cast<int32_t>(recordset_->cursorLocation()); }

@@ -35,6 +35,15 @@ void Connection::setProvider(std::string provider) {
     provider_ = std::move(provider);
 }
 
+void Connection::setCommandTimeout(int32_t seconds) {
+    if (seconds < 0) throw DatabaseError(errors::InvalidArgument, Source, "The command timeout cannot be negative.");
+    commandTimeout_ = seconds;
+}
+
+bool Connection::holdsTable(std::string_view name, const std::vector<std::string>& columns) const {
+    return detail::holdsTableWithColumns(*database(), name, columns);
+}
+
 void Connection::open(std::string_view connectionString) {
     if (db_) raiseOpen();
     const ConnectionString parsed =

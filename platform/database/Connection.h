@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::database {
 
@@ -39,6 +40,11 @@ public:
     std::string provider() const { return provider_; }
     void setProvider(std::string provider);
 
+    // Seconds a record set's query may run before it is stopped and its open fails; 0 for no
+    // bound. 30 until set.
+    int32_t commandTimeout() const { return commandTimeout_; }
+    void setCommandTimeout(int32_t seconds);  // 0 or above, else 3001
+
     ObjectState state() const { return db_ ? ObjectState::Open : ObjectState::Closed; }
 
     // Opens the database named by the connection string. An empty text opens with the string of
@@ -53,6 +59,10 @@ public:
     const std::string& fileName() const { return fileName_; }
     bool readOnly() const { return readOnly_; }
 
+    // Whether the open database holds a table (the schema says so: not a view) of that name with
+    // at least these columns; raises 3704 while closed.
+    bool holdsTable(std::string_view name, const std::vector<std::string>& columns) const;
+
     // The open database, for the record sets; raises 3704 while closed.
     const std::shared_ptr<detail::SqliteDb>& database() const;
 
@@ -61,6 +71,7 @@ private:
     int32_t mode_ = 0;
     CursorLocation cursorLocation_ = CursorLocation::Server;
     std::string provider_ = "MSDASQL";
+    int32_t commandTimeout_ = 30;
     std::shared_ptr<detail::SqliteDb> db_;
     std::string fileName_;
     bool readOnly_ = false;

@@ -132,8 +132,20 @@ void Recordset::open(std::string_view source, std::shared_ptr<Connection> connec
 
     detail::Statement statement(db, sql);
     statement.bindAll(parameters);
+    const int32_t timeout = connection->commandTimeout();
+    detail::QueryDeadline deadline(db, std::chrono::seconds(timeout));
+    const auto step = [&] {
+        try {
+            return statement.step();
+        } catch (const DatabaseError&) {
+            if (!deadline.expired()) throw;
+            throw DatabaseError(
+                errors::EngineFailure, EngineSource,
+                "The query of '" + name + "' did not end within " + std::to_string(timeout) + " s and was stopped.");
+        }
+    };
     if (statement.columnCount() == 0) {  // a statement without rows only runs
-        while (statement.step()) {
+        while (step()) {
         }
         return;
     }
@@ -144,7 +156,11 @@ void Recordset::open(std::string_view source, std::shared_ptr<Connection> connec
         kinds.push_back(statement.columnKind(i));
     }
     std::vector<std::vector<Variant>> rows;
-    while (statement.step()) {
+    while (step()) {
+        if (maxRecords_ > 0 && rows.size() >= static_cast<size_t>(maxRecords_))
+            throw DatabaseError(
+                errors::EngineFailure, EngineSource,
+                "'" + name + "' holds more than " + std::to_string(maxRecords_) + " rows, the most its reader takes.");
         std::vector<Variant> row;
         row.reserve(columns.size());
         for (int i = 0; i < static_cast<int>(columns.size()); ++i) row.push_back(statement.column(i, kinds[i]));
@@ -237,6 +253,12 @@ void Recordset::setLockType(LockType type) {
 void Recordset::setCursorLocation(CursorLocation location) {
     if (open_) raise(errors::ObjectOpen, "Operation is not allowed when the object is open.");
     cursorLocation_ = location;
+}
+
+void Recordset::setMaxRecords(int32_t rows) {
+    if (open_) raise(errors::ObjectOpen, "Operation is not allowed when the object is open.");
+    if (rows < 0) raise(errors::InvalidArgument, "The most records cannot be negative.");
+    maxRecords_ = rows;
 }
 
 void Recordset::setCacheSize(int32_t rows) {

@@ -62,7 +62,9 @@ public:
     // CommandType::StoredProc opens a stored query (a view) by name, Table and TableDirect a
     // table or view, Text one SQL statement whose "?" placeholders take the given values, and
     // Unknown a table or view of that name, else SQL text. A statement that returns no rows runs
-    // and leaves the record set closed. Failures raise ComError and leave it closed.
+    // and leaves the record set closed. Failures raise ComError and leave it closed; so does a
+    // source with more rows than maxRecords or a query that runs longer than the connection's
+    // command timeout.
     void open(std::string_view source, std::shared_ptr<Connection> connection = nullptr,
               CursorType cursorType = CursorType::Unspecified, LockType lockType = LockType::Unspecified,
               CommandType commandType = CommandType::Unknown, const std::vector<automation::Variant>& parameters = {});
@@ -83,6 +85,10 @@ public:
     void setLockType(LockType type);  // while closed
     CursorLocation cursorLocation() const { return cursorLocation_; }
     void setCursorLocation(CursorLocation location);  // while closed; open takes the connection's
+    // The most rows the record set may hold, 0 for no bound (until set). A source with more rows
+    // fails to open: a reader that takes at most so many never holds more.
+    int32_t maxRecords() const { return maxRecords_; }
+    void setMaxRecords(int32_t rows);  // while closed; 0 or above, else 3001
     int32_t cacheSize() const { return cacheSize_; }
     void setCacheSize(int32_t rows);  // above 0, else 3001
 
@@ -130,6 +136,7 @@ private:
     LockType lockType_ = LockType::ReadOnly;
     CursorLocation cursorLocation_ = CursorLocation::Server;
     int32_t cacheSize_ = 1;
+    int32_t maxRecords_ = 0;
     std::shared_ptr<Connection> connection_;
 
     std::vector<Column> columns_;

@@ -72,6 +72,16 @@ void checkDatabase(const SqliteDb& db, const std::string& path) {
     }
 }
 
+// Our databases stand in for Jet files, whose queries cannot recurse: a recursive query in a file
+// can only be there to run without end, so none is prepared.
+int refuseRecursion(void*, int action, const char*, const char*, const char*, const char*) {
+    return action == SQLITE_RECURSIVE ? SQLITE_DENY : SQLITE_OK;
+}
+
+// The longest text or blob one value may hold. The fields of our files hold names and numbers;
+// the bound keeps a query such as zeroblob(1e9) from taking a gigabyte for one value.
+constexpr int MaxValueBytes = 16 * 1024 * 1024;
+
 }  // namespace
 
 std::shared_ptr<SqliteDb> openDatabaseFile(const std::string& path, bool readOnly) {
@@ -96,6 +106,8 @@ std::shared_ptr<SqliteDb> openDatabaseFile(const std::string& path, bool readOnl
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_set_authorizer(raw, &refuseRecursion, nullptr);
+    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, MaxValueBytes);
     sqlite3_busy_timeout(raw, 5000);
     checkDatabase(*db, path);
     return db;
@@ -121,6 +133,36 @@ ColumnKind columnKindOf(const char* declaredType) {
     for (const auto& entry : table)
         if (upper.find(entry.word) != std::string::npos) return entry.kind;
     return ColumnKind::Plain;
+}
+
+QueryDeadline::QueryDeadline(const SqliteDb& db, std::chrono::milliseconds budget)
+    : db_(db), bounded_(budget.count() > 0), end_(std::chrono::steady_clock::now() + budget) {
+    // The handler runs every thousand virtual-machine steps: often enough to stop within
+    // milliseconds, rarely enough to cost nothing measurable.
+    if (bounded_) sqlite3_progress_handler(db_.get(), 1000, &QueryDeadline::check, this);
+}
+
+QueryDeadline::~QueryDeadline() {
+    if (bounded_) sqlite3_progress_handler(db_.get(), 0, nullptr, nullptr);
+}
+
+int QueryDeadline::check(void* self) {
+    auto* deadline = static_cast<QueryDeadline*>(self);
+    if (std::chrono::steady_clock::now() >= deadline->end_) deadline->expired_ = true;
+    return deadline->expired_ ? 1 : 0;
+}
+
+bool holdsTableWithColumns(const SqliteDb& db, std::string_view table, const std::vector<std::string>& columns) {
+    Statement kind(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    kind.bind(1, Variant(std::string(table)));
+    if (!kind.step()) return false;
+    for (const std::string& column : columns) {
+        Statement info(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE");
+        info.bind(1, Variant(std::string(table)));
+        info.bind(2, Variant(column));
+        if (!info.step()) return false;
+    }
+    return true;
 }
 
 std::string quoteIdentifier(std::string_view name) {

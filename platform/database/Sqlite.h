@@ -4,6 +4,7 @@
 // Internal to the database layer.
 #include "platform/automation/Variant.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,29 @@ private:
     const SqliteDb& db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// Interrupts whatever the database runs once the time is up, for as long as it lives. A query of
+// a file from outside may compute for ever without giving a row; this bounds how long a reader
+// waits for it. A zero duration sets no bound.
+class QueryDeadline {
+public:
+    QueryDeadline(const SqliteDb& db, std::chrono::milliseconds budget);
+    ~QueryDeadline();
+    QueryDeadline(const QueryDeadline&) = delete;
+    QueryDeadline& operator=(const QueryDeadline&) = delete;
+    bool expired() const { return expired_; }
+
+private:
+    static int check(void* self);
+    const SqliteDb& db_;
+    bool bounded_;
+    std::chrono::steady_clock::time_point end_;
+    bool expired_ = false;
+};
+
+// Whether the database holds a table (not a view) of that name with at least these columns;
+// names are compared without case.
+bool holdsTableWithColumns(const SqliteDb& db, std::string_view table, const std::vector<std::string>& columns);
 
 // An identifier quoted for SQL text ("name", inner quotes doubled).
 std::string quoteIdentifier(std::string_view name);

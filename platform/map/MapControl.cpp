@@ -189,7 +189,7 @@ void MapControl::paintEvent(QPaintEvent*) {
     afterDrawPainter_ = &painter;
     emit AfterDraw();
     afterDrawPainter_ = nullptr;
-    if (flash_) {
+    if (flash_ && !flash_->vertices.empty()) {
         MapSymbol highlight{0x00FFFF, 2, 0, 10};  // yellow
         if (flash_->kind == ShapeKind::Point) drawMarker(painter, toPixels(flash_->vertices.front()), 0, 14, Qt::black);
         drawShapeWith(painter, *flash_, highlight);

@@ -72,6 +72,7 @@ MapRecordset MapLayer::SearchByDistance(const MapPoint& point, double within) co
     MapRectangle probe{point.x - within, point.y + within, point.x + within, point.y - within};
     for (int i = 0; i < recordCount(); ++i) {
         const MapShape& s = shapes_[static_cast<std::size_t>(i)];
+        if (s.vertices.empty()) continue;  // a null record has no place to be found at
         switch (kind_) {
         case ShapeKind::Point:
             if (!probe.intersects(s.bounds)) break;
@@ -97,8 +98,10 @@ std::shared_ptr<const MapShape> MapLayer::FindEqual(const std::string& fieldName
     for (std::size_t f = 0; f < fieldNames_.size(); ++f)
         if (sameName(fieldNames_[f], fieldName)) column = static_cast<int>(f);
     if (column < 0) return nullptr;
-    for (int i = 0; i < recordCount(); ++i)
-        if (field(i, column) == value) return std::make_shared<const MapShape>(shapes_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < recordCount(); ++i) {
+        const MapShape& s = shapes_[static_cast<std::size_t>(i)];
+        if (!s.vertices.empty() && field(i, column) == value) return std::make_shared<const MapShape>(s);
+    }
     return nullptr;
 }
 

@@ -32,10 +32,12 @@ void ensureFolder(const std::filesystem::path& dir) {
 }  // namespace
 
 HiveFile& HiveFile::forPath(const std::filesystem::path& file) {
-    static std::mutex mutex;
-    static std::map<std::filesystem::path, std::unique_ptr<HiveFile>> files;
-    std::lock_guard lock(mutex);
-    auto& slot = files[file.lexically_normal()];
+    // Never destroyed: static objects of the programs write the registry from their destructors,
+    // which may run after this function's statics would have gone.
+    static std::mutex* const mutex = new std::mutex;
+    static auto* const files = new std::map<std::filesystem::path, std::unique_ptr<HiveFile>>;
+    std::lock_guard lock(*mutex);
+    auto& slot = (*files)[file.lexically_normal()];
     if (!slot) slot = std::make_unique<HiveFile>(file.lexically_normal());
     return *slot;
 }

@@ -115,13 +115,14 @@ void removeAbandonedReplacements(std::string_view pathIn) {
     ::closedir(dir);
 }
 
-int replaceFileContent(std::string_view pathIn, std::string_view bytes) {
+int replaceFileContent(std::string_view pathIn, std::string_view bytes, bool keepReadOnly) {
     const std::string path = toSystemPath(pathIn);
     if (path.empty()) return ENOENT;
     ignoreFileSizeSignal();
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return EISDIR;
+    if (exists && keepReadOnly && (old.st_mode & S_IWUSR) == 0) return EACCES;
 
     removeAbandonedReplacements(path);
     std::string temp;
@@ -131,6 +132,9 @@ int replaceFileContent(std::string_view pathIn, std::string_view bytes) {
     if (!writeAll(fd.get(), bytes)) error = errno ? errno : EIO;
     if (!error && ::fchmod(fd.get(), exists ? (old.st_mode & 07777) : newFileMode()) != 0) error = errno;
     if (!error && ::fsync(fd.get()) != 0) error = errno;
+    // A file made read-only while the new content was written is kept as well.
+    struct stat now {};
+    if (!error && keepReadOnly && ::stat(path.c_str(), &now) == 0 && (now.st_mode & S_IWUSR) == 0) error = EACCES;
     // The lock is held until the file has its new name, so no cleaner takes it for abandoned.
     if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error) {

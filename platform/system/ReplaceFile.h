@@ -20,7 +20,10 @@ inline constexpr std::string_view kReplacementSuffix = ".tmp";
 //
 // The temporary file is locked (flock) for as long as it is written; before writing, a save
 // removes the temporary files of path that no save holds any more (removeAbandonedReplacements).
-int replaceFileContent(std::string_view path, std::string_view bytes);
+//
+// With keepReadOnly, an existing file without its owner's write permission (a read-only file)
+// is kept as it is and the result is EACCES.
+int replaceFileContent(std::string_view path, std::string_view bytes, bool keepReadOnly = false);
 
 // True when fileName is a temporary file name of a save of targetName ("<targetName>.tmpXXXXXX").
 bool isReplacementName(std::string_view fileName, std::string_view targetName);

@@ -1,6 +1,7 @@
 #include "shared/datalib/clsDBFunctions.h"
 
 #include "platform/automation/ComError.h"
+#include "platform/database/AdoObjects.h"
 #include "shared/datalib/LogLink.h"
 #include "shared/utility/clsOVFileLibrary.h"
 
@@ -211,6 +212,16 @@ bool clsDBFunctions::OpenRecordSet(DispatchPtr& ao_RS, const std::string& sRecor
         LogDBEvent(currentError(), "OVDataLibrary.OpenRecordSet");
     }
     return false;
+}
+
+void clsDBFunctions::BoundReads(const DispatchPtr& ao_RS, int32_t iMaxRecords, int32_t iSeconds) {
+    let(ao_RS, "MaxRecords", Variant(iMaxRecords));
+    let(connection_, "CommandTimeout", Variant(iSeconds));
+}
+
+bool clsDBFunctions::HoldsTable(const std::string& sTable, const std::vector<std::string>& columns) const {
+    const auto ado = std::dynamic_pointer_cast<platform::database::AdoConnection>(connection_);
+    return ado && ado->connection()->holdsTable(sTable, columns);
 }
 
 bool clsDBFunctions::CloseRecordSet(DispatchPtr& ao_RS, std::optional<bool> bUpdate) {

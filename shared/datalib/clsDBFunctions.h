@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/automation/Dispatch.h"
 #include "shared/datalib/ErrObject.h"
@@ -94,6 +95,12 @@ public:
     // Raises what the connection raises.
     bool ConnectionIsOpen() const;
     DispatchPtr ADOConnection() const { return connection_; }
+    // Bounds for reading a file from outside (C++ callers only): the record set ao_RS holds at
+    // most iMaxRecords rows, and each query on the connection runs at most iSeconds.
+    void BoundReads(const DispatchPtr& ao_RS, int32_t iMaxRecords, int32_t iSeconds);
+    // Whether the open database holds a table (the schema says so, not a view) with at least
+    // these columns (C++ callers only).
+    bool HoldsTable(const std::string& sTable, const std::vector<std::string>& columns) const;
     bool OVOpenConnectionADO(const std::string& as_File, std::optional<int32_t> ai_CursorLocation = std::nullopt,
                              std::optional<int32_t> ai_Mode = std::nullopt,
                              std::optional<int32_t> ai_Provider = std::nullopt,

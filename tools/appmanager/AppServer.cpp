@@ -37,6 +37,7 @@ AppServer::~AppServer() {
     appState().windowUnloaded = nullptr;
     server_.setDescriptorsChanged(nullptr);
     server_.setClosedHandler(nullptr);
+    serviceTimer_.reset();
     server_.close();
     notifiers_.clear();
 }
@@ -44,6 +45,9 @@ AppServer::~AppServer() {
 bool AppServer::listen() {
     if (!server_.listen()) return false;
     watchDescriptors();
+    serviceTimer_ = std::make_unique<QTimer>();
+    QObject::connect(serviceTimer_.get(), &QTimer::timeout, [this] { server_.service(); });
+    serviceTimer_->start(100);
     QTimer::singleShot(kFirstClientWaitMs, [this] {
         if (!served_) endWhenIdle();
     });

@@ -10,6 +10,7 @@
 #include "platform/automation/ObjectServer.h"
 
 class QSocketNotifier;
+class QTimer;
 
 namespace appdesk {
 
@@ -36,6 +37,7 @@ private:
 
     platform::automation::ObjectServer server_;
     std::map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
+    std::unique_ptr<QTimer> serviceTimer_;  // sends queued answers, drops stalled clients
     std::map<const platform::automation::ObjectServer::Connection*, std::weak_ptr<RemoteEventLog>> logs_;
     bool served_ = false;  // a client has connected
 };

@@ -43,20 +43,26 @@ bool readWholeFile(const std::string& path, int64_t limit, std::string& bytes) {
     return !in.bad() && static_cast<int64_t>(bytes.size()) == static_cast<int64_t>(st.st_size);
 }
 
-// A new file only this user can read, replacing any earlier file (or link) of that name.
-bool writePrivateFile(const std::string& path, const uint8_t* data, std::size_t size) {
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+// A new file of its own for this load, only this user can read (mkstemp in the user's private
+// temporary folder), holding the bytes; its name, or empty when it cannot be made. Two viewers
+// loading at once each stage into their own file.
+std::string writeStagingFile(const std::string& folder, const std::string& name, const std::string& bytes) {
+    std::string path = folder + name + "1.XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return {};
     bool ok = true;
     std::size_t done = 0;
-    while (ok && done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         ok = n > 0;
         if (ok) done += static_cast<std::size_t>(n);
     }
-    return ::close(fd) == 0 && ok;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(path.c_str());
+        return {};
+    }
+    return path;
 }
 
 }  // namespace
@@ -69,16 +75,13 @@ bool LoadCompressedDatabase(ovdatlib::clsOVXML& holder, const std::string& path)
     try {
         const std::string tempFolder = FileLibrary().GetMyTempPath();
         if (tempFolder.empty()) return false;
-        const std::string staging = tempFolder + FileLibrary().GetNoPath(path) + "1";
-        RemoveOnExit removeStaging(staging);
-
         ovutillib::clsOVzlib zlib;
         ovutillib::ContainerContent content = ovutillib::readContainer(path, zlib);
         if (content.status != ovutillib::ContainerStatus::Ok) return false;
-        const bool written =
-            writePrivateFile(staging, reinterpret_cast<const uint8_t*>(content.bytes.data()), content.bytes.size());
+        const std::string staging = writeStagingFile(tempFolder, FileLibrary().GetNoPath(path), content.bytes);
         content.bytes.clear();
-        if (!written) return false;
+        if (staging.empty()) return false;
+        RemoveOnExit removeStaging(staging);
 
         platform::automation::Variant source(staging);
         return holder.OVLoadXMLData(source, false, false, false, false, false, false);

@@ -43,7 +43,7 @@ private:
     std::string next() { return reader_.next(); }
     // Element writes keep only what the property's list holds.
     void setElement(PropertyTableObject& o, int32_t id, int32_t index, const Variant& value) const {
-        if (index < o.GetArrayUDT(id).iNumElements) o.SetPropValue(id, value, index);
+        if (index < o.arrayRecord(id).iNumElements) o.SetPropValue(id, value, index);
     }
     void constituentUnits(const Row& row);
     void admixtures();
@@ -80,7 +80,8 @@ void Importer::apply(const Row& row) {
     case Op::Skip:
         for (int32_t i = 0; i < row.count; ++i) next();
         break;
-    case Op::Text: o.SetPropValue(row.id, Variant(next())); break;
+    case Op::Text:
+    case Op::Count: o.SetPropValue(row.id, Variant(next())); break;
     case Op::Elements:
         for (int32_t i = 0; i < row.count; ++i) setElement(o, row.id, row.a + i, Variant(next()));
         break;
@@ -204,7 +205,7 @@ void Importer::constituentUnits(const Row& row) {
     PropertyTableObject& pcc = object(Target::PCC);
     pcc.SetUnit(sConstituents, unitOf[0], false);
     const int32_t propertyUnit = pcc.GetPropUDT(sConstituents).iUnit;
-    const int32_t n = pcc.GetArrayUDT(sConstituents).iNumElements;
+    const int32_t n = pcc.arrayRecord(sConstituents).iNumElements;
     for (int32_t k = 1; k < 8 && k < n; ++k) {
         const int32_t from = unitOf[static_cast<std::size_t>(k)];
         Variant value = pcc.GetPropValue(sConstituents, k);
@@ -224,6 +225,39 @@ void Importer::admixtures() {
     object(Target::PCC).SetPropValue(iAdmixtures, Variant(value));
 }
 
+// Every count of the file against the most its row allows, before anything is sized from it.
+// A count is taken as the property takes it (a whole number); text that is no number is left to
+// the row itself.
+void checkCounts(ItemReader reader, std::span<const Row> rows) {
+    const auto next = [&](std::string& item) {
+        try {
+            item = reader.next();
+            return true;
+        } catch (const ComError&) {
+            return false;  // the file ends here: the rows themselves say so when they get there
+        }
+    };
+    std::string item;
+    for (const Row& row : rows) {
+        if (row.op != Op::Count) {
+            for (int32_t i = 0; i < itemsOf(row); ++i)
+                if (!next(item)) return;
+            continue;
+        }
+        if (!next(item)) return;
+        double value = 0;
+        try {
+            value = ConvertToDataType(DataTypeDouble, Variant(item)).toDouble();
+        } catch (...) {
+            continue;
+        }
+        if (value > row.a + 0.5)
+            throw ComError(platform::automation::errors::InvalidProcedureCall, "",
+                           "Item " + std::to_string(row.item) + " of the file is a count of " + item + "; at most " +
+                               std::to_string(row.a) + " are allowed. Nothing of the file was imported.");
+    }
+}
+
 }  // namespace
 
 int32_t itemsOf(const Row& row) { return row.item == 0 ? 0 : row.count; }
@@ -234,6 +268,7 @@ bool ImportItems(Project& project, clsStrategy& strategy, const std::string& sFi
     strategy.setBAllowEvents(false);
     try {
         ItemReader reader = ItemReader::open(sFile);
+        checkCounts(reader, rows);
         Importer importer(project, strategy, reader);
         for (const Row& row : rows) importer.apply(row);
         result = true;

@@ -30,6 +30,7 @@ enum class Op : uint8_t {
     // Reading rows.
     Skip,              // count items not used
     Text,              // id = the item's text
+    Count,             // id = the item's text, a count of at most a (checked before any row applies)
     Elements,          // elements a, a + 1 ... of id = the texts of count items (those the list holds)
     ValueElements,     // the same with the items' values
     FlyAshElement,     // element a of id = the text, only when the concrete's iFlyAsh is b
@@ -72,6 +73,9 @@ struct Row {
     const char* text = nullptr;
 };
 
+// The maturity points a strength-gain list of the files and the concrete's form hold.
+inline constexpr int32_t kMaturityPoints = 20;
+
 // Items a row reads.
 int32_t itemsOf(const Row& row);
 
@@ -81,6 +85,9 @@ constexpr Row skip(int32_t item, int32_t count = 1) { return {item, Op::Skip, Ta
 constexpr Row read(int32_t item, Op op, Target target, int32_t id = 0) { return {item, op, target, id}; }
 constexpr Row elements(int32_t item, Op op, Target target, int32_t id, int32_t first, int32_t count = 1) {
     return {item, op, target, id, first, 0, count};
+}
+constexpr Row count(int32_t item, Target target, int32_t id, int32_t most) {
+    return {item, Op::Count, target, id, most};
 }
 constexpr Row flyAsh(int32_t item, int32_t id, int32_t element, int32_t iFlyAsh) {
     return {item, Op::FlyAshElement, Target::PCC, id, element, iFlyAsh};
@@ -98,7 +105,8 @@ constexpr Row fixedText(Op op, Target target, int32_t id, const char* text, int3
 }  // namespace rows
 
 // Reads the file and applies the rows in order, with the strategy's events off; True when
-// every row was applied. A failure stops the import where it is (nothing is rolled back) with
+// every row was applied. A count above the most its row allows fails the import before any row
+// is applied, with one event naming the item, its value and the limit. A failure stops the import where it is (nothing is rolled back) with
 // one event of source sSource + sFile and type 48. The strategy's events are on afterwards.
 bool ImportItems(Project& project, clsStrategy& strategy, const std::string& sFile, std::span<const Row> rows,
                  const std::string& sSource);

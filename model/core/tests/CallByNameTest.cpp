@@ -7,6 +7,7 @@
 #include "ModelTestSupport.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/database/AdoObjects.h"
+#include "platform/system/StagingFolder.h"
 
 namespace kv3dom {
 namespace {
@@ -236,7 +237,7 @@ TEST_F(CompressedDatabase, AContainerOpensThroughItsTemporaryCopy) {
     db.setClsEventLog(sharedState().eventLog);
     std::string temp;
     EXPECT_TRUE(OpenDBCompressed(db, file, temp));
-    EXPECT_EQ(temp, sharedState().sLocalAppDataPath() + "12345.envdb1");
+    EXPECT_EQ(temp, platform::system::stagingFolder(sharedState().sLocalAppDataPath()) + "12345.envdb1");
     EXPECT_EQ(read(temp), bytes);
     EXPECT_TRUE(db.ConnectionIsOpen());
     db.CloseConnection();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "model/core/PropertyRecords.h"
 #include "model/core/mod_XML.h"
 #include "ModelTestSupport.h"
+#include "platform/system/StagingFolder.h"
 #include "platform/xml/Document.h"
 
 namespace kv3dom {
@@ -80,7 +82,9 @@ TEST_F(Container, MissingShortOrOversizedFilesFailWithTheirPath) {
     EXPECT_EQ(logged[1].description, "Error opening file: " + four);
     EXPECT_EQ(logged[2].source, "mo_XML.OpenXMLCompressed2");
     EXPECT_EQ(logged[3].description, "Error opening file: " + huge);
-    EXPECT_EQ(filesInFolder().size(), 2u);  // no temporary file left
+    EXPECT_EQ(filesInFolder().size(), 3u);  // the two files and the staging folder
+    for (const auto& e : std::filesystem::directory_iterator(platform::system::stagingFolder(path(""))))
+        EXPECT_EQ(e.path().filename().string().rfind(".", 0), 0u) << e.path();  // no temporary file left
 }
 
 TEST_F(Container, AFileLargerThanAnyContainerIsRefusedUnread) {
@@ -104,16 +108,22 @@ TEST_F(Container, ADamagedStreamIsFalseWithoutAnEvent) {
     EXPECT_TRUE(events().empty());
 }
 
-TEST_F(Container, TheTemporaryFileIsTheLocalFoldersNameWithOneAndGoesAway) {
+TEST_F(Container, TheTemporaryFileIsInThePrivateStagingFolderAndGoesAway) {
     auto x = xmlObject();
     const std::string file = otherFolder() + "default.xml";
-    EXPECT_EQ(containerTempFile(file), sharedState().sLocalAppDataPath() + "default.xml1");
+    // In the process's private staging folder of the local data folder.
+    const std::string staging = platform::system::stagingFolder(sharedState().sLocalAppDataPath());
+    EXPECT_EQ(staging.rfind(sharedState().sLocalAppDataPath() + "staging.", 0), 0u) << staging;
+    struct stat st {};
+    ASSERT_EQ(::stat(staging.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(containerTempFile(file), staging + "default.xml1");
     ASSERT_TRUE(SaveXMLCompressed(*x, file));
     auto back = emptyXmlObject();
     ASSERT_TRUE(OpenXMLCompressed(*back, file));
-    EXPECT_FALSE(std::filesystem::exists(path("default.xml1")));
+    EXPECT_FALSE(std::filesystem::exists(staging + "default.xml1"));
     // The name is really used: a folder in its way makes both operations fail.
-    std::filesystem::create_directories(path("default.xml1/x"));
+    std::filesystem::create_directories(staging + "default.xml1/x");
     EXPECT_FALSE(OpenXMLCompressed(*back, file));
     EXPECT_FALSE(SaveXMLCompressed(*x, file));
     EXPECT_EQ(events().size(), 2u);

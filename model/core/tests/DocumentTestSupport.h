@@ -49,7 +49,7 @@ protected:
     static std::shared_ptr<ovdatlib::clsXMLFunctions> templateCopy() {
         auto x = std::make_shared<ovdatlib::clsXMLFunctions>();
         x->setClsEventLog(sharedState().eventLog);
-        EXPECT_TRUE(OpenXMLCompressed(*x, kInstalledTemplate.string()));
+        EXPECT_TRUE(OpenXMLCompressed(*x, kInstalledTemplate.string())) << eventsText();
         return x;
     }
     std::string saveAs(ovdatlib::clsXMLFunctions& x, const std::string& name) const {

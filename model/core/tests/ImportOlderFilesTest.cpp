@@ -1,6 +1,7 @@
 // The item reader of the older sequential files and the importers of versions 2.4 ("kvo") and
 // 2.5 ("k25"), on a strategy made from the template's early-age JPCP strategy and the sample
 // files fixtures/sample24.kvo and fixtures/sample25.k25.
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "model/inputs/clsPCC.h"
 #include "model/inputs/clsSlabSupport.h"
 #include "model/inputs/clsStrategyInfo.h"
+#include "testsupport/PeakMemory.h"
 
 namespace kv3dom::testing {
 namespace {
@@ -413,6 +415,51 @@ TEST_F(ImportTest, Version25ReadsNoMoreThan215Items) {
     EXPECT_EQ(value(construction(), sUserDefinedSawing), "72");
     EXPECT_EQ(hourlyTemperatures(), templateHourly);
     EXPECT_NE(hourlyTemperatures()[23], "71");
+}
+
+// A count of maturity points beyond the twenty that the files' lists and the concrete's form
+// hold fails the import at once, before anything is applied or sized from it: the 613-byte
+// sample with 10,000,000 points once took seconds and gigabytes.
+TEST_F(ImportTest, AMaturityCountAboveTwentyIsRefusedBeforeAnythingIsApplied) {
+    struct Case {
+        const char* file;
+        int item;
+        bool version25;
+        const char* source;
+    };
+    const auto import = [&](const Case& c, const std::vector<std::string>& items) {
+        return c.version25 ? import25(items) : import24(items);
+    };
+    for (const Case c :
+         {Case{"sample25.k25", 35, true, "ImportKV25File - "}, Case{"sample24.kvo", 58, false, "ImportKV24File - "}}) {
+        auto items = rawItems(c.file);
+        const std::string before = snapshot(*strategy);
+        const std::string projectName = value(*project->clsProjectInfo(), sProjectName);
+        for (const char* count : {"10000000", "2147483647", "21"}) {
+            items[static_cast<std::size_t>(c.item - 1)] = count;
+            clearEvents();
+            const ovtest::PeakMemory memory;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(import(c, items)) << c.file << " " << count;
+            const auto took = std::chrono::steady_clock::now() - start;
+            // Milliseconds in a release build; the bound leaves room for the sanitizers and a
+            // loaded machine, and is still far below the seconds a sized array would take.
+            EXPECT_LT(took, std::chrono::milliseconds(100)) << c.file;
+            EXPECT_LT(memory.growthBytes(), 50 << 20) << c.file;
+            ASSERT_EQ(events().size(), 1u) << c.file;
+            EXPECT_EQ(events()[0].source.rfind(c.source, 0), 0u);
+            EXPECT_NE(events()[0].description.find("Item " + std::to_string(c.item) + " "), std::string::npos)
+                << events()[0].description;
+            EXPECT_NE(events()[0].description.find(count), std::string::npos);
+            EXPECT_NE(events()[0].description.find("at most 20"), std::string::npos);
+            EXPECT_EQ(snapshot(*strategy), before) << c.file;
+            EXPECT_EQ(value(*project->clsProjectInfo(), sProjectName), projectName);
+        }
+        // Twenty points is the most, and imports.
+        items[static_cast<std::size_t>(c.item - 1)] = "20";
+        ASSERT_TRUE(import(c, items)) << eventsText();
+        EXPECT_EQ(pcc().GetArrayUDT(sMaturityAges).iNumElements, 20);
+    }
 }
 
 }  // namespace

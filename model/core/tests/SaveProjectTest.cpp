@@ -6,9 +6,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "SaveTestSupport.h"
+#include "platform/system/StagingFolder.h"
 #include "model/results/clsAnalysisEAJPCP.h"
 #include "model/results/clsAnalysisEvap.h"
 #include "model/results/ResultSupport.h"
@@ -142,6 +144,29 @@ TEST_F(SaveProjectTest, AReadOnlyFileIsReplacedAndOneThatCannotBeReplacedStays) 
     EXPECT_EQ(read(folder + "/inside"), "kept");
 }
 
+// Below the project's save, a compressed save keeps a read-only file as it is (content, file
+// and mode) and fails with its event; the project's save takes the read-only mark away first.
+TEST_F(SaveProjectTest, ACompressedSaveKeepsAReadOnlyFile) {
+    const std::string file = path("kept.kv3");
+    write("kept.kv3", "the user's own");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const auto x = opened(kInstalledTemplate.string());
+    clearEvents();
+    EXPECT_FALSE(SaveXMLCompressed(*x, file));
+    ASSERT_EQ(events().size(), 1u);
+    EXPECT_EQ(events()[0].source, "mo_XML.SaveXMLCompressed");
+    EXPECT_EQ(events()[0].number, 75);  // Path/File access error
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(read(file), "the user's own");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_FALSE(platform::system::isReplacementName(e.path().filename().string(), "kept.kv3")) << e.path();
+}
+
 TEST_F(SaveProjectTest, EveryTemplateTypeOpensAgainEqual) {
     // The installed template holds a strategy of each template type and both comparisons.
     ASSERT_TRUE(project->OpenFile(kInstalledTemplate.string()));
@@ -226,6 +251,38 @@ TEST_F(SaveProjectTest, ASaveKilledHalfWayLeavesTheOldFileReadable) {
     ASSERT_TRUE(project->SaveFile(file)) << eventsText();
     for (const auto& e : std::filesystem::directory_iterator(dir_))
         EXPECT_FALSE(platform::system::isReplacementName(e.path().filename().string(), "killed.kv3")) << e.path();
+}
+
+// Saves killed at any point, a hundred times, and one start afterwards: no staging copy of the
+// project and no temporary file of its saves remains, and the file is whole.
+TEST_F(SaveProjectTest, AStartRemovesWhatKilledSavesLeft) {
+    newProject();
+    const std::string file = path("often.kv3");
+    ASSERT_TRUE(project->SaveFile(file)) << eventsText();
+    const std::string local = sharedState().sLocalAppDataPath();
+    std::mt19937 random(2026);
+    for (int round = 0; round < 100; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) project->SaveFile(file);
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(2000, 40000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    platform::system::removeAbandonedStaging(local);  // what the program's start does
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_FALSE(platform::system::isReplacementName(e.path().filename().string(), "often.kv3")) << e.path();
+    // Only this process's own staging folder remains, and no copy of the project is in it.
+    for (const auto& e : std::filesystem::directory_iterator(local)) {
+        if (!e.is_directory() || e.path().filename().string().rfind("staging.", 0) != 0) continue;
+        EXPECT_EQ(e.path().string() + "/", platform::system::stagingFolder(local)) << e.path();
+        for (const auto& inside : std::filesystem::directory_iterator(e.path()))
+            EXPECT_EQ(inside.path().filename().string().find("often.kv3"), std::string::npos) << inside.path();
+    }
+    EXPECT_TRUE(opened(file)->SelectNode("/Project"));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The project environment: the pick and what follows it, the blends, the weights, the
 // property and unit rules, the climate loader and the rainfall chart.
+#include <chrono>
 #include <filesystem>
 
 #include "ProjectEnvFixture.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "shared/utility/CompressedContainer.h"
+#include "testsupport/PeakMemory.h"
 
 namespace kv3dom::testing {
 namespace {
@@ -212,6 +216,52 @@ TEST_F(ProjectEnvTest, OnlyPlainStationIdsBecomeFileNames) {
     EXPECT_FALSE(env->LoadEnvData());
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].source, "LoadEnvData");
+}
+
+// A climate file whose hourly table is an endless recursive view, or any view, is refused at
+// once: only tables of the columns read are read. The hostile file once loaded for ever with its
+// memory growing without bound.
+TEST_F(ProjectEnvTest, AClimateFileWithAViewInPlaceOfATableIsRefusedAtOnce) {
+    const std::filesystem::path folder = ovtest::freshFolder("hostile-climate");
+    const auto climateFile = [&](const std::string& id, const std::string& hourly) {
+        const std::string plain = (folder / (id + ".db")).string();
+        {
+            platform::database::DatabaseBuilder db(plain);
+            db.execute("CREATE TABLE tbl_Monthly (fPrecipAVMN REAL)");
+            db.execute("CREATE TABLE tbl_Daily (fDryBulbTempLOMN REAL, fDryBulbTempHIMN REAL)");
+            db.execute(hourly);
+            db.finish();
+        }
+        int32_t zlibResult = 0;
+        ASSERT_TRUE(ovutillib::writeContainer((folder / (id + ".envdb")).string(), ovtest::readFile(plain),
+                                              *sharedState().zlib, zlibResult));
+        std::filesystem::remove(plain);
+    };
+    climateFile("90001",
+                "CREATE VIEW tbl_Hourly AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                "SELECT i AS fDryBulbTempAVMN, i AS iGlobalHzRadAVMN, i AS iRelHumidityAVMN, i AS fWindSpeedAVMN, "
+                "i AS iTotalSkyCoverAVMN, i AS iStationPressureAVMN, i AS fGlobalHzRadAVSD FROM n");
+    climateFile("90002", "CREATE TABLE tbl_Hourly (fDryBulbTempAVMN REAL)");  // columns missing
+    sharedState().setEnvDatabasePath(folder.string() + "/");
+    auto& cache = *sharedState().wsData;
+    for (const char* id : {"90001", "90002"}) {
+        cache.Add(id);
+        clearEvents();
+        const ovtest::PeakMemory memory;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(env->LoadEnvData());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << id;
+        EXPECT_LT(memory.growthBytes(), 100 << 20) << id;
+        const auto entry = cache.Item(Variant(std::string("WSDAT") + id));
+        EXPECT_FALSE(entry->bDataLoaded()) << id;
+        EXPECT_THROW(entry->HourlyRows(), platform::automation::ComError);
+        ASSERT_EQ(events().size(), 1u) << id;
+        EXPECT_NE(events()[0].description.find("tbl_Hourly"), std::string::npos) << events()[0].description;
+        EXPECT_NE(events()[0].description.find(id), std::string::npos);
+        cache.Remove(Variant(std::string("WSDAT") + id));
+    }
+    // No decompressed copy is left behind.
+    for (const auto& name : filesInFolder()) EXPECT_EQ(name.find(".envdb"), std::string::npos) << name;
 }
 
 TEST_F(ProjectEnvTest, ReselectStationsSelectsTheStoredStationsInTheCache) {

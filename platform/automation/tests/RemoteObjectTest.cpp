@@ -6,6 +6,12 @@
 #include "testsupport/TestSupport.h"
 
 #include <stdlib.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <atomic>
 #include <filesystem>
@@ -16,6 +22,7 @@
 #include "platform/automation/RemoteObject.h"
 #include "platform/automation/RemoteWire.h"
 #include "platform/system/UserSockets.h"
+#include "testsupport/PeakMemory.h"
 
 using namespace platform::automation;
 
@@ -158,6 +165,98 @@ TEST_F(RemoteObjectTest, AClosedConnectionFailsTheNextCallAtOnce) {
     EXPECT_EQ(errorOf([&] { proxy->invoke("sName", CallKind::PropertyGet); }), 462);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     EXPECT_FALSE(proxy->connected());
+}
+
+namespace {
+
+// A client that speaks the wire by hand: it sends what it is told and reads only when asked.
+class RawClient {
+public:
+    RawClient() {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const std::string path = serverSocketPath(kProgId)->string();
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawClient() { ::close(fd); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+    bool send(const std::string& bytes) const {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    // Waits, without reading anything, until the server has closed the connection; false when
+    // it has not within the time.
+    bool closedWithin(std::chrono::milliseconds time) const {
+        pollfd p{fd, POLLRDHUP, 0};
+        return ::poll(&p, 1, static_cast<int>(time.count())) == 1 && (p.revents & (POLLRDHUP | POLLHUP));
+    }
+    int fd = -1;
+    bool connected = false;
+};
+
+}  // namespace
+
+// A client that sends calls and never reads their answers cannot stall the server: the others
+// are served at once, and the stalled one is disconnected after five seconds.
+TEST_F(RemoteObjectTest, AClientThatDoesNotReadStallsNobody) {
+    RawClient stalled;
+    ASSERT_TRUE(stalled.connected);
+    const auto begun = std::chrono::steady_clock::now();  // it reads nothing from here on
+    std::string calls = remote::Writer(remote::MessageKind::Create).text(kProgId).frame();
+    for (uint32_t i = 1; i <= 50000; ++i)
+        calls += remote::Writer(remote::MessageKind::Call)
+                     .u32(i)
+                     .i32(7)
+                     .u16(static_cast<uint16_t>(CallKind::Method))
+                     .values({Variant(1.5)})
+                     .frame();
+    ASSERT_TRUE(stalled.send(calls));  // the server reads it all, whatever the client does
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const auto started = std::chrono::steady_clock::now();
+    auto other = connect();
+    EXPECT_DOUBLE_EQ(other->invoke(7, CallKind::Method, {Variant(int32_t{2})}).toDouble(), 4.0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+
+    EXPECT_TRUE(stalled.closedWithin(std::chrono::seconds(10)));
+    const auto dropped = std::chrono::steady_clock::now() - begun;
+    EXPECT_GE(dropped, std::chrono::milliseconds(4900));
+    EXPECT_LT(dropped, std::chrono::seconds(9));
+    EXPECT_DOUBLE_EQ(other->invoke(7, CallKind::Method, {Variant(int32_t{3})}).toDouble(), 6.0);
+}
+
+// The largest frame, full of empty values, is refused without taking memory out of proportion
+// to it: a value in memory is far larger than its two bytes on the wire.
+TEST_F(RemoteObjectTest, AFrameOfMillionsOfEmptyValuesIsRefusedWithinBoundedMemory) {
+    RawClient client;
+    ASSERT_TRUE(client.connected);
+    ASSERT_TRUE(client.send(remote::Writer(remote::MessageKind::Create).text(kProgId).frame()));
+    const uint32_t n = (remote::kMaxFrame - 32) / 2;
+    const std::string head = remote::Writer(remote::MessageKind::Call)
+                                 .u32(1)
+                                 .i32(7)
+                                 .u16(static_cast<uint16_t>(CallKind::Method))
+                                 .u32(n)
+                                 .frame();
+    std::string frame = head + std::string(2 * static_cast<std::size_t>(n), '\0');
+    const uint32_t length = static_cast<uint32_t>(frame.size() - 4);
+    for (int i = 0; i < 4; ++i) frame[static_cast<std::size_t>(i)] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    const ovtest::PeakMemory memory;
+    ASSERT_TRUE(client.send(frame));
+    frame.clear();
+    frame.shrink_to_fit();
+    EXPECT_TRUE(client.closedWithin(std::chrono::seconds(10)));
+    EXPECT_LT(memory.growthBytes(), int64_t{200} << 20);
+    // A call of ordinary size is still served.
+    EXPECT_DOUBLE_EQ(connect()->invoke(7, CallKind::Method, {Variant(int32_t{5})}).toDouble(), 10.0);
 }
 
 TEST_F(RemoteObjectTest, APeerOfAnotherUserIsRefused) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace platform::database;
 using platform::automation::SafeArray;
 using platform::automation::Variant;
@@ -288,4 +290,60 @@ TEST_F(RecordsetTest, FieldHandlesOfAnotherShapeRaise) {
     rs.open("tbl_Monthly", connection);
     EXPECT_EQ(errorOf([&] { last.value(); }), errors::ItemNotFound);
     EXPECT_EQ(errorOf([&] { rs.fields().item(-1); }), errors::ItemNotFound);
+}
+
+// Files from outside may hold queries that never end. Recursive queries are refused when they
+// are prepared, a query that computes too long is stopped at the connection's command
+// timeout, and a source with more rows than the reader takes fails to open; each leaves the
+// record set closed with an error that says what happened.
+TEST(RecordsetBoundsTest, EndlessAndOversizedSourcesFailToOpen) {
+    const fs::path dir = dbtest::tempDir();
+    const fs::path file = dir / "hostile.mdb";
+    dbtest::makeDatabase(file,
+                         "CREATE TABLE t (x INTEGER);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+                         "INSERT INTO t SELECT i FROM n;"
+                         "CREATE VIEW qry_Endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                         "FROM n) SELECT i FROM n;"
+                         "CREATE VIEW qry_Slow AS SELECT count(*) FROM t a, t b, t c, t d, t e;"
+                         "CREATE VIEW qry_Huge AS SELECT zeroblob(500000000) AS b;");
+    auto connection = std::make_shared<Connection>();
+    connection->setMode(1);
+    connection->open(dbtest::jet40(file));
+    EXPECT_EQ(connection->commandTimeout(), 30);
+    connection->setCommandTimeout(1);
+
+    const auto failure = [&](const std::string& source, int32_t maxRecords) {
+        Recordset rs;
+        rs.setMaxRecords(maxRecords);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            rs.open(source, connection, CursorType::ForwardOnly, LockType::ReadOnly, CommandType::Unknown);
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(rs.state(), ObjectState::Closed);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << source;
+            return e.description();
+        }
+        return std::string("opened");
+    };
+    EXPECT_NE(failure("qry_Endless", 0).find("not authorized"), std::string::npos);
+    EXPECT_NE(failure("qry_Slow", 0).find("did not end within 1 s"), std::string::npos);
+    EXPECT_NE(failure("qry_Huge", 0).find("too big"), std::string::npos);
+    EXPECT_NE(failure("SELECT x FROM t", 99).find("holds more than 99 rows"), std::string::npos);
+
+    // At the bound and without one the rows are read.
+    Recordset rs;
+    rs.setMaxRecords(100);
+    rs.open("SELECT x FROM t", connection);
+    EXPECT_EQ(rs.getRows().upperBound(2), 99);
+    EXPECT_THROW(rs.setMaxRecords(5), DatabaseError);  // only while closed
+    rs.close();
+    EXPECT_THROW(rs.setMaxRecords(-1), DatabaseError);
+    EXPECT_THROW(connection->setCommandTimeout(-1), DatabaseError);
+
+    // Only a table of the columns named is a table.
+    EXPECT_TRUE(connection->holdsTable("T", {"X"}));
+    EXPECT_FALSE(connection->holdsTable("t", {"x", "y"}));
+    EXPECT_FALSE(connection->holdsTable("qry_Endless", {"i"}));
+    EXPECT_FALSE(connection->holdsTable("missing", {}));
 }

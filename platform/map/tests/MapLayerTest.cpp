@@ -2,6 +2,8 @@
 // by geometry, the equality lookup, and the layer collection's positions.
 #include <gtest/gtest.h>
 
+#include <shapefil.h>
+
 #include <filesystem>
 
 #include "platform/map/MapLayer.h"
@@ -106,6 +108,44 @@ TEST(MapLayer, OpensByEitherFileNameAndRefusesMissingFiles) {
     EXPECT_EQ(lines->shape(0).vertices.size(), 2u);
     LayerFile dot{ShapeKind::Line, {{"ROUTE", 6}}, {{{{-97, 30}}, {"I-01"}}}};
     EXPECT_FALSE(writeLayer((dir / "dot").string(), dot, error));  // a line needs two vertices
+}
+
+// A point layer of the environment data folder with a null record (no vertices): the layer
+// opens, and no search finds the null record wherever it looks, around the origin too, where its
+// empty bounds lie.
+TEST(MapLayer, NullRecordsAreNeverFound) {
+    const auto dir = ovtest::freshTestFolder();
+    const std::string base = (dir / "ws").string();
+    {
+        SHPHandle shp = SHPCreate(base.c_str(), SHPT_POINT);
+        DBFHandle dbf = DBFCreate(base.c_str());
+        ASSERT_TRUE(shp && dbf);
+        ASSERT_EQ(DBFAddField(dbf, "NAME", FTString, 10, 0), 0);
+        double x = -0.4, y = -0.4;
+        SHPObject* null = SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr);
+        SHPObject* point = SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr);
+        EXPECT_EQ(SHPWriteObject(shp, -1, null), 0);
+        EXPECT_EQ(SHPWriteObject(shp, -1, point), 1);
+        SHPDestroyObject(null);
+        SHPDestroyObject(point);
+        DBFWriteStringAttribute(dbf, 0, 0, "NULL");
+        DBFWriteStringAttribute(dbf, 1, 0, "REAL");
+        SHPClose(shp);
+        DBFClose(dbf);
+    }
+    std::string error;
+    const auto layer = MapLayer::open(base + ".shp", error);
+    ASSERT_TRUE(layer) << error;
+    ASSERT_EQ(layer->recordCount(), 2);
+    EXPECT_TRUE(layer->shape(0).vertices.empty());
+    for (const MapPoint at : {MapPoint{-0.5, -0.5}, MapPoint{0, 0}, MapPoint{-1, 0}, MapPoint{50, 50}}) {
+        const MapRecordset found = layer->SearchByDistance(at, 1.0);
+        for (int record : found.records()) EXPECT_EQ(record, 1) << at.x << "," << at.y;
+    }
+    EXPECT_EQ(layer->SearchByDistance({-0.5, -0.5}, 0.2).records(), std::vector<int>{1});
+    EXPECT_FALSE(layer->FindEqual("NAME", "NULL"));
+    EXPECT_TRUE(layer->FindEqual("NAME", "REAL"));
+    EXPECT_EQ(layer->Extent(), (MapRectangle{-0.4, -0.4, -0.4, -0.4}));
 }
 
 TEST(MapLayers, PositionZeroIsTheLastAdded) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -32,6 +34,31 @@ int waitExit(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A static object of the program that writes the registry from its destructor, as options
+// saved at the end do. Made before main, so it is destroyed after everything made later.
+struct WritesAtExit {
+    std::optional<Locations> where;
+    ~WritesAtExit() {
+        if (where)
+            Store(*where).edit(Root::CurrentUser,
+                               [](Editor& e) { e.setValue("Options", Value::string("saved", "at exit")); });
+    }
+};
+WritesAtExit writesAtExit;
+
+TEST_F(RegistryTest, AStaticDestructorWritesTheRegistryAfterEverythingElseEnded) {
+    Store s = userStore();
+    s.edit(Root::CurrentUser, [](Editor& e) { e.setValue("Options", Value::string("before", "1")); });
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writesAtExit.where = locations_;
+        std::exit(0);  // runs the static destructors, the registry's own among them
+    }
+    EXPECT_EQ(waitExit(child), 0);
+    EXPECT_EQ(userStore().getValue(Root::CurrentUser, "Options", "saved"), Value::string("saved", "at exit"));
 }
 
 TEST_F(RegistryTest, SurvivesAProcessKilledWhileWriting) {

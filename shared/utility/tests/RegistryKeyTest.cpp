@@ -241,7 +241,8 @@ TEST_F(RegistryKeyTest, RootNamesAndPropertiesWithoutLet) {
         {"ValueCount", "CRegistry.Let ValueCount"},
         {"SubKeyCount", "CRegistry.Let SubKeyCount"},
     };
-    for (const auto& [property, source] : lets) {
+    for (const auto& [name, source] : lets) {
+        const char* const property = name;  // a plain name, which clang 14 lets the lambda capture
         const ComError e = raised([&] { r.invoke(property, CallKind::PropertyLet, {int32_t{3}}); });
         EXPECT_EQ(e.number(), REG_ERROR_NOLETPROPERTY);
         EXPECT_EQ(e.source(), source);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -39,8 +41,15 @@ protected:
         ovdatlib::clsOVXML holder;
         return LoadCompressedDatabase(holder, path);
     }
-    fs::path stagingFile(const std::string& name) const {
-        return dir_ / "tmp" / ("ov-" + std::to_string(::getuid())) / (name + "1");
+    fs::path stagingFolder() const { return dir_ / "tmp" / ("ov-" + std::to_string(::getuid())); }
+    fs::path stagingFile(const std::string& name) const { return stagingFolder() / (name + "1"); }
+    // Whether a staging file of a load of that name is left ("<name>1" and its unique forms).
+    bool stagingLeft(const std::string& name) const {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(stagingFolder(), ec))
+            if (e.path().filename().string().rfind(name + "1", 0) == 0 && !fs::is_symlink(e.symlink_status()))
+                return true;
+        return false;
     }
 };
 
@@ -55,7 +64,7 @@ TEST_F(CompressedDatabaseTest, RoundTripKeepsTheDocument) {
     original->setPreserveWhiteSpace(false);
     ASSERT_TRUE(original->loadXML(sampleXml()));
     EXPECT_EQ(holder.XMLDOMDocument()->document()->documentElement().xml(), original->documentElement().xml());
-    EXPECT_FALSE(fs::exists(stagingFile("ovrefdb.xml")));
+    EXPECT_FALSE(stagingLeft("ovrefdb.xml"));
 
     // The packed sample the build installs is the same database.
     const char* build = std::getenv("OV_BUILD_DIR");
@@ -85,7 +94,7 @@ TEST_F(CompressedDatabaseTest, LengthWordOnlySizesTheBuffer) {
     for (const Case& c : cases) {
         const std::string path = writeBytes("length.xml", container(text, c.lengthWord));
         EXPECT_EQ(load(path), c.loads) << c.lengthWord;
-        EXPECT_FALSE(fs::exists(stagingFile("length.xml"))) << c.lengthWord;
+        EXPECT_FALSE(stagingLeft("length.xml")) << c.lengthWord;
     }
 }
 
@@ -100,19 +109,19 @@ TEST_F(CompressedDatabaseTest, PlausibleLengthWords) {
 
 TEST_F(CompressedDatabaseTest, ShortMissingAndDamagedFilesFail) {
     EXPECT_FALSE(load(writeBytes("three.xml", "abc")));
-    EXPECT_FALSE(fs::exists(stagingFile("three.xml")));
+    EXPECT_FALSE(stagingLeft("three.xml"));
     EXPECT_FALSE(load((dir_ / "missing.xml").string()));
     std::string damaged = container("<ovrefdb/>", 10);
     damaged[6] ^= 0x55;
     EXPECT_FALSE(load(writeBytes("damaged.xml", damaged)));
     // Inflated text that is no XML.
     EXPECT_FALSE(load(writeBytes("notxml.xml", container("not xml at all", 14))));
-    EXPECT_FALSE(fs::exists(stagingFile("notxml.xml")));
+    EXPECT_FALSE(stagingLeft("notxml.xml"));
 }
 
-TEST_F(CompressedDatabaseTest, StagingFileIsPrivateAndReplacesALink) {
-    // An earlier file (here a link to a file of someone else's) of the staging name is replaced,
-    // never written through.
+TEST_F(CompressedDatabaseTest, StagingFileIsPrivateAndNeverWrittenThroughALink) {
+    // An earlier file (here a link to a file of someone else's) of the staging name is never
+    // written through: each load stages into a new file of its own.
     const fs::path victim = dir_ / "victim.txt";
     std::ofstream(victim) << "keep";
     const fs::path staging = stagingFile("ovrefdb.xml");
@@ -122,7 +131,31 @@ TEST_F(CompressedDatabaseTest, StagingFileIsPrivateAndReplacesALink) {
     writeDatabase(path, sampleXml());
     EXPECT_TRUE(load(path.string()));
     EXPECT_EQ(readFile(victim), "keep");
-    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_FALSE(stagingLeft("ovrefdb.xml"));
+}
+
+// Viewers started together each stage the database into a file of their own: all of them open
+// it, and none leaves its staging file.
+TEST_F(CompressedDatabaseTest, EightLoadsAtOnceAllOpenTheDatabase) {
+    const fs::path path = dir_ / "ovrefdb.xml";
+    writeDatabase(path, sampleXml());
+    std::vector<pid_t> children;
+    for (int i = 0; i < 8; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool all = true;
+            for (int round = 0; round < 20; ++round) all = load(path.string()) && all;
+            ::_exit(all ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_FALSE(stagingLeft("ovrefdb.xml"));
 }
 
 TEST_F(CompressedDatabaseTest, FailedSaveLeavesTheOldFile) {
