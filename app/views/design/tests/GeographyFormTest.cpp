@@ -324,9 +324,8 @@ TEST_F(GeographyFormTest, APlaceThatCannotBeIsRefusedWhereItIsTypedBeforeTheQues
         const char* typed;
         const char* label;
     } cases[] = {
-        {"txtLatitude", "abc", "Latitude"},
-        {"txtLatitude", "", "Latitude"},
-        {"txtLongitude", "east", "Longitude"},
+        {"txtLatitude", "abc", "Latitude"},   {"txtLatitude", "", "Latitude"},     {"txtLatitude", "95", "Latitude"},
+        {"txtLongitude", "-200", "Longitude"}, {"txtLongitude", "east", "Longitude"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\"");
