@@ -33,8 +33,9 @@ void frm_MDI::ShowValidationTip(int32_t iIndex) {
     if (!validation || iIndex < 0 || iIndex >= validation->iNumItems()) return;
     const kv3dom::tKV3Validation item = validation->Item(iIndex);
     const std::string title = item.sSection + " - " + item.sPropString;
-    const std::string text =
+    std::string text =
         "Minimum: " + item.sMin + " " + item.sUnits + "\r\n" + "Maximum: " + item.sMax + " " + item.sUnits;
+    if (!item.sReason.empty()) text += "\r\n" + item.sReason;
     if (validationTip_->sTitle() != title) validationTip_->SetsTitle(title);
     if (validationTip_->sTipText() != text) validationTip_->SetsTipText(text);
 }

@@ -298,8 +298,10 @@ void frm_MDI::FillValidationTree() {
             " Validated - " + platform::automation::Format(validation->dValidationDate(), "h:mm:ss AM/PM")));
         for (int32_t i = 0; i < validation->iNumItems(); ++i) {
             const kv3dom::tKV3Validation item = validation->Item(i);
-            auto* node =
-                new QTreeWidgetItem(tvValidation_, {QString::fromStdString(item.sSection + " - " + item.sPropString)});
+            // The finding's reason after its name, so that the list says what is wrong.
+            std::string text = item.sSection + " - " + item.sPropString;
+            if (!item.sReason.empty()) text += ": " + item.sReason;
+            auto* node = new QTreeWidgetItem(tvValidation_, {QString::fromStdString(text)});
             node->setData(0, Qt::UserRole, QStringLiteral("V%1").arg(i));
         }
     } else {

@@ -21,6 +21,17 @@ struct tKV3Validation {
     std::string sMax;
     std::string sValue;
     std::string sUnits;
+    std::string sReason;  // why the value cannot be used ("-4 in is below the minimum of 4 in")
+};
+
+// Two inputs of one section whose values keep an order: the first never above the second in
+// a common unit (a minimum and its maximum, a start and its end). sRelation reads between the
+// first's value and the second's label ("is above", "is after").
+struct tOrderedInputs {
+    std::string sSection;
+    int32_t iFirst = 0;
+    int32_t iSecond = 0;
+    std::string sRelation;
 };
 
 // The strategy statuses that validation sets.
@@ -51,18 +62,27 @@ public:
     // "clsValidation.ValidateClass" event, when a run-time error stopped it; the findings so
     // far stay.
     bool ValidateClass(const std::string& sSection, const DispatchPtr& object);
-    // Appends one finding (iIndex -1 for a scalar, else the element).
+    // Appends one finding (iIndex -1 for a scalar, else the element) of a value out of range.
     void AddItem(const std::string& sSection, const tProperty& property, const tArray& values, int32_t iIndex);
+    // Appends a finding for each pair of the section's object out of its order (both values
+    // numbers). False, with the "clsValidation.ValidateOrder" event, after a run-time error.
+    bool ValidateOrder(const tOrderedInputs& order, const DispatchPtr& object);
 
     // The strategy's validation: the findings cleared, the sections validated in order until
     // one fails, the validation stamped, and iStatus set: StatusInvalid when there are
     // findings or a section failed (a validation that stopped half-way never reads as
     // passed), else StatusValidated. The result is that of the last section validated.
-    bool ValidateSections(const std::vector<std::pair<std::string, DispatchPtr>>& sections, int32_t& iStatus);
+    // The orders of each section are checked after its ranges.
+    bool ValidateSections(const std::vector<std::pair<std::string, DispatchPtr>>& sections, int32_t& iStatus,
+                          const std::vector<tOrderedInputs>& orders = {});
 
     const platform::automation::MemberTable& memberTable() const override;
 
 private:
+    // A finding: the item's label, value and unit filled, its limits and reason as given.
+    tKV3Validation finding(const std::string& sSection, const tProperty& property, const tArray& values,
+                           int32_t iIndex) const;
+
     bool bValidated_ = false;
     double dValidationDate_ = 0;
     std::vector<tKV3Validation> items_;

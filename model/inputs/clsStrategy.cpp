@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "model/core/mod_Utility.h"
+#include "model/inputs/clsEAConstruction.h"
+#include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsSlabSupport.h"
 #include "model/inputs/clsSteel.h"
@@ -38,6 +40,18 @@ constexpr std::array<std::pair<const char*, SC>, 10> kSections = {{
     {"Long-Term Design", SC::LTDesign},
     {"Traffic Loading", SC::TrafficLoading},
 }};
+
+// The inputs whose values keep an order, checked after their section's ranges: a run on a
+// minimum above its maximum or curing removed before it was applied cannot give a result.
+const std::vector<tOrderedInputs>& orderedInputs() {
+    static const std::vector<tOrderedInputs> orders = {
+        {"Geometry", sCrackSpacingMin, sCrackSpacingMax, "is above"},
+        {"Environment", sCriticalMinTemp, sCriticalMaxTemp, "is above"},
+        {"Environment", sNonCriticalMinTemp, sNonCriticalMaxTemp, "is above"},
+        {"General Construction", sCuringApplied, sCuringRemoved, "is after"},
+    };
+    return orders;
+}
 
 // The objects SetUnitSystem switches, in order.
 constexpr std::array kUnitSystemOrder = {
@@ -130,8 +144,7 @@ bool clsStrategy::Validate() {
     std::vector<std::pair<std::string, DispatchPtr>> sections;
     for (const auto& [text, which] : kSections) sections.emplace_back(text, child(which));
     int32_t status = StatusValidated;
-    const bool result = validation_->ValidateSections(sections, status);
-    validation_->setDValidationDate(DatePart(Now()));  // the date alone
+    const bool result = validation_->ValidateSections(sections, status, orderedInputs());
     SetPropValue(iStatus, Variant(status));
     return result;
 }

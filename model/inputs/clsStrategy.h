@@ -76,8 +76,9 @@ public:
     // Stores the flag and passes it to the children in order (not to the validation result).
     void setBAllowEvents(bool value);
 
-    // Validates the ten input objects in order, stamps the result with today's date and sets
-    // iStatus to StatusValidated or StatusInvalid; the result of the last section run.
+    // Validates the ten input objects in order (ranges, then the orders of their inputs), stamps
+    // the result with the date and time it ran and sets iStatus to StatusValidated or
+    // StatusInvalid; the result of the last section run.
     bool Validate();
     // Switches the ten input objects to their metric or US customary default units; True.
     bool SetUnitSystem(bool ab_Metric);

@@ -93,6 +93,9 @@ protected:
         case QEvent::MouseButtonDblClick: break;
         default: return false;
         }
+        // The copy sent on, and its propagation to the parents when the target ignores it (a
+        // hidden selector does), go their normal way.
+        if (forwarding_) return false;
         auto* w = static_cast<QWidget*>(watched);
         const bool release = event->type() == QEvent::MouseButtonRelease;
         QPointer<QWidget> target = pressed_ ? pressed_ : target_;
@@ -102,7 +105,9 @@ protected:
         const auto* e = static_cast<QMouseEvent*>(event);
         const QPointF local = target->mapFromGlobal(e->globalPosition());
         QMouseEvent copy(e->type(), local, local, e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+        forwarding_ = true;
         QCoreApplication::sendEvent(target.data(), &copy);
+        forwarding_ = false;
         return true;
     }
 
@@ -116,6 +121,7 @@ private:
     QPointer<QWidget> target_;
     QPointer<QWidget> pressed_;
     bool installed_ = false;
+    bool forwarding_ = false;
 };
 
 }  // namespace

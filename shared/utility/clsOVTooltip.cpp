@@ -1,5 +1,6 @@
 #include "shared/utility/clsOVTooltip.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -21,6 +22,13 @@ constexpr int initialDelayMs = 500;
 constexpr int autoPopMs = 5000;
 constexpr int stemHeight = 12;
 
+// The part of a window that the mouse moves over: a scrolling window's (a tree's, a list's)
+// is its viewport, which gets the mouse events; any other window's is the window itself.
+QWidget* clientArea(QWidget* window) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(window); area && area->viewport()) return area->viewport();
+    return window;
+}
+
 QColor fromColorRef(int32_t c) {
     const auto u = static_cast<uint32_t>(c);
     return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF));
@@ -34,7 +42,7 @@ class TipWindow : public QWidget {
 public:
     TipWindow(QWidget* owner, int32_t style)
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-          owner_(owner),
+          owner_(clientArea(owner)),
           style_(style) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -43,8 +51,8 @@ public:
         autoPop_.setSingleShot(true);
         QObject::connect(&delay_, &QTimer::timeout, this, [this] { popUp(); });
         QObject::connect(&autoPop_, &QTimer::timeout, this, [this] { hide(); });
-        owner->setMouseTracking(true);
-        owner->installEventFilter(this);
+        owner_->setMouseTracking(true);
+        owner_->installEventFilter(this);
     }
 
     int32_t tipStyle() const { return style_; }
@@ -232,7 +240,7 @@ bool clsOVTooltip::CreateTooltip() {
     try {
         tip_ = new TipWindow(parent, style);
         tip_->toolFlags = TTF_SUBCLASS | (centered_ ? TTF_CENTERTIP : 0);
-        tip_->toolRect = parent->rect();
+        tip_->toolRect = clientArea(parent)->rect();
         tip_->text = QString::fromStdString(tipText_);
         QObject::connect(parent, &QObject::destroyed, tip_.data(), [this] { destroyTip(); });
         SetsTitle(title_);
@@ -281,7 +289,7 @@ bool clsOVTooltip::ResetParentArea() {
     if (!tip_) return false;
     QWidget* parent = forms::windowFromHandle(parentHwnd_);
     if (!parent) return false;
-    tip_->toolRect = parent->rect();
+    tip_->toolRect = clientArea(parent)->rect();
     return true;
 }
 

@@ -57,6 +57,9 @@ void LoadUnits(OVUnitControl::ovUnitControl& selector, const kv3dom::tProperty& 
 // --- text (mod_UtililtyText.cpp)
 // Every line feed without a carriage return before it becomes CR LF; an empty text as it came.
 std::string FixLineBreaks(const std::string& text);
+// A date property as a form shows it, in the format given ("Short Date"): empty for a date that
+// was never set (Empty, Null or the zero date, which the model keeps for "none").
+std::string ShownDate(const platform::automation::Variant& value, const std::string& format);
 
 // --- windows and focus (mod_UtililtyWindows.cpp)
 void ShowWindowNoFocus(QWidget& window);

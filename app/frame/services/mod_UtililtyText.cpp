@@ -1,6 +1,14 @@
 #include "app/frame/services/mod_Utililty.h"
 
+#include "platform/automation/Format.h"
+
 namespace kestravo3 {
+
+std::string ShownDate(const platform::automation::Variant& value, const std::string& format) {
+    if (value.isEmpty() || value.isNull()) return {};
+    if (value.type() == platform::automation::VarType::Date && value.toDate() == 0) return {};
+    return platform::automation::Format(value, format);
+}
 
 std::string FixLineBreaks(const std::string& text) {
     if (text.empty()) return text;

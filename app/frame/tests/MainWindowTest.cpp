@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <filesystem>
+
 #include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/clsKV3Options.h"
 #include "app/frame/services/mod_Main.h"
@@ -23,6 +25,7 @@
 #include "shared/utility/clsScrollbar.h"
 #include "shared/utility/clsOVTooltip.h"
 #include "shared/utility/clsOVRegistry.h"
+#include "testsupport/TestSupport.h"
 #include "app/frame/Views.h"
 #include "model/core/clsValidation.h"
 #include "model/inputs/clsStrategy.h"
@@ -503,9 +506,10 @@ TEST_F(Kv3MainWindowTest, TheValidationTipShowsTheHoveredItemsLimitsAndIsWritten
     const QPoint onNode = window->tvValidation()->visualItemRect(node).center();
     window->tvValidation_MouseMove(onNode);
     EXPECT_EQ(tip->sTitle(), item.sSection + " - " + item.sPropString);
-    EXPECT_EQ(tip->sTipText(),
-              "Minimum: " + item.sMin + " " + item.sUnits + "\r\nMaximum: " + item.sMax + " " + item.sUnits);
+    EXPECT_EQ(tip->sTipText(), "Minimum: " + item.sMin + " " + item.sUnits + "\r\nMaximum: " + item.sMax + " " +
+                                   item.sUnits + "\r\n" + item.sReason);
     EXPECT_NE(item.sMin, "");
+    EXPECT_EQ(item.sReason, "40 is outside 1 to 30");
     // Off the items: the text goes; back on the node it returns.
     window->tvValidation_MouseMove(QPoint(onNode.x(), window->tvValidation()->viewport()->height() - 2));
     EXPECT_EQ(tip->sTipText(), "");
@@ -523,6 +527,47 @@ TEST_F(Kv3MainWindowTest, TheValidationTipShowsTheHoveredItemsLimitsAndIsWritten
 
 namespace kestravo3::testing {
 namespace {
+
+// The tip as the user reaches it: the mouse rests on a finding of the pane and the balloon comes
+// up with the finding's section and label as its title and its limits and reason as its text.
+TEST_F(Kv3MainWindowTest, RestingTheMouseOnAFindingShowsItsTip) {
+    auto strategy = kv3dom::clsStrategy::create();
+    auto validation = std::make_shared<kv3dom::clsValidation>();
+    kv3dom::tProperty property;
+    property.iDataType = kv3dom::DataTypeLong;
+    property.vMin = platform::automation::Variant(int32_t{4});
+    property.vMax = platform::automation::Variant(int32_t{20});
+    property.vValue = platform::automation::Variant(int32_t{-4});
+    validation->AddItem("Geometry", property, {}, -1);
+    validation->setBValidated(true);
+    strategy->setValidation(validation);
+    window->mo_Strategy = strategy;
+    window->resize(800, 560);
+    window->picContents()->show();
+    window->show();
+    window->FillValidationTree();
+    ASSERT_EQ(window->tvValidation()->topLevelItemCount(), 1);
+    QTreeWidgetItem* node = window->tvValidation()->topLevelItem(0);
+    EXPECT_NE(node->text(0).indexOf("-4 is below the minimum of 4"), -1) << node->text(0).toStdString();
+    QCoreApplication::processEvents();
+    ovutillib::clsOVTooltip* tip = window->validationTooltip();
+    ASSERT_NE(tip, nullptr);
+    QWidget* viewport = window->tvValidation()->viewport();
+    const QPoint onNode = window->tvValidation()->visualItemRect(node).center();
+    QTest::mouseMove(viewport, onNode + QPoint(-2, 0));
+    QTest::mouseMove(viewport, onNode);
+    ASSERT_NE(tip->tipWindow(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->tipWindow()->isVisible(), 3000);
+    const kv3dom::tKV3Validation item = validation->Item(0);
+    EXPECT_EQ(tip->sTitle(), "Geometry - " + item.sPropString);
+    EXPECT_EQ(tip->sTipText(), "Minimum: 4 \r\nMaximum: 20 \r\n-4 is below the minimum of 4");
+    // The pane with the tip over it (looked at: the test folder's pictures, also at 144 dpi).
+    const std::filesystem::path out = ovtest::tempRoot() / "pictures";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(tip->tipWindow()->grab().save(QString::fromStdString((out / "validation-tip.png").string())));
+    EXPECT_TRUE(window->grab().save(QString::fromStdString((out / "validation-pane.png").string())));
+    window->mo_Strategy = nullptr;
+}
 
 TEST_F(Kv3MainWindowTest, TheContentsTreeIsReachedByNodeKeyAtEveryDepth) {
     QTreeWidget& tree = *window->tvContents();

@@ -21,6 +21,7 @@
 #include "platform/forms/Frame.h"
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/forms/UpDown.h"
+#include "platform/automation/Format.h"
 #include "controls/grid/FlexGridView.h"
 #include "controls/grid/OVIGrid.h"
 #include "shared/unitcontrol/ovUnitControl.h"
@@ -138,7 +139,14 @@ ChildForm::ChildForm(int designWidth, int designHeight, float minWidth, float mi
     forms::resizeTwips(*this, designWidth_, designHeight_);
 }
 
-ChildForm::~ChildForm() = default;
+ChildForm::~ChildForm() {
+    // The checks leave their boxes before the boxes go (a focused box loses its focus then).
+    for (const auto& [box, check] : inputChecks_) {
+        if (!box) continue;
+        box->removeEventFilter(check);
+        QObject::disconnect(box, nullptr, check, nullptr);
+    }
+}
 
 float ChildForm::xMinWidth() const {
     return std::max(static_cast<float>(minWidth_ * scale_), static_cast<float>(controlsExtent().width()));
@@ -261,6 +269,27 @@ void ChildForm::handle(const char* handlerName, const std::function<void()>& bod
     } catch (...) {
         LogCurrentError(handlerName ? handlerName : "");
     }
+}
+
+void ChildForm::addInputCheck(forms::TextBox* box, PropertyRecordSource record) {
+    if (!box || inputCheck(box)) return;
+    inputChecks_.emplace_back(box, new InputCheck(*box, std::move(record)));
+}
+
+InputCheck* ChildForm::inputCheck(const QObject* box) const {
+    for (const auto& [b, check] : inputChecks_)
+        if (b && b == box) return check;
+    return nullptr;
+}
+
+void ChildForm::showStoredCell(OVIGrid::OVIGrid& grid, int32_t row, int32_t col, const Variant& value,
+                               const char* format) {
+    grid.flex().SetTextMatrix(row, col, format ? platform::automation::Format(value, format) : value.toString());
+}
+
+bool ChildForm::acceptsTyped(const QObject* box) {
+    InputCheck* check = inputCheck(box);
+    return !check || check->accepts();
 }
 
 bool ChildForm::selectorConverts(std::string_view name, int index) const {

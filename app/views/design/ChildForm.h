@@ -36,14 +36,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/mod_Utililty.h"
 #include "app/views/design/ControlTable.h"
+#include "app/views/design/InputCheck.h"
 #include "platform/automation/Events.h"
 #include "platform/automation/Variant.h"
 #include "platform/forms/Controls.h"
@@ -208,11 +211,46 @@ protected:
         }
     }
 
-    // Connects a control's signal to a handler run through handle().
+    // Connects a control's signal to a handler run through handle(). The Change of a checked
+    // numeric box reaches the handler only for text its check accepts.
     template <class Sender, class Signal, class Body>
     void on(Sender* sender, Signal signal, const char* handlerName, Body body) {
-        QObject::connect(sender, signal, this, [this, handlerName, body](auto&&...) { handle(handlerName, body); });
+        bool gated = false;
+        if constexpr (std::is_same_v<Signal, decltype(&platform::forms::TextBox::change)>)
+            gated = signal == &platform::forms::TextBox::change;
+        QObject::connect(sender, signal, this, [this, sender, gated, handlerName, body](auto&&...) {
+            if (gated && !acceptsTyped(sender)) return;
+            handle(handlerName, body);
+        });
     }
+
+    // Checks a numeric text box on leave and Return against the record of property id of the
+    // bound object (InputCheck.h); writeTextBack does so for its box.
+    template <class T>
+    void checkInput(platform::forms::TextBox* box, Bound<T>& member, int32_t id) {
+        addInputCheck(box, [&member, id]() -> std::optional<kv3dom::tProperty> {
+            if (!member) return std::nullopt;
+            return member->GetPropUDT(id);
+        });
+    }
+    void addInputCheck(platform::forms::TextBox* box, PropertyRecordSource record);
+    // The text an edit left in a grid cell, checked against property id of the bound object:
+    // true to store it; false after the message, the cell showing element index as stored
+    // (in the format given, else as text).
+    template <class T>
+    bool acceptCell(OVIGrid::OVIGrid& grid, int32_t row, int32_t col, const std::string& text, Bound<T>& member,
+                    int32_t id, int32_t index, const char* format = nullptr) {
+        if (!member) return false;
+        if (acceptGridCell(grid, row, col, text, member->GetPropUDT(id))) return true;
+        showStoredCell(grid, row, col, member->GetPropValue(id, index), format);
+        return false;
+    }
+    static void showStoredCell(OVIGrid::OVIGrid& grid, int32_t row, int32_t col, const Variant& value,
+                               const char* format);
+    // The check of a box (nullptr when it has none).
+    InputCheck* inputCheck(const QObject* box) const;
+    // Whether a box's present text may be stored (true for a box without a check).
+    bool acceptsTyped(const QObject* box);
     // A unit selector's Change (iNewUnit) to a handler run through handle().
     void onUnitChange(std::string_view name, int index, const char* handlerName, std::function<void(int32_t)> body);
 
@@ -221,6 +259,7 @@ protected:
     // the selector's bConvert), then `after` (a replot) when given.
     template <class T>
     void writeTextBack(const char* box, int32_t id, Bound<T>& member, const char* handlerName) {
+        checkInput(control<platform::forms::TextBox>(box), member, id);
         on(control<platform::forms::TextBox>(box), &platform::forms::TextBox::change, handlerName,
            [this, box, id, &member] {
                WriteBack wb(*this);
@@ -304,6 +343,7 @@ private:
     std::vector<std::pair<platform::forms::FormControl, std::shared_ptr<OVUnitControl::ovUnitControl>>> selectors_;
     std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
     std::vector<std::pair<std::string, std::shared_ptr<OVIGrid::OVIGrid>>> grids_;
+    std::vector<std::pair<QPointer<QObject>, InputCheck*>> inputChecks_;
 };
 
 // A refreshed Boolean property: True only for a value that reads as True (Empty and Null do not).

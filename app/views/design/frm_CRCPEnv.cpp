@@ -90,6 +90,7 @@ void frm_CRCPEnv::Form_Load() {
     for (int i = 1; i <= 4; ++i) {
         auto* box = control<TextBox>("txtCRCPEnv", i);
         box->setAlignment(Qt::AlignRight);
+        checkInput(box, mclsEAEnvironment, kBoxIds[i]);
         on(box, &TextBox::change, "txtCRCPEnv_Change", [this, i] { txtCRCPEnv_Change(i); });
     }
     for (int i = 0; i < 2; ++i)

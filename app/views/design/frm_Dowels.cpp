@@ -74,8 +74,10 @@ void frm_Dowels::Form_Load() {
     auto* unit = control<ComboBox>("cboSizeUnit");
     on(unit, &ComboBox::clickEvent, "cboSizeUnit_Click", [this] { cboSizeUnit_Click(); });
     on(unit, &ComboBox::change, "cboSizeUnit_Change", [this] { cboSizeUnit_Click(); });
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        checkInput(control<TextBox>("txtDowels", i), mclsGeometry, kBoxIds[i]);
         on(control<TextBox>("txtDowels", i), &TextBox::change, "txtDowels_Change", [this, i] { txtDowels_Change(i); });
+    }
     for (int i = 0; i < 2; ++i)
         onUnitChange("unitControls", i, "unitControls_Change", [this, i](int32_t iNewUnit) {
             WriteBack wb(*this);

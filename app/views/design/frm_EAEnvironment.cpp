@@ -487,8 +487,11 @@ void frm_EAEnvironment::grdHourly_AfterEdit(int32_t row, const Variant& newValue
         MarkHiLo();
     }
     const int32_t v = shownVariable();
-    if (v >= e::sHourlyAvgTemp && v <= e::sHourlyOvercast)
+    if (v >= e::sHourlyAvgTemp && v <= e::sHourlyOvercast) {
+        if (!acceptCell(*grid("grdHourly"), row, kValueCol, newValue.toString(), mclsEAEnvironment, v, row - 1, "0.0"))
+            return;
         mclsEAEnvironment->SetPropValue(v, Variant(newValue.toString()), row - 1);
+    }
     mbWriteBack = true;
     if (highLow) RefitAroundMarker();
 }

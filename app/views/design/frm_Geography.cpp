@@ -191,6 +191,8 @@ void frm_Geography::Form_Load() {
     };
     on(&units, &ComboBox::clickEvent, "cboUnits_Click", unitChanged);
     on(&units, &ComboBox::change, "cboUnits_Change", unitChanged);
+    checkInput(control<TextBox>("txtLatitude"), mo_Environment, kPropLatitude);
+    checkInput(control<TextBox>("txtLongitude"), mo_Environment, kPropLongitude);
     on(control<QPushButton>("btnSet"), &QPushButton::clicked, "btnSet_Click", [this] { btnSet_Click(); });
     QObject::connect(stations_, &platform::forms::ListView::columnClick, this, [this](int column) {
         handle("lvStations_ColumnClick", [&] { SortByColumnClick(*stations_, column); });
@@ -403,6 +405,12 @@ MapRecordset frm_Geography::Identify(const char* layerName, const MapPoint& at, 
 }
 
 void frm_Geography::btnSet_Click() {
+    // A latitude or longitude that cannot be a place is refused before anything is asked.
+    for (const char* box : {"txtLatitude", "txtLongitude"})
+        if (InputCheck* check = inputCheck(control<TextBox>(box)); check && (check->takeRefusal() || !check->commit())) {
+            check->takeRefusal();
+            return;
+        }
     const int32_t answer = AskWeatherData();
     if (answer == platform::forms::msgbox::Cancel) return;
     MapPoint& site = sitePoint();

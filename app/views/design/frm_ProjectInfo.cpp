@@ -37,9 +37,11 @@ void frm_ProjectInfo::SetLocationTitle() { SetLocationLabel("Project Information
 
 void frm_ProjectInfo::Form_Load() {
     layoutControls(kControls);
-    for (int i = 0; i < kComments; ++i)
+    for (int i = 0; i < kComments; ++i) {
+        checkInput(control<platform::forms::TextBox>("txtGeneral", i), mclsProjectInfo, i + 1);
         on(control<platform::forms::TextBox>("txtGeneral", i), &platform::forms::TextBox::change, "txtGeneral_Change",
            [this, i] { txtGeneral_Change(i); });
+    }
     on(control<platform::forms::MultiLineTextBox>("txtGeneral", kComments), &platform::forms::MultiLineTextBox::change,
        "txtGeneral_Change", [this] { txtGeneral_Change(kComments); });
 }

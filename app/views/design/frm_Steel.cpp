@@ -69,6 +69,7 @@ void frm_Steel::Form_Load() {
     for (const int i : {0, 1, 3, 4, 5}) {
         auto* box = control<TextBox>("txtSteel", i);
         box->setAlignment(Qt::AlignRight);
+        checkInput(box, mclsSteel, kBoxIds[i]);
         on(box, &TextBox::change, "txtSteel_Change", [this, i] { txtSteel_Change(i); });
     }
     auto* percent = control<TextBox>("txtPercentSteel");

@@ -52,6 +52,7 @@ void frm_StrategyInfo::Form_Load() {
        [this] { txtEngineerName_Change(); });
     on(control<MultiLineTextBox>("txtComments"), &MultiLineTextBox::change, "txtComments_Change",
        [this] { txtComments_Change(); });
+    checkInput(control<TextBox>("txtReliability"), mclsStrategyInfo, kv3dom::sReliability);
     on(control<TextBox>("txtReliability"), &TextBox::change, "txtReliability_Change",
        [this] { txtReliability_Change(); });
     on(control<UpDown>("udReliability"), &UpDown::change, "udReliability_Change", [this] { udReliability_Change(); });
@@ -101,8 +102,7 @@ void frm_StrategyInfo::RefreshProperty(int32_t iPropID, const Variant& vData, co
         control<TextBox>("txtEngineerName")->setText(QString::fromStdString(vData.toString()));
         break;
     case kv3dom::dAnalysisDate:
-        control<TextBox>("txtAnalysisDate")
-            ->setText(QString::fromStdString(platform::automation::Format(vData, "Short Date")));
+        control<TextBox>("txtAnalysisDate")->setText(QString::fromStdString(ShownDate(vData, "Short Date")));
         break;
     case kv3dom::sReliability: {
         const std::string text = vData.toString();

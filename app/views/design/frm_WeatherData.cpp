@@ -111,7 +111,11 @@ void frm_WeatherData::Form_Load() {
                 WriteBack wb(*this);
                 if (!wb || !mo_Environment) return;
                 const int32_t row = args[0].value().toLong();
-                mo_Environment->SetPropValue(e::sMonthlyAvgRainfall, Variant(args[2].value().toString()), row - 1);
+                const std::string text = args[2].value().toString();
+                if (!acceptCell(*grid("grdWeatherData"), row, args[1].value().toLong(), text, mo_Environment,
+                                e::sMonthlyAvgRainfall, row - 1))
+                    return;
+                mo_Environment->SetPropValue(e::sMonthlyAvgRainfall, Variant(text), row - 1);
             });
         }
     });

@@ -129,6 +129,7 @@ void frm_Cement::Form_Load() {
     for (int i = 0; i < 2; ++i)
         on(control<OptionButton>("optFineness", i), &OptionButton::clickEvent, "optFineness_Click",
            [this] { optFineness_Click(); });
+    checkInput(control<TextBox>("txtFineness"), mclsCement, cm::sFineness);
     on(control<TextBox>("txtFineness"), &TextBox::change, "txtFineness_Change", [this] {
         WriteBack wb(*this);
         if (!wb || !mclsCement) return;
@@ -327,8 +328,12 @@ void frm_Cement::grdChemistry_Event(platform::automation::DispId id, std::span<p
     if (!wb || !mclsCement) return;
     const int32_t row = args[0].value().toLong();
     const Variant value(args[2].value().toString());
-    if (flag(cm::bUserDefinedOxides)) mclsCement->SetPropValue(cm::sOxides, value, row - 1);
-    else if (flag(cm::bUserDefinedCompounds)) mclsCement->SetPropValue(cm::sCompounds, value, row - 1);
+    const int32_t property =
+        flag(cm::bUserDefinedOxides) ? cm::sOxides : flag(cm::bUserDefinedCompounds) ? cm::sCompounds : 0;
+    if (property == 0 ||
+        !acceptCell(*grid_, row, args[1].value().toLong(), value.toString(), mclsCement, property, row - 1))
+        return;
+    mclsCement->SetPropValue(property, value, row - 1);
 }
 
 }  // namespace kestravo3

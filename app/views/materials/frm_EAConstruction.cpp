@@ -185,6 +185,7 @@ void frm_EAConstruction::Form_Load() {
 
     for (const Box& b : kBoxes) {
         control<TextBox>(b.name, b.index)->setAlignment(Qt::AlignRight);
+        checkInput(control<TextBox>(b.name, b.index), mclsEAConstruction, b.id);
         if (b.id == ec::sDaysBeforeWheelLoad)
             on(control<TextBox>(b.name, b.index), &TextBox::change, "txtConstruction_Change",
                [this] { txtDaysBeforeWheelLoad_Change(); });

@@ -78,6 +78,10 @@ void frm_LTDistress::Form_Load() {
     // Each up-down steps the whole number of its box, whose change writes it back.
     control<UpDown>("udAnalysisPeriod")->setBuddy(control<TextBox>("txtAnalysisPeriod"), true);
     control<UpDown>("udReliability")->setBuddy(control<TextBox>("txtReliability"), true);
+    checkInput(control<TextBox>("txtAnalysisPeriod"), mclsStrategyInfo, si::sAnalysisPeriod);
+    checkInput(control<TextBox>("txtReliability"), mclsStrategyInfo, si::sReliability);
+    checkInput(control<TextBox>("txtLTStrategyInfo"), mclsStrategyInfo, si::sInitialIRI);
+    for (const Threshold& t : kThresholds) checkInput(control<TextBox>("txtDistress", t.index), mclsStrategyInfo, t.id);
     on(control<TextBox>("txtAnalysisPeriod"), &TextBox::change, "txtAnalysisPeriod_Change",
        [this] { writeBox(si::sAnalysisPeriod, control<TextBox>("txtAnalysisPeriod")->text()); });
     on(control<TextBox>("txtReliability"), &TextBox::change, "txtReliability_Change",

@@ -89,6 +89,7 @@ void frm_LTLoadTransferDesign::Form_Load() {
         on(control<ComboBox>("cboBarSizeUnit", i), &ComboBox::clickEvent, "cboBarSizeUnit_Click",
            [this, i] { cboBarSizeUnit_Click(i); });
     }
+    for (const Box& b : kBoxes) checkInput(control<TextBox>("txtLTLoadTransferDesign", b.index), mclsLTDesign, b.id);
     for (const Box& b : kBoxes)
         on(control<TextBox>("txtLTLoadTransferDesign", b.index), &TextBox::change, "txtLTLoadTransferDesign_Change",
            [this, b] { txtLTLoadTransferDesign_Change(b.index); });

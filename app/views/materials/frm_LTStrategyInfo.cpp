@@ -148,10 +148,7 @@ void frm_LTStrategyInfo::RefreshProperty(int32_t iPropID, const Variant& vData, 
         control<TextBox>("txtEngineerName")->setText(QString::fromStdString(vData.toString()));
         break;
     case kv3dom::dAnalysisDate:
-        control<TextBox>("txtAnalysisDate")
-            ->setText(vData.isEmpty() || vData.isNull()
-                          ? QString()
-                          : QString::fromStdString(platform::automation::Format(vData, "Short Date")));
+        control<TextBox>("txtAnalysisDate")->setText(QString::fromStdString(ShownDate(vData, "Short Date")));
         break;
     case kv3dom::sStrategyComments:
         control<MultiLineTextBox>("txtComments")->setText(QString::fromStdString(FixLineBreaks(vData.toString())));

@@ -143,6 +143,7 @@ void frm_Maturity::Form_Load() {
     writeComboBack("cboMaturityStrengthType", cm::iMaturityStrengthType, mclsPCC);
     writeTextBack("txtDatumTemp", cm::sDatumTemp, mclsPCC, "txtDatumTemp_Change");
     writeTextBack("txtActivationEnergy", cm::sActivationEnergy, mclsPCC, "txtActivationEnergy_Change");
+    checkInput(control<TextBox>("txtNumMaturityPoints"), mclsPCC, cm::sNumMaturityPoints);
     on(control<TextBox>("txtNumMaturityPoints"), &TextBox::change, "txtNumMaturityPoints_Change",
        [this] { txtNumMaturityPoints_Change(); });
     for (int i = 0; i < 4; ++i) writeUnitBack("unitMaturity", i, kSelectorIds[i], mclsPCC, "unitMaturity_Change");
@@ -401,6 +402,7 @@ void frm_Maturity::grdMaturity_AfterEdit(int32_t row, int32_t col, const std::st
     if (!wb || !mclsPCC || row < 1) return;
     const int32_t id =
         col == 2 ? cm::sMaturityStrengths : (stored(cm::bPlotVersusMaturity) ? cm::sMaturityValues : cm::sMaturityAges);
+    if (!acceptCell(grdMaturity(), row, col, value, mclsPCC, id, row - 1)) return;
     mclsPCC->SetPropValue(id, Variant(platform::automation::Format(Variant(value), "0")), row - 1);
     // The cell shows what was stored, also when the stored text did not change (no event).
     grdMaturity().flex().SetTextMatrix(row, col, mclsPCC->GetPropValue(id, row - 1).toString());

@@ -306,6 +306,9 @@ void frm_PCCMix::grdContent_Event(DispId id, std::span<Arg> args) {
     if (id != ev::AfterEdit) return;
     WriteBack wb(*this);
     if (!wb || !mclsPCC) return;
+    if (!acceptCell(grdContent(), row, args[1].value().toLong(), args[2].value().toString(), mclsPCC, cm::sConstituents,
+                    row - 1))
+        return;
     mclsPCC->SetPropValue(cm::sConstituents, Variant(args[2].value().toString()), row - 1);
 }
 

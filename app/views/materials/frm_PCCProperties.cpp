@@ -168,6 +168,7 @@ void frm_PCCProperties::Form_Load() {
     for (const Box& b : kBoxes) {
         auto* box = control<TextBox>(b.name, b.index);
         box->setAlignment(Qt::AlignRight);
+        if (b.writes) checkInput(box, mclsPCC, b.id);
         if (b.writes)
             on(box, &TextBox::change, "txt_Change", [this, b] {
                 WriteBack wb(*this);

@@ -231,6 +231,8 @@ void frm_TLSpectra::grdLoadSpectra_AfterEdit(int32_t row, const std::string& new
     WriteBack wb(*this);
     const int32_t id = GetSpectrumPropID();
     if (!wb || !mclsTrafficLoading || id == 0) return;
+    auto& g = grdLoadSpectra();
+    if (!acceptCell(g, row, g.flex().Col(), newValue, mclsTrafficLoading, id, row - 1)) return;
     mclsTrafficLoading->SetPropValue(id, Variant(newValue), row - 1);
     // The model summed the row's new total; the grid shows it at once.
     ShowTotal(row);

@@ -42,6 +42,7 @@ void frm_TLGeneral::Form_Load() {
     layoutControls(kControls);
     for (int i : {0, 1}) {
         control<TextBox>("txtESALs", i)->setAlignment(Qt::AlignRight);
+        checkInput(control<TextBox>("txtESALs", i), mclsTrafficLoading, i == 0 ? tl::sTirePressure : tl::sAnnualESALs);
         on(control<TextBox>("txtESALs", i), &TextBox::change, "txtESALs_Change", [this, i] { txtESALs_Change(i); });
         on(control<OptionButton>("optTLS", i), &OptionButton::clickEvent, "optTLS_Click", [this] { optTLS_Click(); });
     }

@@ -95,13 +95,15 @@ void frm_TLGrowth::Form_Load() {
        [this] { WriteComboItemData("cboGrowthPlot", tl::iPlotType); });
     on(plots, &ComboBox::change, "cboGrowthPlot_Change",
        [this] { WriteComboItemData("cboGrowthPlot", tl::iPlotType); });
-    for (int i : {0, 1})
+    for (int i : {0, 1}) {
+        checkInput(control<TextBox>("txtGrowth", i), mclsTrafficLoading, i == 0 ? tl::sADTFinal : tl::sGrowthRate);
         on(control<TextBox>("txtGrowth", i), &TextBox::change, "txtGrowth_Change", [this, i] {
             WriteBack wb(*this);
             if (!wb || !mclsTrafficLoading) return;
             mclsTrafficLoading->SetPropValue(i == 0 ? tl::sADTFinal : tl::sGrowthRate,
                                              Variant(control<TextBox>("txtGrowth", i)->text().toStdString()), -1);
         });
+    }
     writeTextBack("txtCrossOverYear", tl::sCrossOverYear, mclsTrafficLoading, "txtCrossOverYear_Change");
 }
 

@@ -104,12 +104,73 @@ TEST_F(Validation, TextNumbersArraysAndUntestedTypes) {
     EXPECT_TRUE(v.ValidateClass("PCC", o));
     ASSERT_EQ(v.iNumItems(), 4);
     EXPECT_EQ(v.Item(0).sValue, "n/a");
+    EXPECT_EQ(v.Item(0).sReason, "\"n/a\" is not a number");
     EXPECT_EQ(v.Item(0).sPropString, "July");
     EXPECT_EQ(v.Item(1).sPropString, "SiO2");  // the element's own string id
     EXPECT_EQ(v.Item(1).sValue, "11");
     EXPECT_EQ(v.Item(2).sPropString, "Al2O3");
     EXPECT_EQ(v.Item(3).sPropString, "August");  // no id of its own: the property's
     EXPECT_EQ(v.Item(3).sValue, "12");
+}
+
+TEST_F(Validation, EachFindingSaysWhyItsValueCannotBeUsed) {
+    // Inches (1) with the range in millimetres (5); text stored as Single (8 over 4).
+    const struct {
+        std::string property;
+        std::string reason;
+    } cases[] = {
+        {ranged(1, 3, "1", "5", "0"), "0 is below the minimum of 1"},
+        {ranged(1, 4, "0", "10", "12"), "12 is above the maximum of 10"},
+        {ranged(1, 4, "0", "254", "12", 5, 1, 5), "12 in is above the maximum of 10 in"},
+        {ranged(1, 4, "101.6", "254", "-4", 5, 1, 5), "-4 in is below the minimum of 4 in"},
+        {ranged(1, 8, "0", "100", "abc", 7, 0, 0, 4), "\"abc\" is not a number"},
+        {ranged(1, 8, "-10", "100", "", 7, 0, 0, 4), "no value is given"},  // 0 would be in range
+    };
+    for (const auto& c : cases) {
+        clsValidation v;
+        EXPECT_TRUE(v.ValidateClass("Geometry", object(c.property)));
+        ASSERT_EQ(v.iNumItems(), 1) << c.reason;
+        EXPECT_EQ(v.Item(0).sReason, c.reason);
+    }
+}
+
+TEST_F(Validation, InputsOutOfTheirOrderAreFoundNamingBoth) {
+    // A minimum (string id 7, "July") and its maximum (8, "August"), each in degrees F (35) or
+    // C (33), both within their own ranges; the order is tested in the first's unit.
+    const auto pair = [](const std::string& low, int lowUnit, const std::string& high, int highUnit) {
+        return ranged(1, 8, "-76", "140", low, 7, lowUnit, 35, 4) + ranged(2, 8, "-76", "140", high, 8, highUnit, 35, 4);
+    };
+    const struct {
+        std::string properties;
+        std::string reason;  // "" for none
+        std::string max;
+    } cases[] = {
+        {pair("100", 35, "40", 35), "100 °F is above August (40 °F)", "40"},
+        {pair("40", 35, "100", 35), "", ""},
+        {pair("40", 35, "40", 35), "", ""},
+        {pair("50", 35, "5", 33), "50 °F is above August (41 °F)", "41"},  // 5 °C is 41 °F
+        {pair("abc", 35, "40", 35), "", ""},  // not a number: the range test's finding only
+    };
+    for (const auto& c : cases) {
+        clsValidation v;
+        int32_t status = 0;
+        EXPECT_TRUE(v.ValidateSections({{"Environment", object(c.properties)}}, status,
+                                       {{"Environment", 1, 2, "is above"}, {"Geometry", 2, 1, "is above"}}));
+        std::vector<tKV3Validation> ordered;
+        for (int32_t i = 0; i < v.iNumItems(); ++i)
+            if (v.Item(i).sReason.find("August") != std::string::npos) ordered.push_back(v.Item(i));
+        if (c.reason.empty()) {
+            EXPECT_TRUE(ordered.empty()) << c.properties;
+            continue;
+        }
+        ASSERT_EQ(ordered.size(), 1u) << c.properties;
+        EXPECT_EQ(ordered[0].sPropString, "July");
+        EXPECT_EQ(ordered[0].sReason, c.reason);
+        EXPECT_EQ(ordered[0].sMin, "-76");
+        EXPECT_EQ(ordered[0].sMax, c.max);
+        EXPECT_EQ(status, StatusInvalid);
+    }
+    EXPECT_TRUE(events().empty());
 }
 
 // An object that is not a data class of the scheme.

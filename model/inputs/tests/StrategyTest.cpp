@@ -5,6 +5,7 @@
 #include "model/inputs/clsSlabSupport.h"
 #include "model/inputs/clsSteel.h"
 #include "model/inputs/clsStrategyInfo.h"
+#include "platform/automation/OleDate.h"
 
 namespace kv3dom {
 namespace {
@@ -211,8 +212,8 @@ TEST_F(Strategies, ValidateSetsValidatedOrInvalidAndReturnsTrue) {
     load(*s->geometry(), prop(1, ranged + child("vValue", "5")));
     EXPECT_TRUE(s->Validate());
     EXPECT_EQ(s->GetPropValue(iStatus).toLong(), StatusValidated);
-    const double date = s->validation()->dValidationDate().toDate();
-    EXPECT_EQ(date, std::floor(date));
+    // Stamped with the date and the time it ran.
+    EXPECT_NEAR(s->validation()->dValidationDate().toDate(), Now(), 2.0 / 86400);
     EXPECT_TRUE(s->validation()->bValidated());
 
     s->geometry()->SetPropValue(1, Variant(11.0f));

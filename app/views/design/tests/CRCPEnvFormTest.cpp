@@ -144,10 +144,10 @@ TEST_F(CRCPEnvFormTest, TheUnitSwitchConvertsAllFourOrOnlyRenamesThem) {
 TEST_F(CRCPEnvFormTest, EstimateReplacesTypedTemperatures) {
     auto* typed = form.control<TextBox>("txtCRCPEnv", 1);
     typed->selectAll();
-    QTest::keyClicks(typed, "-99");
-    EXPECT_EQ(env->GetPropValue(sCriticalMinTemp).toString(), "-99");
+    QTest::keyClicks(typed, "-33");
+    EXPECT_EQ(env->GetPropValue(sCriticalMinTemp).toString(), "-33");
     QTest::mouseClick(form.control<QPushButton>("cmdDatabase"), Qt::LeftButton);
-    EXPECT_NE(env->GetPropValue(sCriticalMinTemp).toString(), "-99") << eventsText();
+    EXPECT_NE(env->GetPropValue(sCriticalMinTemp).toString(), "-33") << eventsText();
     EXPECT_EQ(box(1).toStdString(), platform::automation::Format(env->GetPropValue(sCriticalMinTemp), "0.0"));
 }
 

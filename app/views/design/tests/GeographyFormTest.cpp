@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -49,6 +50,8 @@ class GeographyFormTest : public testing::TemplateProjectForms {
 protected:
     void SetUp() override {
         TemplateProjectForms::SetUp();
+        // The messages name the inputs by their captions.
+        ASSERT_TRUE(application->LoadLanguage((kv3dom::testing::kProgramFolder / "Languages" / "English.xml").string()));
         using namespace platform::database;
         platform::automation::registerClass("ADODB.Connection", [] { return std::make_shared<AdoConnection>(); });
         platform::automation::registerClass("ADODB.Recordset", [] { return std::make_shared<AdoRecordset>(); });
@@ -319,6 +322,49 @@ TEST_F(GeographyFormTest, TheWeatherQuestionDecidesAboutTheStrategiesHourlyData)
         }
         boxTitle.clear();
     }
+}
+
+TEST_F(GeographyFormTest, APlaceThatCannotBeIsRefusedWhereItIsTypedBeforeTheQuestion) {
+    ASSERT_GT(earlyAgeJPCP, 0);  // with strategies "Set Location" asks about their weather data
+    auto& f = open();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* set = f.control<QPushButton>("btnSet");
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* label;
+    } cases[] = {
+        {"txtLatitude", "abc", "Latitude"},   {"txtLatitude", "", "Latitude"},     {"txtLatitude", "95", "Latitude"},
+        {"txtLongitude", "-200", "Longitude"}, {"txtLongitude", "east", "Longitude"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\"");
+        auto* box = f.control<platform::forms::TextBox>(c.box);
+        const QString shown = box->text();
+        const std::string lat = latitude();
+        const std::string lon = environment->GetPropValue(kv3dom::sLongitude).toString();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (*c.typed) QTest::keyClicks(box, c.typed);
+        else QTest::keyClick(box, Qt::Key_Delete);
+        answerNextBox(mb::Cancel);  // a question, if one came, is answered
+        QTest::mouseClick(set, Qt::LeftButton, {}, set->rect().center());
+        settle();
+        EXPECT_TRUE(boxTitle.empty()) << boxTitle;
+        EXPECT_EQ(box->text(), shown);
+        EXPECT_EQ(latitude(), lat);
+        EXPECT_EQ(environment->GetPropValue(kv3dom::sLongitude).toString(), lon);
+        auto* message = f.findChild<QLabel*>("lblInputMessage");
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_NE(message->text().indexOf(c.label), -1) << message->text().toStdString();
+        boxTitle.clear();
+    }
+    // A place that can be is taken: the question comes.
+    answerNextBox(mb::Cancel);
+    set->click();
+    EXPECT_EQ(boxTitle, "Weather Data");
 }
 
 TEST_F(GeographyFormTest, WithoutStrategiesASiteIsSetWithoutAQuestionAndOutsideCountiesNot) {

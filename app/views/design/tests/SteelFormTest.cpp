@@ -104,8 +104,8 @@ TEST_F(SteelFormTest, ThePercentageOfSteelFollowsTheInputsAndTheSlab) {
     EXPECT_EQ(percent(), "0.736% Steel for Current Slab Thickness");
     geometry->SetPropValue(sSlabThicknessNew, Variant("12"));
     EXPECT_NE(percent(), "0.736% Steel for Current Slab Thickness");
-    spacing->selectAll();
-    QTest::keyClicks(spacing, "0");
+    // A spacing of 0 cannot be typed (the box refuses it) but can come with a file.
+    steel->SetPropValue(sLongBarSpacing, Variant("0"));
     EXPECT_EQ(percent(), "N/A% Steel for Current Slab Thickness");
 }
 

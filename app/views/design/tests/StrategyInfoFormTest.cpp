@@ -85,12 +85,15 @@ TEST_F(StrategyInfoFormTest, ATypedReliabilityOutsideTheRangeShowsTheStoredValue
     r->selectAll();
     QTest::keyClicks(r, "85");
     EXPECT_EQ(stored(), "85");
+    // Refused when the box is left by Return: the stored value comes back.
     r->selectAll();
-    QTest::keyClick(r, Qt::Key_Delete);  // empty reads as 0: the stored value comes back
+    QTest::keyClick(r, Qt::Key_Delete);
+    QTest::keyClick(r, Qt::Key_Return);
     EXPECT_EQ(r->text(), "85");
     EXPECT_EQ(stored(), "85");
     r->selectAll();
     QTest::keyClicks(r, "0");
+    QTest::keyClick(r, Qt::Key_Return);
     EXPECT_EQ(r->text(), "85");
     EXPECT_EQ(ud()->value(), 85);
 }

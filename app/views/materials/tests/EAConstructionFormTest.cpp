@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -181,24 +182,28 @@ TEST_F(EAConstructionForm, SawingOptionsAgainstTheSkipCheckAndTheSkippedJointsRo
 }
 
 TEST_F(EAConstructionForm, AUserDefinedSawingAgeIsTheLeastSawingAgeOfSkippedJoints) {
+    // Letters are refused where they are typed: nothing is stored.
     struct Case {
         const char* typed;
         std::string timing;
         int timingMin;  // -1: as before the typing
     } cases[] = {{"30", "30", 30}, {"12", "24", 12}, {"abc", "24", -1}, {"24", "24", 24}};
+    const std::string refused = "abc";
     for (const Case& c : cases) {
         open(kJPCP);
         construction->SetPropValue(ec::sTiming, Variant(std::string("24")), -1);
         const int minBefore = control<UpDown>("udTiming")->min();
+        const std::string sawingBefore = stored(ec::sUserDefinedSawing);
         changed.clear();
         type("txtUserDefinedSawing", c.typed);
-        EXPECT_EQ(stored(ec::sUserDefinedSawing), c.typed);
+        EXPECT_EQ(stored(ec::sUserDefinedSawing), c.typed == refused ? sawingBefore : c.typed);
         EXPECT_EQ(stored(ec::sTiming), c.timing) << c.typed;
         EXPECT_EQ(text("txtTiming").toStdString(), c.timing) << c.typed;
         EXPECT_EQ(control<UpDown>("udTiming")->min(), c.timingMin < 0 ? minBefore : c.timingMin) << c.typed;
         const bool raised = c.timing != "24";
-        const std::vector<int32_t> expected = raised ? std::vector<int32_t>{ec::sUserDefinedSawing, ec::sTiming}
-                                                     : std::vector<int32_t>{ec::sUserDefinedSawing};
+        const std::vector<int32_t> expected = c.typed == refused ? std::vector<int32_t>{}
+                                              : raised ? std::vector<int32_t>{ec::sUserDefinedSawing, ec::sTiming}
+                                                       : std::vector<int32_t>{ec::sUserDefinedSawing};
         EXPECT_EQ(changed, expected) << c.typed;
     }
     // Raised to 30, the skipped joints' age cannot be stepped below it.
@@ -231,9 +236,10 @@ TEST_F(EAConstructionForm, DaysBeforeTheWheelLoadAreStoredOnlyWithinTheirLimits)
         const char* typed;
         const char* shownAndStored;
     } cases[] = {{"", "28"},     {"400", "28"}, {"0", "28"}, {"abc", "28"},         {"30", "30"},
-                 {"365", "365"}, {"1", "1"},    {"-5", "1"}, {"12 days", "12 days"}};
+                 {"365", "365"}, {"1", "1"},    {"-5", "1"}, {"12 days", "1"}};
     for (const Case& c : cases) {
         type("txtConstruction", c.typed, 0);
+        QTest::keyClick(control<TextBox>("txtConstruction", 0), Qt::Key_Return);  // refused where it is typed
         EXPECT_EQ(text("txtConstruction", 0).toStdString(), c.shownAndStored) << c.typed;
         EXPECT_EQ(stored(ec::sDaysBeforeWheelLoad), c.shownAndStored) << c.typed;
     }

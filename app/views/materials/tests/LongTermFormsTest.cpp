@@ -209,7 +209,7 @@ TEST_F(DistressForm, ArrowsTypingAndTheCurlingBoxStoreWhatTheyShow) {
         if (id == kv3dom::sReliability) stored.push_back(v.toString());
     });
     QTest::keyClicks(reliability, "95");
-    EXPECT_EQ(stored, (std::vector<std::string>{"9", "95"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"95"}));  // 9 lies below the range: not stored
 
     auto* curling = form.control<CheckBox>("chkCurling");
     info->SetPropValue(kv3dom::bBuiltInCurlingSwitch, Variant(false));
@@ -324,8 +324,9 @@ TEST_F(LoadTransferForm, AMissingDatumSelectsNothingAndTheSawcutArrowStores) {
     design->SetPropValue(kv3dom::sTransverseSawcutDepth, Variant("3"));
     form.control<UpDown>("udTransverseSawcutDepth")->stepUp();
     EXPECT_EQ(design->GetPropValue(kv3dom::sTransverseSawcutDepth).toString(), "4");
-    // A typed spacing is stored as typed.
-    QTest::keyClicks(form.control<TextBox>("txtLTLoadTransferDesign", 1), "5");
+    // A typed spacing is stored as typed (1 on the way lies below the range and is not).
+    form.control<TextBox>("txtLTLoadTransferDesign", 1)->selectAll();
+    QTest::keyClicks(form.control<TextBox>("txtLTLoadTransferDesign", 1), "15");
     EXPECT_EQ(design->GetPropValue(kv3dom::sDowelSpacing).toString().back(), '5');
 }
 

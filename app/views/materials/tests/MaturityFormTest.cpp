@@ -4,6 +4,8 @@
 // unit changes, the hint page and the pictures.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <vector>
 
 #include "app/frame/services/ProgramValues.h"
@@ -178,6 +180,7 @@ TEST_F(MaturityForm, ACountOutsideTheLimitsOrEmptyIsReplacedAtOnce) {
     const std::string before = pcc->GetPropValue(cm::sNumMaturityPoints).toString();
     for (const char* typed : {"0", "21", "", "abc", "-3"}) {
         points()->setText(typed);
+        QTest::keyClick(points(), Qt::Key_Return);  // refused where it is typed
         EXPECT_EQ(points()->text().toStdString(), before) << typed;
         EXPECT_EQ(pcc->GetPropValue(cm::sNumMaturityPoints).toString(), before) << typed;
     }

@@ -253,27 +253,29 @@ TEST_F(PCCPropertiesForm, TheStrengthUnitMovesThreeUnitsAndBothLabels) {
 
 TEST_F(PCCPropertiesForm, BoxesWriteTheirPropertiesAndTheDisplayBoxesNothing) {
     open(kCRCP);
+    // A value inside each property's range.
     struct Case {
         const char* box;
         int index;
         int32_t id;  // 0: writes nothing
-    } cases[] = {{"txt28DayStrength", -1, pc::s28DayStrength},
-                 {"txt28DayModulus", -1, pc::s28DayModulus},
-                 {"txtPCCCTE", -1, pc::sPCCCTE},
-                 {"txtShrinkage", -1, pc::sShrinkage},
-                 {"txtAggCTE", -1, pc::sAggCTE},
-                 {"txtStrengthCV", -1, pc::sPCCStrengthCV},
-                 {"txtCoeff", 0, pc::sTensileA},
-                 {"txtCoeff", 1, pc::sTensileB},
-                 {"txtCoeff", 2, pc::sCompressiveA},
-                 {"txtCoeff", 3, pc::sCompressiveB},
-                 {"txtCoeff", 4, 0},
-                 {"txtCoeff", 5, 0}};
+        const char* value;
+    } cases[] = {{"txt28DayStrength", -1, pc::s28DayStrength, "4500"},
+                 {"txt28DayModulus", -1, pc::s28DayModulus, "4500000"},
+                 {"txtPCCCTE", -1, pc::sPCCCTE, "5.5"},
+                 {"txtShrinkage", -1, pc::sShrinkage, "650"},
+                 {"txtAggCTE", -1, pc::sAggCTE, "2.5"},
+                 {"txtStrengthCV", -1, pc::sPCCStrengthCV, "0.2"},
+                 {"txtCoeff", 0, pc::sTensileA, "1.5"},
+                 {"txtCoeff", 1, pc::sTensileB, "0.5"},
+                 {"txtCoeff", 2, pc::sCompressiveA, "1.5"},
+                 {"txtCoeff", 3, pc::sCompressiveB, "0.5"},
+                 {"txtCoeff", 4, 0, "2.5"},
+                 {"txtCoeff", 5, 0, "2.5"}};
     for (const Case& c : cases) {
         changed.clear();
-        control<TextBox>(c.box, c.index)->setText("2.5");
+        control<TextBox>(c.box, c.index)->setText(c.value);
         if (c.id) {
-            EXPECT_EQ(pcc->GetPropValue(c.id).toString(), "2.5") << c.box << c.index;
+            EXPECT_EQ(pcc->GetPropValue(c.id).toString(), c.value) << c.box << c.index;
         } else {
             EXPECT_TRUE(changed.empty()) << c.box << c.index;
             EXPECT_TRUE(control<TextBox>(c.box, c.index)->isReadOnly());

@@ -185,6 +185,7 @@ TEST_F(GeneralForm, AFailingConversionWarnsOncePerRunAndLogsTheCause) {
     EXPECT_EQ(boxes.texts.size(), 3u);
     form.setClsTrafficLoading(traffic);
     EXPECT_EQ(boxes.texts.size(), 3u);
+    esals().selectAll();  // a count within the range (the digits typed so far would pass it)
     QTest::keyClicks(&esals(), "6");
     EXPECT_EQ(boxes.texts.size(), 4u);
 }

@@ -1,0 +1,89 @@
+#pragma once
+// The check of what is typed into a numeric input of a child form (a text box or a grid cell).
+// A text that is not a number in the program's regional format (en-US: "." decimals, no
+// grouping), an empty text, a fraction where the property holds whole numbers, or a value
+// outside the property's range is refused: nothing is stored, the input shows the last good
+// value again, and a message beside it (and in the status bar) says what is allowed, with the
+// limits in the unit the input shows ("Slab Thickness New must be between 4 and 20 in").
+//
+// The kit attaches an InputCheck to every text box it writes back into a property; the box's
+// Change reaches the form's handlers only for text the check accepts, and leaving the box or
+// pressing Return commits it. Grid forms call judgeTypedNumber from their AfterEdit handler
+// and showInputMessage near the edited cell.
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/core/PropertyRecords.h"
+
+class QWidget;
+
+namespace platform::forms {
+class TextBox;
+}
+namespace OVIGrid {
+class OVIGrid;
+}
+
+namespace kestravo3 {
+
+// A typed text judged against a property: accepted, or the message that tells what is allowed.
+struct TypedNumber {
+    bool accepted = true;
+    double value = 0;
+    std::string message;
+};
+
+// The property's record as the input's bound object gives it now (units change), or nothing
+// while no object is bound.
+using PropertyRecordSource = std::function<std::optional<kv3dom::tProperty>()>;
+
+// Judges a text typed for a property. Properties that hold no number (no numeric value type
+// nor numeric stored type) accept every text.
+TypedNumber judgeTypedNumber(const std::string& text, const kv3dom::tProperty& record);
+
+// Shows a refused input's message beside an area of a widget (its whole rectangle when area is
+// empty) and in the status bar; it goes when the user types again or after a while.
+void showInputMessage(QWidget& near, const QString& text, const QRect& area = {});
+// Hides the message shown for the widget, if any.
+void hideInputMessage(const QWidget& near);
+
+// Judges the text an edit left in a grid cell: true when accepted (or no record); otherwise the
+// message is shown beside the cell and the caller puts the stored value back.
+bool acceptGridCell(OVIGrid::OVIGrid& grid, int32_t row, int32_t col, const std::string& text,
+                    const std::optional<kv3dom::tProperty>& record);
+
+class InputCheck : public QObject {
+public:
+    InputCheck(platform::forms::TextBox& box, PropertyRecordSource record);
+
+    // Whether the box's present text may reach the form's handlers: accepted text, or the last
+    // good text put back after an edit that stored something.
+    bool accepts();
+    // Commits the box's text: true when accepted; otherwise the last good text is put back
+    // (through the box's Change, so the forms store it again) and the message is shown.
+    bool commit();
+    // Whether the box refused a text since the user last entered it, forgotten once asked: a
+    // command button whose press took the focus from a refused box does nothing on that click.
+    bool takeRefusal();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TypedNumber judge(const QString& text) const;
+
+    QPointer<platform::forms::TextBox> box_;
+    PropertyRecordSource record_;
+    QString good_;
+    bool restoring_ = false;
+    bool refused_ = false;
+    bool storedInEdit_ = false;  // a text of this edit reached the handlers
+};
+
+}  // namespace kestravo3

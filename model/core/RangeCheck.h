@@ -1,0 +1,26 @@
+#pragma once
+// The range test of one property value, shared by the strategy's validation and the input
+// forms' check of what is typed: the value is brought into the range unit and the check type,
+// then Long is tested strictly and Single with a tolerance; limits are shown in the property's
+// own unit.
+#include <cstdint>
+#include <string>
+
+#include "model/core/PropertyRecords.h"
+
+namespace kv3dom {
+
+// The type a property's range is tested in: iStoredDataType, or iDataType when that is 0.
+int32_t rangeCheckType(const tProperty& property);
+
+// Whether a value (in the property's unit) lies outside the property's range, tested in
+// checkType: Long (3) strictly, Single (4) more than 0.00001 beyond a limit; other types are
+// never out of range. Raises what the unit and type conversions raise.
+bool valueOutOfRange(const tProperty& property, int32_t checkType, const platform::automation::Variant& value);
+// The same test telling the side: -1 below vMin, 1 above vMax, 0 inside (or not tested).
+int rangeSide(const tProperty& property, int32_t checkType, const platform::automation::Variant& value);
+
+// A range limit (vMin or vMax, in iRangeUnit) as text in the property's own unit.
+std::string rangeLimitText(const tProperty& property, const platform::automation::Variant& limit);
+
+}  // namespace kv3dom
