@@ -518,6 +518,10 @@ void frm_MDI::buildContentsPane() {
     tvValidation_->setHeaderHidden(true);
     tvValidation_->setMouseTracking(true);
     tvValidation_->viewport()->installEventFilter(this);
+    // The validation pane takes the room its items need, the tree the rest.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(tvValidation_->model(), signal, this, [this] { picContents_Resize(); });
+    connect(tvValidation_->model(), &QAbstractItemModel::modelReset, this, [this] { picContents_Resize(); });
     picContents_->installEventFilter(this);
     picValidation_->installEventFilter(this);
     picValidation_->setMouseTracking(true);
@@ -557,14 +561,30 @@ void frm_MDI::ApplyBottomSplitter() {
     placeContentsTree();
 }
 
+int frm_MDI::validationTitleHeight() const { return std::max(18, lblValidation_->sizeHint().height()); }
+
+int frm_MDI::validationPaneNeed() const {
+    // The title and the rows of the items (up to eight, at most half the pane unless the user
+    // dragged it larger); an empty pane keeps its title and one row.
+    const int row = tvValidation_->fontMetrics().height() + 4;
+    const int base = validationTitleHeight() + 2 * tvValidation_->frameWidth() + 2;
+    const int items = tvValidation_->topLevelItemCount();
+    if (items == 0) return base + row;
+    if (splitters_.chosenBelow >= 0) return std::max(splitters_.chosenBelow, base + row);
+    return std::max(base + row, std::min(base + row * std::min(items, 8), picContents_->height() / 2));
+}
+
 void frm_MDI::picContents_Resize() {
-    splitters_.paneHeight = picContents_->height();
+    // The tree keeps at least three rows where the pane has the room.
+    const int treeMin = 3 * (tvContents_->fontMetrics().height() + 4) + 2 * tvContents_->frameWidth();
+    splitters_.fit(picContents_->height(), validationPaneNeed(), treeMin);
     ApplyTopSplitter();
     ApplyBottomSplitter();
     const int width = picValidation_->width();
-    lblValidation_->setGeometry(0, 0, width, 18);
-    cmdValidationClose_->setGeometry(width - 18, 0, 18, 18);
-    tvValidation_->setGeometry(0, 18, width, std::max(0, picValidation_->height() - 18));
+    const int title = validationTitleHeight();
+    lblValidation_->setGeometry(0, 0, width, title);
+    cmdValidationClose_->setGeometry(width - title, 0, title, title);
+    tvValidation_->setGeometry(0, title, width, std::max(0, picValidation_->height() - title));
 }
 
 void frm_MDI::ShowValidationWindow(bool show) {
@@ -716,6 +736,8 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frm_MDI::~frm_MDI() {
+    // The validation tree empties as the window's parts go: nothing is laid out any more.
+    if (tvValidation_) disconnect(tvValidation_->model(), nullptr, this, nullptr);
     if (gMainWindow == this) gMainWindow = nullptr;
     if (subclass_ && copyData_) {
         try {

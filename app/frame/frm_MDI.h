@@ -203,6 +203,9 @@ public:
     void ApplyTopSplitter();
     void ApplyBottomSplitter();
     void picContents_Resize();
+    // The validation pane's height for its items (pixels, its title included).
+    int validationPaneNeed() const;
+    int validationTitleHeight() const;
     // The contents tree between the parts of the pane that show.
     void placeContentsTree();
 

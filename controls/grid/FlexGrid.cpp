@@ -76,12 +76,14 @@ forms::HWnd FlexGrid::hWnd() const { return forms::windowHandle(view_.data()); }
 
 void FlexGrid::changed() {
     if (view_) view_->relayout();
+    CellsChanged.raise();
 }
 
 void FlexGrid::lookChanged() { changed(); }
 
 void FlexGrid::repaint() {
     if (view_) view_->update();
+    CellsChanged.raise();
 }
 
 void FlexGrid::checkRow(int32_t r) const {

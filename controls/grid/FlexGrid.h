@@ -299,6 +299,9 @@ public:
         mouseCol_ = c;
     }
     void notePaint() { ++paintCount_; }
+    // Raised when the cells changed (texts, sizes, look): a host that fits the grid to its texts
+    // fits it again.
+    platform::automation::Event<> CellsChanged;
     void changed();  // repaint and re-lay the scroll bars
     void repaint();  // a change of cell contents only
     void raiseScroll() { Scroll.raise(); }

@@ -250,14 +250,16 @@ void OVIGrid::ShowAllChecksGrid() {
 }
 
 bool OVIGrid::IsMouseOverCheck(const Variant& Row, const Variant& Col, float x, float y) const {
+    // Everything in the inner grid's cell twips, which grow with the form's font: the glyph
+    // keeps its size on screen, so its twips shrink by the same scale.
     const int32_t r = Row.toLong(), c = Col.toLong();
-    const double w = GlyphTwips, h = GlyphTwips;
+    const double w = GlyphTwips / flex_->cellScale(), h = w;
     const int a = flex_->ColAlignment(c);
-    const auto g = forms::geometryTwips(*flex_->widget());
-    double x0 = g.left + flex_->ColPos(c);
+    const QWidget& inner = *flex_->widget();
+    double x0 = flex_->cellTwipsF(inner.x()) + flex_->ColPos(c);
     if (a >= 3 && a <= 5) x0 += (flex_->ColWidth(c) - w) / 2;
     else if (a >= 6 && a <= 8) x0 += flex_->ColWidth(c) - w;
-    double y0 = g.top + flex_->RowPos(r);
+    double y0 = flex_->cellTwipsF(inner.y()) + flex_->RowPos(r);
     if (a == 1 || a == 4 || a == 7 || a == 9) y0 += (flex_->RowHeight(r) - h) / 2;
     else if (a == 2 || a == 5 || a == 8) y0 += flex_->RowHeight(r) - h;
     return x0 <= x && x <= x0 + w && y0 <= y && y <= y0 + h;

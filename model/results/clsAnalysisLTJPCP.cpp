@@ -133,7 +133,13 @@ void clsAnalysisLTJPCP::SetYAxisTitle() {
             else if (type == ltYDataRideIndex1)
                 title = name + (mode == ltValues ? "" : " Change") + " (" + iriUnit + ")";
             else if (type == ltYDataServiceability1) title = name + word + " (PSI)";
-            else title = name + word;
+            else {
+                // Cracking values are shown in their unit as well (a change keeps the bare title:
+                // a change of a percentage would read as the percentage change).
+                const int32_t unitId = propertyAt(type).iUnit;
+                const std::string unit = mode == ltValues && unitId > 0 ? unitText(unitId) : std::string();
+                title = name + word + (unit.empty() ? std::string() : " (" + unit + ")");
+            }
         }
     }
     c.axis(chart::AxisId::Y).Title()->SetText(title);

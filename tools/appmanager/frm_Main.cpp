@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/automation/Variant.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr int kPanelLeft = 1800;
 constexpr int kMargin = 60;
+constexpr int kDetailCaptionsWidth = 1392, kDetailGap = 48;  // the File Checker's details, designed
+constexpr int kEventDateLeft = 3240, kEventDateWidth = 2475, kDetailMargin = 60;  // the Event Log's, designed
 constexpr int kYes = 6;
 constexpr int kYesNo = 4;
 
@@ -157,7 +160,7 @@ frm_Main::frm_Main()
         const char* text;
     };
     for (const LabelPlace& l :
-         {LabelPlace{1, 540, 300, 2500, 240, ""}, LabelPlace{3, 3240, 300, 2475, 240, "Date:"},
+         {LabelPlace{1, 540, 300, 2500, 240, ""}, LabelPlace{3, kEventDateLeft, 300, kEventDateWidth, 240, "Date:"},
           LabelPlace{4, 180, 600, 5400, 480, "Source:"}, LabelPlace{5, 180, 1320, 5400, 240, "Number:"},
           LabelPlace{6, 180, 1620, 5400, 240, "DLL Error Number:"}}) {
         lblEL_[l.index] = new QLabel(QString::fromLatin1(l.text), fraEL_);
@@ -199,7 +202,7 @@ frm_Main::frm_Main()
     bold.setUnderline(true);
     lblFC_[1]->setFont(bold);
     place(lblFC_[1], 0, 3060, 1200, 240);
-    place(lblFC_[0], 0, 3360, 1392, 2172);
+    place(lblFC_[0], 0, 3360, kDetailCaptionsWidth, 2172);
     place(lblFC_[2], 1440, 3360, 4272, 2232);
 }
 
@@ -228,10 +231,10 @@ void frm_Main::ensureLoaded() {
 
 void frm_Main::Form_Load() {
     for (QWidget* panel : picture1_) platform::forms::moveTwips(*panel, kPanelLeft, 0);
-    Picture1_Resize(SEventLog);  // the panels' first size reaches their controls
-    Picture1_Resize(SFileChecker);
     lblFC_[0]->setText(
         shown(joined(std::vector<std::string>(std::begin(kFileDetailCaptions), std::end(kFileDetailCaptions)))));
+    Picture1_Resize(SEventLog);  // the panels' first size reaches their controls (and the captions' width)
+    Picture1_Resize(SFileChecker);
     platform::system::yieldEvents();
     const auto& manager = appState().manager;
     watchOn_ = manager && !manager->sProject().empty();
@@ -287,10 +290,21 @@ void frm_Main::Picture1_Resize(int index) {
         const TwipRect frame = platform::forms::geometryTwips(*fraEL_);
         mod_Main::ResizeControl(*txtEVDescription_, static_cast<float>(frame.width - left(txtEVDescription_) - kMargin),
                                 static_cast<float>(frame.height - top(txtEVDescription_) - kMargin));
+        placeEventTexts();
     } else if (index == SFileChecker) {
         mod_Main::ResizeControl(*lboxFCFile_, static_cast<float>(panel.width - left(lboxFCFile_) - kMargin), -1);
+        // The captions take the width their longest line needs at the window's font, and the
+        // values start the designed gap to their right.
+        const TwipRect captions = platform::forms::geometryTwips(*lblFC_[0]);
+        const int captionsWidth =
+            std::max(kDetailCaptionsWidth, platform::forms::pixelsToTwips(lblFC_[0]->sizeHint().width()));
+        platform::forms::setGeometryTwips(*lblFC_[0], {captions.left, captions.top, captionsWidth, captions.height});
+        const TwipRect values = platform::forms::geometryTwips(*lblFC_[2]);
+        platform::forms::setGeometryTwips(
+            *lblFC_[2], {captions.left + captionsWidth + kDetailGap, values.top, values.width, values.height});
         for (QLabel* label : {lblFC_[0], lblFC_[2]})
-            mod_Main::ResizeControl(*label, static_cast<float>(panel.width - left(label) - kMargin),
+            mod_Main::ResizeControl(*label, static_cast<float>(label == lblFC_[0] ? captionsWidth
+                                                                                   : panel.width - left(label) - kMargin),
                                     static_cast<float>(panel.height - top(label) - kMargin));
     }
 }
@@ -374,6 +388,23 @@ void frm_Main::lboxEvent_Click() {
     lblEL_[4]->setText(shown("Source: " + event->sSource()));
     lblEL_[5]->setText(shown("Number: " + std::to_string(event->iNumber())));
     lblEL_[6]->setText(shown("DLL Error Number: " + std::to_string(event->iLastDLLError())));
+    placeEventTexts();
+}
+
+void frm_Main::placeEventTexts() {
+    // The date keeps to the frame's right edge and takes the width its text needs (never less
+    // than designed, never over the type beside it); the lines below reach the frame's right.
+    const TwipRect frame = platform::forms::geometryTwips(*fraEL_);
+    const int right = frame.width - kDetailMargin;
+    const TwipRect date = platform::forms::geometryTwips(*lblEL_[3]);
+    const TwipRect type = platform::forms::geometryTwips(*lblEL_[1]);
+    const int width = std::max(kEventDateWidth, platform::forms::pixelsToTwips(lblEL_[3]->sizeHint().width()));
+    const int left = std::max(type.left + type.width + kDetailMargin, std::min(kEventDateLeft, right - width));
+    platform::forms::setGeometryTwips(*lblEL_[3], {left, date.top, width, date.height});
+    for (int i : {4, 5, 6}) {
+        const TwipRect r = platform::forms::geometryTwips(*lblEL_[i]);
+        platform::forms::setGeometryTwips(*lblEL_[i], {r.left, r.top, std::max(0, right - r.left), r.height});
+    }
 }
 
 void frm_Main::blankEventDetails() {

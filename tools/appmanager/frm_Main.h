@@ -71,6 +71,7 @@ public:
     // Handlers, as the forms toolkit names them.
     void Option1_Click(int index);
     void Form_Resize();
+    void placeEventTexts();
     void Picture1_Resize(int index);
     void lboxEvent_Click();
     void cmdEvent_Click(int index);

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "platform/automation/ComError.h"
@@ -84,6 +86,9 @@ constexpr Placement kLayout[] = {
     {"Label11", {780, 4200, 2800, 255}},          {"lvResults", {15, 4440, 9420, 2880}},
 };
 constexpr int kTitleColumnTwips = 5400;
+// The search fields' columns as designed (twips): captions, fields, buttons and the browser.
+constexpr int kCaptionsLeft = 120, kCaptionGap = 60, kFieldsLeft = 1800, kFieldsWidth = 2592, kSearchButtonStep = 1380,
+              kBrowserGap = 228;
 
 // The toolbar: key, caption (trailing blanks kept), tooltip, picture key; "" caption for none.
 struct ToolbarButtonDef {
@@ -630,8 +635,10 @@ void frm_Main::ToolbarButtonClick(const std::string& key) {
     } else if (key == "update") {
         UpdateDatabase();
         LoadCategories();
+        layoutForm();  // the names may need other widths
     } else if (key == "reload") {
         if (OpenDatabase()) LoadCategories();
+        layoutForm();
     }
 }
 
@@ -641,8 +648,34 @@ void frm_Main::showBox(const std::string& prompt, int32_t flags) {
     ovutillib::showMessageBox(prompt, flags, kBoxTitle);
 }
 
+void frm_Main::layoutSearchFields() {
+    using namespace platform::forms;
+    // The captions' column as wide as its longest caption, the fields' column as wide as the
+    // longest project or category name (its check box and a scroll bar beside it); the browser
+    // starts the designed gap right of the fields.
+    int captions = 0;
+    for (QLabel* label : lblSearchFields) captions = std::max(captions, pixelsToTwips(label->sizeHint().width()));
+    const int fieldsLeft = std::max(kFieldsLeft, kCaptionsLeft + captions + kCaptionGap);
+    int fieldsWidth = kFieldsWidth;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (QListWidget* list : {lboxProjects, lboxCategories})
+        if (list->count() > 0)
+            fieldsWidth = std::max(fieldsWidth,
+                                   pixelsToTwips(list->sizeHintForColumn(0) + 2 * list->frameWidth() + bar + 2));
+    for (QWidget* field : std::initializer_list<QWidget*>{lboxProjects, lboxCategories, txtTitle, txtAuthor, txtKeywords}) {
+        const TwipRect r = geometryTwips(*field);
+        setGeometryTwips(*field, {fieldsLeft, r.top, fieldsWidth, r.height});
+    }
+    for (int i = 0; i < 2; ++i)
+        moveTwips(*cmdSearch[static_cast<std::size_t>(i)], fieldsLeft + i * kSearchButtonStep,
+                  geometryTwips(*cmdSearch[static_cast<std::size_t>(i)]).top);
+    const TwipRect browser = geometryTwips(*WebBrowser1);
+    setGeometryTwips(*WebBrowser1, {fieldsLeft + fieldsWidth + kBrowserGap, browser.top, browser.width, browser.height});
+}
+
 void frm_Main::layoutForm() {
     using namespace platform::forms;
+    layoutSearchFields();
     Toolbar1->setGeometry(0, 0, width(), kToolbarHeightPx);
     const int statusHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
@@ -651,6 +684,8 @@ void frm_Main::layoutForm() {
     ResizeControl(*lvResults, inner - geometryTwips(*lvResults).left - 12,
                   geometryTwips(*StatusBar1).top - geometryTwips(*lvResults).top);
     const int listWidth = geometryTwips(*lvResults).width;
+    // The title takes three fifths of a list grown past its design, the authors the rest.
+    lvResults->setColumnWidth(0, twipsToPixels(std::max(kTitleColumnTwips, (listWidth - 360) * 3 / 5)));
     const int firstColumn = pixelsToTwips(lvResults->columnWidth(0));
     if (listWidth - firstColumn > 400) lvResults->setColumnWidth(1, twipsToPixels(listWidth - firstColumn - 360));
 }

@@ -107,6 +107,7 @@ protected:
 private:
     void createControls();
     void createToolbar();
+    void layoutSearchFields();
     void layoutForm();
     void txtAuthorChange();
     void applySort();

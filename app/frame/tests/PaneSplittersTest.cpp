@@ -59,5 +59,37 @@ TEST(Kv3PaneSplittersTest, TheTopLimitIsTheBottomSplittersPlaceAlsoWhileItIsHidd
     EXPECT_EQ(s.topTop, 140);
 }
 
+TEST(Kv3PaneSplittersTest, AResizedPaneGivesTheTreeTheRoomTheValidationPaneDoesNotNeed) {
+    PaneSplitters s = pane();
+    // Enlarged: the validation pane below keeps its 60 pixels, the tree grows.
+    s.fit(900, 60, 50);
+    EXPECT_EQ(s.bottomTop, 900 - 4 - 60);
+    EXPECT_EQ(s.topTop, 100);
+    // Smaller: the list gives up room before the tree gets less than its minimum, down to its limit.
+    s.fit(200, 60, 50);
+    EXPECT_EQ(s.bottomTop, 200 - 4 - 60);
+    EXPECT_EQ(s.topTop, 136 - 4 - 50);
+    s.fit(120, 60, 50);
+    EXPECT_EQ(s.topTop, 25);
+    EXPECT_EQ(s.bottomTop, 25 + 4 + 50);  // then the validation pane gives up room
+    // Never past the drag limits: 6 above the pane's bottom, 12 below the top splitter.
+    s.fit(60, 0, 0);
+    EXPECT_EQ(s.bottomTop, 60 - 4 - 6);
+    s.fit(30, 0, 0);
+    EXPECT_EQ(s.bottomTop, s.topTop + 12);
+}
+
+TEST(Kv3PaneSplittersTest, ADraggedValidationPaneHeightIsKept) {
+    PaneSplitters s = pane();
+    s.beginTop(0);
+    s.dragTop(10);
+    s.end();
+    EXPECT_EQ(s.chosenBelow, -1);  // the top splitter chooses nothing below
+    s.beginBottom(500);
+    s.dragBottom(450);  // 250: 146 below
+    s.end();
+    EXPECT_EQ(s.chosenBelow, 400 - 250 - 4);
+}
+
 }  // namespace
 }  // namespace kestravo3

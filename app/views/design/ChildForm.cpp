@@ -1,6 +1,7 @@
 #include "app/views/design/ChildForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyle>
 #include <QStylePainter>
 
 #include <algorithm>
@@ -105,21 +108,6 @@ protected:
     }
 };
 
-// Kinds whose size follows their text or their contents (never stretched by the form).
-bool sizesItself(ControlKind kind) {
-    switch (kind) {
-    case ControlKind::Label:
-    case ControlKind::OptionButton:
-    case ControlKind::CheckBox:
-    case ControlKind::CommandButton:
-    case ControlKind::UnitSelector:
-    case ControlKind::Frame:
-    case ControlKind::BorderlessFrame:
-    case ControlKind::PictureBox: return true;
-    default: return false;
-    }
-}
-
 bool growsWithCaption(ControlKind kind) {
     return kind == ControlKind::Label || kind == ControlKind::OptionButton || kind == ControlKind::CheckBox ||
            kind == ControlKind::CommandButton;
@@ -161,33 +149,42 @@ void ChildForm::setMinimumTwips(float minWidth, float minHeight) {
 }
 
 void ChildForm::stretchToEdges(QWidget& control, float minWidth, float minHeight) {
+    // At the form's minimum the control ends at the minimum's edges, where the main window's
+    // scrolling still reaches it.
     const auto place = forms::geometryTwips(control);
+    const auto within = [](float minimum, int start) { return minimum < 0 ? minimum : std::max(0.0f, minimum - start); };
     ResizeControl(control, static_cast<float>(forms::pixelsToTwips(width()) - place.left),
-                  static_cast<float>(forms::pixelsToTwips(height()) - place.top), minWidth, minHeight);
+                  static_cast<float>(forms::pixelsToTwips(height()) - place.top), within(minWidth, place.left),
+                  within(minHeight, place.top));
 }
 
 QSize ChildForm::controlsExtent() const {
-    // A control that needs more room than designed at this font (one that widens itself to its
-    // text) still fits in the minimum size: the right and bottom edges of the shown controls that
-    // grew past their designed size.
+    // The minimum size holds what the form shows: the edges of controls that grew past their
+    // designed size (a caption wider than its label) or were moved along by one that grew, and,
+    // at a font larger than the design's, of every shown control (the designed minimum was measured with the
+    // controls at their designed places).
     int right = 0;
     int bottom = 0;
+    const bool larger = scale_ > 1.0;
     for (const Placed& p : placed_) {
         if (!p.widget || p.widget->parentWidget() != this || !p.widget->isVisibleTo(this)) continue;
-        if (!sizesItself(p.kind)) continue;  // a chart the form stretches is no minimum
+        if (p.kind == ControlKind::TabButton) continue;
         const QRect g = p.widget->geometry();
-        const QRect designed = forms::toPixels(
-            {scaled(p.design.left), scaled(p.design.top), scaled(p.design.width), scaled(p.design.height)});
-        if (g.width() > designed.width() + 1) right = std::max(right, g.right() + 1);
-        if (g.height() > designed.height() + 1) bottom = std::max(bottom, g.bottom() + 1);
-    }
-    for (const Placed& p : placed_) {
+        const QRect designed = forms::toPixels({scaled(p.design.left), scaled(p.design.top),
+                                                scaled(p.design.width + p.grownWidth), scaled(p.design.height)});
+        if (p.kind == ControlKind::Chart || p.kind == ControlKind::Grid) {
+            // Stretched to the form's edges by the form (never below the minimum it gives them):
+            // at a larger font, or grown for its texts, their designed size (and growth).
+            if (larger || p.grownWidth > 0) {
+                right = std::max(right, g.x() + designed.width());
+                bottom = std::max(bottom, g.y() + designed.height());
+            }
+            continue;
+        }
+        if (larger || g.width() > designed.width() + 1) right = std::max(right, g.right() + 1);
+        if (larger || g.height() > designed.height() + 1) bottom = std::max(bottom, g.bottom() + 1);
         // A control moved along to make room keeps its designed width beyond its new place.
-        if (!p.widget || p.widget->parentWidget() != this || !p.widget->isVisibleTo(this)) continue;
-        const QRect designed = forms::toPixels(
-            {scaled(p.design.left), scaled(p.design.top), scaled(p.design.width), scaled(p.design.height)});
-        const int x = p.widget->x();
-        if (x > designed.x() + 1) right = std::max(right, x + designed.width());
+        if (g.x() > designed.x() + 1) right = std::max(right, g.x() + designed.width());
     }
     return {forms::pixelsToTwips(right), forms::pixelsToTwips(bottom)};
 }
@@ -249,6 +246,18 @@ void ChildForm::setDesignHeight(QWidget& control, int height) {
         placeDesigned(control, p.design);
         return;
     }
+}
+
+void ChildForm::placeByCode(QWidget& control, const forms::TwipRect& design, ControlKind kind) {
+    for (Placed& p : placed_)
+        if (p.widget == &control) {
+            p.design = design;
+            placeDesigned(control, design);
+            return;
+        }
+    placed_.push_back({&control, design, kind});
+    placeDesigned(control, design);
+    if (kind == ControlKind::Grid) watchGridTexts(control);
 }
 
 int ChildForm::designTop(const QWidget& control) const {
@@ -405,6 +414,7 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
         controls_.add(entry);
         if (selector) selectors_.emplace_back(entry, selector);
         placed_.push_back({w, {row.left, row.top, row.width, row.height}, row.kind});
+        if (row.kind == ControlKind::Grid) watchGridTexts(*w);
     }
     applyScale();
 }
@@ -412,11 +422,71 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
 void ChildForm::applyScale() {
     for (const Placed& p : placed_) {
         if (!p.widget) continue;
-        placeDesigned(*p.widget, p.design);
+        placeDesigned(*p.widget, {p.design.left, p.design.top, p.design.width + p.grownWidth, p.design.height});
         growCaption(*p.widget, p.kind);
     }
     scaleGrids();
+    fitGrids();
     makeRoomRight();
+}
+
+void ChildForm::fitToTexts() {
+    // Nothing goes back to its designed place here (forms stretch and move controls by code):
+    // captions and grids only grow, and their neighbours move along.
+    fitQueued_ = false;
+    for (const Placed& p : placed_)
+        if (p.widget) growCaption(*p.widget, p.kind);
+    fitGrids();
+    makeRoomRight();
+}
+
+namespace {
+// The inner grid's view of a grid's surface (the surface itself for a bare view).
+OVIGrid::FlexGridView* gridViewOf(QWidget* surface) {
+    if (auto* view = dynamic_cast<OVIGrid::FlexGridView*>(surface)) return view;
+    return surface ? surface->findChild<OVIGrid::FlexGridView*>() : nullptr;
+}
+}  // namespace
+
+void ChildForm::watchGridTexts(QWidget& surface) {
+    // New texts in a grid are fitted once the present events have run.
+    OVIGrid::FlexGridView* view = gridViewOf(&surface);
+    if (!view || !view->grid()) return;
+    gridConnections_.push_back(view->grid()->CellsChanged.connect([this] {
+        if (fitQueued_ || !loaded_) return;
+        fitQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] { fitToTexts(); }, Qt::QueuedConnection);
+    }));
+}
+
+void ChildForm::fitGrids() {
+    // Every row's texts widen their columns (and wrapped ones their rows). A grid whose columns
+    // fitted beside its vertical scroll bar before goes on fitting: it widens by their growth,
+    // kept in designed twips for later font changes.
+    for (Placed& p : placed_) {
+        OVIGrid::FlexGridView* view = p.kind == ControlKind::Grid ? gridViewOf(p.widget.data()) : nullptr;
+        if (!view || !view->grid()) continue;
+        OVIGrid::FlexGrid& g = *view->grid();
+        const auto columnsPx = [&g] {
+            int w = 0;
+            for (int32_t c = 0; c < g.Cols(); ++c) w += g.colWidthPx(c);
+            return w;
+        };
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const bool fitted = columnsPx() + 2 * g.framePx() + bar <= view->width();
+        for (int32_t r = 0; r < g.Rows(); ++r) g.fitRowToText(r);
+        if (!g.Redraw()) continue;
+        const int wanted = columnsPx() + 2 * g.framePx() + bar;
+        if (!fitted || wanted <= view->width()) continue;
+        // The surface around the inner grid grows by what the inner grid lacks.
+        QWidget& surface = *p.widget;
+        const int surfaceWanted = surface.width() + wanted - view->width();
+        const int designedPx = forms::twipsToPixels(scaled(p.design.width));
+        p.grownWidth = std::max(
+            p.grownWidth, static_cast<int>(std::ceil(forms::pixelsToTwips(surfaceWanted - designedPx) / scale_)));
+        const int width = forms::twipsToPixels(scaled(p.design.width + p.grownWidth));
+        if (width > surface.width()) surface.resize(width, surface.height());
+    }
 }
 
 void ChildForm::scaleGrids() {
@@ -484,13 +554,35 @@ void ChildForm::fitContainers() {
 void ChildForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     scaleGrids();
-    makeRoomRight();  // the controls inside have taken their sizes by now
+    fitToTexts();  // the controls inside have taken their sizes and lists their items by now
 }
 
 void ChildForm::growCaption(QWidget& w, ControlKind kind) {
-    if (!growsWithCaption(kind)) return;
-    if (auto* l = qobject_cast<QLabel*>(&w); l && l->wordWrap()) return;
-    const int wanted = w.sizeHint().width();
+    int wanted = 0;
+    if (growsWithCaption(kind)) {
+        if (auto* l = qobject_cast<QLabel*>(&w); l && l->wordWrap()) return;
+        wanted = w.sizeHint().width();
+    } else if (kind == ControlKind::Frame) {
+        // A frame's caption in its border, with the border's corners beside it.
+        auto* frame = qobject_cast<forms::Frame*>(&w);
+        if (!frame || frame->title().isEmpty()) return;
+        const QFontMetrics fm(frame->font());
+        wanted = fm.horizontalAdvance(frame->title()) + 2 * fm.averageCharWidth() + 4;
+    } else if (kind == ControlKind::ComboBox) {
+        // Every item of a list shows whole (its arrow and frame beside it).
+        auto* combo = qobject_cast<QComboBox*>(&w);
+        if (!combo || combo->count() == 0) return;
+        QStyleOptionComboBox o;
+        o.initFrom(combo);
+        o.editable = combo->isEditable();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo);
+        const QFontMetrics fm(combo->font());
+        int text = 0;
+        for (int i = 0; i < combo->count(); ++i) text = std::max(text, fm.horizontalAdvance(combo->itemText(i)));
+        wanted = combo->width() - field.width() + text + (combo->isEditable() ? 6 : 4);
+    } else {
+        return;
+    }
     if (wanted > w.width()) w.resize(wanted, w.height());
 }
 

@@ -135,6 +135,10 @@ public:
     void setDesignHeight(QWidget& control, int height);
     // The designed top of a control of the table (its Top at the design font).
     int designTop(const QWidget& control) const;
+    // A control the form made itself (a result grid placed by code), placed at a designed place
+    // and from then on laid out like the table's controls: scaled with the font, a grid's columns
+    // fitted to their texts, moved along by a neighbour that grew.
+    void placeByCode(QWidget& control, const platform::forms::TwipRect& design, ControlKind kind);
 
     // Runs an event handler: an error escaping it is logged with the handler's name as the source
     // and goes no further.
@@ -148,8 +152,9 @@ protected:
     // A new minimum size (twips at the form's present font), for a form whose minimum follows
     // its contents.
     void setMinimumTwips(float minWidth, float minHeight);
-    // A control (a chart) resized to reach the right and bottom edges of the form, never below
-    // the minimums (twips; -1 or less: none) and keeping its Left and Top (ResizeControl).
+    // A control (a chart) resized to reach the right and bottom edges of the form, never short
+    // of the edges of the form's minimum size given (twips; -1 or less: none), keeping its Left
+    // and Top (ResizeControl).
     void stretchToEdges(QWidget& control, float minWidth, float minHeight);
 
     // Saves mbWriteBack and clears it for its lifetime (a refresh).
@@ -301,6 +306,10 @@ protected:
 
     // Lays out the table's rows (once, in Form_Load).
     void layoutControls(std::span<const ControlRow> rows);
+    // The layout pass once more, after the form changed texts (a result grid filled, a caption
+    // written): grids' columns take the width their texts need, captions theirs, and the
+    // neighbours move along.
+    void fitToTexts();
 
     // What each form adds.
     virtual void Form_Load() {}
@@ -320,6 +329,7 @@ private:
         QPointer<QWidget> widget;
         platform::forms::TwipRect design;
         ControlKind kind;
+        int grownWidth = 0;  // designed twips a grid grew by for its columns' texts
     };
     void applyScale();
     void fitContainers();
@@ -327,6 +337,8 @@ private:
     // label, a frame that grew) along, so that nothing covers it; then the containers grow.
     void makeRoomRight();
     void scaleGrids();
+    void fitGrids();
+    void watchGridTexts(QWidget& surface);
     void shiftRightNeighbours();
     void growCaption(QWidget& w, ControlKind kind);
     void onTabButtonFocus(Qt::FocusReason reason);
@@ -344,6 +356,8 @@ private:
     std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
     std::vector<std::pair<std::string, std::shared_ptr<OVIGrid::OVIGrid>>> grids_;
     std::vector<std::pair<QPointer<QObject>, InputCheck*>> inputChecks_;
+    bool fitQueued_ = false;
+    std::vector<platform::automation::Event<>::Connection> gridConnections_;
 };
 
 // A refreshed Boolean property: True only for a value that reads as True (Empty and Null do not).

@@ -142,9 +142,10 @@ void frm_WeatherData::Form_Unload() { mo_Environment.release(); }
 void frm_WeatherData::Form_Resize() {
     QWidget* c = controlWidget("chartMonthlyData");
     const auto place = platform::forms::geometryTwips(*c);
+    // At the form's minimum size the chart ends inside it, where scrolling reaches.
     ResizeControl(*c, static_cast<float>(platform::forms::pixelsToTwips(width()) - place.left - 12),
-                  static_cast<float>(platform::forms::pixelsToTwips(height()) - place.top - 12), xMinWidth() - 300,
-                  xMinHeight() - 4200);
+                  static_cast<float>(platform::forms::pixelsToTwips(height()) - place.top - 12), xMinWidth() - scaled(300),
+                  xMinHeight() - static_cast<float>(place.top) - 12);
 }
 
 void frm_WeatherData::setClsEnvironment(std::shared_ptr<kv3dom::clsProjectEnv> environment) {

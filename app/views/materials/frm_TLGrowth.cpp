@@ -30,13 +30,14 @@ constexpr int32_t kDefGrowthPlotTypes = 14;
 constexpr int32_t kLogistic = 3;
 constexpr int32_t kAnnualPlot = 1;
 
+// The formula pictures end above the growth rate's box, clear of its "%".
 constexpr ControlRow kControls[] = {
     {"cmdTab", -1, ControlKind::TabButton, nullptr, -240, 0, 84, 192},
     {"Label1", 0, ControlKind::Label, nullptr, 120, 180, 1212, 192, "Growth Function:", kTransparent},
     {"cboGrowthFunction", -1, ControlKind::ComboBox, nullptr, 1620, 120, 1752, 288},
-    {"imgGrowth", 0, ControlKind::PictureBox, nullptr, 3480, 120, 3300, 600, nullptr, kHidden},
-    {"imgGrowth", 1, ControlKind::PictureBox, nullptr, 3480, 120, 3300, 600, nullptr, kHidden},
-    {"imgGrowth", 2, ControlKind::PictureBox, nullptr, 3480, 120, 3300, 600, nullptr, kHidden},
+    {"imgGrowth", 0, ControlKind::PictureBox, nullptr, 3480, 120, 3300, 516, nullptr, kHidden},
+    {"imgGrowth", 1, ControlKind::PictureBox, nullptr, 3480, 120, 3300, 516, nullptr, kHidden},
+    {"imgGrowth", 2, ControlKind::PictureBox, nullptr, 3480, 120, 3300, 516, nullptr, kHidden},
     {"Label1", 3, ControlKind::Label, nullptr, 120, 696, 1620, 192, "Annual Growth Rate (r):", kTransparent},
     {"txtGrowth", 1, ControlKind::TextBox, nullptr, 2700, 636, 675, 285},
     {"Label1", 10, ControlKind::Label, nullptr, 3480, 660, 240, 192, "%", kTransparent},

@@ -29,7 +29,7 @@ void ComparisonAnalysisForm::setClsComparison(std::shared_ptr<kv3dom::clsCompari
     }
     LoadAllData();
     if (comparison_) FillResults();
-    fitHeadings();  // the headings are the compared strategies' titles
+    fitToTexts();  // the headings are the compared strategies' titles
 }
 
 void ComparisonAnalysisForm::Form_Unload() {

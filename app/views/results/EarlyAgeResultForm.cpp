@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QStyle>
 
 #include "app/frame/services/mod_Utililty.h"
 #include "model/core/PropertyTableObject.h"
@@ -45,80 +44,13 @@ std::shared_ptr<OVIGrid::OVIGrid> EarlyAgeResultForm::placeGrid(const platform::
     auto grid = std::make_shared<OVIGrid::OVIGrid>();
     QWidget* surface = grid->widget();
     surface->setParent(this);
-    placeDesigned(*surface, place);
+    placeByCode(*surface, place, ControlKind::Grid);
     surface->show();
     moreGrids_.push_back(grid);
-    morePlaces_.push_back(place);
     return grid;
 }
 
-void EarlyAgeResultForm::Form_FontScaled() {
-    if (grid_ && grid_->widget()) placeDesigned(*grid_->widget(), gridPlace_);
-    for (std::size_t i = 0; i < moreGrids_.size(); ++i)
-        if (QWidget* surface = moreGrids_[i]->widget()) placeDesigned(*surface, morePlaces_[i]);
-    fitHeadings();
-    keepGridsClearOfFrames();
-    Form_Resize();
-}
-
-void EarlyAgeResultForm::showEvent(QShowEvent* event) {
-    ChildForm::showEvent(event);
-    fitHeadings();
-    keepGridsClearOfFrames();
-}
-
-void EarlyAgeResultForm::fitHeadings() {
-    if (grid_) fitHeadingsOf(*grid_, gridPlace_);
-    for (std::size_t i = 0; i < moreGrids_.size(); ++i) fitHeadingsOf(*moreGrids_[i], morePlaces_[i]);
-}
-
-void EarlyAgeResultForm::fitHeadingsOf(OVIGrid::OVIGrid& grid, const platform::forms::TwipRect& place) {
-    OVIGrid::FlexGrid& g = grid.flex();
-    const auto columnsPx = [&g] {
-        int w = 0;
-        for (int32_t c = 0; c < g.Cols(); ++c) w += g.colWidthPx(c);
-        return w;
-    };
-    const int before = columnsPx();
-    for (int32_t r = 0; r < g.FixedRows() && r < g.Rows(); ++r) g.fitRowToText(r);
-    const int grown = columnsPx() - before;
-    // Columns that fitted beside a vertical scroll bar before they grew go on fitting: the grid
-    // widens by their growth (kept in designed twips for later font changes), within the form.
-    QWidget* view = g.widget();
-    int32_t& widened = widenedTwips_[&grid];
-    if (grown > 0 && view &&
-        before + 2 * g.framePx() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) <= view->width())
-        widened =
-            std::max(widened, static_cast<int32_t>(std::ceil(platform::forms::pixelsToTwips(grown) / fontScale())));
-    QWidget* surface = grid.widget();
-    const int width =
-        std::min(platform::forms::twipsToPixels(scaled(place.width + widened)), this->width() - surface->x());
-    if (widened > 0 && width > surface->width()) surface->resize(width, surface->height());
-}
-
-void EarlyAgeResultForm::keepGridsClearOfFrames() {
-    std::vector<QRect> taken;
-    for (const auto& c : Controls())
-        if (c.widget && c.typeName == "Frame" && c.widget->parentWidget() == this && c.widget->isVisibleTo(this))
-            taken.push_back(c.widget->geometry());
-    std::vector<QWidget*> surfaces;
-    if (grid_ && grid_->widget()) surfaces.push_back(grid_->widget());
-    for (const auto& g : moreGrids_)
-        if (g->widget()) surfaces.push_back(g->widget());
-    std::stable_sort(surfaces.begin(), surfaces.end(),
-                     [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-    // The designed distance between a frame and the grid beside it.
-    const int gap = platform::forms::twipsToPixels(scaled(48));
-    for (QWidget* surface : surfaces) {
-        const QRect place = surface->geometry();
-        int left = place.left();
-        for (const QRect& t : taken)
-            if (t.left() < place.left() && t.right() >= left && t.bottom() >= place.top() && t.top() <= place.bottom())
-                left = std::max(left, t.right() + 1 + gap);
-        if (left != place.left()) surface->move(left, place.top());
-        taken.push_back(surface->geometry());
-    }
-}
+void EarlyAgeResultForm::Form_FontScaled() { Form_Resize(); }
 
 platform::chart::ChartWidget* EarlyAgeResultForm::chartAnalysis() const {
     return control<platform::chart::ChartWidget>(chartName());
@@ -127,7 +59,7 @@ platform::chart::ChartWidget* EarlyAgeResultForm::chartAnalysis() const {
 void EarlyAgeResultForm::loadResultParts() {
     QWidget* surface = grid_->widget();
     surface->setParent(this);
-    placeDesigned(*surface, gridPlace_);
+    placeByCode(*surface, gridPlace_, ControlKind::Grid);
     surface->show();
     QObject::connect(chartAnalysis(), &platform::chart::ChartWidget::mouseMoved, this,
                      [this](int button, int shift, double x, double y) {
@@ -142,7 +74,8 @@ void EarlyAgeResultForm::stretchChart() {
     const auto top = static_cast<float>(platform::forms::pixelsToTwips(chart->y()));
     const auto width = static_cast<float>(platform::forms::pixelsToTwips(this->width())) - left;
     const auto height = static_cast<float>(platform::forms::pixelsToTwips(this->height())) - top;
-    ResizeControl(*chart, width, height, xMinWidth(), xMinHeight() - top);
+    // At the form's minimum size the chart ends at its edges, where scrolling reaches.
+    ResizeControl(*chart, width, height, xMinWidth() - left, xMinHeight() - top);
     if (tip_) tip_->ResetParentArea();
 }
 

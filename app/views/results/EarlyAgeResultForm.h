@@ -2,7 +2,6 @@
 // The base of the early-age result pages: a child form with a result grid (its series headings
 // carry colour swatches), a chart drawn by the result object and the chart's point tooltip.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +43,6 @@ protected:
     }
     void setSeriesHeading(OVIGrid::OVIGrid& grid, int32_t col, const std::string& text, const char* swatch);
     void releaseTip() { tip_.reset(); }
-    // Every grid's heading rows grown until their captions show whole in the form's font (the
-    // designed sizes were measured in a narrower font); run after the grids are set up.
-    void fitHeadings();
-    void fitHeadingsOf(OVIGrid::OVIGrid& grid, const platform::forms::TwipRect& place);
     // A further grid of the page (a legend, a distribution), placed at its designed place.
     std::shared_ptr<OVIGrid::OVIGrid> placeGrid(const platform::forms::TwipRect& place);
     // A mouse move for the tip of the curve nearest the mouse (focus code 3): nothing while a
@@ -61,11 +56,8 @@ protected:
     virtual std::shared_ptr<ovutillib::clsOVTooltip> createTip(QWidget& chart) { return createPointTip(chart); }
     // The name of the chart control in the form's table.
     virtual const char* chartName() const { return "chartAnalysis"; }
-    // The grids placed by code move to their designed places at the new font, as the table's
-    // controls do, then the page is stretched again.
+    // The page is stretched again at a new font (the kit has placed and fitted the grids).
     void Form_FontScaled() override;
-    // Once shown (the table's frames have grown to their captions by then), the grids keep clear.
-    void showEvent(QShowEvent* event) override;
 
     bool optionSelected(const char* name, int index) const;
     bool checked(const char* name) const;
@@ -78,15 +70,8 @@ protected:
     std::shared_ptr<ovutillib::clsOVTooltip> tip_;
 
 private:
-    // A grid placed by code is not among the table's controls, which the kit moves aside: where a
-    // frame of the table grew with its captions (a larger font) past a grid's left, the grid moves
-    // right of it, and so does a grid that one moved onto.
-    void keepGridsClearOfFrames();
-
     platform::forms::TwipRect gridPlace_;
     std::vector<std::shared_ptr<OVIGrid::OVIGrid>> moreGrids_;
-    std::vector<platform::forms::TwipRect> morePlaces_;        // the designed place of each further grid
-    std::map<const OVIGrid::OVIGrid*, int32_t> widenedTwips_;  // a grid's growth for its headings
 };
 
 // Grid alignments and the hit test's region of the plot area.

@@ -148,6 +148,9 @@ void frm_AnalysisLTJPCP::Form_Load() {
     }
     auto* distress = control<ComboBox>("cboPlotType");
     auto* method = control<ComboBox>("cboDataType");
+    // Only the distresses the result grid shows are offered (its corner cracking row is hidden).
+    for (int i = distress->count() - 1; i >= 0; --i)
+        if (distress->itemDataAt(i) == kRows[kHiddenRow - 1].base) distress->removeItem(i);
     for (auto signal : {&ComboBox::clickEvent, &ComboBox::change}) {
         on(distress, signal, "cboPlotType_Click", [this] { writeChoice("cboPlotType", kv3dom::ltLTPlotType); });
         on(method, signal, "cboDataType_Click", [this] {

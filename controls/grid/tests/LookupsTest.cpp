@@ -203,6 +203,21 @@ TEST_F(LookupsTest, TheMouseIsOverAGlyphWithinItsBounds) {
     EXPECT_FALSE(grid->IsMouseOverCheck(r, c, left + 157, top));
 }
 
+TEST_F(LookupsTest, TheGlyphsHitAreaStaysOnItAtALargerFont) {
+    // At twice the design font the cells' twips are twice as large on screen and the glyph is
+    // not: its 156 twips on screen are 78 of the cells' twips.
+    grid->flex().setCellScale(2.0);
+    grid->flex().SetColAlignment(2, 7);  // right centre
+    const float right = static_cast<float>(grid->flex().ColPos(2) + grid->flex().ColWidth(2));
+    const float middle = static_cast<float>(grid->flex().RowPos(3) + grid->flex().RowHeight(3) / 2);
+    const Variant r(int32_t{3}), c(int32_t{2});
+    EXPECT_TRUE(grid->IsMouseOverCheck(r, c, right - 78, middle));
+    EXPECT_FALSE(grid->IsMouseOverCheck(r, c, right - 80, middle));
+    EXPECT_TRUE(grid->IsMouseOverCheck(r, c, right, middle + 39));
+    EXPECT_FALSE(grid->IsMouseOverCheck(r, c, right, middle + 41));
+    grid->flex().setCellScale(1.0);
+}
+
 TEST_F(LookupsTest, CollectionsLateBound) {
     auto col = std::make_shared<colLookups>();
     auto item = col->invoke("Add", CallKind::Method, {Variant("k1")}).toObject();

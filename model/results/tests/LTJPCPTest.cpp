@@ -115,7 +115,7 @@ TEST_F(LTJPCP, ValuesModeDrawsBothRunsAndTheThreshold) {
     EXPECT_EQ(c->group(1).Data()->X(3, 2), 20.0);
     EXPECT_EQ(c->group(1).Data()->SeriesDisplay(3), 1);
     EXPECT_EQ(c->axis(chart::AxisId::Y).Min()->Value(), 0.0);
-    EXPECT_EQ(c->axis(chart::AxisId::Y).Title()->Text(), "Transverse cracking Values");
+    EXPECT_EQ(c->axis(chart::AxisId::Y).Title()->Text(), "Transverse cracking Values (%)");
     EXPECT_FALSE(c->IsBatched());
 }
 
@@ -168,7 +168,7 @@ TEST_F(LTJPCP, TitlesByPlotTypeAndMode) {
         const char* title;
     } cases[] = {
         {2, 1, "Joint faulting Values (in)"},
-        {3, 1, "Corner cracking Values"},
+        {3, 1, "Corner cracking Values (%)"},
         {6, 1, "IRI (in/mi)"},
         {7, 1, "PSI Values (PSI)"},
         {7, 2, "PSI Change (PSI)"},

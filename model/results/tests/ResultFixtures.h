@@ -90,11 +90,13 @@ inline std::vector<PropertyDef> eacrcpDataTemplate(int32_t spacingUnit = 2) {
 }
 inline std::vector<PropertyDef> ltjpcpTemplate() {
     std::vector<PropertyDef> d = {{1, 4, 0}};
-    for (int32_t id = 2; id <= 7; ++id) d.push_back({id, 4, 0, id == 2 ? 1 : id == 6 ? 56 : 0});
+    // Faulting in inches, cracking in percent (98), IRI in inches per mile, as the template has them.
+    const auto unitOf = [](int32_t id) { return id == 2 ? 1 : id == 6 ? 56 : id >= 3 && id <= 5 ? 98 : 0; };
+    for (int32_t id = 2; id <= 7; ++id) d.push_back({id, 4, 0, unitOf(id)});
     d.push_back({8, 3, -1, 0, 0, "2"});
     d.push_back({9, 3, -1, 0, 0, "1"});
     for (int32_t id = 10; id <= 15; ++id) d.push_back({id, 8, -1, 0, 0, " "});
-    for (int32_t id = 16; id <= 21; ++id) d.push_back({id, 4, 0, id == 16 ? 1 : id == 20 ? 56 : 0});
+    for (int32_t id = 16; id <= 21; ++id) d.push_back({id, 4, 0, unitOf(id - 14)});
     return d;
 }
 

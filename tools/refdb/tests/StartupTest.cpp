@@ -71,9 +71,20 @@ TEST_F(StartupTest, StartsOnTheInstalledSample) {
     EXPECT_EQ(geometryTwips(*viewer.lboxCategories).height, 2220 - 480);
     EXPECT_EQ(geometryTwips(*viewer.lblSearchFields[1]).top, 420);
     using platform::forms::twipsToPixels;
-    EXPECT_EQ(viewer.txtAuthor->geometry(),
-              QRect(twipsToPixels(1800), twipsToPixels(2640), twipsToPixels(2592), twipsToPixels(312)));
-    EXPECT_EQ(geometryTwips(*viewer.WebBrowser1).left, 4620);
+    // The fields' column at least as wide as designed and as the longest
+    // category needs ("Continuously reinforced pavement" with its check box); the browser right of it.
+    // The captions keep clear of the fields.
+    const QRect author = viewer.txtAuthor->geometry();
+    EXPECT_GE(author.x(), twipsToPixels(1800));
+    for (const QLabel* caption : viewer.lblSearchFields)
+        EXPECT_GT(author.x(), caption->x() + caption->sizeHint().width()) << caption->text().toStdString();
+    EXPECT_EQ(author.y(), twipsToPixels(2640));
+    EXPECT_EQ(author.height(), twipsToPixels(312));
+    EXPECT_GE(author.width(), twipsToPixels(2592));
+    EXPECT_GE(viewer.lboxCategories->width(), viewer.lboxCategories->sizeHintForColumn(0));
+    EXPECT_EQ(viewer.lboxCategories->width(), author.width());
+    const auto fields = geometryTwips(*viewer.txtAuthor);
+    EXPECT_NEAR(geometryTwips(*viewer.WebBrowser1).left, fields.left + fields.width + 228, 15);
 
     // The window as it shows, for looking at.
     QSignalSpy loaded(viewer.WebBrowser1, &platform::browser::BrowserPane::documentComplete);
@@ -163,13 +174,15 @@ TEST_F(StartupTest, ResizingFollowsTheWindow) {
     viewer.resize(platform::forms::twipsToPixels(12000), platform::forms::twipsToPixels(9000));
     QApplication::processEvents();
     const int inner = platform::forms::pixelsToTwips(viewer.width());
-    EXPECT_NEAR(geometryTwips(*viewer.WebBrowser1).width, inner - 4620 - 24, 15);
+    EXPECT_NEAR(geometryTwips(*viewer.WebBrowser1).width, inner - geometryTwips(*viewer.WebBrowser1).left - 24, 15);
     EXPECT_NEAR(geometryTwips(*viewer.lvResults).width, inner - 15 - 12, 15);
     EXPECT_EQ(viewer.StatusBar1->geometry().bottom(), viewer.height() - 1);
     EXPECT_NEAR(geometryTwips(*viewer.lvResults).top + geometryTwips(*viewer.lvResults).height,
                 geometryTwips(*viewer.StatusBar1).top, 15);
     const int list = geometryTwips(*viewer.lvResults).width;
     const int first = platform::forms::pixelsToTwips(viewer.lvResults->columnWidth(0));
+    // The title takes three fifths of the grown list, the authors the rest.
+    EXPECT_NEAR(first, (list - 360) * 3 / 5, 15);
     EXPECT_NEAR(platform::forms::pixelsToTwips(viewer.lvResults->columnWidth(1)), list - first - 360, 15);
 }
 

@@ -23,14 +23,6 @@
 namespace kestravo3::testing {
 namespace {
 
-// The new-project dialog's choices (its option indexes).
-constexpr int kEarlyAgeJPCP = 4, kLongTermJPCP = 0, kEarlyLifeCRCP = 1;
-
-void collectItems(QTreeWidgetItem* item, std::vector<QTreeWidgetItem*>& items) {
-    items.push_back(item);
-    for (int i = 0; i < item->childCount(); ++i) collectItems(item->child(i), items);
-}
-
 class Kv3AreaPicturesTest : public Kv3RealProgramTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -53,35 +45,15 @@ protected:
         EXPECT_TRUE(w.grab().save(QString::fromStdString((out / (name + suffix() + ".png")).string()))) << name;
     }
 
-    void newProject(int option) {
-        ASSERT_TRUE(answerModal<frm_NewProject>([] { gMDI->MenuAction("NewProject"); },
-                                                [option](frm_NewProject& d) {
-                                                    d.optStrategy(option)->click();
-                                                    d.cmdOK()->click();
-                                                }));
-        ASSERT_NE(gMDI->mo_Project, nullptr);
-    }
     // Each node of the contents tree clicked, from the top, and the window pictured; the number
     // of nodes.
     int pictureEveryNode(const std::string& area) {
-        std::vector<QTreeWidgetItem*> items;
-        QTreeWidget* tree = gMDI->tvContents();
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) collectItems(tree->topLevelItem(i), items);
         int n = 0;
-        for (QTreeWidgetItem* item : items) {
-            const std::string key = item->data(0, Qt::UserRole).toString().toStdString();
-            tree->setCurrentItem(item);
-            gMDI->tvContents_NodeClick(item);
+        return clickEveryNode([&](const std::string& key) {
             ++n;
             save(*gMDI, "area-" + area + "-" + (n < 10 ? "0" : "") + std::to_string(n) + "-" + key);
-        }
-        return n;
+        });
     }
-    void showView(const char* menuItem) {
-        gMDI->menuItem(menuItem)->trigger();
-        QCoreApplication::processEvents();
-    }
-
     std::unique_ptr<platform::forms::testing::ApplicationFontPoints> font;
     std::filesystem::path out;
 };
@@ -101,11 +73,8 @@ TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPStrategyWithDowelsAfterARun) {
     newProject(kEarlyAgeJPCP);
     showView("mnuViewStrategies");
     // Dowels ticked on their page, as a user does; the run then analyses them too.
-    QTreeWidget* tree = gMDI->tvContents();
     QTreeWidgetItem* dowels = nullptr;
-    std::vector<QTreeWidgetItem*> items;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) collectItems(tree->topLevelItem(i), items);
-    for (QTreeWidgetItem* item : items)
+    for (QTreeWidgetItem* item : contentsNodes())
         if (item->data(0, Qt::UserRole).toString() == QLatin1String("dowels")) dowels = item;
     ASSERT_NE(dowels, nullptr);
     gMDI->tvContents_NodeClick(dowels);
@@ -129,11 +98,7 @@ TEST_P(Kv3AreaPicturesTest, AnEarlyLifeCRCPProjectAndItsStrategy) {
 
 TEST_P(Kv3AreaPicturesTest, ALongTermStrategy) {
     newProject(kLongTermJPCP);
-    showView("mnuViewStrategies");
-    // The user chooses "LT JPCP" in the strategy type box.
-    gMDI->cboStrategy()->setCurrentIndex(1);
-    emit gMDI->cboStrategy()->activated(1);
-    QCoreApplication::processEvents();
+    showLongTermStrategies();
     EXPECT_EQ(pictureEveryNode("ltjpcp"), 10);
 }
 

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/frm_NewProject.h"
 #include "app/frame/tests/StartupFixture.h"
 #include "app/frame/views/ViewFactory.h"
 #include "model/core/SharedState.h"
@@ -125,6 +130,54 @@ protected:
         settings.commandLine = commandLine;
         mod_Main::Main(settings);
         return gMDI.get();
+    }
+
+    // The new-project dialog's choices (its option indexes).
+    static constexpr int kEarlyAgeJPCP = 4, kLongTermJPCP = 0, kEarlyLifeCRCP = 1;
+    // File, New with a project type chosen in the dialog, as a user does.
+    void newProject(int option) {
+        ASSERT_TRUE(answerModal<frm_NewProject>([] { gMDI->MenuAction("NewProject"); },
+                                                [option](frm_NewProject& d) {
+                                                    d.optStrategy(option)->click();
+                                                    d.cmdOK()->click();
+                                                }));
+        ASSERT_NE(gMDI->mo_Project, nullptr);
+    }
+    void showView(const char* menuItem) {
+        gMDI->menuItem(menuItem)->trigger();
+        QCoreApplication::processEvents();
+    }
+    // The strategies view of the long-term strategy: "LT JPCP" chosen in the strategy type box.
+    void showLongTermStrategies() {
+        showView("mnuViewStrategies");
+        gMDI->cboStrategy()->setCurrentIndex(1);
+        emit gMDI->cboStrategy()->activated(1);
+        QCoreApplication::processEvents();
+    }
+    // Every node of the contents tree, from the top, depth first.
+    static std::vector<QTreeWidgetItem*> contentsNodes() {
+        std::vector<QTreeWidgetItem*> items;
+        std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* item) {
+            items.push_back(item);
+            for (int i = 0; i < item->childCount(); ++i) collect(item->child(i));
+        };
+        QTreeWidget* tree = gMDI->tvContents();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) collect(tree->topLevelItem(i));
+        return items;
+    }
+
+    // Each node of the contents tree clicked, from the top, and then visited with its key; the
+    // number of nodes.
+    static int clickEveryNode(const std::function<void(const std::string& key)>& visit) {
+        int n = 0;
+        for (QTreeWidgetItem* item : contentsNodes()) {
+            gMDI->tvContents()->setCurrentItem(item);
+            gMDI->tvContents_NodeClick(item);
+            QCoreApplication::processEvents();
+            ++n;
+            visit(item->data(0, Qt::UserRole).toString().toStdString());
+        }
+        return n;
     }
 
     CompletingBrowser* browser = nullptr;

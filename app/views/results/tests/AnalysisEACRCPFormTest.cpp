@@ -1,17 +1,22 @@
 // The early-life CRCP analysis page bound to the template's CRCP strategy: summary and
 // distribution grids, class bounds, periods, plot types, units, progress, the hint, pictures.
 #include <QPushButton>
+#include <QTest>
 
 #include <array>
 
 #include "ResultFormTestSupport.h"
 #include "app/views/design/tests/TemplateProjectForms.h"
+#include "controls/grid/tests/GridLegibility.h"
+#include "platform/forms/tests/LegibleText.h"
+#include "platform/forms/tests/QtTestApp.h"
 #include "model/core/SharedState.h"
 #include "app/views/results/frm_AnalysisEACRCP.h"
 #include "model/results/ResultSupport.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Twips.h"
 
 namespace kestravo3 {
 namespace {
@@ -209,6 +214,60 @@ TEST_F(AnalysisEACRCPFormTest, OnlyAnotherPeriodIsWritten) {
     combo->setCurrentIndex(other - 1);
     EXPECT_EQ(written, std::vector<int32_t>{other});
     EXPECT_EQ(crcp->GetPropValue(kv3dom::eacrcpCRCPTimePeriod).toLong(), other);
+}
+
+// What a run leaves: a value in every summary row of every period, and five classes.
+void fillSummaries(const kv3dom::clsAnalysisEACRCP& results) {
+    const std::pair<int32_t, const char*> values[] = {{kv3dom::crcpCrackSpacingAverage, "4.52"},
+                                                      {kv3dom::crcpCrackSpacingSD, "1501.00"},
+                                                      {kv3dom::crcpCrackWidthAverage, "0.021"},
+                                                      {kv3dom::crcpMaxSteelStress, "48.7"},
+                                                      {kv3dom::crcpBondDevelopmentLength, "17.25"}};
+    for (int32_t p = 0; p < 5; ++p)
+        for (const auto& [id, value] : values) results.clsAnalysisEACRCPDataAt(p)->SetPropValue(id, Variant(value), -1);
+}
+
+TEST_F(AnalysisEACRCPFormTest, EveryAxisAndValueShowsItsUnitInBothSystems) {
+    fillSummaries(*crcp);
+    classes({1.0f, 1.5f, 2.0f});
+    bindForm();
+    form.show();
+    struct System {
+        int option;
+        const char* units[5];  // the summary rows' unit column
+        const char* spacing;   // the distribution's heading and the x axis's title
+    };
+    const System systems[] = {{1, {"m", "m", "cm", "MPa", "cm"}, "Crack Spacing (m)"},
+                              {0, {"ft", "ft", "in", "ksi", "in"}, "Crack Spacing (ft)"}};
+    // The template's results are in U.S. customary units, and the page opens in them.
+    EXPECT_TRUE(form.control<OptionButton>("optUnits", 0)->value());
+    for (const System& system : systems) {
+        QTest::mouseClick(form.control<OptionButton>("optUnits", system.option), Qt::LeftButton);
+        for (int r = 1; r <= 5; ++r) EXPECT_EQ(summary(r, 4), system.units[r - 1]) << r << " " << system.option;
+        EXPECT_EQ(distribution(0, 0), system.spacing);
+        EXPECT_EQ(distribution(0, 1), "Frequency (%)");
+        const platform::chart::Chart& chart = *form.chartAnalysis()->chart();
+        EXPECT_EQ(chart.axis(platform::chart::AxisId::X).Title()->Text(), system.spacing);
+        EXPECT_EQ(chart.axis(platform::chart::AxisId::Y).Title()->Text(), "Frequency (%)");
+    }
+}
+
+TEST_F(AnalysisEACRCPFormTest, WithResultsNothingIsCutAtTheDesignFontOrAtFourteenPoints) {
+    for (int points : {8, 14}) {
+        platform::forms::testing::ApplicationFontPoints font(points);
+        fillSummaries(*crcp);
+        classes({1.0f, 1.5f, 2.0f, 2.5f, 3.0f});
+        frm_AnalysisEACRCP page;
+        bindPage(page);
+        page.show();
+        QCoreApplication::processEvents();  // the grids fit their new texts
+        platform::forms::testing::Legibility check;
+        check.drawers.push_back(OVIGrid::testing::checkGridCells);
+        check.rootRoom = QSize(platform::forms::twipsToPixels(static_cast<int>(page.xMinWidth())),
+                               platform::forms::twipsToPixels(static_cast<int>(page.xMinHeight())));
+        for (const std::string& p : platform::forms::testing::illegibleTexts(page, check))
+            ADD_FAILURE() << points << " pt: " << p;
+    }
 }
 
 TEST_F(AnalysisEACRCPFormTest, ThePageDrawn) {

@@ -1,0 +1,42 @@
+// The manager's window legible: the File Checker with a file's details and the Event Log with an
+// event, nothing cut or covered, at the window's own 8-point font (this test runs once more with
+// the fonts at 144 dpi, its own CTest entry), in the designed size and in a larger window.
+#include "WindowTestSupport.h"
+#include "platform/forms/tests/LegibleText.h"
+
+using namespace appdesk_test;
+
+namespace {
+
+class AppDeskWindowLegibilityTest : public WindowTest {};
+
+TEST_F(AppDeskWindowLegibilityTest, OV_LEGIBILITY_RUN) {
+    start();
+    appdesk::appState().libraryFolder = std::string(OV_BUILD_DIR_PATH) + "/lib/";
+    manager->sApplicationPath(std::string(OV_BUILD_DIR_PATH) + "/bin/");
+    const auto path = dir / "appdesk.xml";
+    fs::copy_file(std::string(OV_BUILD_DIR_PATH) + "/data/appdesk.xml", path);
+    log->AddEvent(std::nullopt, "Application.LoadDefaultFile", "Could not load the template project.", 64);
+    manager->sAppDeskFile(path.string());
+    for (const QSize size : {QSize(), QSize(1000, 760)}) {
+        manager->SetSection(appdesk::SFileChecker);
+        manager->ShowForm();
+        if (size.isValid()) window().resize(size);
+        window().CheckFiles();
+        ASSERT_GT(window().fileList()->count(), 1);
+        window().fileList()->setCurrentRow(1);
+        for (const std::string& p : platform::forms::testing::illegibleTexts(window()))
+            ADD_FAILURE() << "File Checker " << window().width() << " px: " << p;
+        // The values start right of the longest caption.
+        EXPECT_GE(window().fileLabel(2)->x(),
+                  window().fileLabel(0)->x() + window().fileLabel(0)->fontMetrics().horizontalAdvance("Installed Location:"));
+        manager->SetSection(appdesk::SEventLog);
+        window().eventList()->setCurrentRow(0);
+        for (const std::string& p : platform::forms::testing::illegibleTexts(window()))
+            ADD_FAILURE() << "Event Log " << window().width() << " px: " << p;
+        EXPECT_TRUE(window().grab().save(
+            QString::fromStdString((dir / ("details-" + std::to_string(window().width()) + ".png")).string())));
+    }
+}
+
+}  // namespace
