@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QWindow>
 
 #include <optional>
 
@@ -48,8 +49,12 @@ std::optional<std::string> readFirstValue(ovutillib::clsOVRegistry& registry, co
 
 }  // namespace
 
+// A window of its own, not a child of its owner: the owner is disabled while the pop-up shows
+// (a run, a busy page, the report), and a child window would be disabled with it. It stays
+// above the owner as the owner's transient window.
 frm_PopUp::frm_PopUp(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      owner_(owner) {
     setObjectName(QStringLiteral("frm_PopUp"));
     setWindowTitle(QString::fromStdString(gsTitle));
     tbNavBar_ = new QToolBar(this);
@@ -230,6 +235,10 @@ void frm_PopUp::showModeless() {
         shownOnce_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
+    }
+    if (owner_ && owner_->window()->windowHandle()) {
+        winId();  // the native window, so that it can be given its owner
+        windowHandle()->setTransientParent(owner_->window()->windowHandle());
     }
     show();
     raise();
