@@ -53,6 +53,8 @@ public:
     bool ValidateClass(const std::string& sSection, const DispatchPtr& object);
     // Appends one finding (iIndex -1 for a scalar, else the element).
     void AddItem(const std::string& sSection, const tProperty& property, const tArray& values, int32_t iIndex);
+    // Appends a finding that is no range check's (a run's refusal, say).
+    void AddFinding(tKV3Validation item) { items_.push_back(std::move(item)); }
 
     // The strategy's validation: the findings cleared, the sections validated in order until
     // one fails, the validation stamped, and iStatus set: StatusInvalid when there are
