@@ -4,7 +4,8 @@
 # closed with Escape, a run (F5, "No" to saving) with the progress page before and after a
 # click on "Stop Analysis"; the report (File, Print) scrolled by the wheel and Page Down and
 # printed to a PDF file through the print dialog, its pages made pictures; the About pop-up's
-# Credits button. Pictures in the output folder (NN-step.png); the program's output in
+# Credits button; a start with a file that is no project (its box beside the "Opening Project..."
+# pop-up). Pictures in the output folder (NN-step.png); the program's output in
 # program-*.log. Not part of the test suite: look at the pictures.
 #
 #   scripts/try-kestravo3-stop-walk.sh [build folder] [output folder]
@@ -49,7 +50,7 @@ shot strategies-view
 # Geometry); the unit drop-down of "New Slab Thickness" opened with the pointer and closed with
 # Escape (the unit text opens it as the arrow does). Places of the window at 96 dpi, scaled;
 # TREE_ROW and UNIT_ARROW ("X Y") override them.
-read -r row_x row_y <<<"${TREE_ROW:-$(px 100) $((150 + $(px 70)))}"
+read -r row_x row_y <<<"${TREE_ROW:-$(px 100) $(px 220)}"
 click_in "$main" "$row_x" "$row_y"
 xdotool key --delay 300 Down Down
 sleep 1
@@ -146,6 +147,30 @@ xdotool key Tab space
 sleep 4
 shot about-credits
 echo "windows after Credits: $(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do xdotool getwindowname "$w"; done | tr '\n' '|')"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=
+# 6. A start with a file that is no project: the box says so while the "Opening Project..."
+# pop-up shows its page beside it.
+broken="$home/Documents/Broken.kv3"
+printf 'not a project\n' >"$broken"
+start "$broken"
+sleep 3
+for _ in $(seq 60); do
+  titles | cut -f2 | grep -q "^Opening Project" && [ "$(windows | wc -l)" -ge 3 ] && break
+  sleep 0.5
+done
+sleep 2
+shot open-failed-box
+# The box moved down, off the pop-up: the page under it shows.
+box=$(titles | awk -F '\t' '$2 == "Kestravo II" { print $1 }' | while read -r w; do
+  read -r _ _ width _ <<<"$(geometry "$w")"
+  echo "$width $w"
+done | sort -n | head -1 | cut -d' ' -f2)  # the box: the narrower of the two so titled
+[ -n "$box" ] && xdotool windowmove "$box" 400 700
+sleep 2
+shot open-failed-box-moved
+echo "windows with the box: $(titles | cut -f2 | tr '\n' '|')"
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null
 program_pid=

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -352,6 +353,35 @@ TEST_F(PopUpTest, TheAboutPagesCreditsButtonOpensTheCredits) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(opened.urls.size(), 1u);
     EXPECT_EQ(opened.urls.front().toLocalFile().toStdString(), fs::path(gsPathApp + "Credits.html").lexically_normal());
+    HidePopUp();
+}
+
+// A page asked for just before a message box shows loads and paints while the box is up.
+TEST_F(PopUpTest, ThePageLoadsAndPaintsWhileAMessageBoxIsUp) {
+    hosts.main.mainWindow()->show();
+    popUp->SetPopUpStatus("Loading File...");
+    popUp->ShowResourcePage(108);
+    ShowPopUp("Opening Project...", false, 320, 150);
+    QImage whileBoxUp;
+    QString textWhileBoxUp;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        waitForPage();
+        settle(800);
+        textWhileBoxUp = text("statustext");
+        whileBoxUp = popUp->grab().toImage();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QMessageBox::warning(hosts.main.mainWindow(), "Kestravo II",
+                         "File could not be opened correctly. Please view the event log.");
+    EXPECT_EQ(textWhileBoxUp.toStdString(), "Loading File...");
+    ASSERT_FALSE(whileBoxUp.isNull());
+    int dark = 0;
+    for (int y = 0; y < whileBoxUp.height(); ++y)
+        for (int x = 0; x < whileBoxUp.width(); ++x) dark += qGray(whileBoxUp.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 20) << "the pop-up's page is blank";
+    whileBoxUp.save(QString::fromStdString((ovtest::tempRoot() / "pictures" / "popup-under-message-box.png").string()));
     HidePopUp();
 }
 
