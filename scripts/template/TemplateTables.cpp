@@ -313,6 +313,10 @@ ClassTable classFromTables(const std::string& name, const DataTable& properties,
         for (const auto& c : table.columns) row.values[c] = r.at(c);
         row.source = r.at("source");
         if (row.source.empty()) refuse(where, "every row names its source");
+        // "engine default" says only that someone else chose the value: a row names where it
+        // comes from or why it is sound.
+        if (row.source == "engine default" || row.source == "default")
+            refuse(where, "the source \"" + row.source + "\" gives no reason for the value");
         checkDataType(name, row, where);
         checkUnits(p, where, refs);
         checkStringId(p.iStringID, row.caption, where, refs);

@@ -40,6 +40,8 @@ const Change kChanges[] = {
     {"a type against the name", "clsGeometry", 1, "iDataType", "3", "where the name asks for"},
     {"a number that is none", "clsGeometry", 4, "S5", "eight", "is not a number"},
     {"a range without limits", "clsGeometry", 1, "vMin", "", "vMin <= vMax"},
+    {"a row without a source", "clsDevInputs", 119, "source", "", "every row names its source"},
+    {"a source that gives no reason", "clsDevInputs", 120, "source", "engine default", "gives no reason"},
     {"a developer input of the wrong stored type", "clsDevInputs", 2, "iStoredDataType", "8", "stored type 3"},
 };
 
