@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -89,14 +90,37 @@ protected:
         QSignalSpy done(&pane(), &BrowserPane::documentComplete);
         return done.wait(30000);
     }
+    // The page shown and loaded (the spy is listening before the navigation starts, so that a
+    // load that reports itself at once is not missed, nor the previous page taken for it).
     bool show(int page) {
+        QSignalSpy done(&pane(), &BrowserPane::documentComplete);
         popUp->ShowResourcePage(page);
-        return waitForPage();
+        const std::string tail = "/" + std::to_string(page);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            const std::string at = pane().locationURL();
+            const bool there = at.size() >= tail.size() && at.compare(at.size() - tail.size(), tail.size(), tail) == 0;
+            if (there && !pane().busy() && done.count() > 0) return true;
+            if (done.count() == 0 || !there) done.wait(200);
+            else settle(50);
+        }
+        return false;
     }
     QString text(const char* id) {
         return pageEval(pane(), QStringLiteral("(function(){var e=document.getElementById('%1');"
                                                "return e ? e.innerText : '(none)';})()")
                                     .arg(QString::fromUtf8(id)));
+    }
+    // The element's text once it is `expected`, or as it is after a few seconds (the host's
+    // writes reach the page asynchronously).
+    QString textOnce(const char* id, const QString& expected) {
+        QString t = text(id);
+        for (int i = 0; i < 50 && t != expected; ++i) {
+            settle(100);
+            t = text(id);
+        }
+        return t;
     }
     QString style(const char* id) {
         return pageEval(pane(), QStringLiteral("document.getElementById('%1').style.width").arg(QString::fromUtf8(id)));
@@ -182,7 +206,7 @@ TEST_F(PopUpTest, ProgressGoesIntoThePagesThatHaveItsElements) {
         ASSERT_TRUE(show(c.page));
         popUp->SetPopUpProgress(c.fraction);
         settle();
-        EXPECT_EQ(text("progresstext").toStdString(), c.text) << c.page << " " << c.fraction;
+        EXPECT_EQ(textOnce("progresstext", c.text).toStdString(), c.text) << c.page << " " << c.fraction;
         if (c.boxWidth) {
             EXPECT_EQ(style("progressbox").toStdString(), c.boxWidth) << c.fraction;
         }

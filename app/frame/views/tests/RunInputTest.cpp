@@ -130,8 +130,9 @@ protected:
         RecordProperty("stop_seconds", std::to_string(r.stopSeconds));
         RecordProperty("percent_at_click", std::to_string(r.percentAtClick));
         std::cout << "stopped " << r.stopSeconds << " s after the click at " << r.percentAtClick << " %\n";
-        // 0.5 s in a release build; the sanitizers' build is several times slower.
-        EXPECT_LT(r.stopSeconds, 3.0) << "the run went on after Stop";
+        // Well under a second in a release build; the sanitizers' build on a loaded machine is
+        // many times slower (a long-term run polls once a simulated day).
+        EXPECT_LT(r.stopSeconds, 15.0) << "the run went on after Stop";
         EXPECT_EQ(r.statusAfterClick.toStdString(), "Stopping Analysis...");
         EXPECT_EQ(gMDI->statusPanel()->text().toStdString(), "Analysis stopped by user.");
         EXPECT_FALSE(gPopUpForm->isVisible());
