@@ -55,7 +55,7 @@ click_in "$main" "$row_x" "$row_y"
 xdotool key --delay 300 Down Down
 sleep 1
 shot geometry-form
-read -r arrow_x arrow_y <<<"${UNIT_ARROW:-$(px 583) $(px 106)}"
+read -r arrow_x arrow_y <<<"${UNIT_ARROW:-$(px 592) $(px 106)}"
 click_in "$main" "$arrow_x" "$arrow_y"
 shot unit-list-open
 xdotool key Escape

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/frame/PopUpPages.h"
@@ -231,10 +232,16 @@ void frm_PopUp::setSizeTwips(int width, int height) { forms::resizeTwips(*this, 
 void frm_PopUp::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 void frm_PopUp::showModeless() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        if (screen) move(screen->availableGeometry().center() - rect().center());
+    } else if (screen) {
+        // A later, larger page (the report after a progress page) stays on the screen.
+        const QRect area = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        move(std::max(area.left(), std::min(frame.x(), area.right() + 1 - frame.width())),
+             std::max(area.top(), std::min(frame.y(), area.bottom() + 1 - frame.height())));
     }
     if (owner_ && owner_->window()->windowHandle()) {
         winId();  // the native window, so that it can be given its owner

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -406,6 +408,19 @@ TEST_F(PopUpTest, ThePageLoadsAndPaintsWhileAMessageBoxIsUp) {
         for (int x = 0; x < whileBoxUp.width(); ++x) dark += qGray(whileBoxUp.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GT(dark, 20) << "the pop-up's page is blank";
     whileBoxUp.save(QString::fromStdString((ovtest::tempRoot() / "pictures" / "popup-under-message-box.png").string()));
+    HidePopUp();
+}
+
+// Centred at its first show; a later, larger page keeps it on the screen.
+TEST_F(PopUpTest, ALargerLaterPageKeepsThePopUpOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ShowPopUp("Analysis Status", false, 300, 200);
+    EXPECT_LE((popUp->frameGeometry().center() - area.center()).manhattanLength(), 12);
+    HidePopUp();
+    ShowPopUp("Report", true, static_cast<float>(area.width() - 10), static_cast<float>(area.height() - 10));
+    EXPECT_TRUE(area.contains(popUp->frameGeometry()))
+        << popUp->frameGeometry().x() << "," << popUp->frameGeometry().y() << " in " << area.width() << "x"
+        << area.height();
     HidePopUp();
 }
 
