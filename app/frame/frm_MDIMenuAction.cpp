@@ -244,12 +244,9 @@ void frm_MDI::CopyCommand() { sendControlKey(Qt::Key_C); }
 
 void frm_MDI::PasteCommand() {
     if (!gCurrentForm) return;
-    QWidget* active = QApplication::focusWidget();
-    for (QWidget* w = active; w; w = w->parentWidget()) {
-        if (auto* grid = dynamic_cast<OVIGrid::OVIGrid*>(w)) {
-            PasteIntoGrid(*grid);
-            return;
-        }
+    if (auto* grid = OVIGrid::OVIGrid::containing(QApplication::focusWidget())) {
+        PasteIntoGrid(*grid);
+        return;
     }
     sendControlKey(Qt::Key_V);
 }

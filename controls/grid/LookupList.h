@@ -1,7 +1,9 @@
 #pragma once
 // The grid's list editor: a list box whose Click follows every change of the selection, made by
 // code, keys or the mouse, and a mouse click on the item already selected, as the forms
-// toolkit's list box raised it; DblClick on a double click.
+// toolkit's list box raised it; DblClick on a double click. The toolkit's own move of the
+// current item when the list takes the focus selects nothing and is no Click, nor is a
+// selection the grid makes with selectQuietly.
 #include <QListWidget>
 #include <QMouseEvent>
 
@@ -12,11 +14,19 @@ namespace OVIGrid {
 class LookupList : public QListWidget {
 public:
     explicit LookupList(QWidget* parent) : QListWidget(parent) {
-        connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (row >= 0 && onClick) onClick();
+        connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+            if (!quiet_ && !selectedItems().isEmpty() && onClick) onClick();
         });
     }
     std::function<void()> onClick, onDblClick;
+
+    // Makes row current and selected (or none for -1) without a Click.
+    void selectQuietly(int row) {
+        quiet_ = true;
+        if (row >= 0) setCurrentRow(row);
+        else setCurrentRow(-1);
+        quiet_ = false;
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
@@ -34,6 +44,7 @@ protected:
 
 private:
     int rowAtPress_ = -1;
+    bool quiet_ = false;
 };
 
 }  // namespace OVIGrid

@@ -145,6 +145,12 @@ OVIGrid::~OVIGrid() {
 }
 
 QWidget* OVIGrid::widget() const { return surface_.data(); }
+
+OVIGrid* OVIGrid::containing(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (const auto* surface = dynamic_cast<const GridSurface*>(w)) return surface->owner_;
+    return nullptr;
+}
 QListWidget* OVIGrid::List1() const { return list1_.data(); }
 
 // --- the inner grid's events ------------------------------------------------------------------

@@ -74,6 +74,8 @@ public:
 
     // The control's surface, for the container to place.
     QWidget* widget() const;
+    // The grid control whose surface holds the widget (the inner grid or an editor), or null.
+    static OVIGrid* containing(const QWidget* w);
     platform::forms::ControlSite& site() const { return *site_; }
     platform::automation::DispatchEvents& events() { return events_; }
 

@@ -61,6 +61,14 @@ int firstItemStartingWith(const QListWidget& list, int16_t keyAscii) {
     return -1;
 }
 
+// The item whose text is the given one; -1 for none.
+int itemWithText(const QListWidget& list, const std::string& text) {
+    const QString wanted = QString::fromStdString(text);
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->text() == wanted) return i;
+    return -1;
+}
+
 }  // namespace
 
 bool OVIGrid::isLookupCell(int32_t row, int32_t col) const { return ColHasLookup(col) || RowHasLookup(row); }
@@ -158,11 +166,15 @@ void OVIGrid::openListEditor(int16_t KeyAscii) {
     list1_->show();
     list1_->setFocus(Qt::OtherFocusReason);
     // The first item that begins with the typed character; choosing it raises the list's Click.
+    int chosen = -1;
     try {
-        const int i = firstItemStartingWith(*list1_, KeyAscii);
-        if (i >= 0) list1_->setCurrentRow(i);
+        chosen = firstItemStartingWith(*list1_, KeyAscii);
+        if (chosen >= 0) list1_->setCurrentRow(chosen);
     } catch (const std::exception&) {
     }
+    // Otherwise the list opens on the cell's value, or on nothing, and that is no choice: the
+    // user chooses with a click or Return, or leaves with Escape.
+    if (chosen < 0 && !list1_->isHidden()) list1_->selectQuietly(itemWithText(*list1_, flex_->Text()));
 }
 
 void OVIGrid::openTextEditor(int16_t KeyAscii) {
@@ -247,14 +259,11 @@ void OVIGrid::flxGrid_KeyPress(int16_t KeyAscii) {
     if (i < 0) return;
     if (autoNewRow_ && flex_->Row() == flex_->Rows() - 1 && RowEmpty(flex_->Row()).toBoolean()) btnGrid_Click(0);
     const int32_t r = flex_->Row(), c = flex_->Col();
-    const std::string before = flex_->TextMatrix(r, c);
-    const std::string value = list1_->item(i)->text().toStdString();
-    flex_->SetTextMatrix(r, c, value);
-    if (value != before) {
-        int32_t er = r, ec = c;
-        std::string v = value;
-        raise(ev::AfterEdit, er, ec, v);
-    }
+    flex_->SetTextMatrix(r, c, list1_->item(i)->text().toStdString());
+    // The key goes with its value, so that the key column never names another item. The host
+    // hears of the value from the list editor's AfterEdit.
+    if (miKeyCol >= 0 && miKeyCol < flex_->Cols())
+        flex_->SetTextMatrix(r, miKeyCol, std::to_string(list1_->item(i)->data(Qt::UserRole).toInt()));
 }
 
 void OVIGrid::flxGrid_KeyDown(int16_t KeyCode) {

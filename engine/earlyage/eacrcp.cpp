@@ -15,6 +15,7 @@
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/entry/HOSTWRAPPER.h"
 #include "engine/models/ModelSupport.h"
+#include "engine/models/RunInputChecks.h"
 #include "engine/models/UnitIds.h"
 #include "engine/models/orf_tmp.h"
 #include "engine/models/ov_moist.h"
@@ -251,6 +252,18 @@ void CRCPMC_INPUT(const eacrcp_records& r, const tmp_history& history, const tmp
 
 void CRCPMC_POSTPROC(int32_t host, eacrcp_plot_array& plot, const crcpmc_results& results) {
     const char* routine = "crcpmc_postproc";
+    static const char* const kSummary[5] = {"mean crack spacing", "standard deviation of crack spacing", "crack width",
+                                            "steel stress at the crack", "bond development length"};
+    for (int32_t p = 0; p < crcpmc::kPeriods; ++p) {
+        const std::string at = "in result period " + std::to_string(p + 1);
+        for (int32_t k = 0; k < 5; ++k)
+            if (!models::require_finite(results.summary[p].x_value[k], kSummary[k], routine, at)) return;
+        for (int32_t j = 0; j < std::min<int32_t>(results.incremental[p].n, crcpmc::kClasses); ++j)
+            if (!models::require_finite(results.incremental[p].x_freq[j], "crack spacing frequency", routine, at) ||
+                !models::require_finite(results.cumulative[p].x_freq[j], "accumulated crack spacing frequency", routine,
+                                        at))
+                return;
+    }
     for (int32_t p = 0; p < crcpmc::kPeriods; ++p) {
         const float* s = results.summary[p].x_value;
         const float steel = 0.001f * s[3];
@@ -406,6 +419,11 @@ int32_t EACRCP_DRV(ea_analysis_info& t_eainfo, general& t_gen, horizontal_geomet
         if (!ORF_ERR()) debug::FILE_OPEN(folder, "eatmpdetail", files.detail, 1, 1, 2);
         if (ORF_ERR()) return error_exit();
     }
+    // The inputs the models divide by, before any of them runs.
+    if (!models::check_run_inputs(
+            {t_gen.i_analysistype, t_geolyrgen, std::span<const master_layertable>(t_mstrlyrtbl, 10),
+             std::span<const layer_group>(t_lyrgrp, 3), std::span<const pcc_material>(t_pcc, 5), t_suprt, t_hzgeo}))
+        return error_exit();
     auto st = std::make_unique<eacrcp_storage>();
 
     // 4 to 7. Moisture and temperatures.

@@ -11,6 +11,7 @@
 #include "engine/frame/entry/HOSTWRAPPER.h"
 #include "engine/frame/entry/orf_kv3.h"
 #include "engine/models/ModelSupport.h"
+#include "engine/models/RunInputChecks.h"
 #include "engine/models/orf_tmp.h"
 #include "engine/models/ov_moist.h"
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
@@ -167,6 +168,10 @@ int32_t EapccRun::run() {
         release();
         return cancelled ? 2 : 3;
     };
+
+    // The inputs the models divide by, before any of them runs.
+    if (!models::check_run_inputs({a.gen.i_analysistype, a.geolyrgen, a.mlyr, a.lyrgrp, a.pcc, a.suprt, a.hzgeo}))
+        return error_exit();
 
     // Step 4.
     if (s.gl_dbugfiles) {

@@ -80,6 +80,27 @@ void EapccRun::UPDATE_PLOTS() {
         models::fail("undefined t_gen%i_analysistype", kUpdatePlots);
         return;
     }
+    // A value that is no number never reaches the host: the run stops at its hour.
+    {
+        const std::string at = "at hour " + std::to_string(current(1).x_hour);
+        double raw[6] = {y[0], y[1], y[2], y[3], y[4], y[5]};
+        if (type == 1) {
+            const ea_posstate &top = current(1), &bot = current(3);
+            raw[1] = top.x_strsadj[0] + top.x_strsadj[1];
+            raw[2] = bot.x_strsadj[0] + bot.x_strsadj[1];
+            raw[5] = top.x_brgstrsadj[0] + top.x_brgstrsadj[1];
+        }
+        static const char* const kNames[2][6] = {
+            {"concrete strength", "stress at the slab top", "stress at the slab bottom", "stress at the slab bottom",
+             "dowel bearing strength", "dowel bearing stress"},
+            {"bond shear stress", "bond shear strength", "bond tensile stress", "bond tensile strength", "", ""}};
+        const int names = type == 1 ? 0 : 1;
+        for (int c = 0; c < std::min(series, 6); ++c)
+            if (kNames[names][c][0] != '\0' && !models::require_finite(raw[c], kNames[names][c], kUpdatePlots, at))
+                return;
+        for (int c = 0; c < series; ++c)
+            if (!models::require_finite(y[c], "early-age result", kUpdatePlots, at)) return;
+    }
     if (s.gl_dbugfiles) {
         eadebug::row row;
         row.i(compliance_records() ? s.gi_crpstep : s.gi_ststep);

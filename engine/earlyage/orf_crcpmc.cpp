@@ -233,6 +233,7 @@ private:
 
 void Run::execute() {
     results_ = crcpmc_results{};
+    s_.begin_model_run();
     s_.size_tables();
     copy_inputs();
     if (ORF_ERR()) return;
@@ -246,6 +247,8 @@ void Run::execute() {
     MAIN_PROCESSOR();
     if (ORF_ERR()) return;
     STATS_ANALYSIS();
+    if (ORF_ERR()) return;
+    report_convergence();
     if (ORF_ERR()) return;
     // Punchout option 1: nothing is computed; the reserved results stay zero.
 }

@@ -177,6 +177,11 @@ struct stress_results {
 void STRESS1(const stress_inputs& in, const crack_state& cracks, double meanLength, std::span<const double> strength,
              std::span<double> stress, std::span<double> profile, stress_results& out, std::FILE* debug);
 
+// After a model run: a friction or bond-length solution that never converged fails the run
+// (severity 2); some that did not give one warning each (severity 4), with their count and the
+// first day, so that the run ends with status 5 and says what to look at.
+void report_convergence();
+
 // Friction stresses at the half-segment stations and the slope ratio sum f x / sum x^2.
 double FRIC(double fmax, double delta, double curv, std::span<const double> movement, double dx,
             std::span<double> friction);

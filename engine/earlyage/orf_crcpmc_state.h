@@ -47,6 +47,15 @@ struct CrcpmcState {
     double last_bond_length = 0.0;
     double last_steel_stress = 0.0;
 
+    // The stress solutions at a crack of one model run: how many there were, how many ended
+    // with the friction not closed or without a bond length, and the first day of each.
+    int32_t stress_calls = 0, friction_open = 0, bond_unsolved = 0;
+    double first_open_day = 0.0, first_unsolved_day = 0.0;
+    void begin_model_run() {
+        stress_calls = friction_open = bond_unsolved = 0;
+        first_open_day = first_unsolved_day = 0.0;
+    }
+
     // Sized on first use (see size_tables), then reused.
     std::vector<double> rndnum;     // station x run deviates
     std::vector<int32_t> crkarray;  // run x day slot: segments
@@ -69,6 +78,7 @@ struct CrcpmcState {
     void begin_run() {
         last_bond_length = 0.0;
         last_steel_stress = 0.0;
+        begin_model_run();
     }
 };
 

@@ -3,10 +3,12 @@
 // slab segment by segment.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "engine/frame/context/EngineContext.h"
 #include "engine/earlyage/orf_crcpmc.h"
+#include "engine/models/ModelSupport.h"
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
 
 namespace orfkv3::crcpmc {
@@ -99,6 +101,13 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
     for (auto* v : {&S, &W, &tau, &uc, &us, &fr}) v->assign(static_cast<size_t>(m) + 1, 0.0);
 
     double F = 0.0, a_hat = 0.0, a_rel = 0.0, cf = 0.0, rel = 0.0;
+    // The slopes known to lie below (lo, giving more) and above (hi, giving less) the solution,
+    // with their residuals a_hat - F, and which end the last pass moved.
+    struct {
+        double lo = 0.0, hi = 0.0, lo_residual = 0.0, hi_residual = 0.0;
+        bool has_hi = false, falsi = false;
+        int lo_side = 0, hi_side = 0;
+    } bracket;
     double xb = state.last_bond_length, sigma_sc = state.last_steel_stress;
     double xk = 0.0;
     int32_t ndev = 0, passes = 0;
@@ -192,27 +201,60 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         out.width = -2.0 * uc[m];
         // The friction stresses of the movements (fr_0 = 0) are those FRIC evaluates.
         const double ratio = FRIC(in.fmax, in.delta, in.curv, uc, dx, fr);
-        if (a_hat == 0.0) {
-            a_rel = ratio;
-        } else {
-            a_hat = std::max(0.0, ratio);
-            a_rel = (a_hat + a_rel) / 2.0;
-        }
+        // The pass used the slope F; its movements give the slope a_hat. The closure test is
+        // the relative difference of a_hat from the relaxed value a_rel = (a_hat + F) / 2.
+        // The first pass only starts the relaxation (a_hat stays 0, a_rel takes the ratio).
+        const double trial = F, slope = std::max(0.0, ratio);
+        a_hat = passes == 0 ? 0.0 : slope;
+        a_rel = passes == 0 ? ratio : (a_hat + trial) / 2.0;
         ++passes;
+        rel = (a_hat - a_rel) / a_rel;
+        // No friction at no slope is the solution itself (no base friction, or a slab that
+        // does not shorten).
+        const bool frictionless = trial == 0.0 && slope == 0.0;
         F = a_hat;
         cf = a_hat / (E * h);
-        rel = (a_hat - a_rel) / a_rel;
-        if (std::abs(rel) < in.tol || passes > in.maxiter || (std::abs(a_hat - a_rel) <= 1e-10 && passes == in.maxiter))
+        if (frictionless || std::abs(rel) < in.tol || passes > in.maxiter ||
+            (std::abs(a_hat - a_rel) <= 1e-10 && passes == in.maxiter))
             break;
+        // The slope the movements give falls steeply as the slope used rises (the friction law
+        // is nearly a step at the movement at sliding), so the solution lies between the
+        // slopes that gave more and those that gave less. The relaxed value is the next slope
+        // while it stays between them; once it does not, regula falsi (the Illinois form)
+        // keeps the interval closing on the solution.
+        const double residual = slope - trial;
+        if (residual > 0.0) {
+            if (bracket.falsi && bracket.lo_side == 1) bracket.hi_residual *= 0.5;
+            bracket.lo = trial;
+            bracket.lo_residual = residual;
+            bracket.lo_side = 1;
+            bracket.hi_side = 0;
+        } else {
+            if (bracket.falsi && bracket.hi_side == 1) bracket.lo_residual *= 0.5;
+            bracket.hi = trial;
+            bracket.hi_residual = residual;
+            bracket.has_hi = true;
+            bracket.hi_side = 1;
+            bracket.lo_side = 0;
+        }
+        double next = a_rel;
+        if (!bracket.falsi && bracket.has_hi && !(next > bracket.lo && next < bracket.hi)) bracket.falsi = true;
+        if (bracket.falsi) {
+            next = bracket.lo +
+                   (bracket.hi - bracket.lo) * bracket.lo_residual / (bracket.lo_residual - bracket.hi_residual);
+            cf = next / (E * h);
+        }
         a_hat = a_rel;
-        F = a_rel;
+        F = next;
     }
 
+    // Each solution that does not converge is counted; the model run reports them together
+    // (report_convergence).
+    ++state.stress_calls;
     if (ndev < 0) {
         if (debug != nullptr)
             std::fprintf(debug, " ***warning*** no solution for bond length and steel stress at crack\n");
-        LOG_ORFERR("solution for bond length and steel stress at crack is not converging to a desired value", "stress1",
-                   kRoutineError, SeverityWarning);
+        if (state.bond_unsolved++ == 0) state.first_unsolved_day = in.age;
     }
     if (passes > in.maxiter) {
         if (debug != nullptr)
@@ -220,10 +262,15 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
                          "***warning*** friction solution did not close  within %d iterations. sig,b5%%ahat,ahat2--> "
                          "%g %g %g\n",
                          in.maxiter, rel, a_hat, a_rel);
-        LOG_ORFERR("solution for friction in main loop is not converging to a desired value", "stress1", kRoutineError,
-                   SeverityWarning);
+        if (state.friction_open++ == 0) state.first_open_day = in.age;
     }
 
+    // With K k1 < 0 the bond-slip solution has no real value: the run stops rather than carry it.
+    char at[64];
+    std::snprintf(at, sizeof at, "at day %g (K k1 = %g)", in.age, K * k1);
+    if (!models::require_finite(sigma_sc, "steel stress at the crack", "stress1", at) ||
+        !models::require_finite(out.width, "crack width", "stress1", at))
+        return;
     out.sigma_sc = sigma_sc;
     out.x_k = xk;
     out.mod = E;
@@ -277,6 +324,37 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
             stress[static_cast<size_t>(j) - 1] = value;
         }
     }
+}
+
+void report_convergence() {
+    const CrcpmcState& s = engine_context().crcpmc;
+    // One solution of a kind that never or not always converged: what did not, how often, from
+    // which day, and the inputs that usually cause it.
+    struct Kind {
+        int32_t count;
+        double first_day;
+        const char* what;   // the quantity
+        const char* never;  // "... in none of the N solutions"
+        const char* check;  // the inputs to look at
+    };
+    const Kind bond{s.bond_unsolved, s.first_unsolved_day, "bond length at a crack not found",
+                    "bond length at a crack found", "check the bond-slip stiffness and pull-out coefficient"};
+    const Kind friction{s.friction_open, s.first_open_day, "friction at a crack did not close",
+                        "friction at a crack closed", "check the base friction (force, movement at sliding)"};
+    char text[160];
+    // A failure when no solution converged; otherwise a warning, the friction's kept when both.
+    for (const Kind* k : {&friction, &bond})
+        if (s.stress_calls > 0 && k->count == s.stress_calls) {
+            std::snprintf(text, sizeof text, "%s in none of the %d solutions: %s", k->never, s.stress_calls, k->check);
+            LOG_ORFERR(text, "stress1", kRoutineError, SeveritySomeFailure);
+            return;
+        }
+    for (const Kind* k : {&bond, &friction})
+        if (k->count > 0) {
+            std::snprintf(text, sizeof text, "%s in %d of %d solutions, first on day %g: %s", k->what, k->count,
+                          s.stress_calls, k->first_day, k->check);
+            LOG_ORFERR(text, "stress1", kRoutineError, SeverityWarning);
+        }
 }
 
 }  // namespace orfkv3::crcpmc

@@ -95,6 +95,12 @@ void Run::EARLYAGE_PCC_CONVCOEF_BY_ASHRAEBASED(double& h) {
     constexpr const char* kRoutine = "earlyage_pcc_convcoef_by_ashraebased";
     const std::size_t hour = static_cast<std::size_t>(s_.i_houridx_year - 1);
     const double T1 = s_.t_nodlprp[0].d_tempprev, Ta = s_.d_airtemp[hour];
+    // The film term of the correlation is raised to a negative power: below zero (a mean of
+    // surface and air below -17.8 C) it has no real value.
+    if (0.9 * (T1 + Ta) + 32.0 < kEpsilonDouble) {
+        failed("the 1st temp term is close to zero", kRoutine, 104);
+        return;
+    }
     const double h0 = ashrae_bare_surface(T1, Ta, s_.d_windspd[hour]);
     const int32_t method = a_.cnstr.i_curetype;
     switch (method) {

@@ -2,6 +2,7 @@
 // Barber's initial profile, the time loop and the post-processing.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -54,6 +55,23 @@ bool Run::in_curing_window() const {
 }
 
 // ---- Debug file --------------------------------------------------------------------------
+
+// The surface fluxes (after the boundary conditions) or the new node temperatures (after the
+// update) of the increment are numbers; otherwise the run stops naming the quantity and the hour.
+bool Run::finite_increment(bool surface) {
+    char at[48];
+    std::snprintf(at, sizeof at, "at hour %.4g of the run", s_.d_hour);
+    const nodal_properties& top = s_.t_nodlprp[0];
+    if (surface)
+        return models::require_finite(top.d_convcoef, "surface convection coefficient", "boundary_conditions", at) &&
+               models::require_finite(top.d_irradflux, "long-wave irradiation flux", "boundary_conditions", at) &&
+               models::require_finite(top.d_evapflux, "evaporative cooling flux", "boundary_conditions", at);
+    for (int32_t i = 0; i < a_.i_totalnodes; ++i)
+        if (!models::require_finite(s_.t_nodlprp[static_cast<std::size_t>(i)].d_temptr,
+                                    "temperature of node " + std::to_string(i + 1), "temperature_calculation", at))
+            return false;
+    return true;
+}
 
 void Run::debug_text(std::string_view text) const {
     if (!s_.debug) return;
@@ -220,10 +238,12 @@ void Run::TMP_CAL() {
         if (stopped()) return;
         BOUNDARY_CONDITIONS();
         if (stopped()) return;
+        if (!finite_increment(true)) return;
         STABILITY_CHECK();
         if (stopped()) return;
         TEMPERATURE_CALCULATION();
         if (stopped()) return;
+        if (!finite_increment(false)) return;
         TIMESTEP_POSTPROCESS();
         if (stopped()) return;
     }

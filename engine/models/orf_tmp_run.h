@@ -58,6 +58,7 @@ public:
     void THERMAL_PROP_ADJUST();
     void BOUNDARY_CONDITIONS();
     void STABILITY_CHECK();
+    bool finite_increment(bool surface);
     void NEW_TEMPERATURES_CAL();
     void TEMPERATURE_CALCULATION();
     void TIMESTEP_POSTPROCESS();
@@ -118,11 +119,14 @@ double cloud_term(double Ta, double T1, double skycover);
 // The sky temperature (degC) of a sky emissivity at air temperature Ta.
 double sky_temperature(double eps_sky, double Ta);
 
-// Largest stable increment (s) of the surface node: dz, alpha, k of node 1, H as the stability
-// check forms it.
+// Largest stable increment (s) of the surface node: dz, alpha, k of node 1 and H, the surface's
+// exchange coefficient (W/m2/degC): the update keeps the sign of a surface disturbance only
+// while 2 alpha dt / dz^2 (1 + H dz / k) <= 1.
 double surface_time_limit(double dz, double alpha, double k, double H);
 
-// The air-surface difference the surface criterion uses: a difference within 2 degC counts as 2.
-double surface_difference(double Ta, double T1);
+// How much the long-wave irradiation flux into the surface falls per degree the surface warms
+// (W/m2/degC) by irradiation method (1 the linear form, 2 the sky-temperature form), with the
+// surface emissivity eps; 0 for a method without a flux.
+double radiation_coefficient(int32_t method, double eps, double Ta, double T1);
 
 }  // namespace orfkv3::tmp

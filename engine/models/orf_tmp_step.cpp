@@ -21,13 +21,15 @@ std::string node_number(int32_t node) { return std::to_string(node); }
 
 }  // namespace
 
-double surface_difference(double Ta, double T1) {
-    const double dT = Ta - T1;
-    return std::abs(dT) <= 2.0 ? 2.0 : dT;
-}
-
 double surface_time_limit(double dz, double alpha, double k, double H) {
     return 0.5 * dz * dz / alpha / (1.0 + H * dz / k);
+}
+
+double radiation_coefficient(int32_t method, double eps, double Ta, double T1) {
+    constexpr double kStefanBoltzmann = 5.67e-8;
+    if (method == 1) return eps * (4.8 + 0.075 * (Ta - 5.0));
+    if (method == 2) return 4.0 * eps * kStefanBoltzmann * std::pow(T1 + 273.0, 3);
+    return 0.0;
 }
 
 void Run::PCC_MATURITY() {
@@ -140,12 +142,14 @@ void Run::STABILITY_CHECK() {
         const nodal_properties& p = s_.t_nodlprp[static_cast<std::size_t>(i)];
         if (dt > 0.5 * p.d_elemsize * p.d_elemsize / p.d_diffusivity) return stop("unstable due to diffusivity", 991);
     }
+    // The surface balance linearised in the surface temperature: convection and long-wave
+    // radiation both take heat away as the surface warms; solar gain does not depend on it.
     const nodal_properties& top = s_.t_nodlprp[0];
     const auto hour = static_cast<std::size_t>(s_.i_houridx_year - 1);
-    const double dT = surface_difference(s_.d_airtemp[hour], top.d_tempprev);
-    s_.d_absorp = geolayer_of(top).t_therm.x_absorpcnst;
-    const double H = std::abs(
-        (s_.d_skyfactor * s_.d_absorp * s_.d_solarrad[hour] + top.d_evapflux + top.d_irradflux) / dT - top.d_convcoef);
+    const thermal_properties& th = geolayer_of(top).t_therm;
+    s_.d_absorp = th.x_absorpcnst;
+    const double H =
+        top.d_convcoef + radiation_coefficient(th.i_irradflg, s_.d_emissivity, s_.d_airtemp[hour], top.d_tempprev);
     if (dt > surface_time_limit(top.d_elemsize, top.d_diffusivity, top.d_thrmcndt, H))
         return stop("unstable due to boundary_condition ", 992);
 }

@@ -1,5 +1,7 @@
 #include "mix/app/BrowserPagePane.h"
 
+#include <QImage>
+
 #include "platform/browser/BrowserPane.h"
 
 namespace ovvanto1 {
@@ -44,6 +46,9 @@ BrowserPagePane::BrowserPagePane(PaneRole role, QWidget* parent)
     });
     QObject::connect(pane_, &BrowserPane::buttonClicked, pane_, [this](const QString& name) {
         if (onButtonClick) onButtonClick(name.toStdString());
+    });
+    QObject::connect(pane_, &BrowserPane::inputChanged, pane_, [this](const QString& name, const QString& value) {
+        if (onInputChange) onInputChange(name.toStdString(), value.toStdString());
     });
     QObject::connect(pane_, &BrowserPane::focusGained, pane_, [this] {
         if (onFocusChange) onFocusChange(true);
@@ -108,5 +113,15 @@ void BrowserPagePane::SetElementText(const std::string& id, const std::string& t
 void BrowserPagePane::BindButtons(const std::string& lookupName) { pane_->bindButtons(lookupName); }
 
 void BrowserPagePane::ReloadFirstImage() { pane_->reloadFirstImage(); }
+
+bool BrowserPagePane::ShowsContent() const {
+    const QImage image = pane_->grab().toImage();
+    if (image.isNull()) return false;
+    const QRgb blank = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != blank) return true;
+    return false;
+}
 
 }  // namespace ovvanto1

@@ -24,6 +24,7 @@ public:
     void SetElementText(const std::string& id, const std::string& text) override;
     void BindButtons(const std::string& lookupName) override;
     void ReloadFirstImage() override;
+    bool ShowsContent() const override;
 
     platform::browser::BrowserPane& pane() const { return *pane_; }
 

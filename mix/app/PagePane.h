@@ -59,10 +59,14 @@ public:
     virtual void BindButtons(const std::string& lookupName) = 0;
     // Assigns the first image of the page its own address again (the file is read anew).
     virtual void ReloadFirstImage() = 0;
+    // Whether the pane has drawn the page's content (more than one blank colour on it).
+    virtual bool ShowsContent() const = 0;
 
     // What the pane reports to its window.
     std::function<void()> onDocumentComplete;
     std::function<void(bool hasFocus)> onFocusChange;
+    // A text input of the page changed as the user typed: its name and its value now.
+    std::function<void(const std::string& name, const std::string& value)> onInputChange;
     // A click on a bound button: the button's name.
     std::function<void(const std::string& name)> onButtonClick;
     // A key with Ctrl held in a page of the main window: true when the host handled it.

@@ -259,11 +259,23 @@ void frm_Main::createControls() {
     connect(tvContents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         if (item) NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
     });
+    // A node reached with the keyboard shows its section as a click does.
+    connect(tvContents, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+        if (item && !mb_FillingTree) NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
+    });
+    connect(tvContents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+        if (item) NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
+    });
     wbDisplay = createPagePane(PaneRole::Main, this);
     wbDisplay->widget()->setObjectName("wbDisplay");
     wbDisplay->onFocusChange = [this](bool hasFocus) { mb_BrowserHasFocus = hasFocus; };
     wbDisplay->onDocumentComplete = [this] { DocumentComplete(); };
-    wbDisplay->onButtonClick = [this](const std::string& name) { DoPageAction(name); };
+    // The action runs from the event loop, not inside the page's report of the click: the
+    // browser delivers nothing else (the busy pop-up's page among it) until that report returns.
+    wbDisplay->onButtonClick = [this](const std::string& name) {
+        QTimer::singleShot(0, this, [this, name] { DoPageAction(name); });
+    };
+    wbDisplay->onInputChange = [this](const std::string& name, const std::string& value) { InputChanged(name, value); };
     wbDisplay->onTranslateAccelerator = [this](int key, bool ctrl) { return TranslateAccelerator(key, ctrl); };
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");

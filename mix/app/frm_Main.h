@@ -87,6 +87,12 @@ public:
     void NodeClick(const std::string& key);
     void ShowPage();
     void SaveInputsToDOM();
+    // A page input changed as typed: its message shows when the value is refused, else clears.
+    void InputChanged(const std::string& name, const std::string& value);
+    // The message for a page input's value that is not allowed; nothing when it is allowed.
+    std::optional<std::string> InputRefusal(const std::string& name, const std::string& value) const;
+    // The first refused value of the page shown, as a message; nothing when all are allowed.
+    std::optional<std::string> FirstRefusal() const;
     void ShowHints();
     void DoPageAction(const std::string& key);
     void DocumentComplete();
@@ -112,6 +118,8 @@ public:
     std::string ms_CurrentKey;
     bool mb_BrowserHasFocus = false;
     bool mb_InCommand = false;
+    bool mb_InPreview = false;    // a print preview is being prepared or shown
+    bool mb_FillingTree = false;  // the tree is being filled: its node changes show no section
     int mi_LastWindowState = 0;
 
     // The controls, named as the window's design names them.

@@ -129,8 +129,11 @@ bool frm_Main::DoCommand(const std::string& sKey) {
         return false;
     }
     if (sKey == "PrintPreview") {
-        if (!wbDisplay->LocationURL().empty())
-            wbDisplay->ExecWB(olecmd::OLECMDID_PRINTPREVIEW, olecmd::OLECMDEXECOPT_DONTPROMPTUSER);
+        // A request while a preview is being prepared or shown is ignored.
+        if (mb_InPreview || wbDisplay->LocationURL().empty()) return false;
+        mb_InPreview = true;
+        wbDisplay->ExecWB(olecmd::OLECMDID_PRINTPREVIEW, olecmd::OLECMDEXECOPT_DONTPROMPTUSER);
+        mb_InPreview = false;
         return false;
     }
     if (sKey == "Hints") {
@@ -148,7 +151,9 @@ void frm_Main::CloseCommand() {
 
 void frm_Main::showNoProjectState() {
     wbDisplay->Navigate(PageAddress(102));
+    mb_FillingTree = true;
     tvContents->clear();
+    mb_FillingTree = false;
     UpdateMainCaption();
     EnableControls();
 }
@@ -248,6 +253,10 @@ void frm_Main::OpenProjectFile(const std::string& sFile, int32_t iNumFiles, cons
     QueryCloseProject();
     box(this, kUnableToOpen, forms::msgbox::Exclamation, kProgramTitle);
     showNoProjectState();
+    // The event log the box points to stays reachable: the tree that holds only it, as after a
+    // failed start.
+    go_Application->CreateNewProject(false);
+    InitTreeView(true);
 }
 
 std::string frm_Main::GetSaveAsFileName() {

@@ -9,6 +9,7 @@
 #include "mix/app/mod_Globals.h"
 #include "mix/app/mod_Utililty.h"
 #include "mix/model/Application.h"
+#include "mix/model/InputRanges.h"
 #include "mix/model/Project.h"
 #include "mix/model/clsOptions.h"
 #include "platform/automation/Variant.h"
@@ -31,6 +32,10 @@ constexpr const char* kEventLogKey = "EventLog";
 constexpr const char* kFirstInputKey = "Level1Input1";
 constexpr const char* kButtonLookup = "UpdateButton";
 constexpr const char* kHintId = "HintText";
+// The element next to a page input that holds the message of a refused value.
+constexpr const char* kRefusalPrefix = "Refused|";
+// How long an action waits at most for the busy pop-up to be drawn.
+constexpr int kPopUpWaitMs = 1000;
 
 // The tree below the event log: key, caption string id (0: the caption is the key's own text),
 // group it belongs to ("" at the top level).
@@ -121,6 +126,7 @@ std::optional<PageInputTarget> PageInputPath(const std::string& inputName) {
 
 void frm_Main::InitTreeView(bool bEventLogOnly) {
     try {
+        mb_FillingTree = true;
         tvContents->clear();
         addNode(*tvContents, nullptr, kEventLogKey, "Event Log");
         std::string select = kEventLogKey;
@@ -139,8 +145,10 @@ void frm_Main::InitTreeView(bool bEventLogOnly) {
         QTreeWidgetItem* node = nodeOf(select);
         tvContents->setCurrentItem(node);
         node->setSelected(true);
+        mb_FillingTree = false;
         NodeClick(select);
     } catch (...) {
+        mb_FillingTree = false;
         if (go_Application) go_Application->logEvent(ovevent::currentErrObject(), "frm_Main.InitTreeView", "", -1, 0);
     }
 }
@@ -190,6 +198,25 @@ void frm_Main::ShowPage() {
     yieldEvents();
 }
 
+std::optional<std::string> frm_Main::InputRefusal(const std::string& name, const std::string& value) const {
+    const auto target = PageInputPath(name);
+    if (!target) return std::nullopt;
+    return ovvantodom::InputRefusal(target->id, value);
+}
+
+void frm_Main::InputChanged(const std::string& name, const std::string& value) {
+    const std::string id = std::string(kRefusalPrefix) + name;
+    if (!wbDisplay->HasElement(id)) return;
+    wbDisplay->SetElementText(id, InputRefusal(name, value).value_or(std::string()));
+}
+
+std::optional<std::string> frm_Main::FirstRefusal() const {
+    for (const PageInput& input : wbDisplay->TextInputs())
+        if (const auto refusal = InputRefusal(input.name, input.value))
+            return "The value \"" + input.value + "\" is not allowed here. " + *refusal;
+    return std::nullopt;
+}
+
 void frm_Main::SaveInputsToDOM() {
     if (!mo_Project) return;
     try {
@@ -198,6 +225,8 @@ void frm_Main::SaveInputsToDOM() {
         for (const PageInput& input : wbDisplay->TextInputs()) {
             const auto target = PageInputPath(input.name);
             if (!target) continue;
+            // A refused value is never stored: the document keeps the last allowed one.
+            if (ovvantodom::InputRefusal(target->id, input.value)) continue;
             platform::xml::Node node = document->selectSingleNode(target->path);
             if (!node) continue;
             if (platform::automation::Val(input.value) == platform::automation::Val(node.text())) continue;
@@ -224,6 +253,11 @@ void frm_Main::DocumentComplete() {
 
 void frm_Main::DoPageAction(const std::string& key) {
     if (!mo_Project) return;
+    // A refused value on the page stops the action: it would run on other values than those shown.
+    if (const auto refusal = FirstRefusal()) {
+        infoBox(*refusal, forms::msgbox::Exclamation);
+        return;
+    }
     SetMousePointer(11, nullptr);
     yieldEvents();
     setEnabled(false);
@@ -231,21 +265,25 @@ void frm_Main::DoPageAction(const std::string& key) {
     const bool busy = key == "OptimizeMixes" || key == "TrialBatches";
     if (busy && go_frmPopUp) {
         go_frmPopUp->SetPopUpStatus("Please wait...");
-        go_frmPopUp->ShowResourcePage(105);
-        yieldEvents();
         ShowPopUp("Vanto", 200, 150);
-        yieldEvents();
+        go_frmPopUp->SetbBusy(true);
+        // Loaded into the shown window, and on the screen before the engine starts.
+        go_frmPopUp->ShowResourcePage(105);
+        go_frmPopUp->WaitUntilDrawn(kPopUpWaitMs);
     }
     const bool ok = mo_Project && mo_Project->ApplyAction(key);
+    if (go_frmPopUp) go_frmPopUp->SetbBusy(false);
     HidePopUp();
+    const bool chart = key.find("UpdateChart") != std::string::npos;
+    // The page is drawn again from the document, so what it shows is what is stored and no
+    // earlier text of it can be written back later.
+    if (!chart) ShowPage();
     if (ok) {
         if (key == "TrialBatches") {
             infoBox("Trial Batches created successfully.", forms::msgbox::Information);
         } else if (key == "OptimizeMixes") {
             infoBox("Optimized mixes created successfully.", forms::msgbox::Information);
-        } else if (key == "Reset" || key == "EventLogClear" || key == "EventLogRefresh") {
-            ShowPage();
-        } else if (key.find("UpdateChart") != std::string::npos) {
+        } else if (chart) {
             wbDisplay->ReloadFirstImage();
         }
     } else {

@@ -27,6 +27,11 @@ public:
 
     // Shown modeless, centred on the screen, owned by the main window.
     void ShowOver(QWidget* owner);
+    // Lets events run until the page's content is drawn on the shown window (at most timeoutMs).
+    void WaitUntilDrawn(int timeoutMs);
+    // Whether the pane shows more than one blank colour.
+    bool showsContent() const;
+    bool bPageReady() const { return pageReady_; }
     // The next close is the program's own (at shut-down): it goes ahead.
     void UnloadByProgram() { programUnload_ = true; }
 
@@ -39,10 +44,13 @@ protected:
 
 private:
     void DocumentComplete();
+    // The page pane fills the window below its top.
+    void sizePane();
 
     bool bBusy_ = false;
     std::string sStatusText_;
     bool programUnload_ = false;
+    bool pageReady_ = false;
 };
 
 }  // namespace ovvanto1

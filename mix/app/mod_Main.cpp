@@ -9,6 +9,7 @@
 #include "mix/app/frm_Main.h"
 #include "mix/app/frm_PopUp.h"
 #include "mix/app/mod_Globals.h"
+#include "mix/app/mod_Utililty.h"
 #include "mix/model/Application.h"
 #include "mix/model/clsOptions.h"
 #include "platform/automation/ComError.h"
@@ -94,6 +95,7 @@ void startUp(const std::string& commandLine) {
     go_frmMain = new frm_Main;
     go_frmMain->Load();
     go_Application->Options()->GetRegFormPosition(*go_frmMain, "Main");
+    FitWindowToScreen(*go_frmMain);
     yieldEvents();
 
     const int32_t previewStatus = go_frmMain->Browser().QueryStatusWB(olecmd::OLECMDID_PRINTPREVIEW);
@@ -103,6 +105,8 @@ void startUp(const std::string& commandLine) {
     go_frmMain->EnableControls();
     go_frmMain->ArrangeControls();
     go_frmMain->show();
+    yieldEvents();
+    FitWindowToScreen(*go_frmMain);
     go_frmMain->setEnabled(false);
 
     go_frmPopUp = new frm_PopUp;

@@ -1,5 +1,7 @@
 #include "mix/model/Project.h"
 
+#include <functional>
+
 #include "mix/model/Application.h"
 #include "mix/model/ApplicationServices.h"
 #include "mix/model/clsOptions.h"
@@ -38,6 +40,27 @@ std::string trimmedSpaces(const std::string& text) {
 
 void logXMLEvent(const ApplicationServices& app, const Node& node, const std::string& source) {
     ovdatlib::clsOVXMLFunctions().OVLogXMLEvent2(app.AppManager(), nullptr, ovevent::currentErrObject(), node, source);
+}
+
+// A converted value remembers the text it had before, in which unit, and the text it got. Going
+// back to that unit while the text is still the one it got gives the earlier text again, so a
+// value typed or installed in one unit system reads the same after any number of conversions.
+constexpr const char* kPriorUnit = "iPriorUnit";
+constexpr const char* kPriorValue = "sPriorValue";
+constexpr const char* kConvertedValue = "sConvertedValue";
+
+void writeConverted(Node& element, int32_t current, int32_t target, const std::function<std::string()>& convert) {
+    const std::string text = element.text();
+    const auto priorUnit = element.getAttribute(kPriorUnit);
+    const auto prior = element.getAttribute(kPriorValue);
+    const auto converted = element.getAttribute(kConvertedValue);
+    const bool backAgain =
+        priorUnit && prior && converted && *priorUnit == std::to_string(target) && *converted == text;
+    const std::string next = backAgain ? *prior : convert();
+    element.setText(next);
+    element.setAttribute(kPriorUnit, std::to_string(current));
+    element.setAttribute(kPriorValue, text);
+    element.setAttribute(kConvertedValue, next);
 }
 
 }  // namespace
@@ -106,17 +129,20 @@ void Project::convertProperty(const ApplicationServices& app, Node property, boo
         std::vector<Node> values = property.selectNodes("ArrayElement/ArrayElement").toVector();
         if (values.empty()) values = property.selectNodes("ArrayElement").toVector();
         for (Node& element : values) {
-            const Variant number(static_cast<float>(Val(element.text())));
-            const float converted = ConvertValueUnits(app, number, kTypeSingle, current, target).toSingle();
-            element.setText(hasDigits ? FormatSigDigits(converted, digits.toLong())
-                                      : FormatNumber(converted, "0.000", 7));
+            writeConverted(element, current, target, [&] {
+                const Variant number(static_cast<float>(Val(element.text())));
+                const float converted = ConvertValueUnits(app, number, kTypeSingle, current, target).toSingle();
+                return hasDigits ? FormatSigDigits(converted, digits.toLong()) : FormatNumber(converted, "0.000", 7);
+            });
         }
     } else {
         Node value = property.selectSingleNode("vValue");
         if (value) {
-            const Variant number = ConvertToType(Variant(value.text()), kTypeSingle);
-            const float converted = ConvertValueUnits(app, number, kTypeSingle, current, target).toSingle();
-            value.setText(FormatNumber(converted, "0.00000", 7));
+            writeConverted(value, current, target, [&] {
+                const Variant number = ConvertToType(Variant(value.text()), kTypeSingle);
+                const float converted = ConvertValueUnits(app, number, kTypeSingle, current, target).toSingle();
+                return FormatNumber(converted, "0.00000", 7);
+            });
         }
     }
     SetNodeText(property, "iUnit", std::to_string(target));

@@ -149,12 +149,14 @@ private:
     void FillBatchResponses(int32_t n);
     void FillDesirabilityCurve(int32_t curve, int32_t xProperty, int32_t yProperty);
     void checkCurves() const;
+    void checkInputs(const Application& application, bool optimise) const;
     void rebuildDesignedBatches(Application& application, int32_t n);
     void writeProportionRow(const ApplicationServices& application, int32_t i, int32_t volumetric, int32_t gravimetric,
                             const orf_vanto::t_mix& mix);
     void WriteTrialBatches(int32_t n);
     void WriteOptimizedMixes(int32_t n);
     void resetLabResponses();
+    void copyPredictionsToLab(bool onlyUnfit);
     int32_t elementCount(int32_t propertyId) const;
     // The chart action (ProjectPages.cpp).
     bool chartAction(Application& application, const std::string& as_Action);

@@ -1,6 +1,7 @@
 // The page actions of a project: the two engine actions with their unit bracket, the fill and
 // write-back steps, "Reset" and the event-log actions.
 #include "mix/model/Application.h"
+#include "mix/model/InputRanges.h"
 #include "mix/model/Project.h"
 #include "mix/model/clsOptions.h"
 #include "mix/model/mod_Analysis.h"
@@ -84,6 +85,8 @@ bool Project::engineAction(Application& application, bool optimise) {
     bool switched = false;
     bool done = false;
     try {
+        // The values as typed are checked, before any conversion reads them as numbers.
+        checkInputs(application, optimise);
         // The engine works in US customary units only.
         if (options->bMetric()) {
             options->SetbMetric(false);
@@ -101,6 +104,8 @@ bool Project::engineAction(Application& application, bool optimise) {
             if (status == 1) {
                 SetPropValue(bTrialBatchesCreated, "True");
                 WriteTrialBatches(n);
+                // Laboratory inputs exist as soon as the trial batches do.
+                copyPredictionsToLab(true);
                 done = true;
             }
         } else {
@@ -129,6 +134,35 @@ bool Project::engineAction(Application& application, bool optimise) {
         SetUnits();
     }
     return done;
+}
+
+// Every input the engine reads must be a number in its property's range: a value that is not
+// (stored before it was checked, or from a file) ends the action with an event naming it.
+void Project::checkInputs(const Application& application, bool optimise) const {
+    std::vector<int32_t> ids = {sConstSpecificGravity,    sConstCost,
+                                sProportionLimitCoarse,   sProportionLimitCementitious,
+                                sProportionLimitPozzolan, sProportionLimitWater};
+    if (optimise)
+        for (int32_t id :
+             {DesireRangeCostX, DesireRangeCostY, DesireRangeEAStrengthX, DesireRangeEAStrengthY,
+              DesireRange28DayStrengthX, DesireRange28DayStrengthY, sLabCost, sLabEAStrength, sLab28DayStrength})
+            ids.push_back(id);
+    for (const int32_t id : ids) {
+        const Node property = GetPropertyNode(id);
+        if (!property) continue;
+        int32_t i = 0;
+        for (const Node& element : property.selectNodes("ArrayElement")) {
+            ++i;
+            const std::string text = element.text();
+            if (const auto refusal = InputRefusal(id, text)) {
+                const Node caption = property.selectSingleNode("iStringID");
+                const std::string name =
+                    caption ? application.sStringTable(static_cast<int32_t>(Val(caption.text()))) : std::string();
+                fail("the value \"" + text + "\" of " + (name.empty() ? "property " + std::to_string(id) : name) +
+                     ", element " + std::to_string(i) + ", is not allowed: " + *refusal);
+            }
+        }
+    }
 }
 
 void Project::FillEngineInputs() {
@@ -254,7 +288,10 @@ void Project::WriteOptimizedMixes(int32_t n) {
     }
 }
 
-void Project::resetLabResponses() {
+// The laboratory responses start from the predicted responses of the trial batches; with
+// onlyUnfit, only a response list that does not hold one value per trial batch is replaced, so
+// values typed for the same batches stay.
+void Project::copyPredictionsToLab(bool onlyUnfit) {
     const std::pair<int32_t, int32_t> pairs[] = {{TrialPredictionCost, sLabCost},
                                                  {TrialPredictionEAStrength, sLabEAStrength},
                                                  {TrialPrediction28DayStrength, sLab28DayStrength}};
@@ -263,9 +300,15 @@ void Project::resetLabResponses() {
         Node to = GetPropertyNode(target);
         if (!from || !to)
             throw ComError(91, "Project", "Object variable or With block variable not set: no response property");
+        if (onlyUnfit && to.selectNodes("ArrayElement").length() == from.selectNodes("ArrayElement").length()) continue;
         for (const Node& element : to.selectNodes("ArrayElement").toVector()) to.removeChild(element);
         for (const Node& element : from.selectNodes("ArrayElement").toVector()) to.appendChild(element.cloneNode(true));
+        bChanged_ = true;
     }
+}
+
+void Project::resetLabResponses() {
+    copyPredictionsToLab(false);
     SetPropValue(bOptimized, "False");
     ClearOptimizedMixes();
 }

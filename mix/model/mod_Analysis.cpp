@@ -1,5 +1,7 @@
 #include "mix/model/mod_Analysis.h"
 
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -8,6 +10,7 @@
 #include "mix/model/Application.h"
 #include "platform/automation/ComError.h"
 #include "platform/system/SharedLibrary.h"
+#include "platform/system/YieldHook.h"
 #include "shared/eventlog/ErrObject.h"
 
 namespace ovvantodom {
@@ -31,13 +34,24 @@ void* engineExport(const Application& app, const char* name) {
 
 int32_t debugLevel(const Application& app) { return app.bDebugPrint() ? 1 : 2; }
 
+// The export runs on a worker thread while this thread keeps letting pending events run, so the
+// busy pop-up stays drawn and its bar moves. This thread does nothing else meanwhile: the main
+// window is disabled, and the engine's calls back into the project are the only work done.
+template <class Call>
+int32_t whileYielding(Call call) {
+    auto result = std::async(std::launch::async, std::move(call));
+    while (result.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) platform::system::yieldEvents();
+    return result.get();
+}
+
 }  // namespace
 
 int32_t CreateTrialBatches(const Application& app, int32_t ptr_proj, orf_vanto::t_constituent* constituents,
                            orf_vanto::t_propfactor* factors, orf_vanto::t_mix* batches, int32_t& n) {
     try {
         const auto call = reinterpret_cast<trialbatch_wrap_fn>(engineExport(app, "trialbatch_wrap"));
-        return call(ptr_proj, debugLevel(app), constituents, factors, batches, &n);
+        const int32_t level = debugLevel(app);
+        return whileYielding([&] { return call(ptr_proj, level, constituents, factors, batches, &n); });
     } catch (...) {
         app.logEvent(ovevent::currentErrObject(), "mod_Analysis.CreateTrialBatches", "");
         return 0;
@@ -50,8 +64,11 @@ int32_t CreateOptimizedMixes(const Application& app, int32_t ptr_proj, int32_t s
                              orf_vanto::t_mix* batches, orf_vanto::t_mix* optimisedMixes, int32_t& n) {
     try {
         const auto call = reinterpret_cast<pccmixopt_wrap_fn>(engineExport(app, "pccmixopt_wrap"));
-        return call(ptr_proj, debugLevel(app), selectionMode, numberOfMixes, tolerance, numberOfBatches, constituents,
-                    factors, curves, batches, optimisedMixes, &n);
+        const int32_t level = debugLevel(app);
+        return whileYielding([&] {
+            return call(ptr_proj, level, selectionMode, numberOfMixes, tolerance, numberOfBatches, constituents,
+                        factors, curves, batches, optimisedMixes, &n);
+        });
     } catch (...) {
         app.logEvent(ovevent::currentErrObject(), "mod_Analysis.CreateOptimizedMixes", "");
         return 0;

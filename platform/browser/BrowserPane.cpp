@@ -142,6 +142,7 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     });
     connect(bridge_, &HostBridge::buttonClicked, this, &BrowserPane::buttonClicked);
     connect(bridge_, &HostBridge::elementClicked, this, &BrowserPane::elementClicked);
+    connect(bridge_, &HostBridge::inputEdited, this, &BrowserPane::inputChanged);
 
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
         if (page_->refused()) return;
@@ -265,15 +266,22 @@ void BrowserPane::printPreview() {
     QPrinter printer(QPrinter::HighResolution);
     if (layoutPrinter_) printer.setPageLayout(layoutPrinter_->pageLayout());
     QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+    // The wait pointer shows while the pages are prepared, from the request until they are drawn.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool waiting = true;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &waiting](QPrinter* target) {
+        if (!waiting) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         // The engine prints asynchronously; the preview waits for its pages.
         QEventLoop wait;
         auto done = connect(view_, &QWebEngineView::printFinished, &wait, &QEventLoop::quit);
         view_->print(target);
         wait.exec();
         disconnect(done);
+        QGuiApplication::restoreOverrideCursor();
+        waiting = false;
     });
     dialog.exec();
+    if (waiting) QGuiApplication::restoreOverrideCursor();
 }
 
 BrowserPane::~BrowserPane() {

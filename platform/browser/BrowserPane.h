@@ -73,6 +73,8 @@ signals:
     void buttonClicked(const QString& name);
     // A bound element was clicked: its name and id.
     void elementClicked(const QString& name, const QString& id);
+    // A text input of the page changed (typed, pasted, cut): its name and its value now.
+    void inputChanged(const QString& name, const QString& value);
     void printFinished(bool ok);
     void focusGained();
     void focusLost();

@@ -87,7 +87,9 @@ void HostBridge::ready(const QString& doc, const QVariantList& inputs, const QSt
 
 void HostBridge::inputChanged(const QString& doc, int index, const QString& value) {
     if (doc.isEmpty() || doc != doc_ || index < 0 || static_cast<std::size_t>(index) >= inputs_.size()) return;
-    inputs_[static_cast<std::size_t>(index)].value = value.toStdString();
+    auto& input = inputs_[static_cast<std::size_t>(index)];
+    input.value = value.toStdString();
+    emit inputEdited(QString::fromStdString(input.name), value);
 }
 
 void HostBridge::clicked(const QString& doc, const QString& name, const QString& id) {

@@ -58,6 +58,8 @@ signals:
     void buttonClicked(const QString& name);
     // The same click with the clicked element's id ("" when it has none).
     void elementClicked(const QString& name, const QString& id);
+    // A text input of the page changed: its name and its value now.
+    void inputEdited(const QString& name, const QString& value);
 
 private:
     QString doc_;

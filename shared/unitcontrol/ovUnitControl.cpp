@@ -753,6 +753,15 @@ void ovUnitControl::showUnit(int index) {
     setShownText(QString::fromStdString(unitList_[static_cast<std::size_t>(index)]), index);
 }
 
+void ovUnitControl::stepUnit(int index) {
+    // A keyboard step is a change of the shown unit like a pick: the container hears of it, so
+    // the page never shows a unit its values are not in.
+    if (index < 0 || index >= numUnits_) return;
+    const QString before = lblCurrentUnit_->text();
+    showUnit(index);
+    if (lblCurrentUnit_->text() != before) Change.raise(unitListData_[static_cast<std::size_t>(index)]);
+}
+
 void ovUnitControl::pick(int index) {
     releaseCapture();
     hideList();
@@ -816,13 +825,13 @@ void ovUnitControl::onKey(int key) {
     case Qt::Key_Down:
         if (current_ + 1 < numUnits_) {
             if (isListShown()) highlight(current_ + 1);
-            else showUnit(current_ + 1);
+            else stepUnit(current_ + 1);
         }
         break;
     case Qt::Key_Up:
         if (current_ - 1 >= 0 && numUnits_ > 0) {
             if (isListShown()) highlight(current_ - 1);
-            else showUnit(current_ - 1);
+            else stepUnit(current_ - 1);
         }
         break;
     case Qt::Key_Escape:

@@ -148,6 +148,7 @@ private:
     void setNormalColours(int index);
     void setHighlightColours(int index);
     void showUnit(int index);
+    void stepUnit(int index);
     void setShownText(const QString& text, int index);
     void markShownEntry();
     void updateToolTip();

@@ -13,6 +13,8 @@
 #include "app/frame/services/clsKV3Options.h"
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/tests/RecordingHosts.h"
+#include "controls/grid/FlexGrid.h"
+#include "controls/grid/OVIGrid.h"
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
@@ -30,6 +32,25 @@ public:
     std::string formTypeName() const override { return "frm_Text"; }
     QWidget window_;
     QLineEdit box;
+};
+
+// A form whose window holds one grid control, counting the grid's Updated events.
+class GridForm : public IGUIForm {
+public:
+    GridForm() {
+        grid->widget()->setParent(&window_);
+        grid->widget()->setGeometry(0, 0, 300, 200);
+        grid->SetRows(5);
+        grid->SetCols(3);
+        grid->events().advise([this](platform::automation::DispId id, std::span<platform::automation::Arg>) {
+            if (id == OVIGrid::gridEvents::Updated) ++updates;
+        });
+    }
+    QWidget* formWindow() override { return &window_; }
+    std::string formTypeName() const override { return "frm_Grid"; }
+    QWidget window_;
+    std::shared_ptr<OVIGrid::OVIGrid> grid = std::make_shared<OVIGrid::OVIGrid>();
+    int updates = 0;
 };
 
 // An object without members: every call fails.
@@ -146,6 +167,26 @@ TEST_F(Kv3MenuActionTest, PasteNeedsAShownFormAndPastesIntoItsTextBox) {
     gCurrentForm = &form;
     window->MenuAction("Paste");
     EXPECT_EQ(form.box.text(), QStringLiteral("12.5"));
+}
+
+// Edit > Paste with the focus in a grid fills the grid's current column from its current row,
+// one line a row, and the grid tells its form, which stores the values.
+TEST_F(Kv3MenuActionTest, PasteReachesTheFocusedGrid) {
+    QApplication::clipboard()->setText(QStringLiteral("21.5\r\n22.5\r\n"));
+    GridForm form;
+    form.window_.show();
+    QApplication::setActiveWindow(&form.window_);
+    OVIGrid::FlexGrid& flex = form.grid->flex();
+    flex.SetRow(2);
+    flex.SetCol(1);
+    flex.widget()->setFocus();
+    QCoreApplication::processEvents();
+    gCurrentForm = &form;
+    window->MenuAction("Paste");
+    EXPECT_EQ(flex.TextMatrix(2, 1), "21.5");
+    EXPECT_EQ(flex.TextMatrix(3, 1), "22.5");
+    EXPECT_EQ(flex.TextMatrix(4, 1), "");
+    EXPECT_EQ(form.updates, 1);
 }
 
 TEST_F(Kv3MenuActionTest, OptionsConvertOnlyAnOpenProject) {

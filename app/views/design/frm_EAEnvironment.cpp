@@ -328,6 +328,17 @@ void frm_EAEnvironment::PrepareChart() {
     }
     data.SetSeriesDisplay(
         3, static_cast<int32_t>(modeOn(HighLow) ? chart::SeriesDisplay::Show : chart::SeriesDisplay::Hide));
+    // The selection marker was just hidden: the next point pointed at is selected anew.
+    miSelectedPoint = 0;
+    // The chart set-up titles the time axis as elapsed time: the chosen time display stays.
+    UpdateTimeAxis();
+}
+
+void frm_EAEnvironment::RedrawCurve() {
+    PrepareChart();
+    UpdatePlot(shownVariable(), -1);
+    copySeries1();
+    if (modeOn(HighLow)) MarkHiLo();
 }
 
 void frm_EAEnvironment::UpdatePlot(int32_t variable, int32_t point) {
@@ -373,7 +384,12 @@ void frm_EAEnvironment::RefreshProperty(int32_t iPropID, const Variant& vData, c
         } else if (modeOn(Neighbour) && shownVariable() == e::sHourlyAvgTemp && iPropID == e::sHourlyAvgTemp &&
                    index == miSelectedPoint - 1) {
             const std::string text = vData.toString();
-            if (!text.empty()) DragNeighbours(static_cast<float>(platform::automation::Val(text)));
+            if (!text.empty()) {
+                DragNeighbours(static_cast<float>(platform::automation::Val(text)));
+                // A typed value moves its neighbours as a drag does, and is stored as a drag's
+                // release stores it, so the chart never shows values the model does not hold.
+                if (!mbInMouseMove) StoreNeighbourTemperatures();
+            }
         }
         break;
     }
@@ -400,8 +416,6 @@ void frm_EAEnvironment::SelectVariable(int32_t v) {
     ClearHiLo();
     SelectComboItemData(*control<ComboBox>("cboSelectedData"), v);
     FillValueColumn(v, -1);
-    PrepareChart();
-    UpdatePlot(shownVariable(), -1);
     auto selector = unitSelector("unitControls");
     QWidget* unitLabel = controlWidget("lblTools", 1);
     if (v == e::sHourlyAvgTemp || v == e::sHourlyAvgWindSpeed) {
@@ -420,8 +434,7 @@ void frm_EAEnvironment::SelectVariable(int32_t v) {
         controlWidget("optTemp", HighLow)->show();
         controlWidget("optTemp", Neighbour)->setVisible(v == e::sHourlyAvgTemp);
     }
-    copySeries1();
-    if (modeOn(HighLow)) MarkHiLo();
+    RedrawCurve();
 }
 
 // --- write-backs and commands ---------------------------------------------------------------
@@ -497,7 +510,8 @@ void frm_EAEnvironment::unitControls_Change(int32_t iNewUnit) {
     const bool convert = unitSelector("unitControls")->bConvert();
     mclsEAEnvironment->SetUnit(v, iNewUnit, convert);
     if (!convert) SetValueHeading(v);
-    PrepareChart();
+    // The curve in the new unit, with the high/low markers found on it again.
+    RedrawCurve();
 }
 
 void frm_EAEnvironment::cmdTools_Click(int index) {
@@ -679,6 +693,15 @@ void frm_EAEnvironment::DragNeighbours(float xValue) {
     for (const auto& [point, y] : hourly::DragNeighbours(mxHourly, miSelectedPoint, xValue)) data.SetY(1, point, y);
 }
 
+void frm_EAEnvironment::StoreNeighbourTemperatures() {
+    copySeries1();
+    mclsEAEnvironment->SetTemperatures(texts(mxHourly, "0.0"));
+    // The curve is drawn again from what was stored (one decimal), and is the working copy.
+    UpdatePlot(e::sHourlyAvgTemp, -1);
+    copySeries1();
+    FillValueColumn(e::sHourlyAvgTemp, -1);
+}
+
 void frm_EAEnvironment::chartHourly_MouseMove(int button, double x, double y) {
     if (mbInMouseMove) return;
     mbInMouseMove = true;
@@ -711,9 +734,7 @@ void frm_EAEnvironment::chartHourly_MouseMove(int button, double x, double y) {
 void frm_EAEnvironment::chartHourly_MouseUp(int button) {
     if (button != 1 || !mclsEAEnvironment) return;
     if (modeOn(Neighbour) && shownVariable() == e::sHourlyAvgTemp) {
-        copySeries1();
-        mclsEAEnvironment->SetTemperatures(texts(mxHourly, "0.0"));
-        FillValueColumn(e::sHourlyAvgTemp, -1);
+        StoreNeighbourTemperatures();
     } else if (modeOn(HighLow)) {
         if (markerShown()) RefitAroundMarker();
     }

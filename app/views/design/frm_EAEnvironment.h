@@ -57,6 +57,8 @@ private:
     void SetValueHeading(int32_t variable);
     void FillValueColumn(int32_t variable, int32_t index);
     void PrepareChart();
+    // The chart set up anew for the shown variable and unit: curve, time axis and markers.
+    void RedrawCurve();
     void UpdatePlot(int32_t variable, int32_t point);
     void RefreshProperty(int32_t iPropID, const Variant& vData, const Variant& vIndexes);
     void SelectVariable(int32_t v);
@@ -75,6 +77,8 @@ private:
     void RefitAroundMarker();
     void FitHalfSine(int32_t a, int32_t b, bool rising);
     void DragNeighbours(float xValue);
+    // The neighbour mode's store of the whole curve, after a drag or a typed value.
+    void StoreNeighbourTemperatures();
     void chartHourly_MouseMove(int button, double x, double y);
     void chartHourly_MouseUp(int button);
     void optTemp_Click(int index);

@@ -21,6 +21,7 @@
 #include "model/results/clsAnalysisEACRCP.h"
 #include "model/results/clsAnalysisEAJPCP.h"
 #include "model/results/clsAnalysisEvap.h"
+#include "model/results/clsAnalysisLTJPCP.h"
 #include "testsupport/TestSupport.h"
 
 namespace endtoend {
@@ -30,9 +31,12 @@ using kv3dom::PropertyTableObject;
 using platform::automation::Variant;
 using StrategyPtr = std::shared_ptr<kv3dom::clsStrategy>;
 
-constexpr int32_t kIncludeDowels = 14;   // clsGeometry
-constexpr int32_t kAnalysisDate = 2;     // clsStrategyInfo
-constexpr int32_t kCRCPMCNumRuns = 118;  // clsDevInputs
+constexpr int32_t kIncludeDowels = 14;           // clsGeometry
+constexpr int32_t kSlabThicknessNew = 2;         // clsGeometry, in
+constexpr int32_t kInitialMixTemp = 2;           // clsEAConstruction, F
+constexpr int32_t kAnalysisDate = 2;             // clsStrategyInfo
+constexpr int32_t kCRCPMCNumRuns = 118;          // clsDevInputs
+constexpr int32_t kCRCPBondSlipStiffness = 119;  // clsDevInputs
 constexpr int32_t kEarlyAgeHours = 73;
 constexpr int32_t kLongTermYears = 20;
 constexpr int32_t kLongTermRows = 4 * kLongTermYears + 1;
@@ -148,6 +152,8 @@ protected:
         plain_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
         dowels_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
         dowels_->geometry()->SetPropValue(kIncludeDowels, Variant(true));
+        // The long-term comparison takes its slab from this strategy: 2 in thicker.
+        dowels_->geometry()->SetPropValue(kSlabThicknessNew, Variant(12.0));
         crcp_ = session_->addStrategy(*project_, kv3dom::EA_CRCP);
         // Ten Monte Carlo runs instead of the template's hundred keep the test's time (the
         // benchmark runs the hundred).
@@ -182,18 +188,16 @@ protected:
         longTerm_ = item(longTerm_);
     }
 
-    // Runs a strategy: a finished status, at most the engine's own warnings logged (none from
-    // the fill steps, the conversions, the callback or the run itself), and the strategy marked
-    // analysed.
+    // Runs a strategy: a finished status, no event of the engine, the fill steps, the
+    // conversions, the callback or the run itself, and the strategy marked analysed.
     void runAndCheck(const StrategyPtr& strategy) {
         SCOPED_TRACE(strategy->sKey());
         session_->clearEvents();
         const int32_t status = session_->runAnalysis(*project_, *strategy);
         const std::string logged = eventsText();
-        EXPECT_TRUE(status == 1 || status == 5) << status << "\n" << logged;
-        if (status == 5) {
-            EXPECT_FALSE(logged.empty());
-        }
+        // The template's inputs are sound: every solution converges, nothing is logged.
+        EXPECT_EQ(status, 1) << logged;
+        EXPECT_EQ(logged, "");
         for (const auto& e : session_->events())
             for (const char* source : kBridgeSources)
                 EXPECT_NE(e.source.rfind(source, 0), 0u) << e.source << ": " << e.description;
@@ -228,6 +232,31 @@ protected:
         EXPECT_GT(r->GetPropValue(kv3dom::eajpcpStrngLossFct).toDouble(), 0.0);
         const auto evap = r->clsAnalysisEvapObject();
         for (int32_t id = 1; id <= 4; ++id) EXPECT_GT(elements(*evap, id), 0) << "evaporation id " << id;
+        // The strength grows from the first day to the third and stays in the range of young
+        // paving concrete (psi); the stresses stay within what such a slab carries.
+        const double strength24 = r->GetPropValue(kv3dom::eajpcpYDataPCCStrength, 24).toDouble();
+        const double strength72 = r->GetPropValue(kv3dom::eajpcpYDataPCCStrength, 72).toDouble();
+        EXPECT_GT(strength24, 50.0);
+        EXPECT_GT(strength72, strength24);
+        EXPECT_LT(strength72, 900.0);
+        for (int32_t i = 0; i < kEarlyAgeHours; ++i) {
+            const double stress = r->GetPropValue(kv3dom::eajpcpYDataCriticalStress, i).toDouble();
+            EXPECT_GT(stress, -900.0) << "hour " << i;
+            EXPECT_LT(stress, 900.0) << "hour " << i;
+        }
+        const double ratio = peakStressRatio(*r);
+        EXPECT_GT(ratio, 0.2);
+        EXPECT_LT(ratio, 1.5);
+    }
+    // The largest critical stress over strength after the concrete has set (6 hours on).
+    static double peakStressRatio(const kv3dom::clsAnalysisEAJPCP& r) {
+        double peak = 0.0;
+        for (int32_t i = 6; i < kEarlyAgeHours; ++i) {
+            const double strength = r.GetPropValue(kv3dom::eajpcpYDataPCCStrength, i).toDouble();
+            if (strength > 0.0)
+                peak = std::max(peak, r.GetPropValue(kv3dom::eajpcpYDataCriticalStress, i).toDouble() / strength);
+        }
+        return peak;
     }
     // The five data sets, each with its arrays and numeric summaries.
     static void checkEarlyLifeCRCP(const kv3dom::clsStrategy& strategy) {
@@ -239,10 +268,23 @@ protected:
                 EXPECT_GT(finiteElements(*data, id), 0) << "set " << set << " id " << id;
             for (int32_t id = 4; id <= 8; ++id) {
                 const Variant v = data->GetPropValue(id);
-                EXPECT_TRUE(platform::automation::IsNumeric(v))
+                ASSERT_TRUE(platform::automation::IsNumeric(v))
                     << "set " << set << " id " << id << ": " << v.toString();
+                EXPECT_TRUE(std::isfinite(v.toDouble())) << "set " << set << " id " << id;
             }
         }
+        // The year's cold day: cracks 0.6 to 2.5 m apart, narrower than 1 mm, the bars below
+        // their 60 ksi yield and in tension.
+        const auto year = r->clsAnalysisEACRCPDataAt(kv3dom::crcpYear);
+        const double spacing = year->GetPropValue(kv3dom::crcpCrackSpacingAverage).toDouble();  // ft
+        const double width = year->GetPropValue(kv3dom::crcpCrackWidthAverage).toDouble();      // in
+        const double steel = year->GetPropValue(kv3dom::crcpMaxSteelStress).toDouble();         // ksi
+        EXPECT_GT(spacing, 0.6 / 0.3048);
+        EXPECT_LT(spacing, 2.5 / 0.3048);
+        EXPECT_GT(width, 0.0);
+        EXPECT_LT(width, 1.0 / 25.4);
+        EXPECT_GT(steel, 0.0);
+        EXPECT_LT(steel, 60.0);
     }
     // 81 rows for 20 years in every series of both runs, threshold years from 0 to 20.
     static void checkLongTerm(const kv3dom::clsStrategy& strategy) {
@@ -256,6 +298,33 @@ protected:
             ASSERT_TRUE(platform::automation::IsNumeric(year)) << id << ": " << year.toString();
             EXPECT_GE(year.toDouble(), 0.0) << id;
             EXPECT_LE(year.toDouble(), kLongTermYears) << id;
+        }
+        // Both runs: distresses that start from nothing and never heal; percentages of slabs
+        // within 0 to 100; faulting below an inch; IRI from its initial value up to a rough road.
+        for (const int32_t offset : {0, kv3dom::kComparisonOffset}) {
+            SCOPED_TRACE(offset == 0 ? "base" : "comparison");
+            for (const int32_t id :
+                 {kv3dom::ltYDataFaulting1, kv3dom::ltYDataCornerCracking1, kv3dom::ltYDataTransverseCracking1,
+                  kv3dom::ltYDataLongCracking1, kv3dom::ltYDataRideIndex1}) {
+                double previous = -1.0;
+                for (int32_t row = 0; row < kLongTermRows; ++row) {
+                    const double v = lt->GetPropValue(id + offset, row).toDouble();
+                    EXPECT_GE(v, previous - 1e-6) << id << " row " << row;
+                    previous = v;
+                }
+            }
+            const int32_t last = kLongTermRows - 1;
+            const double cracked = lt->GetPropValue(kv3dom::ltYDataTransverseCracking1 + offset, last).toDouble();
+            const double fault = lt->GetPropValue(kv3dom::ltYDataFaulting1 + offset, last).toDouble();
+            const double iri0 = lt->GetPropValue(kv3dom::ltYDataRideIndex1 + offset, 0).toDouble();
+            const double iri = lt->GetPropValue(kv3dom::ltYDataRideIndex1 + offset, last).toDouble();
+            EXPECT_GE(cracked, 0.0);
+            EXPECT_LE(cracked, 100.0);
+            EXPECT_GE(fault, 0.0);
+            EXPECT_LT(fault, 1.0);
+            EXPECT_GT(iri0, 0.0);
+            EXPECT_GE(iri, iri0);
+            EXPECT_LT(iri, 300.0);
         }
     }
 
@@ -278,6 +347,25 @@ TEST_F(ProjectRunTest, JPCPStrategiesRunAndRerunAlikeAfterTheProjectIsSavedAndRe
     checkEarlyAgeJPCP(*dowels_, true);
     runAndCheck(longTerm_);
     checkLongTerm(*longTerm_);
+    // The comparison's thicker slab cracks less than the base's.
+    {
+        const auto lt = std::dynamic_pointer_cast<PropertyTableObject>(longTerm_->analysisLTJPCP());
+        const double base = lt->GetPropValue(kv3dom::ltYDataTransverseCracking1, kLongTermRows - 1).toDouble();
+        const double thicker = lt->GetPropValue(kv3dom::ltYDataTransverseCracking2, kLongTermRows - 1).toDouble();
+        EXPECT_LT(thicker, base);
+    }
+    // A mix placed 20 F hotter: its slab comes nearer to cracking.
+    {
+        const StrategyPtr hot = session_->addStrategy(*project_, kv3dom::EA_JPCP);
+        std::dynamic_pointer_cast<PropertyTableObject>(hot->eaConstruction())
+            ->SetPropValue(kInitialMixTemp, Variant(90.0));
+        runAndCheck(hot);
+        checkEarlyAgeJPCP(*hot, false);
+        const auto ratio = [](const StrategyPtr& st) {
+            return peakStressRatio(*std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(st->analysisEAJPCP()));
+        };
+        EXPECT_GT(ratio(hot), ratio(plain_));
+    }
     const std::vector<StrategyPtr*> strategies{&plain_, &dowels_, &longTerm_};
     std::vector<std::vector<ResultValue>> first;
     for (const StrategyPtr* s : strategies) first.push_back(results(**s));
@@ -307,6 +395,30 @@ TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfte
     // The rerun continues the random generator: complete, not equal.
     runAndCheck(crcp_);
     checkEarlyLifeCRCP(*crcp_);
+}
+
+// An input the crack model divides by, set to 0: the engine refuses the run before any model
+// runs, the user's event log names the input, its value and the range, and no value that is not
+// a number reaches the strategy.
+TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyWithoutBondSlipStiffnessFailsNamingTheInput) {
+    makeProject();
+    runAndCheck(crcp_);
+    const Variant analysed = crcp_->strategyInfo()->GetPropValue(kAnalysisDate);
+    std::dynamic_pointer_cast<PropertyTableObject>(crcp_->devInputs())
+        ->SetPropValue(kCRCPBondSlipStiffness, Variant(0));
+    session_->clearEvents();
+    EXPECT_EQ(session_->runAnalysis(*project_, *crcp_), 3);
+    const std::string logged = eventsText();
+    EXPECT_NE(logged.find("CRCP Bond Slip Stiffness (developer input) = 0: must be greater than 0"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("input_check"), std::string::npos) << logged;
+    // The run date stays the earlier run's: the failed run is not recorded as an analysis.
+    EXPECT_EQ(crcp_->strategyInfo()->GetPropValue(kAnalysisDate).toString(), analysed.toString());
+    for (const ResultValue& v : results(*crcp_)) {
+        if (platform::automation::IsNumeric(v.value)) {
+            EXPECT_TRUE(std::isfinite(v.value.toDouble())) << v.table << " " << v.id << " [" << v.index << "]";
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QTest>
+
+#include <functional>
 
 #include "controls/grid/OVIGrid.h"
 #include "controls/grid/tests/GridTestSupport.h"
@@ -48,7 +51,11 @@ struct EditingTest : forms::testing::WithApplication, ::testing::Test {
         form.resize(700, 500);
         grid->widget()->setParent(&form);
         forms::setGeometryTwips(*grid->widget(), {0, 0, 7000, 5000});
+        // An active window, as a user's: the focus really moves to the editors, and the
+        // toolkit's own reactions to it (the list's current item) take place.
         form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         grid->events().advise(host);
         grid->SetRows(8);
         grid->SetCols(4);
@@ -253,17 +260,20 @@ TEST_F(LookupEditingTest, TypingALetterWritesTheFirstValueThatBeginsWithIt) {
     EXPECT_EQ(f().TextMatrix(2, 3), "2");  // the key column
     EXPECT_FALSE(listOpen());
     EXPECT_EQ(take(), (std::vector<std::string>{"Before 2,1", "After 2,1=Beta"}));
-    // With a key left down in a list, the list stays open and the key column is not written.
+    // With a key left down in a list, the list stays open with nothing selected; the typed
+    // value is written with its key (a key column naming another item would be stale), and
+    // the host hears of it once, when the list closes.
     f().SetRow(3);
     grid->setListKey(true);
     type(Qt::Key_B, "b");
     EXPECT_EQ(f().TextMatrix(3, 1), "Beta");
-    EXPECT_EQ(f().TextMatrix(3, 3), "");
+    EXPECT_EQ(f().TextMatrix(3, 3), "2");
     EXPECT_TRUE(listOpen());
+    EXPECT_TRUE(grid->List1()->selectedItems().isEmpty());
+    EXPECT_EQ(take(), (std::vector<std::string>{"Before 3,1"}));
     keyTo(grid->List1(), Qt::Key_Return);
     EXPECT_FALSE(listOpen());
-    const auto log = take();
-    EXPECT_EQ(log.back(), "After 3,1=Beta");
+    EXPECT_EQ(take(), (std::vector<std::string>{"After 3,1=Beta"}));
 }
 
 TEST_F(LookupEditingTest, TheMendedStepWritesNothingUnderCancelOrInAReadOnlyColumn) {
@@ -295,6 +305,71 @@ TEST_F(LookupEditingTest, TheLookupButtonOpensAndClosesTheList) {
     EXPECT_EQ(f().TextMatrix(2, 1), "bravo");
     EXPECT_EQ(f().TextMatrix(2, 3), "3");
     EXPECT_FALSE(listOpen());
+}
+
+// The list worked as a user works it, with the mouse and the keyboard: opened by a click on the
+// lookup button, it stays open until an item is clicked, chosen with Down and Return, or left
+// with Escape; each way writes (or keeps) the value and its key and raises AfterEdit once.
+TEST_F(LookupEditingTest, TheListIsChosenByMouseOrKeyboardOrCancelled) {
+    struct Case {
+        const char* name;
+        std::function<void(LookupEditingTest&)> choose;
+        const char* value;
+        const char* key;
+        std::vector<std::string> log;
+    };
+    const auto clickItem = [](LookupEditingTest& t, int row) {
+        QListWidget* list = t.grid->List1();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    const Case cases[] = {
+        {"a click on an item", [&](LookupEditingTest& t) { clickItem(t, 2); }, "bravo", "3",
+         {"Before 2,1", "After 2,1=bravo"}},
+        {"Down, Down and Return",
+         [](LookupEditingTest& t) {
+             QTest::keyClick(t.grid->List1(), Qt::Key_Down);
+             QTest::keyClick(t.grid->List1(), Qt::Key_Down);
+             QTest::keyClick(t.grid->List1(), Qt::Key_Return);
+         },
+         "Beta", "2", {"Before 2,1", "After 2,1=Beta"}},
+        {"Escape", [](LookupEditingTest& t) { QTest::keyClick(t.grid->List1(), Qt::Key_Escape); }, "t2", "",
+         {"Before 2,1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f().SetTextMatrix(2, 1, "t2");
+        f().SetTextMatrix(2, 3, "");
+        grid->setListKey(false);
+        take();
+        QWidget* button = grid->cmdLookup();
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_TRUE(listOpen()) << "the list closed on its own";
+        EXPECT_TRUE(grid->List1()->selectedItems().isEmpty());  // the cell's value is none of them
+        EXPECT_EQ(f().TextMatrix(2, 1), "t2");
+        c.choose(*this);
+        EXPECT_FALSE(listOpen());
+        EXPECT_EQ(f().TextMatrix(2, 1), c.value);
+        EXPECT_EQ(f().TextMatrix(2, 3), c.key);
+        EXPECT_EQ(take(), c.log);
+    }
+}
+
+// Opened on a cell that holds one of its values, the list shows that value selected, and
+// Return keeps it.
+TEST_F(LookupEditingTest, TheListOpensOnTheCellsValue) {
+    f().SetTextMatrix(2, 1, "Beta");
+    take();
+    QWidget* button = grid->cmdLookup();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(listOpen());
+    ASSERT_EQ(grid->List1()->selectedItems().size(), 1);
+    EXPECT_EQ(grid->List1()->selectedItems().front()->text(), "Beta");
+    QTest::keyClick(grid->List1(), Qt::Key_Return);
+    EXPECT_FALSE(listOpen());
+    EXPECT_EQ(f().TextMatrix(2, 3), "2");
+    EXPECT_EQ(take(), (std::vector<std::string>{"Before 2,1", "After 2,1=Beta"}));
 }
 
 TEST_F(LookupEditingTest, TheListShowsUpToListBoxRowsInTheRoomBelowTheCell) {

@@ -2,7 +2,9 @@
 <!-- The section pages of a mix project. The section to render is Project/Section (sName, sTitle).
      Inputs are text fields inside the page's form, named "id|sName|i" or "id|sName|i|j" (property
      id, the property's sName, element indices from 0); action buttons have the id "UpdateButton"
-     and the action's key as name; the hint paragraph has the id "HintText". Captions come from the
+     and the action's key as name; the hint paragraph has the id "HintText"; next to each input a
+     span with the id "Refused|" + the input's name holds the message when a typed value is
+     refused. Strings 60 to 64 head the proportions' columns in their stored order. Captions come from the
      string table ("urn:Application"), unit texts from the definitions ("urn:clsDefinitions");
      every value of the project is written as text only. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -110,6 +112,7 @@
     <xsl:param name="p"/>
     <xsl:param name="i"/>
     <input type="text" class="input" name="{$p/@iID}|{$p/@sName}|{$i}" value="{$p/ArrayElement[$i + 1]}"/>
+    <span class="refusal" id="Refused|{$p/@iID}|{$p/@sName}|{$i}"></span>
   </xsl:template>
 
   <xsl:template name="button">
@@ -128,7 +131,7 @@
       <xsl:for-each select="$g/ArrayElement">
         <xsl:variable name="i" select="position() - 1"/>
         <tr>
-          <td><xsl:value-of select="app:sStringTable(60 + $i)"/></td>
+          <td><xsl:value-of select="app:sStringTable(number(substring('60616364', 2 * $i + 1, 2)))"/></td>
           <td><xsl:call-template name="input"><xsl:with-param name="p" select="$g"/><xsl:with-param name="i" select="$i"/></xsl:call-template></td>
           <td><xsl:call-template name="input"><xsl:with-param name="p" select="$c"/><xsl:with-param name="i" select="$i"/></xsl:call-template></td>
         </tr>

@@ -77,6 +77,7 @@ TEST_F(CrcpInput, TheColdestDayMustFollowTheStrengthPeriod) {
 
 namespace orfkv3 {
 namespace {
+using namespace crcpmc;  // the model's table sizes
 
 class CrcpModel : public CrcpInput {
 protected:
@@ -89,7 +90,11 @@ protected:
     }
 };
 
-TEST_F(CrcpModel, ARunGivesFivePeriods) {
+// Two runs: the cold day's summary against values computed here from the stored crack arrays
+// (each run's segments tile the 3000 in slab; the mean spacing is run 1's, the deviation that
+// of all runs' segments about their mean), its distribution adding up to 100 %, and the crack
+// width, steel stress and bond length in the ranges of a 10 in slab with 0.74 % steel.
+TEST_F(CrcpModel, ARunGivesFivePeriodsThatAgreeWithItsCrackArrays) {
     crcpmc_inputs in;
     prepare(*shared_, in);
     ASSERT_FALSE(ORF_ERR());
@@ -97,10 +102,52 @@ TEST_F(CrcpModel, ARunGivesFivePeriods) {
     crcpmc::seed_generator_for_tests(12345);
     crcpmc_results r = run_model(*shared_, in);
     ASSERT_FALSE(ORF_ERR()) << trimmed(orf_err_state().message) << " " << trimmed(orf_err_state().trail);
-    for (int p = 0; p < 5; ++p)
-        std::printf("p%d: %g %g %g %g %g n=%d\n", p, r.summary[p].x_value[0], r.summary[p].x_value[1],
-                    r.summary[p].x_value[2], r.summary[p].x_value[3], r.summary[p].x_value[4], r.incremental[p].n);
-    std::printf("sev %d %s\n", orf_err_state().severity, std::string(trimmed(orf_err_state().message)).c_str());
+    EXPECT_EQ(orf_err_state().severity, 0) << trimmed(orf_err_state().message);
+
+    const CrcpmcState& st = engine_context().crcpmc;
+    const auto segments = [&](int32_t run, int32_t day) {
+        return st.crkarray[static_cast<size_t>(run - 1) * kMaxDaySlots + (day - 1)];
+    };
+    const auto length = [&](int32_t run, int32_t day, int32_t k) {
+        return st.spac[(static_cast<size_t>(run - 1) * kMaxDaySlots + (day - 1)) * kMaxSegments + (k - 1)];
+    };
+    int32_t cold = 0;  // the last day slot: the cold day
+    for (int32_t d = 1; d <= kMaxDaySlots; ++d)
+        if (segments(1, d) > 0) cold = d;
+    ASSERT_GT(cold, 1);
+    double sum = 0.0;
+    int32_t count = 0;
+    for (int32_t run = 1; run <= 2; ++run) {
+        double tiled = 0.0;
+        for (int32_t k = 1; k <= segments(run, cold); ++k) tiled += length(run, cold, k);
+        EXPECT_NEAR(tiled, kSlabLength, 1e-6) << "run " << run;
+        sum += tiled;
+        count += segments(run, cold);
+    }
+    const double mean_all = sum / count / 12.0;
+    double squares = 0.0;
+    for (int32_t run = 1; run <= 2; ++run)
+        for (int32_t k = 1; k <= segments(run, cold); ++k)
+            squares += std::pow(length(run, cold, k) / 12.0 - mean_all, 2);
+    const float* cold_day = r.summary[4].x_value;
+    EXPECT_NEAR(cold_day[0], kSlabLength / segments(1, cold) / 12.0, 1e-4);
+    EXPECT_NEAR(cold_day[1], std::sqrt(squares / (count - 1)), 1e-4);
+    EXPECT_GT(cold_day[0], 0.6 / 0.3048);
+    EXPECT_LT(cold_day[0], 2.5 / 0.3048);
+    EXPECT_GT(cold_day[2], 0.0f);
+    EXPECT_LT(cold_day[2], 0.04f);  // inch: below 1 mm
+    EXPECT_GT(cold_day[3], 0.0f);
+    EXPECT_LT(cold_day[3], 60000.0f);  // psi: below the 60 ksi yield
+    EXPECT_GT(cold_day[4], 0.0f);
+    EXPECT_LT(cold_day[4], 6.0f * cold_day[0]);  // inch: shorter than half the spacing
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        ASSERT_GT(r.incremental[p].n, 0);
+        double total = 0.0;
+        for (int c = 0; c < r.incremental[p].n; ++c) total += r.incremental[p].x_freq[c];
+        EXPECT_NEAR(total, 100.0, 1e-3);
+        EXPECT_NEAR(r.cumulative[p].x_freq[r.cumulative[p].n - 1], 100.0, 1e-3);
+    }
 }
 
 TEST_F(CrcpModel, OneRunWithoutACrackGivesFiveHundredAndTwoClasses) {

@@ -60,6 +60,7 @@ struct CrcpInputs : TemperatureInputs {
         c.i_strng28dunit = units::kPsi;
         c.i_ultshrnkflg = 1;
         c.i_shrnkfactflg = 1;
+        c.x_thickcorr = 1.0f;  // the slab as it is
         c.i_pcccteflg = 1;
         c.x_pcccte = 10.0f;
         c.i_pcccteunit = kUnitMicroPerDegC;

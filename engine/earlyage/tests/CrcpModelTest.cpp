@@ -128,25 +128,89 @@ protected:
                         profile = std::vector<double>(static_cast<size_t>(kStations) * kStationValues);
 };
 
-TEST_F(CrcpStress, WithoutBaseFrictionTheIterationRunsToThePassLimitWithoutAWarning) {
+TEST_F(CrcpStress, WithoutBaseFrictionTheFirstPassIsTheSolution) {
     stress_inputs in = day_one(drops);
     in.fmax = 0.0;
     const stress_results out = solve(in);
-    EXPECT_EQ(out.passes, in.maxiter);
+    EXPECT_EQ(out.passes, 1);
     EXPECT_FALSE(ORF_ERR());
     EXPECT_EQ(orf_err_state().severity, 0);
+    EXPECT_EQ(engine_context().crcpmc.friction_open, 0);
 }
 
-TEST_F(CrcpStress, AFrictionThatDoesNotCloseIsASeverityFourWarning) {
+// A pass limit too small for the tolerance leaves the friction open: the solution is counted,
+// and the model run's report turns the count into one warning that names day and inputs.
+TEST_F(CrcpStress, AFrictionThatDoesNotCloseIsCountedAndReportedAsOneSeverityFourWarning) {
     stress_inputs in = day_one(drops);
     in.maxiter = 1;
     in.tol = 1e-12;
     const stress_results out = solve(in);
     EXPECT_EQ(out.passes, 2);
     EXPECT_FALSE(ORF_ERR());
+    EXPECT_EQ(orf_err_state().severity, 0);
+    in.tol = 0.05;
+    in.maxiter = 100;
+    in.age = 2.0;
+    (void)solve(in);
+    const CrcpmcState& s = engine_context().crcpmc;
+    EXPECT_EQ(s.stress_calls, 2);
+    EXPECT_EQ(s.friction_open, 1);
+    report_convergence();
+    EXPECT_FALSE(ORF_ERR());
     EXPECT_EQ(orf_err_state().severity, SeverityWarning);
     EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().message)),
-              "solution for friction in main loop is not converging to a desired value");
+              "friction at a crack did not close in 1 of 2 solutions, first on day 1: check the base friction (force, "
+              "movement at sliding)");
+}
+
+// When no solution of the run closes, the run has no result: a failure, not a warning.
+TEST_F(CrcpStress, AFrictionThatClosesInNoSolutionFailsTheRun) {
+    stress_inputs in = day_one(drops);
+    in.maxiter = 1;
+    in.tol = 1e-12;
+    (void)solve(in);
+    (void)solve(in);
+    report_convergence();
+    EXPECT_TRUE(ORF_ERR());
+    EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().message)),
+              "friction at a crack closed in none of the 2 solutions: check the base friction (force, movement at "
+              "sliding)");
+}
+
+// With K k1 < 0 (here a negative bond-slip stiffness) the bond-slip solution has no real value:
+// the call fails naming the quantity, the day and K k1, instead of passing on no number.
+TEST_F(CrcpStress, ANegativeKTimesK1FailsTheCallInsteadOfGivingNoNumber) {
+    stress_inputs in = day_one(drops);
+    in.k1 = -250000.0;
+    (void)solve(in);
+    ASSERT_TRUE(ORF_ERR());
+    const std::string message(orfkv3::trimmed(orf_err_state().message));
+    EXPECT_NE(message.find("is not a finite number"), std::string::npos) << message;
+    EXPECT_NE(message.find("at day 1 (K k1 = -"), std::string::npos) << message;
+    EXPECT_EQ(std::string(orfkv3::trimmed(orf_err_state().trail)), "stress1");
+}
+
+// Without base friction nothing but the bars carries the force across a crack: at the
+// segment's middle the concrete and the steel together carry what the steel carries at the
+// crack (S_0 + p W_0 = p sigma_sc, per unit of concrete area); in the fully bonded middle zone
+// concrete and steel move together; the crack opens by twice the concrete's movement there.
+TEST_F(CrcpStress, WithoutFrictionTheBarsCarryTheSegmentsForceAndBondedConcreteMovesWithThem) {
+    stress_inputs in = day_one(drops);
+    in.fmax = 0.0;
+    in.run = 1;
+    const stress_results out = solve(in);
+    ASSERT_FALSE(ORF_ERR());
+    EXPECT_GT(out.sigma_sc, 0.0);
+    EXPECT_LT(out.sigma_sc, 60000.0);
+    EXPECT_NEAR(out.pccstrmid + in.p * out.stlstrsmid, in.p * out.sigma_sc, 1e-6 * in.p * out.sigma_sc);
+    ASSERT_GT(out.profile_stations, 10);
+    const double* first = profile.data() + kStationValues;  // station 1
+    EXPECT_NEAR(first[1], first[2], 1e-9);
+    const double* crack = profile.data() + static_cast<size_t>(out.profile_stations - 1) * kStationValues;
+    EXPECT_NEAR(out.width, -2.0 * crack[1], 1e-12);
+    EXPECT_GT(out.width, 0.0);
+    EXPECT_LT(out.width, 0.04);
+    EXPECT_LT(out.x_k, kSlabLength / cracks.numcrk / 2.0);
 }
 
 TEST_F(CrcpStress, ASegmentNoLongerThanTwiceTheBondLengthCarriesNoConcreteStress) {

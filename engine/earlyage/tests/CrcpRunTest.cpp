@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "engine/earlyage/tests/CrcpFixture.h"
 #include "engine/frame/context/EngineContext.h"
@@ -81,11 +83,9 @@ protected:
 
 TEST_F(CrcpRun, AFullRunSendsFiveSummariesAndFiveArraysThenProgress) {
     crcpmc::seed_generator_for_tests(4711);
-    // The fixture's friction iteration does not close on some days: a warning, status 5.
-    EXPECT_EQ(run(), 5);
-    ASSERT_FALSE(fake().events.empty());
-    EXPECT_EQ(std::string(trimmed(fake().events.back().message)),
-              "solution for friction in main loop is not converging to a desired value");
+    // Every friction solution closes: no warning, status 1.
+    EXPECT_EQ(run(), 1);
+    for (const auto& e : fake().events) ADD_FAILURE() << trimmed(e.message);
     const auto summaries = calls("SetSummaryEACRCP");
     const auto arrays = calls("SetDataArrayEACRCP");
     ASSERT_EQ(summaries.size(), 5u);
@@ -93,11 +93,20 @@ TEST_F(CrcpRun, AFullRunSendsFiveSummariesAndFiveArraysThenProgress) {
     for (int32_t p = 0; p < 5; ++p) {
         EXPECT_EQ(summaries[p].args[0].toLong(), p);
         EXPECT_EQ(arrays[p].args[0].toLong(), p);
-        // The steel stress reaches the host in ksi.
+        // The steel stress reaches the host in ksi: in tension, below the bars' 60 ksi yield.
         const double ksi = summaries[p].args[4].toDouble();
         EXPECT_GT(ksi, 0.0);
-        EXPECT_LT(ksi, 100.0);
+        EXPECT_LT(ksi, 60.0);
     }
+    // The cold day of a 10 in slab with 0.74 % steel: cracks 0.6 to 2.5 m apart, narrower than
+    // 1 mm, bond lengths shorter than the mean spacing.
+    const auto& cold = summaries[4].args;
+    EXPECT_GT(cold[1].toDouble(), 0.6 / 0.3048);
+    EXPECT_LT(cold[1].toDouble(), 2.5 / 0.3048);
+    EXPECT_GT(cold[3].toDouble(), 0.0);
+    EXPECT_LT(cold[3].toDouble(), 0.04);
+    EXPECT_GT(cold[5].toDouble(), 0.0);
+    EXPECT_LT(cold[5].toDouble(), 12.0 * cold[1].toDouble() / 2.0);
     // The cold-day distribution is in the plot array: row j holds class j's midpoint.
     const int32_t rows = arrays[4].args[1].toLong();
     ASSERT_GT(rows, 0);
@@ -157,6 +166,59 @@ TEST_F(CrcpRun, DebugFilesChangeNothingAndOneSeedRepeatsTheRun) {
         EXPECT_TRUE(fs::exists(folder / (std::string("0") + stem + ".txt"))) << stem;
     const std::string shrink = testing_support::read_text(folder / "0crcpmcshrnk.txt");
     EXPECT_EQ(shrink.rfind("shkf ushnk cmnt cure", 0), 0u);
+}
+
+// An input a model divides by, takes a root of or raises to a fractional power, at zero or of
+// the wrong sign, stops the run before any model runs: status 3, no result sent, and an event
+// that names the input, its value and the allowed range.
+TEST_F(CrcpRun, AnInputOfZeroOrTheWrongSignStopsTheRunNamingIt) {
+    struct Case {
+        const char* what;  // the event's start
+        std::function<void(RunRecords&, float)> set;
+    };
+    const Case cases[] = {
+        {"CRCP Bond Slip Stiffness (developer input) = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].x_bondstiff = v; }},
+        {"CRCP Inverse Pull Out Coeff (developer input) = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].x_pulloffinv = v; }},
+        {"Thickness Correction (developer input) = ", [](RunRecords& r, float v) { r.pcc[0].x_thickcorr = v; }},
+        {"Thickness of layer 1 = ", [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].x_thickness = v; }},
+        {"Bar diameter of the reinforcement = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_reinforce.x_bardiameter = v; }},
+        {"Bar spacing of the reinforcement = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_reinforce.x_barspacing = v; }},
+        {"Steel modulus = ", [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_reinforce.x_steelmodulus = v; }},
+        {"28-day modulus of the concrete = ", [](RunRecords& r, float v) { r.pcc[0].x_mod28d = v; }},
+        {"28-day strength of the concrete = ",
+         [](RunRecords& r, float v) {
+             r.pcc[0].i_strngtype = 3;  // compressive, as the marshaller gives it
+             r.pcc[0].x_strng28d[2] = v;
+         }},
+        {"K Value of the slab support = ", [](RunRecords& r, float v) { r.suprt.x_kvalue = v; }},
+        {"Movement at sliding of the slab support = ", [](RunRecords& r, float v) { r.suprt.x_axrstrnmov = v; }},
+        {"Thermal conductivity of layer 1 = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_therm.x_thrmcndtini = v; }},
+        {"Specific heat of layer 1 = ", [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_therm.x_spcheat = v; }},
+        {"Specific weight of layer 1 = ",
+         [](RunRecords& r, float v) { r.lyrgrp[0].t_geolyr[0].t_therm.x_spcweight = v; }},
+    };
+    ASSERT_EQ(records->lyrgrp[0].t_geolyr[0].t_therm.i_thrmcndut_flg, 1);
+    for (const Case& c : cases)
+        for (const float value : {0.0f, -2.5f}) {
+            SCOPED_TRACE(std::string(c.what) + std::to_string(value));
+            fill(*records, inputs);
+            records->setGeneral(folder, 1, 2, host.id());
+            records->gen.iptr_plotdata = plotHandle.get();
+            host.host->calls.clear();
+            host.host->events.clear();
+            c.set(*records, value);
+            EXPECT_EQ(run(), 3);
+            EXPECT_TRUE(calls("SetSummaryEACRCP").empty());
+            ASSERT_FALSE(fake().events.empty());
+            const std::string message(trimmed(fake().events.back().message));
+            EXPECT_EQ(message, std::string(c.what) + (value == 0.0f ? "0" : "-2.5") + ": must be greater than 0");
+            EXPECT_NE(std::string(trimmed(fake().events.back().source)).find("input_check"), std::string::npos);
+        }
 }
 
 TEST_F(CrcpRun, TwoAnalysesWithoutASeedDrawDifferentNumbers) {

@@ -83,6 +83,17 @@ TEST_F(EapccDriverTest, DebugIndexDecidesTheFiles) {
     EXPECT_NE(read_text(in.file("eapcc_drv")).find("total kavel runs = "), std::string::npos);
 }
 
+// The early-age run checks the inputs its models divide by before any of them runs.
+TEST_F(EapccDriverTest, AnInputOfZeroStopsTheRunBeforeAnyModelNamingIt) {
+    in.lyrgrp[0].t_geolyr[0].x_jointspace[1] = 0.0f;
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(error_message(), "Transverse joint spacing = 0: must be greater than 0");
+    in.lyrgrp[0].t_geolyr[0].x_jointspace[1] = 12.0f;
+    in.pcc[0].x_thickcorr = 0.0f;
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(error_message(), "Thickness Correction (developer input) = 0: must be greater than 0");
+}
+
 TEST_F(EapccDriverTest, CancelDuringTheTemperatureModelEndsAtTheNextCancelPoint) {
     in.debug_files(2);
     in.host.host->cancelAtPoll = 3;  // the polls before and after moisture pass

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/longterm/types/LongTermUnits.h"
 #include "engine/longterm/util/ORF_util.h"
 #include "engine/models/ModelSupport.h"
+#include "engine/models/RunInputChecks.h"
 #include "engine/models/orf_pcchyd.h"
 #include "numeric/errhandler/ORF_ERRHNDLER.h"
 #include "platform/automation/Handles.h"
@@ -37,8 +39,15 @@ int32_t tmp_node_pcc(const std::byte* block) {
     return value;
 }
 
-// Sends row `row` of the plot array to the host.
-void ADD_POINT_LT(int32_t host, int32_t row) {
+// Sends row `row` of the plot array to the host; a value that is no number fails the run instead.
+void ADD_POINT_LT(int32_t host, const ltjpcp_plot_array& plot, int32_t row) {
+    static const char* const kColumns[7] = {
+        "faulting", "spalling", "corner cracking", "mid-slab cracking", "longitudinal cracking", "IRI", "PSI"};
+    char at[32];
+    std::snprintf(at, sizeof at, "at year %g", 0.25 * (row - 1));
+    for (std::size_t c = 1; c <= 7; ++c)
+        if (!models::require_finite(plot.at(c, static_cast<std::size_t>(row)).xY, kColumns[c - 1], "add_point_lt", at))
+            return;
     int32_t status = 0;
     HOSTWRAPPER_AddPointsLTJPCP(&host, &row, &status);
     if (status < 0)
@@ -66,6 +75,13 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
         LOG_ORFERR("t_gen%iptr_plotdata is not a long-term plot array", kRoutine, kRoutineError, SeveritySomeFailure);
         return 3;
     }
+
+    // The inputs the models divide by, before any of them runs.
+    if (!models::check_run_inputs({gen.i_analysistype, r.t_geolyrgen,
+                                   std::span<const master_layertable>(r.t_mstrlyrtbl, 10),
+                                   std::span<const layer_group>(r.t_lyrgrp, 3),
+                                   std::span<const pcc_material>(r.t_pcc, 5), r.t_suprt, r.t_hzgeo}))
+        return 3;
 
     // Steps 1 to 4: a clean run.
     s.begin_run();
@@ -221,7 +237,7 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
 
     // Step 25: the initial row.
     s.plot_row = 1;
-    ADD_POINT_LT(s.host, s.plot_row);
+    ADD_POINT_LT(s.host, *plot, s.plot_row);
     if (ORF_ERR()) return error_exit();
 
     // Steps 26 to 28: the seasons.
@@ -258,7 +274,7 @@ int32_t LTJCP_DRV(const lt_run_records& r) {
                 p.xX = static_cast<float>((s.plot_row - 1) * 0.25);
                 p.xY = static_cast<float>(s.distress(c));
             }
-            ADD_POINT_LT(s.host, s.plot_row);
+            ADD_POINT_LT(s.host, *plot, s.plot_row);
             if (ORF_ERR()) return error_exit();
             listings.main.text("updating seasonal plots is successful");
         }

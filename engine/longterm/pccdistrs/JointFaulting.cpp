@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/frame/debug/FortranFormat.h"
@@ -285,6 +286,14 @@ int32_t JCP_FAULT_DRV(const lt_analysis_info& t_ltinfo, const general& t_gen, in
               alpha, shrinkage, kWheelLoad, k, esal_end, esal_start, d_anltmprng, diameter, support, modulus, share,
               frzidx, kLoadRadius, d_prevfault, d_fault);
     if (ORF_ERR()) return stop_called();
+    // A joint opening below 0 has no real power in the undoweled model: the fault is no number.
+    char opening[48];
+    std::snprintf(opening, sizeof opening, "(joint opening %g in)", d_jntopn_orv);
+    if (!models::require_finite(d_fault, "joint faulting", kDriver,
+                                "in season " + std::to_string(t_ltinfo.i_cumseason) + " " + opening)) {
+        listing.close();
+        return 3;
+    }
 
     if (listing.is_open()) {
         if (first_season)

@@ -74,6 +74,35 @@ TEST_F(TemperatureBoundaryTest, SkyModelUnderFullCloudOverAColderSurface) {
     EXPECT_GT(node1().d_irradflux, 0.0);
 }
 
+// Under a clear sky the sky emits less than a black body at air temperature: its emissivity
+// stays within 0.1 of Brutsaert's clear-sky value 1.24 (e / T)^(1/7) (e vapour pressure in hPa,
+// T in K; an independent correlation, the low end of their spread), and a surface at air
+// temperature loses
+// 0.88 sigma ((T1 + 273)^4 - eps_sky (Ta + 273)^4) to it.
+TEST_F(TemperatureBoundaryTest, SkyModelUnderAClearSkyCoolsASurfaceAtAirTemperature) {
+    struct Case {
+        double Ta, rh;
+    };
+    for (const Case c : {Case{10.0, 50.0}, Case{25.0, 70.0}, Case{0.5, 90.0}}) {
+        SCOPED_TRACE(std::to_string(c.Ta) + " C " + std::to_string(c.rh) + " %");
+        const double es = 6.1078 * std::exp(17.27 * c.Ta / (c.Ta + 237.3));  // hPa, Tetens
+        const double brutsaert = 1.24 * std::pow(c.rh / 100.0 * es / (c.Ta + 273.15), 1.0 / 7.0);
+        top().i_irradflg = 2;
+        tmp::Run run = at_increment();
+        weather_at(c.Ta, c.Ta, 0.0);
+        state().d_relhum[hour] = c.rh;
+        const double eps_sky = tmp::clear_sky_emissivity(c.Ta, (c.Ta + 273.15) * 1.8, c.rh, state().d_atmpress[hour]);
+        EXPECT_NEAR(eps_sky, brutsaert, 0.1);
+        EXPECT_GT(eps_sky, brutsaert - 0.02);
+        EXPECT_LT(eps_sky, 0.95);
+        run.BOUNDARY_CONDITIONS();
+        expect_ok();
+        const double expected = -0.88 * 5.67e-8 * (std::pow(c.Ta + 273.0, 4) - eps_sky * std::pow(c.Ta + 273.0, 4));
+        EXPECT_NEAR(node1().d_irradflux, expected, 1e-6 * std::abs(expected));
+        EXPECT_LT(node1().d_irradflux, -30.0);  // W/m2: a clear sky cools the surface noticeably
+    }
+}
+
 TEST_F(TemperatureBoundaryTest, EvaporativeCoolingOnlyAfterPlacement) {
     tmp::Run run = at_increment(1000);  // 33.3 h: before the placement at 38 h
     weather_at(25, 30, 30);
@@ -172,6 +201,24 @@ TEST_F(TemperatureBoundaryTest, AshraeBasedConvection) {
         run.BOUNDARY_CONDITIONS();
         EXPECT_EQ(node1().d_convcoef, 0.0) << method;
     }
+}
+
+// The early-age ASHRAE-based form raises its film term 0.9 (T1 + Ta) + 32 to a negative power:
+// with the mean of surface and air below -17.8 degC it has no real value, and the increment
+// fails as the long-term day does instead of giving a coefficient that is no number.
+TEST_F(TemperatureBoundaryTest, EarlyAgeAshraeConvectionBelowMinus17Point8FailsInsteadOfGivingNoNumber) {
+    top().i_convcoef_flg = 2;
+    tmp::Run run = at_increment();
+    cnstr.i_curetype = 1;
+    weather_at(-17.0, -18.0, 30, 2.0);  // film term 0.9 x -35 + 32 = 0.5
+    run.BOUNDARY_CONDITIONS();
+    expect_ok();
+    EXPECT_NEAR(node1().d_convcoef, tmp::ashrae_bare_surface(-18.0, -17.0, 2.0), 1e-12);
+    EXPECT_TRUE(std::isfinite(node1().d_convcoef));
+    weather_at(-20.0, -20.0, 30, 2.0);  // film term -4
+    run.BOUNDARY_CONDITIONS();
+    expect_failure("the 1st temp term is close to zero", 104,
+                   "earlyage_pcc_convcoef_by_ashraebased/boundary_conditions");
 }
 
 TEST_F(TemperatureBoundaryTest, LongTermDayConvection) {

@@ -79,10 +79,22 @@ TEST_F(TemperatureRunTest, EarlyAgeRunIsStableAtTheDefaultIncrement) {
         EXPECT_GT(p.d_settime, 0.0) << node;
         EXPECT_LT(p.d_settime, 24.0) << node;
     }
-    double hottest = -100.0;
-    for (int32_t k = 1; k <= 721; ++k) hottest = std::max(hottest, record(k, 6).d_temptr);
+    double hottest = -100.0, hottest_hour = 0.0;
+    for (int32_t k = 1; k <= 721; ++k)
+        if (record(k, 6).d_temptr > hottest) {
+            hottest = record(k, 6).d_temptr;
+            hottest_hour = history->d_rechour[static_cast<size_t>(k - 1)];
+        }
     EXPECT_GT(hottest, 25.0);
     EXPECT_LT(hottest, 60.0);
+    // Below the mix temperature plus the mix's adiabatic rise: 400 kg/m3 of Type I cement at
+    // 500 J/g at most, hydrating to 1.031 w/c / (0.194 + w/c) = 0.72 at w/c 0.45, in concrete of
+    // 2400 kg/m3 at 1000 J/kg/C.
+    const double rise = 400.0 * 500e3 * (1.031 * 0.45 / (0.194 + 0.45)) / (2400.0 * 1000.0);
+    EXPECT_LT(hottest, 20.0 + rise);
+    // The mid-depth peak comes 6 to 24 hours after placement.
+    EXPECT_GT(hottest_hour, 6.0);
+    EXPECT_LT(hottest_hour, 24.0);
     // Base and subgrade do not hydrate.
     EXPECT_EQ(record(721, 15).d_deghydr, 0.0);
     EXPECT_EQ(record(721, 15).d_settemp, 0.0);

@@ -78,28 +78,64 @@ TEST_F(TemperatureStepTest, DiffusivityCriterion) {
     }
 }
 
-TEST_F(TemperatureStepTest, SurfaceCriterion) {
-    EXPECT_EQ(tmp::surface_difference(20.5, 20.0), 2.0);
-    EXPECT_EQ(tmp::surface_difference(19.5, 20.0), 2.0);
-    EXPECT_EQ(tmp::surface_difference(22.0, 20.0), 2.0);
-    EXPECT_EQ(tmp::surface_difference(17.0, 20.0), -3.0);
+// The surface criterion is the limit of the explicit update of a convective-radiative surface:
+// the new surface temperature keeps the sign of a disturbance of the old one only while
+// 2 alpha dt / dz^2 (1 + (h + 4 eps sigma T^3) dz / k) <= 1. Solar gain does not move the limit.
+TEST_F(TemperatureStepTest, SurfaceCriterionIsTheLimitOfAConvectiveRadiativeSurface) {
+    lyrgrp[0].t_geolyr[0].t_therm.i_irradflg = 2;  // the sky-temperature (Stefan-Boltzmann) form
+    // An increment with the surface at T1 in air of 20 degC under the sun (W/m2), its surface
+    // fluxes computed.
+    auto surface = [&](double sun, double T1) {
+        ERRHNDLR_INI();
+        tmp::Run run = at_increment(100);
+        run.THERMAL_PROP_ADJUST();
+        uniform(20.0);
+        state().d_solarrad[hour] = sun;
+        state().t_nodlprp[0].d_tempprev = T1;
+        run.BOUNDARY_CONDITIONS();
+        return run;
+    };
+    for (const double sun : {0.0, 900.0}) {
+        SCOPED_TRACE("sun " + std::to_string(sun));
+        (void)surface(sun, 20.0);
+        expect_ok();
+        const nodal_properties& top = state().t_nodlprp[0];
+        const double h = top.d_convcoef;
+        ASSERT_GT(h, 0.0);
+        // The closed form, with the emissivity of the layer (0.88) and T in kelvin as the flux takes it.
+        const double hr = 4.0 * 0.88 * 5.67e-8 * std::pow(20.0 + 273.0, 3);
+        const double limit = 0.5 * top.d_elemsize * top.d_elemsize / top.d_diffusivity /
+                             (1.0 + (h + hr) * top.d_elemsize / top.d_thrmcndt);
+        EXPECT_NEAR(tmp::radiation_coefficient(2, 0.88, 20.0, 20.0), hr, 1e-12);
+        EXPECT_NEAR(tmp::surface_time_limit(top.d_elemsize, top.d_diffusivity, top.d_thrmcndt,
+                                            h + tmp::radiation_coefficient(2, 0.88, 20.0, 20.0)),
+                    limit, 1e-9 * limit);
+        // The update's own sensitivity to the surface temperature, with the fluxes recomputed at
+        // T1 +- 0.01 degC: about 0 at the limit, negative (a disturbance flips sign) above it.
+        auto sensitivity = [&]() {
+            double after[2];
+            for (int k = 0; k < 2; ++k) {
+                tmp::Run step = surface(sun, k == 0 ? 20.01 : 19.99);
+                step.NEW_TEMPERATURES_CAL();
+                after[k] = state().t_nodlprp[0].d_temptr;
+            }
+            return (after[0] - after[1]) / 0.02;
+        };
+        dt = limit;
+        EXPECT_NEAR(sensitivity(), 0.0, 0.02);
+        dt = 1.1 * limit;
+        EXPECT_LT(sensitivity(), 0.0);
 
-    tmp::Run run = at_increment(100);
-    properties_and_quiet_surface(run);
-    const nodal_properties& top = state().t_nodlprp[0];
-    // A flux that a 0.5 degC difference would turn into an unstable H stays stable at 2.0.
-    state().t_nodlprp[0].d_irradflux = 200.0;
-    uniform(20.0);
-    state().d_airtemp[hour] = 20.5;
-    run.STABILITY_CHECK();
-    expect_ok();
-    const double H2 = std::abs(200.0 / 2.0 - 15.0), H05 = std::abs(200.0 / 0.5 - 15.0);
-    EXPECT_GT(tmp::surface_time_limit(top.d_elemsize, top.d_diffusivity, top.d_thrmcndt, H2), 120.0);
-    EXPECT_LT(tmp::surface_time_limit(top.d_elemsize, top.d_diffusivity, top.d_thrmcndt, H05), 120.0);
-    state().t_nodlprp[0].d_irradflux = 2000.0;
-    run.STABILITY_CHECK();
-    expect_failure("unstable due to boundary_condition", 992, "stability_check");
-    EXPECT_EQ(state().d_absorp, widened(0.65f));
+        // The check accepts the limit and refuses a step 1 % above it.
+        for (const double factor : {0.99, 1.01}) {
+            dt = factor * limit;
+            tmp::Run check = surface(sun, 20.0);
+            check.STABILITY_CHECK();
+            if (factor < 1.0) expect_ok();
+            else expect_failure("unstable due to boundary_condition", 992, "stability_check");
+        }
+        dt = 120.0;
+    }
 }
 
 TEST_F(TemperatureStepTest, HydrationHeatOnlyInHydratingConcreteAfterPlacement) {

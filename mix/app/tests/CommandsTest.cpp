@@ -140,15 +140,20 @@ TEST_F(CommandsTest, ThreeDroppedFilesWhoseFirstIsDamagedOpenTheSecond) {
     EXPECT_TRUE(driver->boxes.empty());
 }
 
-TEST_F(CommandsTest, NoFileThatLoadsWarnsAndLeavesNoProject) {
+TEST_F(CommandsTest, NoFileThatLoadsWarnsAndShowsTheEventLog) {
     const std::string damaged = damagedFile("damaged.vto");
     start();
     window().OpenProjectFile(damaged, 1, {});
     ASSERT_EQ(driver->boxes.size(), 1u);
     EXPECT_EQ(driver->boxes[0].text, "Unable to open file. Please the Event Log for more information.");
     EXPECT_FALSE(window().mo_Project);
-    EXPECT_EQ(pane().navigations.back(), gs_PageBase + "102");
     EXPECT_FALSE(window().MenuEntry("Save")->isEnabled());
+    // The event log the box points to is shown, in the tree that holds only it.
+    EXPECT_EQ(window().TreeKeys(), std::vector<std::string>{"EventLog"});
+    EXPECT_EQ(window().SelectedKey(), "EventLog");
+    const std::string page = go_Application->sLocalAppDataPath() + "Temp.html";
+    EXPECT_EQ(pane().navigations.back(), page);
+    EXPECT_NE(ovtest::readFile(page).find("damaged.vto"), std::string::npos) << ovtest::readFile(page);
 }
 
 TEST_F(CommandsTest, ARecentFileEntryOpensItsFile) {

@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QThread>
 
+#include "mix/app/BrowserPagePane.h"
 #include "mix/app/ProgramPages.h"
 #include "mix/app/frm_Main.h"
 #include "mix/app/mod_Globals.h"
@@ -11,6 +14,7 @@
 #include "mix/model/Application.h"
 #include "mix/model/Project.h"
 #include "platform/browser/BrowserEngine.h"
+#include "platform/browser/BrowserPane.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/system/YieldHook.h"
 #include "shared/utility/CompressedContainer.h"
@@ -107,6 +111,8 @@ void MixAppTest::SetUp() {
     setPaneFactory([this](PaneRole role, QWidget* parent) -> std::unique_ptr<IPagePane> {
         auto pane = std::make_unique<RecordingPane>(parent);
         (role == PaneRole::Main ? mainPane : popUpPane) = pane.get();
+        // The busy pop-up's page loads at once, as the program's own resource page does.
+        pane->completeOnNavigate = role == PaneRole::PopUp;
         return pane;
     });
     driver = std::make_unique<ModalDriver>();
@@ -146,6 +152,24 @@ std::string MixAppTest::damagedFile(const std::string& name) const {
     const fs::path path = program_->folder / name;
     ovtest::writeFile(path, "not a project");
     return path.string();
+}
+
+void waitEvents(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
+platform::browser::BrowserPane& browserOf(IPagePane& pane) { return dynamic_cast<BrowserPagePane&>(pane).pane(); }
+
+void settlePane(IPagePane& pane, int paintMs) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 && browserOf(pane).busy()) waitEvents(10);
+    waitEvents(paintMs);
 }
 
 }  // namespace ovvanto1::testing

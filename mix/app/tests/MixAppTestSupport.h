@@ -22,6 +22,9 @@
 namespace ovvanto1 {
 class frm_Main;
 }
+namespace platform::browser {
+class BrowserPane;
+}
 
 namespace ovvanto1::testing {
 
@@ -74,5 +77,12 @@ protected:
 
 // The test application, with the browser engine's start-up done before it is made.
 void ensureApplication();
+
+// Lets events run for a while.
+void waitEvents(int ms);
+// The embedded browser of a window's pane (the program's own panes only).
+platform::browser::BrowserPane& browserOf(IPagePane& pane);
+// Waits until the pane's page has loaded, then lets it paint for a while.
+void settlePane(IPagePane& pane, int paintMs);
 
 }  // namespace ovvanto1::testing

@@ -73,7 +73,7 @@ TEST_F(PagesTest, ChangedInputsAreWrittenBackAsTypedAndOthersSkipped) {
     w.SaveInputsToDOM();
     EXPECT_EQ(project->GetPropValue(1, 2), "2.6");
     EXPECT_EQ(project->GetPropValue(1, 1), "3.15");  // the same number
-    EXPECT_EQ(project->GetPropValue(3, 1), "0");     // letters read as 0
+    EXPECT_EQ(project->GetPropValue(3, 1), "0");     // letters are refused: the stored value stays
     EXPECT_EQ(project->GetPropValue(37), "1");
     // A changed input invalidates what depends on it: the trial batches are gone.
     EXPECT_EQ(project->GetPropValue(36), "False");
@@ -105,7 +105,6 @@ TEST_F(PagesTest, TrialBatchesShowTheBusyPopUpAndReportSuccess) {
     frm_Main& w = window();
     bool popUpShown = false;
     bool mainDisabled = false;
-    go_frmPopUp->wbReport->onDocumentComplete = nullptr;
     driver->onBox = [&] {
         popUpShown = go_frmPopUp->isVisible();
         mainDisabled = !w.isEnabled();

@@ -22,6 +22,7 @@ public:
         if (!keepInputs) inputs.clear();
         elements.clear();
         boundLookups.clear();
+        if (completeOnNavigate) complete(inputs, elements);
     }
     std::string LocationURL() const override { return location; }
     void ExecWB(int32_t cmdId, int32_t execOption) override { commands.emplace_back(cmdId, execOption); }
@@ -34,6 +35,7 @@ public:
     void SetElementText(const std::string& id, const std::string& text) override { texts[id] = text; }
     void BindButtons(const std::string& lookupName) override { boundLookups.push_back(lookupName); }
     void ReloadFirstImage() override { ++imageReloads; }
+    bool ShowsContent() const override { return true; }
 
     // The page finished loading, with these inputs and element ids.
     void complete(std::vector<PageInput> pageInputs = {}, std::set<std::string> ids = {}) {
@@ -53,7 +55,8 @@ public:
     std::map<std::string, std::string> texts;
     std::vector<std::string> boundLookups;
     int imageReloads = 0;
-    bool keepInputs = false;  // the page's inputs stay across navigations
+    bool keepInputs = false;          // the page's inputs stay across navigations
+    bool completeOnNavigate = false;  // every page reports itself complete as soon as it is asked for
 };
 
 }  // namespace ovvanto1::testing

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 #include <QStatusBar>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include "mix/app/frm_PopUp.h"
 #include "mix/app/mod_Globals.h"
 #include "mix/app/mod_Main.h"
+#include "mix/app/mod_Utililty.h"
 #include "mix/app/tests/MixAppTestSupport.h"
 #include "mix/model/Application.h"
 #include "mix/model/Project.h"
@@ -29,6 +31,18 @@ const std::vector<std::string> kProjectCommands = {"Save",  "CloseProject", "Sav
                                                    "Paste", "PageSetup",    "Print",  "PrintPreview"};
 
 class MixStartupTest : public MixAppTest {};
+
+TEST_F(MixStartupTest, TheFirstWindowFitsTheScreenAtAnyFontSize) {
+    start();
+    ASSERT_TRUE(go_frmMain);
+    const QRect free = window().screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(window().frameGeometry())) << free.width() << "x" << free.height();
+    // A window larger than its screen, as a large font makes it, is shrunk and moved inside.
+    window().setGeometry(free.left() + 100, free.top() + 100, free.width() + 50, free.height() + 30);
+    FitWindowToScreen(window());
+    EXPECT_TRUE(free.contains(window().frameGeometry()));
+    EXPECT_LE(window().width(), free.width());
+}
 
 TEST_F(MixStartupTest, ANewProjectShowsItsTreeAndFirstInputPage) {
     start();

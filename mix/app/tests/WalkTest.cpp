@@ -30,23 +30,9 @@ protected:
         MixAppTest::SetUp();
         setPaneFactory({});
     }
-    static void wait(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-    }
-    static platform::browser::BrowserPane& browser(IPagePane& pane) {
-        return dynamic_cast<BrowserPagePane&>(pane).pane();
-    }
-    static void settle(IPagePane& pane) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000 && browser(pane).busy()) wait(10);
-        wait(400);
-    }
+    static void wait(int ms) { waitEvents(ms); }
+    static platform::browser::BrowserPane& browser(IPagePane& pane) { return browserOf(pane); }
+    static void settle(IPagePane& pane) { settlePane(pane, 400); }
     static void save(QWidget& w, const std::string& name) {
         const QImage image = w.grab().toImage();
         EXPECT_TRUE(image.save(QString::fromStdString((ovtest::tempRoot() / (name + ".png")).string())));

@@ -155,13 +155,14 @@ TEST_F(MixProject, SetUnitsConvertsOnlyWhatIsOffTheSelectedSystem) {
     ASSERT_TRUE(project->SetUnits());
     EXPECT_FALSE(app->options->bUnitsChanged());
     EXPECT_EQ(unitOf(2), "168");
-    EXPECT_EQ(project->GetPropValue(2, 1), "0.0499");
+    // Back in the units of the file: its own texts again, not a round trip's drift (0.0499).
+    EXPECT_EQ(project->GetPropValue(2, 1), "0.05");
     EXPECT_EQ(unitOf(4), "11");
-    EXPECT_EQ(project->GetPropValue(4, 2), "674.222");
-    EXPECT_EQ(project->GetPropValue(35), "4000.00000");
+    EXPECT_EQ(project->GetPropValue(4, 2), "674.222");  // converted for the first time
+    EXPECT_EQ(project->GetPropValue(35), "4000");
     EXPECT_FALSE(project->SetUnits());
     EXPECT_TRUE(project->SetUnits(true));  // forced: runs, and nothing is off the system
-    EXPECT_EQ(project->GetPropValue(35), "4000.00000");
+    EXPECT_EQ(project->GetPropValue(35), "4000");
     EXPECT_TRUE(app->events().empty());
 }
 

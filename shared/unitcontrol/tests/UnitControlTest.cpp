@@ -147,7 +147,9 @@ TEST_F(UnitControlTest, ClearLeavesNoStaleEntries) {
     EXPECT_EQ(control->entryLabel(1), nullptr);
 }
 
-TEST_F(UnitControlTest, UpAndDownStepTheShownUnitWithTheListClosed) {
+// With the list closed a key step changes the shown unit, and the container hears of every
+// step through Change, as it does of a pick: the page never shows a unit its values are not in.
+TEST_F(UnitControlTest, UpAndDownStepTheShownUnitWithTheListClosedAndRaiseChange) {
     control->SetCurrentUnit(1);
     QTest::keyClick(box(), Qt::Key_Down);
     QTest::keyClick(box(), Qt::Key_Down);
@@ -156,11 +158,12 @@ TEST_F(UnitControlTest, UpAndDownStepTheShownUnitWithTheListClosed) {
     EXPECT_EQ(shown(), "cm");
     for (int i = 0; i < 3; ++i) QTest::keyClick(box(), Qt::Key_Up);
     EXPECT_EQ(shown(), "in");
-    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(changes, (std::vector<int32_t>{5, 6, 5, 1}));
 }
 
 // Up and Down never step past the first or the last entry, with the list closed (the shown
-// unit steps) or open (the highlight steps, the shown unit stays); neither raises Change.
+// unit steps, with a Change when it moved) or open (the highlight steps, the shown unit stays,
+// no Change).
 TEST_F(UnitControlTest, UpAndDownStayWithinTheEntries) {
     struct Case {
         bool open;
@@ -168,16 +171,19 @@ TEST_F(UnitControlTest, UpAndDownStayWithinTheEntries) {
         Qt::Key key;
         int32_t index;
         const char* shown;
+        std::vector<int32_t> changes;
     };
     const Case cases[] = {
-        {false, 1, Qt::Key_Up, 0, "in"},  {false, 1, Qt::Key_Down, 1, "mm"}, {false, 6, Qt::Key_Down, 2, "cm"},
-        {false, 6, Qt::Key_Up, 1, "mm"},  {true, 1, Qt::Key_Up, 0, "in"},    {true, 5, Qt::Key_Down, 2, "mm"},
-        {true, 6, Qt::Key_Down, 2, "cm"}, {true, 5, Qt::Key_Up, 0, "mm"},
+        {false, 1, Qt::Key_Up, 0, "in", {}},   {false, 1, Qt::Key_Down, 1, "mm", {5}},
+        {false, 6, Qt::Key_Down, 2, "cm", {}}, {false, 6, Qt::Key_Up, 1, "mm", {5}},
+        {true, 1, Qt::Key_Up, 0, "in", {}},    {true, 5, Qt::Key_Down, 2, "mm", {}},
+        {true, 6, Qt::Key_Down, 2, "cm", {}},  {true, 5, Qt::Key_Up, 0, "mm", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.open ? "open" : "closed") << ", unit " << c.startUnit << ", key "
                                         << c.key);
         control->SetCurrentUnit(c.startUnit);
+        changes.clear();
         if (c.open) openFromArrow();
         QTest::keyClick(c.open ? control->list() : box(), c.key);
         EXPECT_EQ(control->currentIndex(), c.index);
@@ -187,8 +193,8 @@ TEST_F(UnitControlTest, UpAndDownStayWithinTheEntries) {
             EXPECT_EQ(control->entryLabel(c.index)->backgroundRole(), QPalette::Highlight);
             QTest::keyClick(control->list(), Qt::Key_Escape);
         }
+        EXPECT_EQ(changes, c.changes);
     }
-    EXPECT_TRUE(changes.empty());
 }
 
 // iNumUnits set lower without Clear leaves the current index beyond the entries: a key then

@@ -403,6 +403,96 @@ TEST_F(EAEnvironmentChartTest, TheHighLowModeMarksRefitsAndLeavesCleanly) {
     EXPECT_EQ(eventsText(), "");
 }
 
+// The daily wave of the high/low tests: a High at hour 6 and a Low at hour 18 of each day.
+std::vector<std::string> dailyWave() {
+    std::vector<std::string> wave(73);
+    for (int h = 0; h < 73; ++h)
+        wave[static_cast<std::size_t>(h)] =
+            platform::automation::Format(Variant(20 + 8 * std::sin(h * 2 * 3.14159265 / 24)), "0.0");
+    return wave;
+}
+
+// A step of the closed unit selector by the keyboard (Down, or Up at the last entry).
+void stepUnitByKey(OVUnitControl::ovUnitControl& selector) {
+    QWidget* box = selector.widget();
+    box->setFocus();
+    QTest::keyClick(box, selector.currentIndex() + 1 < selector.iNumUnits() ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// A unit chosen with the keyboard in the high/low mode converts the curve and finds its highs
+// and lows again: they stay listed, shown and draggable.
+TEST_F(EAEnvironmentChartTest, AUnitChangeInTheHighLowModeKeepsTheMarksDraggable) {
+    setAll(sHourlyAvgTemp, dailyWave());
+    mode(1);
+    ASSERT_EQ(data().NumPoints(3), 6);
+    auto selector = form.unitSelector("unitControls");
+    selector->SetbConvert(true);
+    const int32_t before = env->GetPropUDT(sHourlyAvgTemp).iUnit;
+    const double high = platform::automation::Val(stored(sHourlyAvgTemp, 6));
+    stepUnitByKey(*selector);
+    const int32_t after = env->GetPropUDT(sHourlyAvgTemp).iUnit;
+    ASSERT_NE(after, before);
+    EXPECT_NE(platform::automation::Val(stored(sHourlyAvgTemp, 6)), high);  // converted
+    EXPECT_EQ(cell(0, 2), "Temp (" + sharedState().definitions->sUnitText(after - 1) + ")");
+    EXPECT_EQ(data().NumPoints(3), 6);
+    EXPECT_EQ(data().SeriesDisplay(3), 1);
+    EXPECT_EQ(cell(7, 3), "High");
+    EXPECT_EQ(flex().RowHeight(8), 0);  // the grid still lists only the marks
+    EXPECT_DOUBLE_EQ(data().Y(3, 1), data().Y(1, 7));
+
+    hover(pixelOfHour(12));
+    hover(pixelOfHour(6));
+    ASSERT_TRUE(markerShown());
+    const double target = data().Y(1, 7) + 4;
+    drag(6, target);
+    release(6, target);
+    EXPECT_NEAR(platform::automation::Val(stored(sHourlyAvgTemp, 6)), target, 1);
+    EXPECT_EQ(eventsText(), "");
+}
+
+// A value typed into the grid in the neighbour mode moves its neighbours as a drag does, and
+// they are stored: chart, grid and model hold the same values.
+TEST_F(EAEnvironmentChartTest, ATypedValueInTheNeighbourModeLeavesChartAndModelEqual) {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    mode(2);
+    flex().SetCol(2);
+    flex().SetRow(11);  // hour 10
+    ASSERT_EQ(form.selectedPoint(), 11);
+    flex().widget()->setFocus();
+    QTest::keyClick(flex().widget(), Qt::Key_3, Qt::NoModifier);
+    ASSERT_FALSE(grid().Text1()->isHidden());
+    QTest::keyClick(grid().Text1(), Qt::Key_0);
+    QTest::keyClick(grid().Text1(), Qt::Key_Return);
+    EXPECT_EQ(platform::automation::Val(stored(sHourlyAvgTemp, 10)), 30);
+    EXPECT_EQ(stored(sHourlyAvgTemp, 11), "29.0");  // 20 + (30 - 20) x 0.9
+    EXPECT_EQ(stored(sHourlyAvgTemp, 9), "28.0");   // 20 + (30 - 20) x 0.8
+    for (int h = 0; h < 73; ++h) {
+        SCOPED_TRACE(h);
+        const std::string s = stored(sHourlyAvgTemp, h);
+        EXPECT_FLOAT_EQ(static_cast<float>(data().Y(1, h + 1)), static_cast<float>(platform::automation::Val(s)));
+        EXPECT_EQ(cell(h + 1, 2), platform::automation::Format(env->GetPropValue(sHourlyAvgTemp, h), "0.0"));
+    }
+    EXPECT_EQ(eventsText(), "");
+}
+
+// With "Time of Day" chosen the time axis keeps its title when another variable is shown and
+// when the unit changes.
+TEST_F(EAEnvironmentChartTest, TheTimeAxisKeepsTheChosenTimeDisplay) {
+    const auto title = [&] { return chart().axis(platform::chart::AxisId::X).Title()->Text(); };
+    QTest::mouseClick(form.control<OptionButton>("optUnitsX", 1), Qt::LeftButton);
+    ASSERT_EQ(title(), "Time Of Day");
+    showVariable(sHourlyAvgWindSpeed);
+    EXPECT_EQ(title(), "Time Of Day");
+    QTest::mouseClick(form.control<OptionButton>("optUnitsX", 0), Qt::LeftButton);
+    showVariable(sHourlyAvgTemp);
+    EXPECT_EQ(title(), "Elapsed Time Since Construction Began (hours)");
+    QTest::mouseClick(form.control<OptionButton>("optUnitsX", 1), Qt::LeftButton);
+    stepUnitByKey(*form.unitSelector("unitControls"));
+    EXPECT_EQ(title(), "Time Of Day");
+    EXPECT_EQ(eventsText(), "");
+}
+
 class EAEnvironmentFormPicture : public testing::SampleStrategyTest {
 protected:
     platform::forms::testing::WithApplication app;

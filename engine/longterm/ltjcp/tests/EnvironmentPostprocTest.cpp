@@ -73,6 +73,31 @@ TEST_F(Postproc, TemperatureDifferencesAgainstTheBuiltInProfile) {
         for (int t = 1; t <= 4; ++t) EXPECT_NEAR(state.tempdiff(s, t), 0.0, 1e-9) << s << t;
 }
 
+// A curved profile: an odd (cubic) excess c (z - h/2)^3 about mid-depth curls the slab as the
+// linear difference with the same first moment, 12 c h^3 / 80 = 0.15 c h^3 (the integral done
+// here), which is not the difference of its ends (0.25 c h^3). 17 nodes keep the piecewise
+// linear sampling of the curve within 2 %.
+TEST_F(Postproc, ACurvedProfileCurlsAsTheLinearDifferenceOfItsMoment) {
+    run->lt.i_builtincurlflg = 2;
+    const int32_t n = 16;
+    std::memcpy(state.node_table.data(), &n, sizeof n);
+    const double h = 9.0, c = 0.05;  // C per inch cubed
+    for (int s = 1; s <= 4; ++s)
+        for (int t = 1; t <= 4; ++t)
+            for (int i = 1; i <= n + 1; ++i) {
+                const double z = h * (i - 1) / n - h / 2.0;
+                node(s, t, i, 1, 1, 20.0 - c * z * z * z);
+            }
+    ENVOUT_POSTPROC(records(), state, listings);
+    ASSERT_FALSE(ORF_ERR());
+    const double expected = 0.15 * c * h * h * h;
+    for (int s = 1; s <= 4; ++s)
+        for (int t = 1; t <= 4; ++t) {
+            EXPECT_NEAR(state.tempdiff(s, t), expected, 0.02 * expected) << s << t;
+            EXPECT_LT(state.tempdiff(s, t), 0.8 * 0.25 * c * h * h * h);
+        }
+}
+
 TEST_F(Postproc, SeasonTablesTakeTopMiddleAndBottomNodesAndTheHoursOfTheDay) {
     ENVOUT_POSTPROC(records(), state, listings);
     ASSERT_FALSE(ORF_ERR());

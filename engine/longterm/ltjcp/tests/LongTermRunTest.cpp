@@ -137,6 +137,34 @@ TEST_F(LongTermRun, AFahrenheitDryBulbColumnStopsAfterTheEnvironment) {
     EXPECT_EQ(trimmed(orf_event_record().message), "t_hrlyenvdata%i_unit(idx_drybulbtemp) /= UnitDegreesC");
 }
 
+// The inputs the long-term models divide by are checked before any of them runs: a joint
+// spacing or lane width of 0, or a negative slab thickness, stops the run with the input named.
+TEST_F(LongTermRun, AJointedSlabInputOfZeroOrBelowStopsTheRunNamingIt) {
+    struct Case {
+        void (*spoil)(RunRecords&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](RunRecords& r) { r.lyrgrp[0].t_geolyr[0].x_jointspace[1] = 0.0f; },
+         "Transverse joint spacing = 0: must be greater than 0"},
+        {[](RunRecords& r) { r.hgeo.x_lanewidth = 0.0f; }, "Lane width = 0: must be greater than 0"},
+        {[](RunRecords& r) {
+             r.mlyrtbl[0].i_lyrgpidx = r.mlyrtbl[0].i_lyridx = 1;  // the slab, as a marshalled run lists it
+             r.lyrgrp[0].t_geolyr[0].x_thickness = -10.0f;
+         },
+         "Thickness of layer 1 = -10: must be greater than 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        setup.refill();
+        host.host->calls.clear();
+        c.spoil(*records);
+        EXPECT_EQ(run(), 3);
+        EXPECT_TRUE(rows_sent().empty());
+        EXPECT_EQ(trimmed(orf_event_record().message), c.message);
+    }
+}
+
 TEST_F(LongTermRun, ACancelInSeasonKSendsRowsOneToK) {
     const std::filesystem::path dir = testing_support::fresh_folder();
     records->setGeneral(dir, 2, 5, host.id());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/longterm/types/tests/LongTermFixture.h"
+#include "numeric/errhandler/FixedText.h"
 
 namespace orfkv3 {
 namespace {
@@ -141,6 +142,22 @@ TEST_F(Faulting, JointOpeningConversion) {
     ERRHNDLR_INI();
     EXPECT_EQ(JNTOPN_ORV2ZEHA(1, 1.0, 1.0e-17, e, out), 3);
     expect_failure("d_pccthick < epsilon(1.d0)", 101, "jntopn_orv2zeha");
+}
+
+// The undoweled model raises the joint opening to a fractional power: a joint that closed
+// (opening below 0) gives no number, and the season fails naming the quantity, the season and
+// the opening instead of passing the fault on.
+TEST_F(Faulting, AClosedUndoweledJointFailsTheSeasonInsteadOfGivingNoNumber) {
+    r.layer().i_loadtransfer = 1;
+    r.info.i_jointopen = 2;  // the season step's opening, converted
+    r.info.i_cumseason = 3;
+    EXPECT_EQ(JCP_FAULT_DRV(r.info, r.gen, 2, -0.04, 9.0, r.hzgeo, r.groups, r.support, r.pcc, r.sbsg, r.env, r.traffic,
+                            r.top, r.season, 60.0, 0.75, 0.25, 0.45, 0.01, fault),
+              3);
+    EXPECT_TRUE(ORF_ERR());
+    EXPECT_EQ(std::string(trimmed(orf_err_state().message)),
+              "joint faulting is not a finite number (nan) in season 3 (joint opening -0.04 in)");
+    EXPECT_EQ(std::string(trimmed(orf_err_state().trail)), "jcp_fault_drv");
 }
 
 TEST_F(Faulting, DriverFailures) {
