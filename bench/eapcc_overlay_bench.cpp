@@ -3,15 +3,17 @@
 // one slip-model run at every hour after set (analysis level 1).
 #include <benchmark/benchmark.h>
 
+#include "bench/GoalRatio.h"
 #include "engine/earlyage/tests/EapccFixture.h"
 
 static void BM_EarlyAgeOverlayComplianceRun(benchmark::State& state) {
     orfkv3::testing::EaInputs inputs;
     inputs.overlay(3);
     inputs.ea.i_respmthdflag = 1;
+    bench::GoalRatio goal(state, 0.3);
     for (auto _ : state) {
         inputs.host.host->calls.clear();
-        if (inputs.run() != 1) state.SkipWithError("the overlay run failed");
+        if (goal.time([&] { return inputs.run(); }) != 1) state.SkipWithError("the overlay run failed");
         benchmark::DoNotOptimize(inputs.bcoplot->at(1, 73).xY);
     }
 }

@@ -4,13 +4,14 @@
 // on the sample stations, its strategies made once; each iteration is one whole analysis.
 // The bridge's own share is timed beside it: the same strategies through the marshaller with
 // a stand-in engine that takes the records and returns (model reads, fill steps, weather
-// blend, conversions, post-processing).
+// blend, conversions, post-processing). The analyses report their ratio to their goals.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "bench/GoalRatio.h"
 #include "bridge/endtoend/ProjectSession.h"
 #include "bridge/marshaller/Wrapper.h"
 #include "model/core/SharedState.h"
@@ -60,23 +61,26 @@ Analyses* analyses() {
     return a.get();
 }
 
-void runAnalysis(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy) {
+void runAnalysis(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy,
+                 double goalSeconds) {
     Analyses* a = analyses();
     if (!a->project) {
         state.SkipWithError("the project could not be made from the installed template");
         return;
     }
+    bench::GoalRatio goal(state, goalSeconds);
     for (auto _ : state) {
-        const int32_t status = a->session->runAnalysis(*a->project, *(a->*strategy));
+        const int32_t status = goal.time([&] { return a->session->runAnalysis(*a->project, *(a->*strategy)); });
         if (status != 1 && status != 5) state.SkipWithError("the analysis did not finish");
         a->session->clearEvents();
         benchmark::DoNotOptimize(status);
     }
 }
 
-void BM_ProjectEarlyAgeJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::earlyAge); }
-void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::crcp); }
-void BM_ProjectLongTermJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::longTerm); }
+// Goals: early-age JPCP 0.1 s, early-life CRCP 0.5 s, long-term JPCP of 20 years 0.25 s.
+void BM_ProjectEarlyAgeJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::earlyAge, 0.1); }
+void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::crcp, 0.5); }
+void BM_ProjectLongTermJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::longTerm, 0.25); }
 void bridgeOnly(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy) {
     Analyses* a = analyses();
     if (!a->project) {

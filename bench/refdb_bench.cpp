@@ -74,8 +74,7 @@ void BM_SearchOnACopy(benchmark::State& state) {
         const Node records = copy->documentElement();
         ovrefdb::FilterRecordsByItems(records, ovrefdb::AuthorIdsMatching(root, "Smith"), "Authors", {});
         ovrefdb::FilterRecordsByItems(records, {"1", "", "3", "7"}, "SuperCategories", {});
-        const std::string expression = ovrefdb::RecordsMeeting(ovrefdb::TextPredicates("SLAB curling", ""));
-        benchmark::DoNotOptimize(records.selectNodes(expression).length());
+        benchmark::DoNotOptimize(ovrefdb::RecordsMeeting(records, ovrefdb::TextPredicates("SLAB curling", "")).size());
     }
 }
 BENCHMARK(BM_SearchOnACopy)->Unit(benchmark::kMillisecond);

@@ -84,10 +84,15 @@ endif()
 
 # ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
 # GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own and
-# links the shared test helpers (testsupport/).
+# links the shared test helpers (testsupport/). Without OV_BUILD_TESTS the executable is only
+# built on request and is not registered.
 function(ov_test name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  if(OV_BUILD_TESTS)
+    add_executable(${name} ${A_SOURCES})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} ov_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -101,7 +106,9 @@ function(ov_test name)
   # The environment goes through a launcher, which discovery and every test run share
   # (a list-valued ENVIRONMENT property does not survive test discovery).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${env})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(OV_BUILD_TESTS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # ov_bench(<name> SOURCES ... [LIBS ...]): a Google Benchmark program, never run by CI.

@@ -32,6 +32,7 @@
 #include "app/frame/ImageLists.h"
 #include "app/frame/MainMenuTable.h"
 #include "app/frame/services/mod_Main.h"
+#include "platform/system/SystemPath.h"
 #include "platform/forms/MenuItemArray.h"
 #include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/clsKV3Options.h"
@@ -189,7 +190,11 @@ void frm_MDI::buildMenus() {
             break;
         case MenuRun::Exit: connect(action, &QAction::triggered, this, [this] { close(); }); break;
         case MenuRun::Help: connect(action, &QAction::triggered, this, [key] { ShowHelp(std::stoi(key)); }); break;
-        case MenuRun::Open: connect(action, &QAction::triggered, this, [key] { ShellOpen(gsPathApp + key); }); break;
+        case MenuRun::Open:
+            connect(action, &QAction::triggered, this, [key] {
+                OpenOrSay(platform::system::programPath(platform::system::toSystemPath(gsPathApp), key));
+            });
+            break;
         case MenuRun::Own: connectOwnCommand(name, action); break;
         case MenuRun::None: break;
         }

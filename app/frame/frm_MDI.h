@@ -103,6 +103,8 @@ public:
     void mo_Strategy_DataChange(int32_t iPropID, const platform::automation::Variant& vData);
     // The current strategy's row: its label (title) or status text.
     void UpdateStrategyListItem(int32_t iPropID, const platform::automation::Variant& vData);
+    // The current comparison's row of the list shows its status as it is now.
+    void UpdateComparisonListStatus();
     // The strategy type chosen in the combo; the view shown again when that matters.
     void cboStrategy_Click();
     // The user renamed a row (stored while list edits are accepted; an empty title too).

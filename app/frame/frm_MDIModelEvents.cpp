@@ -105,8 +105,11 @@ void frm_MDI::mo_Strategy_DataChange(int32_t iPropID, const Variant& vData) {
     const bool accepted = bListEditAccepted_;
     bListEditAccepted_ = false;
     UpdateStrategyListItem(iPropID, vData);
-    if (iPropID == kv3dom::iStatus && vData.toLong() == kStatusModified && mo_Strategy && gCurrentView) {
-        // The view of the strategy's own kind drops its analysis state.
+    const bool notAnalysed =
+        iPropID == kv3dom::iStatus && (vData.toLong() == kStatusModified || vData.toLong() == kv3dom::StatusNew);
+    if (notAnalysed && mo_Strategy && gCurrentView) {
+        // The view of the strategy's own kind drops its analysis state (also for a copy, which
+        // starts New however its source stood).
         const int32_t type = mo_Strategy->GetPropValue(kv3dom::iStrategyType).toLong();
         const bool ownView = (type == 3 && giProjectType == 3 && gCurrentView == gShortTermView) ||
                              (type == 5 && gCurrentView == gLongTermView) ||

@@ -302,6 +302,7 @@ void frm_MDI::MenuActionNavBar(const std::string& sKey) {
              const auto comparison = w.mo_Comparison;
              const bool compared = comparison && comparison->CompareStrategies(w.mo_Strategies) &&
                                    comparison->CompareAnalyses(w.mo_Strategies);
+             w.UpdateComparisonListStatus();
              if (compared) {
                  if (gComparisonsView) gComparisonsView->ButtonPress("CompareAnalyze");
              } else {

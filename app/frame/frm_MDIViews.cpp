@@ -76,7 +76,9 @@ void frm_MDI::FillStrategyList(int32_t iView) {
         for (int32_t i = 1; i <= count; ++i) {
             auto comparison = mo_Comparisons->Item(Variant(i));
             if (!comparison || comparison->GetPropValue(kv3dom::compStrategyType).toLong() != giStrategyType) continue;
-            addListRow(*lvStrategies_, comparison->sKey(), comparison->GetPropValue(kv3dom::compTitle).toString());
+            QTreeWidgetItem* row =
+                addListRow(*lvStrategies_, comparison->sKey(), comparison->GetPropValue(kv3dom::compTitle).toString());
+            row->setText(1, statusText(comparison->GetPropValue(kv3dom::compStatus).toLong()));
         }
     }
 }
@@ -235,6 +237,12 @@ void frm_MDI::CreateComparison(const std::shared_ptr<kv3dom::clsComparison>& oCo
     step([&] {
         if (gCurrentView) gCurrentView->ShowCurrentNode();
     });
+}
+
+void frm_MDI::UpdateComparisonListStatus() {
+    if (!mo_Comparison) return;
+    if (QTreeWidgetItem* row = itemWithKey(*lvStrategies_, mo_Comparison->sKey()))
+        row->setText(1, statusText(mo_Comparison->GetPropValue(kv3dom::compStatus).toLong()));
 }
 
 void frm_MDI::SetCurrentStrategy(QTreeWidgetItem* oItem) {

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "app/frame/frm_MDI.h"
 #include "app/frame/mod_LocateEnvData.h"
 #include "app/frame/mod_Main.h"
@@ -63,9 +65,12 @@ frm_Options::FolderBrowser& folderBrowser() {
     return browser;
 }
 
+// The browser starts at the folder in `path` (when it is one) and leaves the chosen one there.
 bool browseFolder(std::string& path, int32_t owner, const std::string& caption) {
     if (const auto& browser = folderBrowser()) return browser(path, owner, caption);
-    return ovutillib::clsOVFileLibrary().BrowseFolderEx(path, owner, caption);
+    ovutillib::clsOVFileLibrary files;
+    const std::optional<std::string> start = files.IsPath(path) ? std::optional<std::string>(path) : std::nullopt;
+    return files.BrowseFolderEx(path, owner, caption, start);
 }
 
 clsKV3Options& options() { return *gOptions; }
@@ -159,7 +164,6 @@ void frm_Options::buildControls() {
             page->addWidget(new QLabel(QString::fromLatin1(labels[i]), fraTab_[1]), line++, 0, 1, 2);
             txtPath_[i] = new QLineEdit(fraTab_[1]);
             txtPath_[i]->setObjectName(QStringLiteral("txtPath%1").arg(i));
-            txtPath_[i]->setReadOnly(true);
             txtPath_[i]->setMinimumWidth(forms::twipsToPixels(3600));
             page->addWidget(txtPath_[i], line, 0);
             cmdFindFolder_[i] = new QPushButton(fraTab_[1]);
@@ -372,7 +376,7 @@ void frm_Options::optUnit_Click(int) {
 }
 
 void frm_Options::cmdFindFolder_Click(int index) {
-    std::string folder;
+    std::string folder = txtPath_[static_cast<std::size_t>(index)]->text().toStdString();
     if (!browseFolder(folder, forms::windowHandle(this), kBrowseCaptions[index])) return;
     // The box's change sets the option.
     txtPath_[static_cast<std::size_t>(index)]->setText(qs(ovutillib::clsOVFileLibrary().AddDirSep(folder)));

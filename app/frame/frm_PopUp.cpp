@@ -182,7 +182,7 @@ void frm_PopUp::OnPageButtonClick(const std::string& id) {
         if (projects && projects->Count() > 0)
             if (auto project = projects->Item(platform::automation::Variant(int32_t{1}))) project->setBCanceled(true);
     } else if (id == "Credits") {
-        ShellOpen(gsPathApp + "Credits.html");
+        OpenOrSay(platform::system::toSystemPath(gsPathApp + "Credits.html"));
     }
 }
 

@@ -3,11 +3,14 @@
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/clsKV3Options.h"
 #include "platform/automation/Variant.h"
+#include "platform/system/SystemPath.h"
 #include "shared/utility/clsOVFileLibrary.h"
 
 namespace kestravo3::mod_LocateEnvData {
 
 namespace {
+
+using platform::system::toSystemPath;
 
 constexpr const char* kCDInstallFolder = "Program Files\\ZEHA\\Kestravo II\\EnvData\\";
 
@@ -31,18 +34,22 @@ void setCDDriveList(CDDriveList list) { driveListSource() = std::move(list); }
 
 bool IsEnvDataFolder(const std::string& sLayersPath) {
     ovutillib::clsOVFileLibrary files;
-    return files.FileExists(sLayersPath + "ws\\wstation.dbf") &&
-           files.FileExists(sLayersPath + "counties\\counties.dbf");
+    return files.FileExists(toSystemPath(sLayersPath + "ws\\wstation.dbf")) &&
+           files.FileExists(toSystemPath(sLayersPath + "counties\\counties.dbf"));
 }
 
 bool TryOptionFolder() {
     ovutillib::clsOVFileLibrary files;
-    return IsEnvDataFolder(files.AddDirSep(gOptions->sEnvDataPath() + "Layers"));
+    // A folder stored with "\" separators is kept in this system's form.
+    const std::string folder = toSystemPath(gOptions->sEnvDataPath());
+    if (!IsEnvDataFolder(files.AddDirSep(folder + "Layers"))) return false;
+    if (folder != gOptions->sEnvDataPath()) gOptions->sEnvDataPath(folder);
+    return true;
 }
 
 bool TryProgramFolder() {
     ovutillib::clsOVFileLibrary files;
-    const std::string folder = gsPathApp + "EnvData\\";
+    const std::string folder = toSystemPath(gsPathApp + "EnvData\\");
     if (!IsEnvDataFolder(files.AddDirSep(folder + "Layers"))) return false;
     gOptions->sEnvDataPath(folder);
     return true;
@@ -55,7 +62,7 @@ bool TryCDDrives() {
     ovutillib::clsOVFileLibrary files;
     for (const std::string& root : roots) {
         if (!files.IsPath(root)) continue;  // no disc in the drive
-        const std::string folder = root + kCDInstallFolder;
+        const std::string folder = toSystemPath(files.AddDirSep(root) + kCDInstallFolder);
         if (IsEnvDataFolder(files.AddDirSep(folder + "Layers"))) {
             gOptions->sEnvDataPath(folder);
             return true;

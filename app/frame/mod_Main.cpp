@@ -15,6 +15,7 @@
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/mod_Utililty.h"
 #include "platform/forms/MessageBox.h"
+#include "platform/system/SystemPath.h"
 #include "platform/system/YieldHook.h"
 #include "model/core/Application.h"
 #include "platform/automation/ComError.h"
@@ -34,6 +35,7 @@
 
 namespace kestravo3 {
 namespace pa = platform::automation;
+using platform::system::toSystemPath;
 using pa::CallKind;
 using pa::Variant;
 
@@ -93,7 +95,7 @@ std::string dataFolderBelow(int32_t shellFolder, const std::string& fallback) {
     ovutillib::clsOVFileLibrary files;
     const std::string folder = files.GetSpecialFolder(shellFolder);
     if (!files.IsPath(folder)) return fallback;
-    const std::string path = files.AddDirSep(folder) + "The Orvell Group\\KV3\\" + "public" + "\\";
+    const std::string path = toSystemPath(files.AddDirSep(folder) + "The Orvell Group\\KV3\\" + "public" + "\\");
     if (!files.CheckPathExistsEx(path, true, true)) return fallback;
     return path;
 }
@@ -150,7 +152,8 @@ void InitPaths(const std::string& programFolder) {
     const std::string common = files.GetSpecialFolder(ovutillib::FolderCommonAppData);
     std::string allUsers = gsPathLocalAppData;
     if (files.IsPath(common)) {
-        gApplication->setSPathAppDataAllUsers(files.AddDirSep(common) + "The Orvell Group\\KV3\\" + "public" + "\\");
+        gApplication->setSPathAppDataAllUsers(
+            toSystemPath(files.AddDirSep(common) + "The Orvell Group\\KV3\\" + "public" + "\\"));
         if (files.CheckPathExistsEx(gApplication->sPathAppDataAllUsers(), true, true))
             allUsers = gApplication->sPathAppDataAllUsers();
     }
@@ -249,7 +252,7 @@ void Main(const StartupSettings& settings) {
         InitPaths(settings.programFolder);
         // Context help opens the help page of the context beside the help file.
         platform::forms::setHelpHandler(
-            [](const std::string& helpFile, int32_t context) { ShellOpen(HelpPagePath(helpFile, context)); });
+            [](const std::string& helpFile, int32_t context) { OpenOrSay(HelpPagePath(helpFile, context)); });
         gEventLog = std::dynamic_pointer_cast<ovevent::clsEventLog>(gApplication->clsEventLog());
         gApplication->setBReleaseBuild(true);
         gApplication->setSPathApp(gsPathApp);
@@ -258,13 +261,13 @@ void Main(const StartupSettings& settings) {
         if (gEventLog) gEventLog->LoadEvents(gsPathLocalAppData + "appdesk.xml");
         const bool templateLoaded = gApplication->LoadDefaultFile(gsPathApp + "default.xml");
         gApplication->LoadDefinitions(gsPathApp + "definitions.xml");
-        gApplication->LoadLanguage(gsPathApp + "Languages\\English.xml");
+        gApplication->LoadLanguage(toSystemPath(gsPathApp + "Languages\\English.xml"));
         gApplication->LoadWeatherStations(gsPathApp + "wstation.mdb");
         {
             ovutillib::clsOVFileLibrary files;
             const std::string local = gApplication->sLocalAppDataPath();
-            files.FileCopyEx(gsPathApp + "Reports\\header-logo.gif", local + "header-logo.gif", true);
-            files.FileCopyEx(gsPathApp + "Reports\\styles.css", local + "styles.css", true);
+            files.FileCopyEx(toSystemPath(gsPathApp + "Reports\\header-logo.gif"), local + "header-logo.gif", true);
+            files.FileCopyEx(toSystemPath(gsPathApp + "Reports\\styles.css"), local + "styles.css", true);
         }
         gMRU = createUtility<ovutillib::clsOVMRU>("projOVUtilityLibrary.clsOVMRU");
 

@@ -11,7 +11,7 @@ ov_test(orfkv3_eacrcp_test
 
 # Runs through the engine's export with a recording host.
 ov_test(orfkv3_eacrcp_run_test
-  SOURCES tests/CrcpRunTest.cpp ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/FakeHost.cpp
+  SOURCES tests/CrcpRunTest.cpp tests/CrcpResultsTest.cpp ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/FakeHost.cpp
           ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/RunFixture.cpp
           ${CMAKE_SOURCE_DIR}/engine/frame/entry/orfkv3_exports.cpp
   LIBS orfkv3_frame)

@@ -455,9 +455,11 @@ int32_t EACRCP_DRV(ea_analysis_info& t_eainfo, general& t_gen, horizontal_geomet
     CRCPMC_INPUT(r, *st->history, st->lyrinfo, st->i_totalnodes, st->inputs);
     if (ORF_ERR()) return error_exit();
     const crcpmc_inputs& in = st->inputs;
+    engine_context().crcpmc.cancel_host = host;
     CRCPMCCAL(in.control, in.concrete, in.friction, in.temperature, in.fatigue, st->results, t_hzgeo,
               std::span<const cement, 5>(t_cmnt, 5), std::span<const aggregate, 5>(t_agg, 5),
               std::span<const pcc_material, 5>(t_pcc, 5), t_env, t_hrlyenvdata, t_constr, in.index, *st->history);
+    engine_context().crcpmc.cancel_host = 0;
     if (ORF_ERR()) return error_exit();
     CRCPMC_POSTPROC(host, *plot, st->results);
     if (ORF_ERR()) return error_exit();

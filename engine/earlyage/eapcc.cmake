@@ -7,6 +7,7 @@ ov_library(orfkv3_eapcc STATIC
 
 ov_test(orfkv3_eapcc_test
   SOURCES tests/EapccFixture.cpp tests/EapccDriverTest.cpp tests/EapccLoopTest.cpp tests/EapccDelaminateTest.cpp
+          tests/EapccResultsTest.cpp
           ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/FakeHost.cpp
           ${CMAKE_SOURCE_DIR}/engine/frame/entry/tests/RunFixture.cpp
           ${CMAKE_SOURCE_DIR}/engine/frame/entry/orfkv3_exports.cpp

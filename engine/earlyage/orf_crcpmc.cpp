@@ -13,6 +13,7 @@
 #include "engine/calendar/Calendar.h"
 #include "engine/frame/context/EngineContext.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
+#include "engine/frame/entry/HOSTWRAPPER.h"
 #include "engine/longterm/pccstress/Westergaard.h"
 #include "engine/models/MachineNumbers.h"
 #include "engine/models/UnitIds.h"
@@ -175,6 +176,8 @@ private:
     void close_files();
     void PREPROCESS();
     void MAIN_PROCESSOR();
+    // Lets pending events run and asks the host for a cancel; false when the run is to stop.
+    bool poll_cancel();
     void day_step(int32_t run, int32_t slot, double age, double ft, double sigma);
     double SHRNKSTRAIN(double age, int32_t run);
     stress_inputs day_inputs(int32_t run, double age, double alpha_c, double shrink) const;
@@ -248,6 +251,9 @@ void Run::execute() {
     if (ORF_ERR()) return;
     STATS_ANALYSIS();
     if (ORF_ERR()) return;
+    if (std::FILE* f = file(out_))
+        std::fprintf(f, "stress solutions: %d, of which %d ended at the friction iteration limit\n", s_.stress_calls,
+                     s_.friction_open);
     report_convergence();
     if (ORF_ERR()) return;
     // Punchout option 1: nothing is computed; the reserved results stay zero.
@@ -527,7 +533,7 @@ double mean_strength(std::span<const double> ages, std::span<const double> stren
 void Run::MAIN_PROCESSOR() {
     const char* routine = "main_processor";
     for (int32_t run = 1; run <= runs_; ++run) {
-        ui_doevent();
+        if (!poll_cancel()) return APPEND_TRAIL(routine);
         if (std::FILE* f = file(out_)) std::fprintf(f, "running problem no. %d of %d\n", run, runs_);
         cracks_.restart();
         // The generator carries on from its state; never seeded, it takes the time of day.
@@ -537,7 +543,7 @@ void Run::MAIN_PROCESSOR() {
         s_.generator.normals(deviates);
         if (s_.seed == 0) s_.seed = s_.generator.seed();
         for (int32_t d = 1; d <= ndays_; ++d) {
-            ui_doevent();
+            if (!poll_cancel()) return APPEND_TRAIL(routine);
             const double t = d;
             const double ft = mean_strength(ageu_, tenson_, nstrn_, t);
             // The coefficient of variation is in percent.
@@ -552,6 +558,7 @@ void Run::MAIN_PROCESSOR() {
         const double t = daycold_;
         const double ft = tenson_[nstrn_ - 1] * std::sqrt(1.0 + 0.1972 * std::log10(t / 28.0));
         if (bound_failure(cracks_.numcrk == 0, "b1%i_numcrk == 0 causing divided-by-zero", routine)) return;
+        if (!poll_cancel()) return APPEND_TRAIL(routine);
         day_step(run, slot, t, ft, ft * cov_ / 100.0);
         if (ORF_ERR()) return APPEND_TRAIL(routine);
     }
@@ -596,6 +603,15 @@ void Run::MAIN_PROCESSOR() {
                          (j + 1) % 10 ? "" : "\n");
         std::fprintf(rn, "\n");
     }
+}
+
+bool Run::poll_cancel() {
+    if (s_.cancel_host == 0) {
+        ui_doevent();
+        return true;
+    }
+    DOEVENT_CHECKCANCEL(&s_.cancel_host);
+    return !ORF_ERR();
 }
 
 void Run::STATCAL_4DAY(int32_t day, int32_t& classes, int32_t& segments, double& mean, double& sd) {

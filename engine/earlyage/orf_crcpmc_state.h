@@ -47,6 +47,9 @@ struct CrcpmcState {
     double last_bond_length = 0.0;
     double last_steel_stress = 0.0;
 
+    // The host the model asks for a cancel once per Monte Carlo run and per day slot (0: no
+    // host; the model then only lets pending events run).
+    int32_t cancel_host = 0;
     // The stress solutions at a crack of one model run: how many there were, how many ended
     // with the friction not closed or without a bond length, and the first day of each.
     int32_t stress_calls = 0, friction_open = 0, bond_unsolved = 0;
@@ -78,6 +81,7 @@ struct CrcpmcState {
     void begin_run() {
         last_bond_length = 0.0;
         last_steel_stress = 0.0;
+        cancel_host = 0;
         begin_model_run();
     }
 };

@@ -55,20 +55,24 @@ double creep_exponent(double x) {
 double BINOMIAL_INTEGRAL(double t, double t0, double n) {
     if ((t - t0) - 0.1 * t0 < 0.0) return 0.0;
     const double r = t0 / t;
+    // r^(k - n) = r^-n r^k: one power for the whole series, r^k by recurrence.
+    const double rn = std::pow(r, -n);
+    double rk = 1.0;  // r^k
     double sum = 0.0;
     double product = 1.0;    // (n - 1)(n - 2) ... (n - k)
     double factorial = 1.0;  // k!
     for (int k = 1; k <= kSeriesTerms; ++k) {
         product *= n - k;
         factorial *= k;
+        rk *= r;
         const double c = product / factorial;
-        const double tk = (std::pow(r, k - n) - 1.0) / (n - k) - (1.0 - std::pow(r, k)) / k;
+        const double tk = (rn * rk - 1.0) / (n - k) - (1.0 - rk) / k;
         const double term = (k % 2 == 0 ? 1.0 : -1.0) * c * tk;
         const double next = sum + term;
         if (next - sum < kSeriesTolerance) break;  // the last term is not used
         sum = next;
     }
-    return n * std::pow(t0, n) * (std::log(r) + (std::pow(r, -n) - 1.0) / n + sum);
+    return n * std::pow(t0, n) * (std::log(r) + (rn - 1.0) / n + sum);
 }
 
 int32_t CREEP_CMPLN(double d_t, double d_t0, double d_setage, double d_temp, const creep_input& in, double& d_j) {

@@ -7,6 +7,7 @@
 
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartRenderer.h"
+#include "platform/system/SystemPath.h"
 
 namespace platform::chart {
 
@@ -61,7 +62,7 @@ bool exportImage(const Chart& chart, const std::string& path, ImageFormat format
     if (format == ImageFormat::Jpeg)
         image = image.convertToFormat(options.grayscale ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
 
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(QString::fromStdString(platform::system::toSystemPath(path)));
     if (!file.open(QIODevice::WriteOnly)) return fail(error, file.errorString().toStdString());
     QImageWriter writer(&file, format == ImageFormat::Jpeg ? "jpeg" : "png");
     if (format == ImageFormat::Jpeg) {

@@ -1,5 +1,6 @@
 #include "platform/forms/MenuItemArray.h"
 
+#include <QSignalBlocker>
 #include <QVariant>
 
 #include "platform/forms/ControlArray.h"
@@ -7,7 +8,18 @@
 namespace platform::forms {
 namespace {
 constexpr const char* tagProperty = "_ov_tag";
+
+// The element's own Enabled: a hidden action reads as disabled, so it is shown for the moment
+// (without telling anyone) to read what it comes back with.
+bool ownEnabled(QAction& action) {
+    if (action.isVisible()) return action.isEnabled();
+    const QSignalBlocker quiet(&action);
+    action.setVisible(true);
+    const bool enabled = action.isEnabled();
+    action.setVisible(false);
+    return enabled;
 }
+}  // namespace
 
 MenuItemArray::MenuItemArray(QMenu* menu) : menu_(menu) {}
 
@@ -48,9 +60,9 @@ int MenuItemArray::count() const {
 QAction* MenuItemArray::load(int index) {
     if (exists(index)) controlArrayErrors::raise(controlArrayErrors::AlreadyLoaded, index);
     if (count() == 0 || !menu_) controlArrayErrors::raise(controlArrayErrors::ElementDoesNotExist, lBound());
-    const QAction* model = at(lBound());
+    QAction* model = at(lBound());
     auto* action = new QAction(model->text(), menu_.data());
-    action->setEnabled(model->isEnabled());
+    action->setEnabled(ownEnabled(*model));
     action->setCheckable(model->isCheckable());
     action->setChecked(model->isChecked());
     action->setSeparator(false);

@@ -1,6 +1,8 @@
 #include "platform/system/SystemPath.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
 namespace platform::system {
 
@@ -8,6 +10,22 @@ std::string toSystemPath(std::string_view path) {
     std::string out(path);
     std::replace(out.begin(), out.end(), '\\', '/');
     return out;
+}
+
+std::string programPath(std::string_view folder, std::string_view relative) {
+    const std::string written = toSystemPath(std::string(folder) + std::string(relative));
+    std::vector<std::string> candidates{written};
+    constexpr std::string_view exe = ".exe";
+    if (written.size() > exe.size() && written.compare(written.size() - exe.size(), exe.size(), exe) == 0) {
+        const std::string bare = written.substr(0, written.size() - exe.size());
+        candidates.push_back(bare);
+        candidates.push_back(toSystemPath(folder) + bare.substr(nameStart(bare)));
+    }
+    for (const std::string& candidate : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return written;
 }
 
 std::size_t nameStart(std::string_view path) {

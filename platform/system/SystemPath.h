@@ -9,6 +9,13 @@ namespace platform::system {
 // The path with every "\" replaced by "/".
 std::string toSystemPath(std::string_view path);
 
+// The program a relative name like "Vanto\ovvanto1.exe" stands for below `folder` (a folder
+// ending with a separator): the first that exists of the name as written, the name without
+// ".exe" in its sub-folder, and the name without ".exe" in `folder` itself (where this system
+// installs the suite's programs side by side). When none exists, the name as written, in this
+// system's form, so that the caller can say which file is missing.
+std::string programPath(std::string_view folder, std::string_view relative);
+
 // The position just after the last "/" or "\" (0 when there is none).
 std::size_t nameStart(std::string_view path);
 

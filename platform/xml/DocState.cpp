@@ -7,6 +7,8 @@ namespace platform::xml::detail {
 DocState::DocState(xmlDocPtr d) : doc(d) {}
 
 DocState::~DocState() {
+    for (auto& [text, compiled] : compiled_) xmlXPathFreeCompExpr(compiled);
+    if (xpath_) xmlXPathFreeContext(xpath_);
     // Parked subtrees use the document's dictionary: free them before the document.
     for (xmlNodePtr node : parked_) {
         if (node->type == XML_ATTRIBUTE_NODE) xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
@@ -20,6 +22,33 @@ std::shared_ptr<DocState> DocState::createEmpty() {
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
     if (!doc) throw std::bad_alloc();
     return std::make_shared<DocState>(doc);
+}
+
+xmlXPathContextPtr DocState::xpathContext(xmlNodePtr node) {
+    if (!xpath_) {
+        xpath_ = xmlXPathNewContext(doc);
+        if (!xpath_) throw std::bad_alloc();
+        freshContextSize_ = xpath_->contextSize;
+        freshProximityPosition_ = xpath_->proximityPosition;
+    }
+    xpath_->node = node;
+    xpath_->contextSize = freshContextSize_;
+    xpath_->proximityPosition = freshProximityPosition_;
+    return xpath_;
+}
+
+xmlXPathCompExprPtr DocState::compiledXPath(const std::string& expression) {
+    // Expressions that embed outside text as literals are many: the cache starts again when full.
+    constexpr std::size_t kMostCompiled = 512;
+    if (const auto it = compiled_.find(expression); it != compiled_.end()) return it->second;
+    xmlXPathCompExprPtr compiled = xmlXPathCtxtCompile(xpath_, BAD_CAST expression.c_str());
+    if (!compiled) return nullptr;
+    if (compiled_.size() >= kMostCompiled) {
+        for (auto& [text, old] : compiled_) xmlXPathFreeCompExpr(old);
+        compiled_.clear();
+    }
+    compiled_.emplace(expression, compiled);
+    return compiled;
 }
 
 void DocState::park(xmlNodePtr node) { parked_.insert(node); }

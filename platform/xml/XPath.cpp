@@ -16,9 +16,6 @@ using namespace detail;
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(xmlXPathContextPtr p) const { xmlXPathFreeContext(p); }
-};
 struct ObjectDeleter {
     void operator()(xmlXPathObjectPtr p) const { xmlXPathFreeObject(p); }
 };
@@ -26,11 +23,10 @@ struct ObjectDeleter {
 std::vector<Node> evaluate(const Node& context, const std::string& expression, bool firstOnly) {
     if (!context) throw XmlError("Object required: the context node is nothing", errors::InvalidArgument);
     ErrorCapture capture;
-    std::unique_ptr<xmlXPathContext, ContextDeleter> xpath(xmlXPathNewContext(context.state()->doc));
-    if (!xpath) throw std::bad_alloc();
-    xpath->node = context.raw();
-    std::unique_ptr<xmlXPathObject, ObjectDeleter> result(
-        xmlXPathEvalExpression(BAD_CAST expression.c_str(), xpath.get()));
+    DocState& state = *context.state();
+    xmlXPathContextPtr xpath = state.xpathContext(context.raw());
+    xmlXPathCompExprPtr compiled = state.compiledXPath(expression);
+    std::unique_ptr<xmlXPathObject, ObjectDeleter> result(compiled ? xmlXPathCompiledEval(compiled, xpath) : nullptr);
     if (!result) {
         std::string why = capture.hasError() ? capture.firstMessage() : "the expression could not be evaluated";
         throw XmlError("Invalid XPath expression \"" + expression + "\": " + why, errors::Fail);

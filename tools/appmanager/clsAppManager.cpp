@@ -1,5 +1,6 @@
 #include "tools/appmanager/clsAppManager.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -7,6 +8,7 @@
 #include "platform/automation/Rounding.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WindowHandles.h"
+#include "platform/system/SystemPath.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "shared/utility/MessageBoxHook.h"
 #include "shared/utility/clsOVWindowLibrary.h"
@@ -127,7 +129,7 @@ void clsAppManager::sAppDeskFile(std::string value) {
             const int32_t owner = window_ ? platform::forms::windowHandle(window_.get()) : 0;
             ovutillib::clsOVFileLibrary library;
             if (library.BrowseFolderEx(folder, owner, "Browsing for appdesk.xml"))
-                sAppDeskFile_ = folder + "\\appdesk.xml";
+                sAppDeskFile_ = platform::system::toSystemPath(folder + "\\appdesk.xml");
         }
     }
     mod_Main::LoadAppDeskFile(sAppDeskFile_);
@@ -191,6 +193,8 @@ namespace mod_Main {
 bool Main(bool serving, const std::string& commandLine) {
     if (serving) return true;  // clients drive everything from here on
     auto manager = std::make_shared<clsAppManager>();
+    // Alone it checks the files of its own installation: the suite's programs stand beside it.
+    manager->sApplicationPath(QCoreApplication::applicationDirPath().toStdString() + "/");
     appState().manager = manager;
     auto log = std::dynamic_pointer_cast<ovevent::clsEventLog>(CreateObjectSafe("projOVEventLog.clsEventLog"));
     if (!log) {

@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "platform/xml/XPathLiteral.h"
 
 namespace ovrefdb {
 
@@ -12,9 +11,6 @@ using platform::xml::Node;
 using platform::xml::NodeList;
 
 namespace {
-
-constexpr const char* kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr const char* kSmall = "abcdefghijklmnopqrstuvwxyz";
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -45,14 +41,14 @@ std::string joinNames(const NodeList& items, const Node& root, const std::string
     return names;
 }
 
-void appendWordConditions(std::vector<std::string>& conditions, std::string_view text, std::string_view field) {
+void appendWordConditions(std::vector<TextCondition>& conditions, std::string_view text, const char* field) {
     if (text.empty()) return;
     text = trimBlanks(text);
     std::size_t start = 0;
     while (true) {
         const std::size_t blank = text.find(' ', start);
         const std::string_view part = text.substr(start, blank == std::string_view::npos ? blank : blank - start);
-        conditions.push_back(FoldedContains(field, LowerUserText(trimBlanks(part))));
+        conditions.push_back({field, FoldedText(trimBlanks(part))});
         if (blank == std::string_view::npos) break;
         start = blank + 1;
     }
@@ -85,33 +81,37 @@ std::string CategoryNames(const NodeList& items, const Node& root) {
     });
 }
 
-std::string LowerUserText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+std::string FoldedText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded().toStdString();
 }
 
-std::string FoldedContains(std::string_view field, std::string_view loweredText) {
-    return "contains(translate(" + std::string(field) + ",'" + kCapitals + "','" + kSmall + "')," +
-           platform::xml::xpathLiteral(loweredText) + ")";
+bool FoldedContains(const Node& record, const TextCondition& condition) {
+    const Node field = record.selectSingleNode(condition.field);
+    return FoldedText(field ? field.text() : std::string()).find(condition.foldedText) != std::string::npos;
 }
 
-std::vector<std::string> TextPredicates(std::string_view title, std::string_view keywords) {
-    std::vector<std::string> conditions;
+std::vector<TextCondition> TextPredicates(std::string_view title, std::string_view keywords) {
+    std::vector<TextCondition> conditions;
     appendWordConditions(conditions, title, "Title");
     appendWordConditions(conditions, keywords, "Keywords");
     return conditions;
 }
 
-std::string RecordsMeeting(const std::vector<std::string>& conditions) {
-    std::string expression = "Record";
-    for (std::size_t i = 0; i < conditions.size(); ++i)
-        expression += (i == 0 ? "[" : " and ") + conditions[i] + (i + 1 == conditions.size() ? "]" : "");
-    return expression;
+std::vector<Node> RecordsMeeting(const Node& table, const std::vector<TextCondition>& conditions) {
+    std::vector<Node> records;
+    for (const Node record : table.selectNodes("Record")) {
+        bool meets = true;
+        for (const TextCondition& condition : conditions) meets = meets && FoldedContains(record, condition);
+        if (meets) records.push_back(record);
+    }
+    return records;
 }
 
 std::vector<std::string> AuthorIdsMatching(const Node& root, std::string_view userText) {
     std::vector<std::string> ids;
-    const std::string expression = "tbl_Authors/Record[" + FoldedContains("LastName", LowerUserText(userText)) + "]";
-    for (const Node author : root.selectNodes(expression)) {
+    const TextCondition lastName{"LastName", FoldedText(userText)};
+    for (const Node author : root.selectNodes("tbl_Authors/Record")) {
+        if (!FoldedContains(author, lastName)) continue;
         const Node id = author.selectSingleNode("ID");
         ids.push_back(id ? id.text() : std::string());
     }

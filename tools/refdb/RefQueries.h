@@ -1,7 +1,7 @@
 #pragma once
 // The XPath pieces of the viewer: records found by identifier, author and category names,
 // and the search conditions. Identifiers from the file enter an expression only as plain
-// decimal numbers; text the user typed only as a string literal.
+// decimal numbers; text the user typed never enters one (it is matched in code).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,20 +25,29 @@ std::string AuthorNames(const platform::xml::NodeList& items, const platform::xm
 // The names of the categories the items name, joined by ", "; the others are skipped.
 std::string CategoryNames(const platform::xml::NodeList& items, const platform::xml::Node& root);
 
-// The user's text lower-cased, as it enters a search.
-std::string LowerUserText(std::string_view text);
-// The condition "the field, its capitals A to Z folded, contains the text" (text lower-cased
-// by the caller).
-std::string FoldedContains(std::string_view field, std::string_view loweredText);
+// A search word and the field of a record it must be part of.
+struct TextCondition {
+    const char* field;        // the record's child element ("Title", "Keywords", "LastName")
+    std::string foldedText;   // the word, case-folded
+};
+
+// The text case-folded with the full Unicode rules: the user's words and the data's texts are
+// both folded so that "Ørnvik" and "ØRNVIK" find "ørnvik". The folding is done here, never by
+// an expression built from the user's text.
+std::string FoldedText(std::string_view text);
+// Whether the record's field, case-folded, contains the condition's text (a missing field
+// counts as empty).
+bool FoldedContains(const platform::xml::Node& record, const TextCondition& condition);
 // The title and keyword conditions: each trimmed text split at every single blank, one
 // condition per part (an empty part, from blanks in a row, is met by every record).
-std::vector<std::string> TextPredicates(std::string_view title, std::string_view keywords);
+std::vector<TextCondition> TextPredicates(std::string_view title, std::string_view keywords);
 
-// The expression that selects the records of a table meeting every condition ("Record" for none).
-std::string RecordsMeeting(const std::vector<std::string>& conditions);
+// The records of a table, in document order, that meet every condition (all for none).
+std::vector<platform::xml::Node> RecordsMeeting(const platform::xml::Node& table,
+                                                const std::vector<TextCondition>& conditions);
 
-// The ID texts, in document order, of the authors below `root` whose last name, its capitals
-// A to Z folded, contains the user's text.
+// The ID texts, in document order, of the authors below `root` whose last name, case-folded,
+// contains the user's text case-folded.
 std::vector<std::string> AuthorIdsMatching(const platform::xml::Node& root, std::string_view userText);
 
 // Removes, from the last record to the first, the records of `records` (the search copy's

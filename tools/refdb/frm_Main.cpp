@@ -63,6 +63,7 @@ constexpr int kMaxResults = 32767;
 // The viewer's settings in the user's registry hive: the update site's base address.
 constexpr const char* kSettingsKey = "Software\\The Orvell Group\\Reference Database";
 constexpr const char* kUpdateSiteValue = "UpdateSite";
+constexpr const char* kUpToDate = "The reference database is up to date.";
 constexpr const char* kNoUpdateSite = "No update site is set: the viewer's setting UpdateSite holds no address.";
 constexpr const char* kServerError = "Server error. Please contact Orvell.";
 constexpr const char* kStatusError = "Error getting updated database: ";
@@ -424,11 +425,13 @@ void frm_Main::UpdateDatabase() {
             step("Checking for update.");
             http->send(std::nullopt);
             std::string remote;
+            bool answered = false;
             if (http->status() == 200) {
                 const auto document = answer();
                 const Node answerRoot = document ? document->documentElement() : Node();
                 if (!answerRoot) showBox(kServerError, Exclamation);
                 else remote = textOf(answerRoot, "version");
+                answered = static_cast<bool>(answerRoot);
             } else {
                 showBox(kStatusError + std::to_string(http->status()), Exclamation);
             }
@@ -452,6 +455,8 @@ void frm_Main::UpdateDatabase() {
                 } else {
                     showBox(kStatusError + std::to_string(http->status()), Exclamation);
                 }
+            } else if (answered) {
+                showBox(kUpToDate, Information);
             }
         }
     } catch (const platform::automation::ComError& e) {
@@ -468,6 +473,8 @@ void frm_Main::UpdateDatabase() {
 void frm_Main::Search() {
     platform::forms::HourglassCursor hourglass;
     lvResults->clear();
+    // The details pane shows the selected result only: a new search starts without one.
+    WebBrowser1->navigate(BlankPageAddress());
     StatusPanel1->setText("Searching...");
     std::shared_ptr<platform::xml::Document> copy;
     try {
@@ -497,13 +504,13 @@ void frm_Main::Search() {
         }
         if (anyTicked) FilterByItems(records, categoryIds, "SuperCategories");
 
-        const NodeList matches = records.selectNodes(RecordsMeeting(BuildTextPredicates()));
-        if (matches.length() > kMaxResults) throw std::overflow_error("Overflow");
-        const int16_t count = static_cast<int16_t>(matches.length());
+        const std::vector<Node> matches = RecordsMeeting(records, BuildTextPredicates());
+        if (matches.size() > static_cast<std::size_t>(kMaxResults)) throw std::overflow_error("Overflow");
+        const int16_t count = static_cast<int16_t>(matches.size());
         StatusPanel1->setText(QString::number(count) + " references found");
 
         SetRedraw(lvResults, false);
-        for (const Node match : matches) {
+        for (const Node& match : matches) {
             const std::string id = textOf(match, "ID");
             auto* item = new QTreeWidgetItem(lvResults);
             item->setText(0, QString::fromStdString(textOf(match, "Title")));
@@ -527,7 +534,7 @@ bool frm_Main::FilterByItems(Node records, const std::vector<std::string>& ids, 
     return FilterRecordsByItems(std::move(records), ids, listName, [] { platform::system::yieldEvents(); });
 }
 
-std::vector<std::string> frm_Main::BuildTextPredicates() const {
+std::vector<TextCondition> frm_Main::BuildTextPredicates() const {
     return TextPredicates(txtTitle->text().toStdString(), txtKeywords->text().toStdString());
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/xml/Node.h"
 #include "tools/refdb/RefFolders.h"
+#include "tools/refdb/RefQueries.h"
 
 class QAction;
 class QLabel;
@@ -55,7 +56,7 @@ public:
 
     void Search();
     bool FilterByItems(platform::xml::Node records, const std::vector<std::string>& ids, const std::string& listName);
-    std::vector<std::string> BuildTextPredicates() const;
+    std::vector<TextCondition> BuildTextPredicates() const;
     void ClearSearch();
     void SetRedraw(QWidget* window, bool on);
     // A click on the header of a column (0-based).

@@ -98,6 +98,9 @@ int32_t WindowStyle(int32_t hWnd);
 // folder. The shell's result: above 32 on success, 2 for a file that does not exist, 31 when
 // nothing opens it.
 int32_t ShellOpen(const std::string& file);
+// ShellOpen of a file or program; one that is missing or that nothing opens is named to the
+// user in a message box. True when it opened.
+bool OpenOrSay(const std::string& path);
 // Panel 1 of the main window's status bar; with bStartTimer the text is cleared after 5000 ms,
 // without it a running clear timer is stopped.
 void SetStatusText(const std::string& text, bool bStartTimer);

@@ -13,14 +13,17 @@
 
 #include "app/frame/services/MainWindowHost.h"
 #include "app/frame/services/ProgramState.h"
+#include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/clsKV3Options.h"
 #include "app/frame/services/mod_Utililty.h"
 #include "controls/grid/FlexGrid.h"
 #include "controls/grid/OVIGrid.h"
 #include "platform/automation/ComError.h"
+#include "platform/forms/MessageBox.h"
 #include "platform/forms/MousePointer.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/system/SystemPath.h"
+#include "shared/utility/MessageBoxHook.h"
 #include "shared/utility/clsOVFileLibrary.h"
 #include "shared/utility/clsOVMRU.h"
 
@@ -74,6 +77,15 @@ int32_t ShellOpen(const std::string& file) {
                                                                                                                   : 31;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string()))) ? 42 : 31;
+}
+
+bool OpenOrSay(const std::string& path) {
+    const int32_t result = ShellOpen(path);
+    if (result > 32) return true;
+    ovutillib::showMessageBox(
+        (result == 2 ? "The file could not be found:\r\n" : "The file could not be opened:\r\n") + path,
+        platform::forms::msgbox::Exclamation, gsTitle);
+    return false;
 }
 
 void SetStatusText(const std::string& text, bool bStartTimer) {
@@ -157,8 +169,9 @@ void LoadMRU() {
 
 std::string HelpPagePath(const std::string& helpFile, int32_t context) {
     ovutillib::clsOVFileLibrary files;
-    return files.GetPath(helpFile) + "help\\" + files.GetFileNoExt(files.GetNoPath(helpFile)) + "\\" +
-           std::to_string(context) + ".html";
+    return platform::system::toSystemPath(files.GetPath(helpFile) + "help\\" +
+                                          files.GetFileNoExt(files.GetNoPath(helpFile)) + "\\" +
+                                          std::to_string(context) + ".html");
 }
 
 }  // namespace kestravo3

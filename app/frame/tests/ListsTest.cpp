@@ -298,7 +298,7 @@ TEST_F(Kv3ListsTest, BatchModeGivesTheStrategiesCheckBoxesNeverTheComparisons) {
     ASSERT_EQ(window->lvStrategies()->topLevelItemCount(), 1);
     row = window->lvStrategies()->topLevelItem(0);
     EXPECT_FALSE(row->data(0, Qt::CheckStateRole).isValid());
-    EXPECT_EQ(row->text(1), QString());  // filled by switching views: no status text
+    EXPECT_EQ(row->text(1), QStringLiteral("New"));  // filled by switching views: the status too
     EXPECT_EQ(window->mo_Comparison, comparison);
     EXPECT_EQ(comparisonsView->calls,
               (std::vector<std::string>{"SetFormClasses - " + comparison->sKey(), "InitTreeView", "ShowCurrentNode"}));

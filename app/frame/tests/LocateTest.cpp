@@ -1,6 +1,7 @@
 // Finding the environment data, and the data folders of the start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/frame/mod_LocateEnvData.h"
@@ -66,8 +67,17 @@ TEST_F(Kv3LocateTest, AValidOptionIsKeptAndNothingIsSearched) {
 TEST_F(Kv3LocateTest, AnEmptyOptionFindsTheProgramFoldersEnvData) {
     makeData(dir / "program" / "EnvData");
     EXPECT_TRUE(mod_LocateEnvData::LocateEnvData());
-    EXPECT_EQ(gOptions->sEnvDataPath(), gsPathApp + "EnvData\\");
+    EXPECT_EQ(gOptions->sEnvDataPath(), gsPathApp + "EnvData/");
     EXPECT_TRUE(mod_LocateEnvData::TryOptionFolder());  // the stored text names the folder
+}
+
+TEST_F(Kv3LocateTest, AnOptionStoredWithBackslashesIsKeptInThisSystemsForm) {
+    makeData(dir / "program" / "EnvData");
+    std::string stored = (dir / "program" / "EnvData").string() + "\\";
+    std::replace(stored.begin(), stored.end(), '/', '\\');
+    gOptions->sEnvDataPath(stored);
+    EXPECT_TRUE(mod_LocateEnvData::LocateEnvData());
+    EXPECT_EQ(gOptions->sEnvDataPath(), (dir / "program" / "EnvData").string() + "/");
 }
 
 TEST_F(Kv3LocateTest, LayersWithOnlyTheStationLayerAreRejected) {
@@ -84,7 +94,7 @@ TEST_F(Kv3LocateTest, ADriveWithoutDiscIsSkippedAndTheFirstDriveWithDataWins) {
     drives = {(dir / "no-disc").string() + "/", empty.string() + "/", second.string() + "/", third.string() + "/"};
     gOptions->sEnvDataPath("/old/");
     EXPECT_TRUE(mod_LocateEnvData::LocateEnvData());
-    EXPECT_EQ(gOptions->sEnvDataPath(), second.string() + "/Program Files\\ZEHA\\Kestravo II\\EnvData\\");
+    EXPECT_EQ(gOptions->sEnvDataPath(), second.string() + "/Program Files/ZEHA/Kestravo II/EnvData/");
     EXPECT_TRUE(mod_LocateEnvData::TryOptionFolder());
 }
 
@@ -117,7 +127,7 @@ TEST_F(Kv3PathsTest, TheDataFoldersAreMadeBelowTheUsersDataFolder) {
     gOptions->sDefaultDataFilePath((dir / "docs").string() + "/");
     fs::create_directories(dir / "docs");
     mod_Main::InitPaths((dir / "program").string());
-    const std::string data = (dir / "data").string() + "/The Orvell Group\\KV3\\public\\";
+    const std::string data = (dir / "data").string() + "/The Orvell Group/KV3/public/";
     EXPECT_EQ(gsPathApp, (dir / "program").string() + "/");
     EXPECT_EQ(gsPathAppData, data);
     EXPECT_EQ(gsPathLocalAppData, data);

@@ -54,6 +54,7 @@ protected:
         });
         frm_Options::setFolderBrowser([this](std::string& path, int32_t, const std::string& caption) {
             captions.push_back(caption);
+            startFolders.push_back(path);
             if (chosenFolder.empty()) return false;
             path = chosenFolder;
             return true;
@@ -89,6 +90,7 @@ protected:
     ovutillib::MessageBoxHook savedHook;
     std::vector<Box> boxes;
     std::vector<std::string> captions;
+    std::vector<std::string> startFolders;  // the folder each browser was started at
     std::string chosenFolder;  // empty: the browser is cancelled
 };
 
@@ -134,8 +136,8 @@ TEST_F(Kv3OptionsDialogTest, TheTreeAndTheControlsShowTheOptions) {
     EXPECT_TRUE(dialog.optUnit(1)->isChecked());
     EXPECT_EQ(dialog.txtPath(0)->text().toStdString(), gOptions->sDefaultDataFilePath());
     EXPECT_EQ(dialog.txtPath(1)->text(), "/data/env/");
-    EXPECT_TRUE(dialog.txtPath(0)->isReadOnly());
-    EXPECT_TRUE(dialog.txtPath(1)->isReadOnly());
+    EXPECT_FALSE(dialog.txtPath(0)->isReadOnly());
+    EXPECT_FALSE(dialog.txtPath(1)->isReadOnly());
     EXPECT_EQ(dialog.cmdFindFolder(1)->toolTip(), "Find Folder");
     EXPECT_EQ(dialog.txtNumMRUFiles()->text(), "150");
     EXPECT_EQ(gOptions->iNumMRUFiles(), 150);
@@ -298,6 +300,25 @@ TEST_F(Kv3OptionsDialogTest, AChosenFolderGetsATrailingSeparatorACancelledOneCha
     dialog.cmdApply()->click();
     EXPECT_EQ(gsPathDefaultData, withSeparator);
     EXPECT_EQ(stored()["DefaultDataFilePath"], withSeparator);
+}
+
+TEST_F(Kv3OptionsDialogTest, AFolderTypedInThePathBoxIsTheOptionAndTheBrowsersStart) {
+    gOptions->sEnvDataPath("/data/env/");
+    frm_Options dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.cmdFindFolder(1)->click();  // cancelled
+    EXPECT_EQ(startFolders, std::vector<std::string>{"/data/env/"});
+
+    const std::string typed = (dir / "typed").string() + "/";
+    dialog.txtPath(1)->setFocus();
+    dialog.txtPath(1)->selectAll();
+    QTest::keyClicks(dialog.txtPath(1), QString::fromStdString(typed));
+    EXPECT_EQ(dialog.txtPath(1)->text().toStdString(), typed);
+    EXPECT_EQ(gOptions->sEnvDataPath(), typed);
+    EXPECT_TRUE(dialog.cmdApply()->isEnabled());
+    QTest::mouseClick(dialog.cmdFindFolder(1), Qt::LeftButton);
+    EXPECT_EQ(startFolders.back(), typed);
 }
 
 TEST_F(Kv3OptionsDialogTest, AutoDetectShowsTheFolderFoundOrSaysItFoundNone) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <set>
 
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/ProgramValues.h"
@@ -24,7 +25,9 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/MousePointer.h"
 #include "platform/forms/WindowHandles.h"
+#include "platform/system/SystemPath.h"
 #include "platform/system/YieldHook.h"
+#include "shared/utility/MessageBoxHook.h"
 #include "shared/utility/PathText.h"
 
 namespace kestravo3 {
@@ -83,6 +86,8 @@ constexpr int kFieldName = 10;
 constexpr int kFieldStationId = 12;
 constexpr int kFieldState = 13;
 constexpr const char* kStationIdField = "STATIONID";
+// The share of the features' width and height left free on each side by zoom to fit.
+constexpr double kFitMargin = 0.04;
 
 constexpr int kPropLatitude = e::sLatitude, kPropLongitude = e::sLongitude, kPropElevation = e::sElevation;
 constexpr int32_t kUnitFeet = 2, kUnitMetres = 7;
@@ -445,8 +450,8 @@ void frm_Geography::SetSite(int32_t answer, const MapPoint& searchPoint, const s
 // --- the map: layers, tools, mouse and markers
 
 void frm_Geography::InitMapLayers() {
-    const std::string folder = ovutillib::pathtext::AddDirSep(
-        ovutillib::pathtext::AddDirSep(gOptions ? gOptions->sEnvDataPath() : std::string()) + "Layers");
+    const std::string folder = platform::system::toSystemPath(ovutillib::pathtext::AddDirSep(
+        ovutillib::pathtext::AddDirSep(gOptions ? gOptions->sEnvDataPath() : std::string()) + "Layers"));
     if (map_->isVisible()) {
         map_->setVisible(false);
         if (map_->Layers().Count() > 0) map_->Layers().Clear();
@@ -454,22 +459,47 @@ void frm_Geography::InitMapLayers() {
     } else {
         map_->Layers().Clear();
     }
+    std::vector<std::string> problems;
     for (const LayerRow& row : kLayers) {
         const std::string file = folder + row.file;
         std::string error;
-        if (!std::filesystem::exists(file)) continue;
+        if (!std::filesystem::exists(file)) {
+            problems.push_back(file + " (not found)");
+            continue;
+        }
         auto layer = platform::map::MapLayer::open(file, error);
-        if (!layer) continue;
+        if (!layer) {
+            problems.push_back(file + " (" + error + ")");
+            continue;
+        }
         layer->Name = row.name;
         layer->Symbol = row.symbol;
         if (row.emptyTag) layer->Tag.clear();
         layer->Visible = true;
         map_->Layers().Add(std::move(layer));
     }
+    ReportMissingLayers(problems);
     ZoomToFit();
 }
 
-void frm_Geography::ZoomToFit() { map_->setExtent(map_->FullExtent()); }
+void frm_Geography::ReportMissingLayers(const std::vector<std::string>& problems) {
+    // Each file is named once while the program runs, not again for every project opened.
+    static std::set<std::string> reported;
+    std::string list;
+    for (const std::string& problem : problems)
+        if (reported.insert(problem).second) list += "\r\n" + problem;
+    if (list.empty()) return;
+    ovutillib::showMessageBox("The map cannot show these layers of the environment data:" + list +
+                                  "\r\nPlease check the Environment Data Path in Options.",
+                              platform::forms::msgbox::Exclamation, gsTitle);
+}
+
+void frm_Geography::ZoomToFit() {
+    // Every layer's features with a margin around them, so that no outline lies on the edge.
+    auto extent = map_->FullExtent();
+    extent.Inset(-kFitMargin * extent.Width(), -kFitMargin * extent.Height());
+    map_->setExtent(extent);
+}
 
 void frm_Geography::ZoomOut() {
     auto extent = map_->Extent();

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/views/design/ChildForm.h"
 #include "app/views/design/colMapShapes.h"
@@ -87,6 +89,8 @@ private:
                  const std::optional<platform::map::MapPoint>& newSite);
     platform::map::MapRecordset Identify(const char* layerName, const platform::map::MapPoint& at,
                                          double controlUnits) const;
+    // One message box naming the layer files not reported before (none when all are).
+    void ReportMissingLayers(const std::vector<std::string>& problems);
     void ZoomToFit();
     void ZoomOut();
     void mapEnv_MouseDown(int button, double x, double y);

@@ -115,6 +115,11 @@ void frm_Comparison::LoadAllData() {
         return;
     }
     CheckSelectedStrategies();
+    // The table of input differences is not stored with the project: a compared comparison that
+    // was opened from a file has it made again from the strategies.
+    if (comparison_->iNumItems() == 0 && mcolStrategies && !baseKey().empty() &&
+        comparison_->GetPropValue(kv3dom::compStatus).toLong() == kv3dom::StatusAnalyzed)
+        comparison_->CompareStrategies(mcolStrategies.object());
     FillDifferences();
     const int base = lvStrategies_->findKey(qs(baseKey()));
     if (!baseKey().empty() && base >= 0) lvStrategies_->setBold(base, true);

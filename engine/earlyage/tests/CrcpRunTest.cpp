@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -121,19 +125,73 @@ TEST_F(CrcpRun, AFullRunSendsFiveSummariesAndFiveArraysThenProgress) {
 }
 
 TEST_F(CrcpRun, ACancelAtEachPollEndsTheRunCancelled) {
-    for (int poll = 1; poll <= 4; ++poll) {
+    // The driver polls three times before the crack model and once after it (the main routine
+    // once more after the driver); the model polls once per Monte Carlo run and per day slot.
+    run();
+    const int modelPolls = host.host->polls - 5;
+    EXPECT_EQ(modelPolls % records->ea.i_mcruns, 0);
+    EXPECT_GE(modelPolls, records->ea.i_mcruns * 3);
+    const int afterModel = 4 + modelPolls;
+    for (int poll : {1, 2, 3, 4, 5, afterModel - 1, afterModel}) {
         SCOPED_TRACE(poll);
         host.host->calls.clear();
         host.host->polls = 0;
         host.host->cancelAtPoll = poll;
         records->setGeneral(folder, 2, 2, host.id());
         EXPECT_EQ(run(), 2);
+        EXPECT_EQ(host.host->polls, poll);
         // Crack results go out only when the cancel comes after the crack model (step 13).
-        EXPECT_EQ(static_cast<int>(calls("SetSummaryEACRCP").size()), poll == 4 ? 5 : 0);
+        EXPECT_EQ(static_cast<int>(calls("SetSummaryEACRCP").size()), poll == afterModel ? 5 : 0);
         EXPECT_EQ(calls("UpdateProgress").size(), 0u);
         const std::string text = testing_support::read_text(folder / "0eacrcp_drv.txt");
         EXPECT_NE(text.find("*** cancelled by user"), std::string::npos);
     }
+}
+
+TEST_F(CrcpRun, ACancelDuringTheCrackModelEndsTheRunWithinHalfASecond) {
+    // Many Monte Carlo runs keep the model busy; the user cancels from another thread once the
+    // model has begun.
+    records->ea.i_mcruns = 100;
+    std::atomic<int> polls{0};
+    host.host->onCall = [&](const FakeHost::Call& c) {
+        if (c.member == "bCanceled") ++polls;
+    };
+    std::atomic<std::int64_t> cancelledAt{0};
+    std::thread user([&] {
+        while (polls < 6) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cancelledAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        host.host->cancelNow = true;
+    });
+    const int32_t status = run();
+    const auto returnedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    user.join();
+    host.host->onCall = nullptr;
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(calls("SetSummaryEACRCP").size(), 0u);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::duration(returnedAt - cancelledAt)).count();
+    EXPECT_GE(seconds, 0.0);
+    EXPECT_LT(seconds, 0.5);
+}
+
+TEST_F(CrcpRun, TheModelsDebugFileCountsTheStressSolutionsThatReachedTheIterationLimit) {
+    crcpmc::seed_generator_for_tests(4711);
+    records->setGeneral(folder, 3, 2, host.id());
+    const int32_t status = run();
+    const std::string text = testing_support::read_text(folder / "0crcpmcout.txt");
+    const std::size_t at = text.find("stress solutions: ");
+    ASSERT_NE(at, std::string::npos);
+    int total = -1, capped = -1;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "stress solutions: %d, of which %d", &total, &capped), 2);
+    EXPECT_GT(total, records->ea.i_mcruns * 29);
+    EXPECT_GE(capped, 0);
+    EXPECT_LE(capped, total);
+    // A capped solution is reported by the run's warning (status 5).
+    if (capped > 0) {
+        EXPECT_EQ(status, 5);
+    }
+    EXPECT_EQ(capped, engine_context().crcpmc.friction_open);
 }
 
 TEST_F(CrcpRun, AFailingProgressReportFailsTheRunAfterAllResults) {

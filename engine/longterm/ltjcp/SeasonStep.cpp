@@ -119,15 +119,17 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
         info.i_curtimeidx = t;
         s.d_pcctop = t_env_season(t, 1).x_temp;
         s.d_pccbot = t_env_season(t, 3).x_temp;
-        out.line(debug::ListRecord().text("<< time index >> ").integer(t));
+        if (out.is_open()) out.line(debug::ListRecord().text("<< time index >> ").integer(t));
         double factor = 0.0;
         TRAFFIC_FACTOR(info, r.dt_trfld, r.t_env, factor);
         if (ORF_ERR()) return fail_in("traffic_characterization");
         t_season.x_traffact = static_cast<float>(factor);
         t_season.x_traffactacum += static_cast<float>(factor);
-        out.line(debug::ListRecord().text("<< trafficfact call is successful for timeidx = ").integer(t));
-        out.line(debug::ListRecord().text("incremental dtraffact = ").real(factor));
-        out.line(debug::ListRecord().text("accumulated dtraffact = ").real(t_season.x_traffactacum));
+        if (out.is_open()) {
+            out.line(debug::ListRecord().text("<< trafficfact call is successful for timeidx = ").integer(t));
+            out.line(debug::ListRecord().text("incremental dtraffact = ").real(factor));
+            out.line(debug::ListRecord().text("accumulated dtraffact = ").real(t_season.x_traffactacum));
+        }
 
         if (!lt_service_present(models.LT_PCCPROPS != nullptr, "lt_pccprops"))
             return fail_in("traffic_characterization");
@@ -145,17 +147,22 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
             for (double& f : s.d_strnglt) f *= pcc.x_strngloss;
         t_toplyr.x_topmodulus = static_cast<float>(s.d_modlt);
         t_toplyr.x_topflexstrength = static_cast<float>(s.d_strnglt[0]);
-        out.line(debug::ListRecord().text("<<< lt_pccprops is successful for timeidx = ").integer(t));
-        const char* labels[4] = {"* 3pointflex   : ", "* cntrpointflex: ", "* cmprs        : ", "* indtensile   : "};
-        for (int k = 0; k < 4; ++k) out.line(debug::ListRecord().text(labels[k]).real(s.d_strnglt[k]));
-        out.line(debug::ListRecord().text("* modulus      : ").real(s.d_modlt));
+        if (out.is_open()) {
+            out.line(debug::ListRecord().text("<<< lt_pccprops is successful for timeidx = ").integer(t));
+            const char* labels[4] = {
+                "* 3pointflex   : ", "* cntrpointflex: ", "* cmprs        : ", "* indtensile   : "};
+            for (int k = 0; k < 4; ++k) out.line(debug::ListRecord().text(labels[k]).real(s.d_strnglt[k]));
+            out.line(debug::ListRecord().text("* modulus      : ").real(s.d_modlt));
+        }
 
         if (!lt_service_present(models.E2K_DRV != nullptr, "e2k_drv")) return fail_in("traffic_characterization");
         models.E2K_DRV(t_toplyr.x_topthick, s.d_modlt, widened(0.15f), r.t_sbsg, r.t_suprt);
         if (ORF_ERR()) return fail_in("traffic_characterization");
         s.d_kvalue = r.t_suprt.x_kcomposite;
-        out.line(debug::ListRecord().text("==== k-value determination is successful for timeidx = ").integer(t));
-        out.line(debug::ListRecord().text("d_kvalue  ").real(s.d_kvalue));
+        if (out.is_open()) {
+            out.line(debug::ListRecord().text("==== k-value determination is successful for timeidx = ").integer(t));
+            out.line(debug::ListRecord().text("d_kvalue  ").real(s.d_kvalue));
+        }
         out.text("calling material_characterization is successful");
 
         // Section "joint_opening".
@@ -174,7 +181,7 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
         s.step.d_jntopn_orv[0] = openings[0];
         s.step.d_jntopn_orv[1] = openings[1];
         out.text("<<< calling rstrnfctr_drv is successful >>>");
-        out.line(debug::ListRecord().text("d_jntopn_orv = ").real(openings[0]).real(openings[1]));
+        if (out.is_open()) out.line(debug::ListRecord().text("d_jntopn_orv = ").real(openings[0]).real(openings[1]));
 
         // Stresses and fatigue; each step names itself in the trail.
         PCC_STRESSES(view);
@@ -231,7 +238,7 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
     out.line(rule);
     out.line(std::string("=        jcp_fault call is successful         ="));
     out.line(rule);
-    out.line(debug::ListRecord().text("d_jcpfault = ").real(fault));
+    if (out.is_open()) out.line(debug::ListRecord().text("d_jcpfault = ").real(fault));
     out.text("calling joint_fault_analysis is successful");
 
     // Sections "iri_prediction" and "psi_calculation".
@@ -240,7 +247,7 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
     out.line(rule);
     out.line(std::string("=  jcp_iri call is successful for the season  ="));
     out.line(rule);
-    out.line(debug::ListRecord().text("current iri = ").real(d_distress(distress::x_iri)));
+    if (out.is_open()) out.line(debug::ListRecord().text("current iri = ").real(d_distress(distress::x_iri)));
     out.text("calling iri_prediction is successful");
     JCP_IRI2PSI(s.d_iri, s.d_psi);
     if (ORF_ERR()) return fail_in("psi_calculation");
@@ -248,7 +255,7 @@ void LTJCP_DAY(int32_t i_midday, double d_anltmprng, double d_iri0, const tempdi
     out.line(rule);
     out.line(std::string("= jcp_ride call is successful for the season  ="));
     out.line(rule);
-    out.line(debug::ListRecord().text("current psi = ").real(s.d_psi));
+    if (out.is_open()) out.line(debug::ListRecord().text("current psi = ").real(s.d_psi));
     out.text("calling psi_calculation is successful");
 
     if (files.on()) {

@@ -105,7 +105,8 @@ int32_t JCP_FATIGUE(int32_t i_fatiguemethod, const lt_analysis_info& t_ltinfo, c
                 return 3;
             }
             fatgcrack = fatigue_crack(fatgdamage);
-            listing.line(group_line(a, g, num_loads(a, g), fatgdamage, fatgcrack, d_stress(a, g), d_loads_to_fail));
+            if (listing.is_open())
+                listing.line(group_line(a, g, num_loads(a, g), fatgdamage, fatgcrack, d_stress(a, g), d_loads_to_fail));
         }
     }
     // A time index without loads reports the cracking of the damage reached so far.

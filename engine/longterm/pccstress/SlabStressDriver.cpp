@@ -1,6 +1,7 @@
 #include "engine/longterm/pccstress/SlabStressDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -78,53 +79,72 @@ int32_t LTPCCSTRS_DRV(std::span<const double, 2> d_jntopn, double d_tempdiff, do
     JCP_RELTSTIFF(e, h, kPoisson, k, l);
     if (ORF_ERR()) return failed();
 
+    // What depends on the load group alone is taken once per group (the axle type changes only
+    // the axle adjustment), the curling stresses once for all; in the order of the first axle
+    // type's pass, so that a failure stops the table where it always did.
+    struct group_terms {
+        double wheel = 0.0, r = 0.0, fl1 = 0.0, fl2 = 0.0, fw1 = 0.0, fw2 = 0.0, ax1 = 0.0;
+        double lte1[2] = {}, lte7[2] = {}, f[2] = {};
+    };
+    std::array<group_terms, kLoadGroups> groups;
     lte_results lte;
     int32_t lteunits[kLteResults];
-    for (int a = 1; a <= kAxleColumns; ++a) {
-        for (int g = 1; g <= kLoadGroups; ++g) {
-            const double wheel = 0.5 * axleload[g - 1];
-            const double r = GETLOADRADIUS(wheel, p);
-            const double fl1 = STRESSADJ_FINITELENGTH(slab[0], r, l);
-            if (ORF_ERR()) return failed();
-            const double fl2 = STRESSADJ_FINITELENGTH(slab[1], r, l);
-            if (ORF_ERR()) return failed();
-            const double fw2 = STRESSADJ_FINITEWIDTH(slab[1], r, l);
-            if (ORF_ERR()) return failed();
-            const double fw1 = STRESSADJ_FINITEWIDTH(slab[0], r, l);
-            if (ORF_ERR()) return failed();
-            double ax = 0.0;
-            STRESS_AXLEADJ(a, kDualSpacing, kAxleSpacing, r, l, ax);
-            if (ORF_ERR()) return failed();
-
-            LTE_DRV(d_reldesignfct, d_jntopn, wheel, t_lyrgrp, t_suprt, dt_trfld, t_cnstr, t_toplyr, t_season, lte,
-                    lteunits);
-            if (ORF_ERR()) return failed();
-            const double s1 = lte(7, 1);
-            const double s2 = lte(7, 2);
-
-            double interior[2], edge[2];
+    double interior[2], edge[2];
+    for (int g = 1; g <= kLoadGroups; ++g) {
+        group_terms& t = groups[static_cast<std::size_t>(g - 1)];
+        t.wheel = 0.5 * axleload[g - 1];
+        t.r = GETLOADRADIUS(t.wheel, p);
+        t.fl1 = STRESSADJ_FINITELENGTH(slab[0], t.r, l);
+        if (ORF_ERR()) return failed();
+        t.fl2 = STRESSADJ_FINITELENGTH(slab[1], t.r, l);
+        if (ORF_ERR()) return failed();
+        t.fw2 = STRESSADJ_FINITEWIDTH(slab[1], t.r, l);
+        if (ORF_ERR()) return failed();
+        t.fw1 = STRESSADJ_FINITEWIDTH(slab[0], t.r, l);
+        if (ORF_ERR()) return failed();
+        STRESS_AXLEADJ(1, kDualSpacing, kAxleSpacing, t.r, l, t.ax1);
+        if (ORF_ERR()) return failed();
+        LTE_DRV(d_reldesignfct, d_jntopn, t.wheel, t_lyrgrp, t_suprt, dt_trfld, t_cnstr, t_toplyr, t_season, lte,
+                lteunits);
+        if (ORF_ERR()) return failed();
+        for (int j = 0; j < 2; ++j) {
+            t.lte1[j] = lte(1, j + 1);
+            t.lte7[j] = lte(7, j + 1);
+        }
+        if (g == 1) {
             CURL_WSTGDBRDBRY(dims, e, kPoisson, l, d_tempdiff, d_cte, interior, edge);
             if (ORF_ERR()) return failed();
-            double f[2];
-            STRESS_SUPERPOS(dims, h, kPoisson, d_cte, d_tempdiff, e, k, wheel, r, l, f);
-            if (ORF_ERR()) return failed();
+        }
+        STRESS_SUPERPOS(dims, h, kPoisson, d_cte, d_tempdiff, e, k, t.wheel, t.r, l, t.f);
+        if (ORF_ERR()) return failed();
+    }
 
-            const double t1 = s1 * fl2 * fw1 * ax + edge[0] * f[0];
-            const double t2 = ax * (s2 * fl1 * fw2) + edge[1] * f[1];
+    for (int a = 1; a <= kAxleColumns; ++a) {
+        for (int g = 1; g <= kLoadGroups; ++g) {
+            const group_terms& t = groups[static_cast<std::size_t>(g - 1)];
+            double ax = t.ax1;
+            if (a != 1) {
+                STRESS_AXLEADJ(a, kDualSpacing, kAxleSpacing, t.r, l, ax);
+                if (ORF_ERR()) return failed();
+            }
+            const double s1 = t.lte7[0];
+            const double s2 = t.lte7[1];
+            const double t1 = s1 * t.fl2 * t.fw1 * ax + edge[0] * t.f[0];
+            const double t2 = ax * (s2 * t.fl1 * t.fw2) + edge[1] * t.f[1];
             const double s_l = t1 * kLongitudinalFactor;
             const double s_t = t2 * kMidslabFactor;
 
-            if (a == 1 && std::abs(wheel - kReferenceWheelLoad) < kEqualityTolerance) {
+            if (a == 1 && std::abs(t.wheel - kReferenceWheelLoad) < kEqualityTolerance) {
                 for (int j = 0; j < 2; ++j) {
-                    strlte_9k[j] = lte(1, j + 1);
-                    strsedge[j] = lte(7, j + 1);
+                    strlte_9k[j] = t.lte1[j];
+                    strsedge[j] = t.lte7[j];
                     strscurl[j] = edge[j];
-                    supps[j] = f[j];
+                    supps[j] = t.f[j];
                 }
-                adjlen[0] = fl2;
-                adjlen[1] = fl1;
-                adjwid[0] = fw1;
-                adjwid[1] = fw2;
+                adjlen[0] = t.fl2;
+                adjlen[1] = t.fl1;
+                adjwid[0] = t.fw1;
+                adjwid[1] = t.fw2;
                 sts4crk[0] = 0.0;
                 sts4crk[1] = s_t;
                 sts4crk[2] = s_l;

@@ -70,6 +70,36 @@ TEST_F(Creep, AgingIntegralSeries) {
     }
 }
 
+// The series with every power taken by pow, term by term.
+double series_by_pow(double t, double t0, double n) {
+    if ((t - t0) - 0.1 * t0 < 0.0) return 0.0;
+    const double r = t0 / t;
+    double sum = 0.0, product = 1.0, factorial = 1.0;
+    for (int k = 1; k <= 100; ++k) {
+        product *= n - k;
+        factorial *= k;
+        const double tk = (std::pow(r, k - n) - 1.0) / (n - k) - (1.0 - std::pow(r, k)) / k;
+        const double term = (k % 2 == 0 ? 1.0 : -1.0) * product / factorial * tk;
+        if ((sum + term) - sum < 1e-7) break;
+        sum += term;
+    }
+    return n * std::pow(t0, n) * (std::log(r) + (std::pow(r, -n) - 1.0) / n + sum);
+}
+
+TEST_F(Creep, AgingIntegralEqualsTheSeriesOfPowersTermByTerm) {
+    // Loading ages from 0.1 to 3 days, loading times up to 3 days, the exponents of the mixes.
+    int compared = 0;
+    for (double t0 = 0.1; t0 <= 3.0; t0 *= 1.17)
+        for (double dt = 0.02; dt <= 3.0; dt *= 1.23)
+            for (double n : {0.12, 0.15, 0.19, 0.23, 0.2875}) {
+                const double expected = series_by_pow(t0 + dt, t0, n);
+                const double value = BINOMIAL_INTEGRAL(t0 + dt, t0, n);
+                EXPECT_NEAR(value, expected, 1e-12 * std::abs(expected)) << t0 << " " << dt << " " << n;
+                compared += expected != 0.0;
+            }
+    EXPECT_GT(compared, 500);
+}
+
 TEST_F(Creep, ComplianceOfThePlainConcrete) {
     EXPECT_NEAR(compliance(48.0, 24.0), 7.275732895436055e-07, 1e-18);
     EXPECT_NEAR(compliance(72.0, 60.0, 6.0, 25.0), 5.366402429934311e-07, 1e-18);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/models/orfKAVEL.h"
+#include "engine/frame/entry/tests/ResultRecord.h"
 #include "engine/models/tests/HydrationFixtures.h"
 
 namespace orfkv3 {
@@ -322,6 +323,33 @@ TEST_F(KavelModel, BandSolverMatchesADenseSolutionAndPassesOverAZeroPivot) {
     EXPECT_EQ(rz[0], 2.0);
     EXPECT_EQ(rz[1], 7.0);
     EXPECT_EQ(rz[2], 3.0);
+}
+
+TEST_F(KavelModel, TheBenchmarkSectionGivesTheRecordedTractions) {
+    // A restrained overlay of its own materials with a temperature drop along the section.
+    Section sec;
+    sec.restraint = -1;
+    sec.poisson[1] = 0.2;
+    sec.cte[1] = 5.0e-6;
+    sec.set_top.assign(11, 35.0);
+    sec.set_bot.assign(11, 25.0);
+    sec.strn_top.assign(11, 150e-6);
+    for (std::size_t p = 0; p < 11; ++p) {
+        sec.tmp_top[p] = 30.0 - 0.5 * static_cast<double>(p);
+        sec.tmp_bot[p] = 25.0 - 0.2 * static_cast<double>(p);
+    }
+    t_kavelout out;
+    ASSERT_EQ(KAVEL(sec.input(), out), 1);
+    testing_support::ResultRecord record;
+    record.add("maxshear", out.x_maxshear);
+    record.add("maxnormal", out.x_maxnormal);
+    for (int k = 0; k < kKavelMaxResults; ++k) {
+        const std::string at = std::to_string(k + 1);
+        record.add("xavg" + at, out.x_slipxavg[k]);
+        record.add("shear" + at, out.x_slipshear[k]);
+        record.add("normal" + at, out.x_slipnormal[k]);
+    }
+    record.expect_same_as("engine/models/tests/results/kavel-benchmark-section.txt", 1e-9);
 }
 
 }  // namespace

@@ -52,6 +52,17 @@ TEST(ChartExport, HiddenChartSizeByDispatchIdInPngAndJpeg) {
     EXPECT_EQ(imageSize(big), QSize(1000, 600));
 }
 
+// The suite writes folders with "\\" ("...\\KV3\\public\\"): the picture lands in the folder meant.
+TEST(ChartExport, AFileNameWithBackslashesIsWrittenInTheFolderItNames) {
+    auto chart = stressStrengthChart();
+    const fs::path folder = testFolder() / "report pictures";
+    fs::create_directories(folder);
+    fs::remove(folder / "monthlyrain.png");
+    const std::string written = testFolder().string() + "\\report pictures\\monthlyrain.png";
+    ASSERT_TRUE(exportImage(*chart, written, ImageFormat::Png, QSize(120, 80)));
+    EXPECT_EQ(imageSize(folder / "monthlyrain.png"), QSize(120, 80));
+}
+
 TEST(ChartExport, BadRequestsFailAndKeepThePreviousFile) {
     auto chart = pieChart();
     const fs::path file = testFolder() / "keep.png";

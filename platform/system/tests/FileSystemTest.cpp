@@ -10,6 +10,7 @@
 #include "platform/system/DirectoryListing.h"
 #include "platform/system/FileAttributes.h"
 #include "platform/system/FileOperations.h"
+#include "platform/system/SystemPath.h"
 #include "platform/system/TempFiles.h"
 #include "platform/system/Trash.h"
 #include "testsupport/TestSupport.h"
@@ -44,6 +45,23 @@ TEST_F(FileSystemTest, AttributesOfFilesFoldersAndMissingPaths) {
     EXPECT_EQ(sys::fileAttributes(""), -1);
     // The suite's own separators reach the same file.
     EXPECT_EQ(sys::fileAttributes(dir.string() + "\\plain.txt"), attr::Normal);
+}
+
+TEST_F(FileSystemTest, AProgramIsFoundAsWrittenInItsFolderOrBesideTheOthers) {
+    const std::string folder = dir.string() + "/";
+    // None installed: the name as written, in this system's form.
+    EXPECT_EQ(sys::programPath(folder, "Vanto\\ovvanto1.exe"), folder + "Vanto/ovvanto1.exe");
+    ovtest::writeFile(dir / "ovvanto1", "x");
+    EXPECT_EQ(sys::programPath(folder, "Vanto\\ovvanto1.exe"), folder + "ovvanto1");
+    fs::create_directory(dir / "Vanto");
+    ovtest::writeFile(dir / "Vanto" / "ovvanto1", "x");
+    EXPECT_EQ(sys::programPath(folder, "Vanto\\ovvanto1.exe"), folder + "Vanto/ovvanto1");
+    ovtest::writeFile(dir / "Vanto" / "ovvanto1.exe", "x");
+    EXPECT_EQ(sys::programPath(folder, "Vanto\\ovvanto1.exe"), folder + "Vanto/ovvanto1.exe");
+    // A folder of the name is no program; a document keeps its name.
+    fs::create_directories(dir / "Reference Database" / "ovrefdb");
+    EXPECT_EQ(sys::programPath(folder, "Reference Database\\ovrefdb.exe"), folder + "Reference Database/ovrefdb.exe");
+    EXPECT_EQ(sys::programPath(folder, "Credits.html"), folder + "Credits.html");
 }
 
 TEST_F(FileSystemTest, ReadOnlyBitRoundTrips) {

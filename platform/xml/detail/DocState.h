@@ -3,8 +3,11 @@
 // One DocState owns one xmlDoc. Nodes taken out of the tree are parked here rather than
 // freed, so that a handle never points at freed memory; everything goes with the state.
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace platform::xml {
@@ -26,6 +29,13 @@ struct DocState {
     // A parked node that got a parent again.
     void unpark(xmlNodePtr node);
 
+    // The document's one XPath context, made on first use, set to `node` as the context node
+    // and to the context size and position of a fresh context.
+    xmlXPathContextPtr xpathContext(xmlNodePtr node);
+    // The compiled form of an expression, compiled once and kept by its text (a bounded number
+    // of them); nullptr when it does not compile (the errors go to the current capture).
+    xmlXPathCompExprPtr compiledXPath(const std::string& expression);
+
     xmlDocPtr doc;
     std::weak_ptr<Document> owner;
     bool hasDeclaration = false;
@@ -33,6 +43,9 @@ struct DocState {
 
 private:
     std::unordered_set<xmlNodePtr> parked_;
+    xmlXPathContextPtr xpath_ = nullptr;
+    int freshContextSize_ = -1, freshProximityPosition_ = -1;
+    std::unordered_map<std::string, xmlXPathCompExprPtr> compiled_;
 };
 
 // Unlinks a node from its parent and siblings (elements, text, attributes ...) and parks it.

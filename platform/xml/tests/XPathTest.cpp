@@ -241,5 +241,43 @@ TEST(XPath, LiteralsCarryAnyTextAsAString) {
     EXPECT_EQ(doc->selectNodes("/r/k[. = " + xpathLiteral("nothing") + "]").length(), 0);
 }
 
+TEST(XPath, OneExpressionServesEveryContextNodeAndEveryChangeOfTheTree) {
+    auto doc = parse("<r><s k='1'><v>a</v><v>b</v></s><s k='2'><v>c</v></s></r>");
+    const NodeList groups = doc->selectNodes("/r/s");
+    ASSERT_EQ(groups.length(), 2);
+    // The same text, asked again and again from other context nodes, answers for each of them.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(groups.item(0).selectNodes("v").length(), 2);
+        EXPECT_EQ(groups.item(1).selectNodes("v").length(), 1);
+        EXPECT_EQ(groups.item(1).selectSingleNode("v").text(), "c");
+        EXPECT_EQ(doc->selectNodes("v").length(), 0);
+        EXPECT_EQ(groups.item(0).selectSingleNode("v[position() = last()]").text(), "b");
+    }
+    // A node added after the expression was first used is found by it.
+    Node added = doc->createElement("v");
+    added.setText("d");
+    groups.item(1).appendChild(added);
+    EXPECT_EQ(groups.item(1).selectNodes("v").length(), 2);
+    // An invalid expression raises every time it is asked.
+    for (int round = 0; round < 2; ++round) EXPECT_THROW(doc->selectNodes("/r/s["), XmlError);
+    // More distinct expressions than are kept compiled still answer right, old ones too.
+    for (int k = 0; k < 1200; ++k)
+        ASSERT_EQ(doc->selectNodes("/r/s[@k = " + xpathLiteral(std::to_string(k % 3)) + "]").length(),
+                  k % 3 == 0 ? 0 : 1)
+            << k;
+    EXPECT_EQ(groups.item(0).selectNodes("v").length(), 2);
+}
+
+TEST(XPath, DocumentsAnswerEachForItself) {
+    auto first = parse("<r><a/><a/></r>");
+    auto second = parse("<r><a/></r>");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(first->selectNodes("/r/a").length(), 2);
+        EXPECT_EQ(second->selectNodes("/r/a").length(), 1);
+    }
+    first.reset();
+    EXPECT_EQ(second->selectNodes("/r/a").length(), 1);
+}
+
 }  // namespace
 }  // namespace platform::xml

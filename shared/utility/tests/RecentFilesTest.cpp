@@ -165,6 +165,26 @@ TEST_F(RecentFilesTest, FillLoadsMenuItemsAndHidesTheRest) {
     EXPECT_TRUE(items.visible(0));  // kept as it was
 }
 
+TEST_F(RecentFilesTest, ItemsLoadedFromAHiddenPlaceholderAreEnabledAndOpen) {
+    for (const char* n : {"1.kv3", "2.kv3"}) ASSERT_TRUE(mru.AddFile(n, path("docs")));
+    for (const bool placeholderEnabled : {true, false}) {
+        SCOPED_TRACE(placeholderEnabled);
+        QMenu menu;
+        platform::forms::MenuItemArray items(&menu);
+        QAction* placeholder = menu.addSeparator();
+        placeholder->setEnabled(placeholderEnabled);
+        placeholder->setVisible(false);  // a hidden action reads as disabled
+        items.add(0, placeholder);
+        std::vector<int> clicked;
+        items.onClick([&clicked](int index) { clicked.push_back(index); });
+        mru.FillFormMRUMenu(items);
+        ASSERT_EQ(items.uBound(), 2);
+        for (int p = 1; p <= 2; ++p) EXPECT_EQ(items.at(p)->isEnabled(), placeholderEnabled) << p;
+        items.at(2)->trigger();
+        EXPECT_EQ(clicked, placeholderEnabled ? std::vector<int>{2} : std::vector<int>{});
+    }
+}
+
 TEST_F(RecentFilesTest, ALoadThatCannotOpenTheKeyRaises) {
     // A user hive folder that is a file: nothing can be opened or created.
     std::filesystem::create_directories(registry_.userDir.parent_path());

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,6 +16,7 @@
 
 #include "RefDbTestSupport.h"
 #include "platform/browser/BrowserPane.h"
+#include "platform/forms/Controls.h"
 
 using namespace ovrefdb;
 using namespace ovrefdb::testing;
@@ -197,4 +200,31 @@ TEST_F(DetailsTest, PageOfASampleReferenceInTheBrowser) {
     viewer.WebBrowser1->resize(480, 760);
     QTest::qWait(1000);
     viewer.WebBrowser1->grab().save(QString::fromStdString((dir_.parent_path() / "refdb-details-page.png").string()));
+}
+
+TEST_F(DetailsTest, ANewSearchLeavesNoOldDetails) {
+    frm_Main& viewer = start(fixtureXml("details.xml"));
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    const std::string blank = viewer.WebBrowser1->locationURL();
+    QTest::mouseClick(viewer.cmdSearch[0], Qt::LeftButton);
+    ASSERT_GT(viewer.lvResults->topLevelItemCount(), 0);
+    QTreeWidgetItem* first = viewer.lvResults->topLevelItem(0);
+    const QPoint at = viewer.lvResults->visualItemRect(first).center();
+    QTest::mouseClick(viewer.lvResults->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewer.lvResults->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(viewer.WebBrowser1->locationURL(), viewer.DetailsPagePath());
+    waitForPage(viewer);
+
+    // A search with results, and one with none, both show no reference until one is chosen.
+    for (const char* author : {"", "no such author"}) {
+        viewer.txtAuthor->clear();
+        viewer.txtAuthor->setFocus();
+        QTest::keyClicks(viewer.txtAuthor, author);
+        QTest::keyClick(viewer.txtAuthor, Qt::Key_Return);
+        EXPECT_EQ(viewer.WebBrowser1->locationURL(), blank) << author;
+        waitForPage(viewer);
+    }
+    EXPECT_EQ(viewer.lvResults->topLevelItemCount(), 0);
+    EXPECT_TRUE(boxes_.empty());
 }

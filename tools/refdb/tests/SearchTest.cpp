@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -71,7 +72,7 @@ TEST_F(SearchTest, NoCriteriaListsEveryReference) {
     EXPECT_EQ(viewer.lvResults->topLevelItem(bonded)->text(1).toStdString(), "Harriet Smith, Maeve O'Fenwick");
 }
 
-TEST_F(SearchTest, AuthorTextMatchesPartOfLastNamesFoldingOnlyAToZ) {
+TEST_F(SearchTest, AuthorTextMatchesPartOfLastNamesInAnyCase) {
     frm_Main& viewer = start(fixtureXml("search.xml"));
     struct Case {
         const char* text;
@@ -81,7 +82,8 @@ TEST_F(SearchTest, AuthorTextMatchesPartOfLastNamesFoldingOnlyAToZ) {
         {"smi", {"1", "2"}},                       // Smith and Goldsmith
         {"SMI", {"1", "2"}}, {"d'q", {"2"}},       // an apostrophe
         {"D'QUILL", {"2"}},  {"c\"tav'i", {"4"}},  // both quote characters
-        {"rnvik", {"3"}},    {"ørnvik", {}},       // the stored capital outside A to Z is not folded
+        {"rnvik", {"3"}},    {"ørnvik", {"3"}},    // a stored capital outside A to Z
+        {"ØRNVIK", {"3"}},   {"ØrnviK", {"3"}},
         {"zzz", {}},         {"craftier", {}},     // an author whose ID is no plain number reaches no expression
         {"crafton", {"5"}},
     };
@@ -91,6 +93,31 @@ TEST_F(SearchTest, AuthorTextMatchesPartOfLastNamesFoldingOnlyAToZ) {
         EXPECT_EQ(found(viewer), c.ids) << c.text;
         EXPECT_EQ(status(viewer), std::to_string(c.ids.size()) + " references found") << c.text;
     }
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(SearchTest, TypedNamesWithACapitalOutsideAToZAreFound) {
+    std::string xml = fixtureXml("search.xml");
+    xml.replace(xml.find("</tbl_References>"), 0,
+                "<Record><ID>6</ID><Title>Slab érosion under ÉTÉ loads</Title><Authors><item>1</item></Authors>"
+                "<SuperCategories><item>3</item></SuperCategories><Keywords>été</Keywords></Record>");
+    frm_Main& viewer = start(xml);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    for (const char* typed : {"Ørnvik", "ØRNVIK", "ørn"}) {
+        viewer.txtAuthor->clear();
+        viewer.txtAuthor->setFocus();
+        QTest::keyClicks(viewer.txtAuthor, QString::fromUtf8(typed));
+        QTest::mouseClick(viewer.cmdSearch[0], Qt::LeftButton);
+        EXPECT_EQ(found(viewer), std::set<std::string>{"3"}) << typed;
+        EXPECT_EQ(status(viewer), "1 references found") << typed;
+    }
+    // The title and keywords fold the same way, on both sides.
+    viewer.txtAuthor->clear();
+    viewer.txtTitle->setFocus();
+    QTest::keyClicks(viewer.txtTitle, QString::fromUtf8("SLAB ÉROSION"));
+    QTest::keyClick(viewer.txtTitle, Qt::Key_Return);
+    EXPECT_EQ(found(viewer), std::set<std::string>{"6"});
     EXPECT_TRUE(boxes_.empty());
 }
 

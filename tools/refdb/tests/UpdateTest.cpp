@@ -90,12 +90,12 @@ protected:
 
 }  // namespace
 
-TEST_F(UpdateTest, SameVersionOnlyChecks) {
+TEST_F(UpdateTest, SameVersionOnlyChecksAndSaysSo) {
     frm_Main& viewer = startWithSite(site.base());
     EXPECT_EQ(viewer.UpdateSite(), site.base());
     viewer.ToolbarButtonClick("update");
     EXPECT_EQ(site.paths(), std::vector<std::string>{"/update-check.aspx"});
-    EXPECT_TRUE(boxes_.empty());
+    expectOneBox("The reference database is up to date.", 64);
     EXPECT_TRUE(viewer.findChildren<frm_Popup*>().isEmpty());
 }
 

@@ -5,7 +5,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeWidget>
+
+#include <filesystem>
 
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/mod_Main.h"
@@ -18,6 +21,7 @@
 #include "model/core/Projects.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/forms/tests/QtTestApp.h"
+#include "platform/system/SystemPath.h"
 #include "shared/utility/MessageBoxHook.h"
 #include "testsupport/TestSupport.h"
 
@@ -120,6 +124,32 @@ TEST_F(Kv3FrameUtililtyTest, ShellOpenOfAMissingFileAndListLookups) {
     EXPECT_FALSE(ListItemExists(nullptr, "S1"));
 }
 
+// A program of the suite starts from beside the pavement program; a file that cannot be found
+// is named to the user, once.
+TEST_F(Kv3FrameUtililtyTest, OpenOrSayStartsAProgramOrNamesTheMissingFile) {
+    const auto dir = ovtest::freshTestFolder();
+    std::vector<std::string> boxes;
+    const auto saved = ovutillib::setMessageBoxHook([&](const std::string& p, int32_t, const std::string&) {
+        boxes.push_back(p);
+        return 1;
+    });
+    const std::string folder = dir.string() + "/";
+    const std::string missing = platform::system::programPath(folder, "Vanto\\ovvanto1.exe");
+    EXPECT_FALSE(OpenOrSay(missing));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "The file could not be found:\r\n" + folder + "Vanto/ovvanto1.exe");
+
+    // A program beside it: started, nothing said.
+    const auto marker = dir / "started";
+    ovtest::writeFile(dir / "ovvanto1", "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    std::filesystem::permissions(dir / "ovvanto1", std::filesystem::perms::owner_all);
+    EXPECT_TRUE(OpenOrSay(platform::system::programPath(folder, "Vanto\\ovvanto1.exe")));
+    EXPECT_EQ(boxes.size(), 1u);
+    for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i) QTest::qWait(50);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    ovutillib::setMessageBoxHook(saved);
+}
+
 TEST_F(Kv3FrameUtililtyTest, StatusTextArmsOrStopsTheClearTimer) {
     testing::RecordingMainWindow host;
     struct StatusHost : testing::RecordingMainWindow {
@@ -179,7 +209,7 @@ TEST_F(Kv3FrameUtililtyTest, TheSaveQuestionOnlyForAChangedProject) {
 }
 
 TEST_F(Kv3FrameUtililtyTest, HelpPagesLieBesideTheHelpFile) {
-    EXPECT_EQ(HelpPagePath("/opt/kv3/Kestravo II.chm", 82), "/opt/kv3/help\\Kestravo II\\82.html");
+    EXPECT_EQ(HelpPagePath("/opt/kv3/Kestravo II.chm", 82), "/opt/kv3/help/Kestravo II/82.html");
 }
 
 }  // namespace

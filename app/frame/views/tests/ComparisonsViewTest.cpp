@@ -5,13 +5,24 @@
 // use, the order in which the view lets go of its forms, and a picture of each page.
 #include "app/frame/views/tests/ProjectViewFixture.h"
 
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
 #include <filesystem>
 
+#include "app/frame/StrategyListRows.h"
 #include "app/frame/frm_Helper.h"
+#include "shared/eventlog/clsEvent.h"
+#include "shared/eventlog/clsEventLog.h"
+#include "shared/eventlog/colEvents.h"
 #include "app/frame/views/clsGUIComparisons.h"
 #include "model/core/clsProjectInfo.h"
+#include "model/inputs/clsGeometry.h"
+#include "model/inputs/clsStrategy.h"
 #include "model/inputs/colStrategies.h"
 #include "model/results/clsComparison.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/ListView.h"
 #include "model/core/SharedState.h"
 
@@ -272,6 +283,81 @@ TEST_P(ComparisonsViewPicturesTest, BothComparisonPagesInTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ComparisonsViewPicturesTest, ::testing::Values(0, 14));
+
+// Compare from the navigation bar: the list shows the comparison's new status; saved and opened
+// again, the comparison shows its table of input differences and the analysis type chosen.
+TEST_F(ComparisonsViewTest, CompareShowsTheStatusAndAReopenedComparisonItsInputsAndItsType) {
+    kv3dom::sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
+    giStrategyType = kEarlyAgeJPCP;
+    const std::string copy = project->DuplicateStrategy("KV3ST2");
+    // The copy's slab is thicker: one input differs.
+    const auto geometry = project->colStrategies()->Item(Variant(copy))->geometry();
+    geometry->SetPropValue(1, Variant(geometry->GetPropValue(1).toDouble() + 1.0));
+    const auto jpcp = comparisonOf(project, kEarlyAgeJPCP);
+    jpcp->AddStrategy("KV3ST2");
+    jpcp->AddStrategy(copy);
+    jpcp->SetPropValue(kv3dom::compBaseStrategyKey, Variant("KV3ST2"));
+    window->show();
+    window->mo_Strategy = project->colStrategies()->Item(Variant("KV3ST2"));  // as the strategies view left it
+    window->CreateComparison(jpcp);
+    window->SetView(3);
+    QTreeWidgetItem* row = itemWithKey(*window->lvStrategies(), jpcp->sKey());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(1).toStdString(), "New");
+    QTreeWidget& list = *window->lvStrategies();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(row).center());
+    window->EnableComparisonTools(true, true, false);  // as the information page does once a base is chosen
+
+    QAction* compare = window->navButton("CompareAnalyze");
+    ASSERT_NE(compare, nullptr);
+    EXPECT_EQ(window->mo_Comparison, jpcp);
+    ASSERT_TRUE(frm_MDI::isCommandEnabled(*compare)) << compare->isVisible();
+    QWidget* button = nullptr;
+    for (QObject* o : compare->associatedObjects())
+        if (auto* w = qobject_cast<QToolButton*>(o)) button = w;
+    ASSERT_NE(button, nullptr);
+    boxes.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().prompt;
+    EXPECT_EQ(jpcp->GetPropValue(kv3dom::compStatus).toLong(), kv3dom::StatusAnalyzed);
+    EXPECT_EQ(row->text(1).toStdString(), "Analyzed");
+    const int differences = view->comparisonForm().lvComparisons().count();
+    ASSERT_GT(differences, 0);
+
+    // Another analysis type, chosen with the keyboard.
+    auto* type = view->analysisEAJPCPForm().control<platform::forms::ComboBox>("cboComparisonType");
+    ASSERT_NE(type, nullptr);
+    ASSERT_GT(type->count(), 1);
+    view->analysisEAJPCPForm().show();
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Down);
+    ASSERT_EQ(type->listIndex(), 1);
+    const int32_t chosen = type->itemDataAt(1);
+
+    const std::string file = (dir / "Compared.kv3").string();
+    // The event log says why a save or an open failed.
+    const auto logged = [] {
+        std::string text;
+        const auto events = gEventLog ? gEventLog->colEvents() : nullptr;
+        for (int32_t i = 1; events && i <= events->Count(); ++i) text += events->Item(i)->sDescription() + "\n";
+        return text;
+    };
+    ASSERT_TRUE(project->SaveFile(file)) << logged();
+    auto reopened = gApplication->Projects()->Add();
+    ASSERT_TRUE(reopened->OpenFile(file)) << logged();
+    std::shared_ptr<kv3dom::clsComparison> again;
+    for (int32_t i = 1; i <= reopened->colComparisons()->Count(); ++i) {
+        const auto c = reopened->colComparisons()->Item(Variant(i));
+        if (c->GetPropValue(kv3dom::compTitle).toString() == jpcp->GetPropValue(kv3dom::compTitle).toString()) again = c;
+    }
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->iNumItems(), 0);  // the differences are not stored
+    window->mo_Strategies = reopened->colStrategies();
+    bindAndShow(reopened, again);
+    EXPECT_EQ(view->comparisonForm().lvComparisons().count(), differences);
+    EXPECT_EQ(type->itemDataAt(type->listIndex()), chosen);
+    window->mo_Strategies = project->colStrategies();
+}
 
 }  // namespace
 }  // namespace kestravo3::testing

@@ -272,9 +272,15 @@ TEST_F(ProjectViewTest, TheMapIsRebuiltFromTheEnvironmentDataFolder) {
     gOptions->sEnvDataPath(empty.string() + "/");
     int yields = 0;
     platform::system::setYieldHook([&yields] { return ++yields, 0; });
+    boxes.clear();
     view->InitMap();
     EXPECT_EQ(map.Layers().Count(), 0);
     EXPECT_GE(yields, 1);
+    // One box names every layer file it could not find.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].flags, 48);
+    for (const char* file : {"counties/counties.dbf", "states/states.dbf", "ws/wstation.dbf"})
+        EXPECT_NE(boxes[0].prompt.find((empty / "Layers" / file).string()), std::string::npos) << file;
     platform::system::setYieldHook({});
     gOptions->sEnvDataPath(kept);
     dynamic_cast<IProjectView&>(*view).InitMap();

@@ -2,7 +2,10 @@
 // view's tree with a selected node and its form, at the default font and at 14 points, saved
 // as pictures (testtmp/.../pictures/strategyview-*.png) to be looked at; and an analysed
 // strategy validated, left and selected again, with its results kept.
+#include <QAction>
 #include <QCoreApplication>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -163,6 +166,37 @@ TEST_F(StrategyViewWindowTest, AValidatedAnalysedStrategyKeepsItsResults) {
     QTreeWidgetItem* node = dynamic_cast<StrategyViewBase&>(*gCurrentView).contentsNode("eajanalysis");
     ASSERT_TRUE(node);
     EXPECT_TRUE(node->font(0).bold());
+}
+
+// A copy of an analysed strategy starts New: its results page gives way to the hint that there
+// is no analysis, and its analysis node is not bold.
+TEST_F(StrategyViewWindowTest, ACopyOfAnAnalysedStrategyShowsItsOwnPages) {
+    const auto road = project->colStrategies()->Item(Variant(std::string("KV3ST2")));
+    ASSERT_TRUE(road);
+    road->SetPropValue(kv3dom::iStatus, Variant(int32_t{kv3dom::StatusAnalyzed}));
+    showStrategies(3, 3, "eajanalysis");
+    ASSERT_EQ(window->mo_Strategy, road);
+    EXPECT_EQ(shown(), "frm_AnalysisEAJPCP");
+
+    QAction* copy = window->navButton("StrategyCopy");
+    ASSERT_NE(copy, nullptr);
+    QToolButton* button = nullptr;
+    for (QObject* o : copy->associatedObjects())
+        if (auto* b = qobject_cast<QToolButton*>(o)) button = b;
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_NE(window->mo_Strategy, road);
+    EXPECT_EQ(window->mo_Strategy->GetPropValue(kv3dom::iStatus).toLong(), kv3dom::StatusNew);
+    EXPECT_EQ(listRow(window->mo_Strategy->sKey())->text(1).toStdString(), "New");
+    EXPECT_EQ(shown(), "frm_Helper 6");
+    auto& view = dynamic_cast<IStrategyView&>(*gCurrentView);
+    EXPECT_FALSE(view.bHasAnalysis());
+    QTreeWidgetItem* node = dynamic_cast<StrategyViewBase&>(*gCurrentView).contentsNode("eajanalysis");
+    ASSERT_TRUE(node);
+    EXPECT_FALSE(node->font(0).bold());
+    // The source keeps its results.
+    window->SetCurrentStrategy(listRow("KV3ST2"));
+    EXPECT_EQ(shown(), "frm_AnalysisEAJPCP");
 }
 
 // Dowels switched on while the strategies area shows add the dowel analysis node at the end of

@@ -27,6 +27,7 @@
 #include "model/inputs/clsWeatherStation.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/database/AdoObjects.h"
+#include "app/frame/services/ProgramValues.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/MessageBox.h"
@@ -199,6 +200,16 @@ TEST_F(GeographyFormTest, LoadFillsTheListTheUnitsAndTheLayersInOrder) {
     EXPECT_EQ(layers.Item(0)->Symbol.Color, 255);
     EXPECT_NEAR(map().Extent().Center().x, map().FullExtent().Center().x, 1e-9);
     EXPECT_NEAR(map().Extent().Center().y, map().FullExtent().Center().y, 1e-9);
+    // Every layer's features lie inside the control, clear of its edges.
+    for (int p = 0; p < 4; ++p) {
+        const auto e = layers.Item(p)->Extent();
+        const QPointF topLeft = map().toPixels({e.left, e.top});
+        const QPointF bottomRight = map().toPixels({e.right, e.bottom});
+        EXPECT_GT(topLeft.x(), 4) << names[p];
+        EXPECT_GT(topLeft.y(), 4) << names[p];
+        EXPECT_LT(bottomRight.x(), map().width() - 4) << names[p];
+        EXPECT_LT(bottomRight.y(), map().height() - 4) << names[p];
+    }
     EXPECT_FALSE(f.bButtonSelect() || f.bButtonZoomIn() || f.bButtonPan());
 }
 
@@ -501,7 +512,17 @@ TEST_F(GeographyFormTest, WithoutTheStationFileNoTooltipsOrMarkersButCountiesSti
                       folder / "Layers" / "counties" / (std::string("counties") + ext));
     useLayers(folder);
     removeStrategies();
+    answerNextBox(mb::OK);
+    open();
+    // The layers it could not load are named once, with their files.
+    EXPECT_EQ(boxTitle, gsTitle);
+    for (const char* file : {"states/states.dbf", "interstates/InterstateSystem.shp", "ws/wstation.dbf"})
+        EXPECT_NE(boxText.find((folder / "Layers" / file).string()), std::string::npos) << file;
+    EXPECT_EQ(boxText.find("counties"), std::string::npos);
+    boxText.clear();
+    answerNextBox(mb::OK);
     auto& f = open();
+    EXPECT_EQ(boxText, "");
     ASSERT_EQ(map().Layers().Count(), 1);
     EXPECT_EQ(map().Layers().Item(0)->Name, "CountyLayer");
     f.setBButtonSelect(true);

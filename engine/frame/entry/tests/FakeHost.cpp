@@ -15,6 +15,7 @@ int FakeHost::count(const std::string& member) const {
 
 void FakeHost::record(const std::string& member, std::vector<Variant> args) {
     calls.push_back(Call{member, std::move(args)});
+    if (onCall) onCall(calls.back());
     if (!failMember.empty() && member == failMember) throw ComError(5, "Wrapper", "Invalid procedure call or argument");
 }
 
@@ -82,6 +83,7 @@ Variant FakeHost::GetbCanceled() {
     record("bCanceled", {});
     ++polls;
     if (canceledFails) throw ComError(91, "Wrapper", "Object variable or With block variable not set");
+    if (cancelNow) return Variant(true);
     if (cancelAtPoll > 0) return Variant(polls >= cancelAtPoll);
     return canceled;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A recording stand-in for the host's callback object, with the member table of the host's
 // automation interface (dispatch ids as the host publishes them), registered as a handle.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,11 +29,13 @@ public:
     bool versionFails = false;
     Variant canceled = Variant(false);
     bool canceledFails = false;
-    int cancelAtPoll = 0;    // > 0: bCanceled turns true from this poll on
-    std::string failMember;  // a member whose calls fail (the call is recorded, then fails)
+    int cancelAtPoll = 0;                // > 0: bCanceled turns true from this poll on
+    std::atomic<bool> cancelNow{false};  // another thread's cancel: bCanceled is true once set
+    std::string failMember;              // a member whose calls fail (the call is recorded, then fails)
 
     std::vector<Call> calls;
-    std::vector<event_log_record> events;  // copies of the records AddEventTech received
+    std::function<void(const Call&)> onCall;  // called with each call as it is recorded
+    std::vector<event_log_record> events;     // copies of the records AddEventTech received
     int polls = 0;
 
     int count(const std::string& member) const;
