@@ -1,6 +1,7 @@
 // The navigation bar's dispatcher (MenuActionNavBar): the strategy and comparison commands and
 // the analysis run, single or over the ticked strategies of the list.
 #include <QAction>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include <stdexcept>
@@ -23,7 +24,9 @@
 #include "model/results/clsComparison.h"
 #include "platform/system/YieldHook.h"
 #include "shared/eventlog/ErrObject.h"
+#include "shared/eventlog/clsEvent.h"
 #include "shared/eventlog/clsEventLog.h"
+#include "shared/eventlog/colEvents.h"
 #include "shared/utility/MessageBoxHook.h"
 
 namespace kestravo3 {
@@ -72,6 +75,20 @@ void tellFailedRun() {
     SetStatusText("Analysis Failed", true);
 }
 
+int32_t loggedEventCount() { return gEventLog && gEventLog->colEvents() ? gEventLog->colEvents()->Count() : 0; }
+
+// A finished run's status text with the last warning or error logged since `before` events,
+// so that a run that ended with a warning says what it was.
+std::string withRunWarning(const std::string& text, int32_t before) {
+    const int32_t count = loggedEventCount();
+    for (int32_t i = count; i > before && i >= 1; --i) {
+        const auto event = gEventLog->colEvents()->Item(i);
+        if (!event || event->iType() == ovevent::EventInformation || event->sDescription().empty()) continue;
+        return text + " - Warning: " + event->sDescription();
+    }
+    return text;
+}
+
 std::string itemKey(const QTreeWidgetItem& item) { return listRowKey(item).toStdString(); }
 
 // The list's selected item; nullptr for none.
@@ -80,39 +97,6 @@ QTreeWidgetItem* selectedRow(const QTreeWidget& list) {
     return item && item->isSelected() ? item : nullptr;
 }
 
-std::string textProperty(const platform::automation::Variant& value) { return value.toString(); }
-
-// Why a long-term strategy cannot run now (its box text); "" when it can.
-std::string longTermRefusal(const kv3dom::clsStrategy& strategy, const kv3dom::colStrategies* strategies) {
-    const auto info = strategy.strategyInfo();
-    const std::string base = info ? textProperty(info->GetPropValue(kv3dom::sEAStrategyKeyBase)) : std::string();
-    const std::string comparison =
-        info ? textProperty(info->GetPropValue(kv3dom::sEAStrategyKeyComparison)) : std::string();
-    if (base.empty() || comparison.empty()) {
-        return "Strategy, '" + textProperty(strategy.GetPropValue(kv3dom::sTitle)) +
-               "', does not have the Base and/or Comparison Strategies selected.\r\n"
-               "Please select the Strategies to compare in 'Strategy Information'.";
-    }
-    if (base == comparison) {
-        return "The same Early-Age JPCP Strategy has been selected for both the Base and Comparison Strategies. "
-               "Please select different Strategies.";
-    }
-    const auto analysed = [strategies](const std::string& key) {
-        if (!strategies) return false;
-        std::shared_ptr<kv3dom::clsStrategy> s;
-        try {
-            s = strategies->Item(Variant(key));
-        } catch (...) {
-            return false;  // a key the collection no longer holds
-        }
-        return s && s->GetPropValue(kv3dom::iStatus).toLong() == kv3dom::StatusAnalyzed;
-    };
-    if (!analysed(base) || !analysed(comparison)) {
-        return "Please Analyze the selected Base and Comparison Early-Age JPCP Strategies before running this "
-               "Long-Term JPCP Analysis.";
-    }
-    return {};
-}
 
 // The run road of one "StrategyRun": the save offer, validation, the out-of-range question,
 // the progress page, the runs, the page hidden again.
@@ -141,8 +125,17 @@ private:
         strategy->Validate();
         SetStatusText("Validation Complete...", false);
         w_.FillValidationTree();
+        const bool batch = w_.menuItem("mnuStrategyBatch") && w_.menuItem("mnuStrategyBatch")->isChecked();
+        // A single long-term run that would be refused says so before anything else shows; in a
+        // batch each item is told when its turn comes. The refusal is no input out of range.
+        const std::string refusal = strategy->LongTermRefusal();
+        if (!batch && !refusal.empty()) {
+            showBox(refusal);
+            SetStatusText("", false);
+            return;
+        }
         const auto validation = strategy->validation();
-        const int32_t n = validation ? validation->iNumItems() : 0;
+        const int32_t n = (validation ? validation->iNumItems() : 0) - (refusal.empty() ? 0 : 1);
         if (n > 0) {
             if (!gOptions || !gOptions->bShowValidation()) w_.ShowValidationWindow(true);
             const int32_t answer = ovutillib::showMessageBox(
@@ -153,7 +146,6 @@ private:
         kind_ = runKindOf(giStrategyType);
         if (!kind_) return;
         showPage();
-        const bool batch = w_.menuItem("mnuStrategyBatch") && w_.menuItem("mnuStrategyBatch")->isChecked();
         switch (kind_->strategyType) {
         case 1: batch ? batchEarlyAge(true) : singleCRCP(); break;
         case 3: batch ? batchEarlyAge(false) : singleJPCP(); break;
@@ -230,10 +222,11 @@ private:
     void singleCRCP() {
         prepare();
         const int32_t result = runCurrent();
+        const std::string told = w_.statusPanel() ? w_.statusPanel()->text().toStdString() : kConvergenceText;
         saveWhenFiled();
         if (result == 5) {
             yieldEvents();
-            SetStatusText(kConvergenceText, true);  // after the save's own status text
+            SetStatusText(told, true);  // after the save's own status text
         }
     }
 
@@ -243,12 +236,6 @@ private:
     }
 
     void singleLongTerm() {
-        const std::string refusal = longTermRefusal(*w_.mo_Strategy, w_.mo_Strategies.get());
-        if (!refusal.empty()) {
-            showBox(refusal);
-            SetStatusText("", false);
-            return;
-        }
         prepare();
         const int32_t result = runCurrent();
         if ((result == 1 || result == 5) && gLongTermView) gLongTermView->ButtonPress("AnalysisDone");
@@ -280,7 +267,7 @@ private:
             if (!item || item->checkState(0) != Qt::Checked) continue;
             const auto strategy = w_.mo_Strategies ? w_.mo_Strategies->Item(Variant(itemKey(*item))) : nullptr;
             if (!strategy) continue;
-            const std::string refusal = longTermRefusal(*strategy, w_.mo_Strategies.get());
+            const std::string refusal = strategy->LongTermRefusal();
             if (!refusal.empty()) {
                 showBox(refusal);
                 SetStatusText("", false);
@@ -411,16 +398,17 @@ int32_t frm_MDI::RunStrategyAnalysis() {
     SetStatusText("Running Analysis...", false);
     yieldEvents();
     if (!mo_Project || !mo_Strategy) throw std::runtime_error("No strategy is current.");
+    const int32_t logged = loggedEventCount();
     const int32_t code = mo_Project->RunAnalysis(mo_Strategy->sKey(), false);
     switch (code) {
-    case 1: SetStatusText("Analysis Complete", true); return 1;
+    case 1: SetStatusText(withRunWarning("Analysis Complete", logged), true); return 1;
     case 2:
         SetStatusText("Analysis stopped by user.", true);
         if (gCurrentView) gCurrentView->ButtonPress("Cancel");
         return 2;
     case 5:
         // A finished run whatever the strategy type: the status bar never keeps the run's text.
-        SetStatusText(kConvergenceText, true);
+        SetStatusText(withRunWarning(kConvergenceText, logged), true);
         return 5;
     default: tellFailedRun(); return 3;
     }

@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/frame/PopUpPages.h"
@@ -48,8 +50,12 @@ std::optional<std::string> readFirstValue(ovutillib::clsOVRegistry& registry, co
 
 }  // namespace
 
+// A window of its own, not a child of its owner: the owner is disabled while the pop-up shows
+// (a run, a busy page, the report), and a child window would be disabled with it. It stays
+// above the owner as the owner's transient window.
 frm_PopUp::frm_PopUp(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      owner_(owner) {
     setObjectName(QStringLiteral("frm_PopUp"));
     setWindowTitle(QString::fromStdString(gsTitle));
     tbNavBar_ = new QToolBar(this);
@@ -226,10 +232,20 @@ void frm_PopUp::setSizeTwips(int width, int height) { forms::resizeTwips(*this, 
 void frm_PopUp::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 void frm_PopUp::showModeless() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        if (screen) move(screen->availableGeometry().center() - rect().center());
+    } else if (screen) {
+        // A later, larger page (the report after a progress page) stays on the screen.
+        const QRect area = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        move(std::max(area.left(), std::min(frame.x(), area.right() + 1 - frame.width())),
+             std::max(area.top(), std::min(frame.y(), area.bottom() + 1 - frame.height())));
+    }
+    if (owner_ && owner_->window()->windowHandle()) {
+        winId();  // the native window, so that it can be given its owner
+        windowHandle()->setTransientParent(owner_->window()->windowHandle());
     }
     show();
     raise();

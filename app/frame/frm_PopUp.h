@@ -4,6 +4,7 @@
 // busy pages, hints, the about page) and the generated report with a toolbar for page set-up,
 // printing, print preview and export to a spreadsheet program. Created once at start-up;
 // mod_Main's ShowPopUp and HidePopUp show and hide it.
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -100,6 +101,7 @@ private:
     void placeBrowser();
     std::string reportPath() const;
 
+    QPointer<QWidget> owner_;
     QToolBar* tbNavBar_ = nullptr;
     QAction* buttons_[4] = {};
     std::unique_ptr<IPopUpBrowser> wbReport_;

@@ -67,6 +67,8 @@ public:
     // Appends a finding for each pair of the section's object out of its order (both values
     // numbers). False, with the "clsValidation.ValidateOrder" event, after a run-time error.
     bool ValidateOrder(const tOrderedInputs& order, const DispatchPtr& object);
+    // Appends a finding that is no range check's (a run's refusal, say).
+    void AddFinding(tKV3Validation item) { items_.push_back(std::move(item)); }
 
     // The strategy's validation: the findings cleared, the sections validated in order until
     // one fails, the validation stamped, and iStatus set: StatusInvalid when there are

@@ -128,6 +128,12 @@ bool ConvertPropValue(tProperty& property, int32_t iNewUnit) {
 bool ConvertPropValueArray(tProperty& property, tArray& values, int32_t iNewUnit, const std::string& sFormat) {
     try {
         if (iNewUnit == property.iUnit) return true;
+        // Values that have no unit yet (unit 0, as ConvertValue treats it) are not converted:
+        // they take the new unit as they stand.
+        if (property.iUnit == 0) {
+            property.iUnit = iNewUnit;
+            return true;
+        }
         const std::size_t n = elementCount(values);
         std::vector<float> converted;
         if (property.iDataType == DataTypeSingle) {

@@ -145,8 +145,49 @@ bool clsStrategy::Validate() {
     for (const auto& [text, which] : kSections) sections.emplace_back(text, child(which));
     int32_t status = StatusValidated;
     const bool result = validation_->ValidateSections(sections, status, orderedInputs());
+    // What the run would refuse is a finding too, so that Validate never passes a strategy
+    // that cannot run.
+    if (const std::string refusal = LongTermRefusal(); !refusal.empty()) {
+        tKV3Validation finding;
+        finding.sSection = kSections[0].first;  // the strategy information, where they are chosen
+        finding.sPropString = refusal.substr(0, refusal.find("\r\n"));
+        validation_->AddFinding(std::move(finding));
+        status = StatusInvalid;
+    }
     SetPropValue(iStatus, Variant(status));
     return result;
+}
+
+std::string clsStrategy::LongTermRefusal() const {
+    if (iNumProperties() < iStrategyType || GetPropValue(iStrategyType).toLong() != LT_JPCP) return {};
+    const auto info = strategyInfo();
+    const std::string base = info ? info->GetPropValue(sEAStrategyKeyBase).toString() : std::string();
+    const std::string comparison = info ? info->GetPropValue(sEAStrategyKeyComparison).toString() : std::string();
+    if (base.empty() || comparison.empty()) {
+        return "Strategy, '" + GetPropValue(sTitle).toString() +
+               "', does not have the Base and/or Comparison Strategies selected.\r\n"
+               "Please select the Strategies to compare in 'Strategy Information'.";
+    }
+    if (base == comparison) {
+        return "The same Early-Age JPCP Strategy has been selected for both the Base and Comparison Strategies. "
+               "Please select different Strategies.";
+    }
+    const auto strategies = ParentCollection();
+    const auto analysed = [&strategies](const std::string& key) {
+        if (!strategies) return false;
+        std::shared_ptr<clsStrategy> s;
+        try {
+            s = strategies->Item(Variant(key));
+        } catch (...) {
+            return false;  // a key the collection no longer holds
+        }
+        return s && s->GetPropValue(iStatus).toLong() == StatusAnalyzed;
+    };
+    if (!analysed(base) || !analysed(comparison)) {
+        return "Please Analyze the selected Base and Comparison Early-Age JPCP Strategies before running this "
+               "Long-Term JPCP Analysis.";
+    }
+    return {};
 }
 
 bool clsStrategy::SetUnitSystem(bool ab_Metric) {

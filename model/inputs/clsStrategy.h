@@ -80,6 +80,10 @@ public:
     // the result with the date and time it ran and sets iStatus to StatusValidated or
     // StatusInvalid; the result of the last section run.
     bool Validate();
+    // Why a long-term strategy cannot run now (the text of the box the run shows): its base
+    // and comparison strategies missing, the same, or not analysed; "" when it can, and for
+    // every other type.
+    std::string LongTermRefusal() const;
     // Switches the ten input objects to their metric or US customary default units; True.
     bool SetUnitSystem(bool ab_Metric);
 

@@ -11,6 +11,14 @@ namespace chart = platform::chart;
 
 namespace {
 
+// The unit of the crack-spacing classes a run gives (feet).
+constexpr int32_t kEngineSpacingUnit = 2;
+
+// The chart's x-axis title, with the unit when the classes have one.
+std::string spacingTitle(int32_t unit) {
+    return unit > 0 ? "Crack Spacing (" + unitText(unit) + ")" : "Crack Spacing";
+}
+
 // clsGeometry ids of the crack-spacing limits.
 constexpr int32_t kCrackSpacingMin = 5;
 constexpr int32_t kCrackSpacingMax = 7;
@@ -53,6 +61,10 @@ void clsAnalysisEACRCPData::SetDataArray(int32_t ai_ID, Variant& av_Array) {
     a.iLowerBound = 0;
     a.iUpperBound = n - 1;
     if (n > 0) a.xSingle = singlesOf(av_Array);
+    // The run's class centres are in feet; class centres that have no unit yet are given it, so
+    // that the page can name and switch their unit.
+    tProperty& p = propertyAt(ai_ID);
+    if (ai_ID == crcpXData && p.iUnit == 0) p.iUnit = kEngineSpacingUnit;
 }
 
 void clsAnalysisEACRCPData::ConvertXUnit(int32_t iNewUnit) {
@@ -185,9 +197,7 @@ void clsAnalysisEACRCP::Plot() {
     const int32_t xUnit = set.GetPropUDT(crcpXData).iUnit;
     if (x.iNumElements < 1) {
         // Nothing to draw yet; the chart still names what it shows.
-        c.axis(chart::AxisId::X)
-            .Title()
-            ->SetText(xUnit > 0 ? "Crack Spacing (" + unitText(xUnit) + ")" : "Crack Spacing");
+        c.axis(chart::AxisId::X).Title()->SetText(spacingTitle(xUnit));
         bars.SetSeriesDisplay(1, kHide);
         bars.SetSeriesDisplay(2, kHide);
         chart::ChartData& limits = *c.group(2).Data();
@@ -195,7 +205,7 @@ void clsAnalysisEACRCP::Plot() {
         limits.SetNumPoints(2, 0);
         return;
     }
-    c.axis(chart::AxisId::X).Title()->SetText("Crack Spacing (" + unitText(xUnit) + ")");
+    c.axis(chart::AxisId::X).Title()->SetText(spacingTitle(xUnit));
     bars.SetNumPoints(1, x.iNumElements);
     bars.SetNumPoints(2, x.iNumElements);
     bars.CopyXVectorIn(1, singleVector(x.xSingle));
@@ -220,7 +230,7 @@ void clsAnalysisEACRCP::SetXUnit(int32_t ai_NewUnit) {
     const clsAnalysisEACRCPData& set = selectedSet();
     const tArray x = set.GetArrayUDT(crcpXData);
     if (x.iNumElements > 0) c.group(1).Data()->CopyXVectorIn(1, singleVector(x.xSingle));
-    c.axis(chart::AxisId::X).Title()->SetText("Crack Spacing (" + unitText(ai_NewUnit) + ")");
+    c.axis(chart::AxisId::X).Title()->SetText(spacingTitle(ai_NewUnit));
     drawLimitLines(c, set);
     c.SetIsBatched(false);
 }

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/automation/ComError.h"
 #include "platform/forms/Twips.h"
@@ -63,6 +64,9 @@ void prepareEntry(QLabel& label) {
 // program go to it (with its own coordinates), as they go to the capture window of the
 // platform. Its own child controls (the list's check box) keep theirs: where the platform sends
 // a captured press on to the window under the pointer, they get it straight away.
+// The filter is installed on the program's widgets while the capture is held and removed when
+// it is released; it looks only at the widgets it was installed on, never at other objects
+// (the web view's internal items among them).
 class MouseCapture : public QObject {
 public:
     static MouseCapture& instance() {
@@ -70,22 +74,22 @@ public:
         return *capture;
     }
     void set(QWidget* w) {
-        install();
         target_ = w;
+        watchWidgets();
     }
     void release(QWidget* w) {
         if (target_ == w) target_.clear();
+        if (!held()) unwatchWidgets();
     }
     // The widget that a press was sent on to keeps the mouse until the button is released, as
     // the window that gets a press does.
     void holdUntilRelease(QWidget* w) {
-        install();
         pressed_ = w;
+        watchWidgets();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType()) return false;
         switch (event->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
@@ -96,32 +100,80 @@ protected:
         // The copy sent on, and its propagation to the parents when the target ignores it (a
         // hidden selector does), go their normal way.
         if (forwarding_) return false;
-        auto* w = static_cast<QWidget*>(watched);
+        const auto* e = static_cast<QMouseEvent*>(event);
+        // A move with no button down reaches a widget only when it tracks the mouse: such moves
+        // are taken where the window gets them, for the widget under the pointer. Everything
+        // else is taken where the widget gets it.
+        const bool hover = e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton;
+        QWidget* w = nullptr;
+        if (const auto window = windows_.find(watched); window != windows_.end()) {
+            if (!hover || !window->second) return false;
+            w = widgetUnder(window->second.data(), e->position().toPoint(), e->globalPosition().toPoint());
+        } else if (const auto widget = widgets_.find(watched); widget != widgets_.end()) {
+            if (hover || !widget->second) return false;
+            w = widget->second.data();
+        } else {
+            return false;
+        }
         const bool release = event->type() == QEvent::MouseButtonRelease;
         QPointer<QWidget> target = pressed_ ? pressed_ : target_;
         if (!target) return false;
         if (release) pressed_.clear();
-        if (w == target.data() || (target == target_ && target_->isAncestorOf(w))) return false;
-        const auto* e = static_cast<QMouseEvent*>(event);
-        const QPointF local = target->mapFromGlobal(e->globalPosition());
-        QMouseEvent copy(e->type(), local, local, e->globalPosition(), e->button(), e->buttons(), e->modifiers());
-        forwarding_ = true;
-        QCoreApplication::sendEvent(target.data(), &copy);
-        forwarding_ = false;
-        return true;
+        const bool own = w && (w == target.data() || (target == target_ && target_->isAncestorOf(w)));
+        if (!own) {
+            const QPointF local = target->mapFromGlobal(e->globalPosition());
+            QMouseEvent copy(e->type(), local, local, e->globalPosition(), e->button(), e->buttons(),
+                             e->modifiers());
+            forwarding_ = true;
+            QCoreApplication::sendEvent(target.data(), &copy);
+            forwarding_ = false;
+        }
+        if (release && !held()) unwatchWidgets();  // the press sent on is over
+        return !own;
     }
 
 private:
-    void install() {
-        if (installed_) return;
-        qApp->installEventFilter(this);
-        installed_ = true;
+    bool held() const { return target_ || pressed_; }
+    // The widget that a window gives a mouse event at `local` to: the child of its top-level
+    // widget under the point, or the widget under the pointer elsewhere on the screen.
+    static QWidget* widgetUnder(const QWindow* window, QPoint local, QPoint global) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() != window) continue;
+            if (!top->rect().contains(local)) break;
+            QWidget* child = top->childAt(local);
+            return child ? child : top;
+        }
+        return QApplication::widgetAt(global);
+    }
+    void watchWidgets() {
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (!widgets_.count(w)) {
+                w->installEventFilter(this);
+                widgets_.emplace(w, w);
+            }
+            QWindow* window = w->isWindow() ? w->windowHandle() : nullptr;
+            if (window && !windows_.count(window)) {
+                window->installEventFilter(this);
+                windows_.emplace(window, window);
+            }
+        }
+    }
+    void unwatchWidgets() {
+        for (const auto& [object, widget] : widgets_)
+            if (widget) widget->removeEventFilter(this);
+        for (const auto& [object, window] : windows_)
+            if (window) window->removeEventFilter(this);
+        widgets_.clear();
+        windows_.clear();
     }
 
     QPointer<QWidget> target_;
     QPointer<QWidget> pressed_;
-    bool installed_ = false;
     bool forwarding_ = false;
+    // The widgets and top-level windows the filter is installed on, by their object's address
+    // (looked up, never dereferenced); a destroyed one's entry reads null.
+    std::unordered_map<const QObject*, QPointer<QWidget>> widgets_;
+    std::unordered_map<const QObject*, QPointer<QWindow>> windows_;
 };
 
 }  // namespace

@@ -5,12 +5,25 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPdfDocument>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScreen>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -24,6 +37,7 @@
 #include "app/frame/services/ProgramState.h"
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/tests/RecordingHosts.h"
+#include "app/frame/tests/UrlRecorder.h"
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
@@ -78,14 +92,37 @@ protected:
         QSignalSpy done(&pane(), &BrowserPane::documentComplete);
         return done.wait(30000);
     }
+    // The page shown and loaded (the spy is listening before the navigation starts, so that a
+    // load that reports itself at once is not missed, nor the previous page taken for it).
     bool show(int page) {
+        QSignalSpy done(&pane(), &BrowserPane::documentComplete);
         popUp->ShowResourcePage(page);
-        return waitForPage();
+        const std::string tail = "/" + std::to_string(page);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            const std::string at = pane().locationURL();
+            const bool there = at.size() >= tail.size() && at.compare(at.size() - tail.size(), tail.size(), tail) == 0;
+            if (there && !pane().busy() && done.count() > 0) return true;
+            if (done.count() == 0 || !there) done.wait(200);
+            else settle(50);
+        }
+        return false;
     }
     QString text(const char* id) {
         return pageEval(pane(), QStringLiteral("(function(){var e=document.getElementById('%1');"
                                                "return e ? e.innerText : '(none)';})()")
                                     .arg(QString::fromUtf8(id)));
+    }
+    // The element's text once it is `expected`, or as it is after a few seconds (the host's
+    // writes reach the page asynchronously).
+    QString textOnce(const char* id, const QString& expected) {
+        QString t = text(id);
+        for (int i = 0; i < 50 && t != expected; ++i) {
+            settle(100);
+            t = text(id);
+        }
+        return t;
     }
     QString style(const char* id) {
         return pageEval(pane(), QStringLiteral("document.getElementById('%1').style.width").arg(QString::fromUtf8(id)));
@@ -96,6 +133,57 @@ protected:
         const fs::path folder = ovtest::tempRoot() / "pictures";
         fs::create_directories(folder);
         EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string())));
+    }
+
+    // The page's input widget (the browser pane's focus proxy).
+    QWidget* pageInput() { return pane().view()->focusProxy() ? pane().view()->focusProxy() : pane().view(); }
+    // The centre of an element of the page, in the input widget's pixels.
+    QPoint elementCentre(const char* id) {
+        const QString r = pageEval(pane(), QStringLiteral("(function(){var b=document.getElementById('%1')"
+                                                          ".getBoundingClientRect();"
+                                                          "return Math.round(b.left+b.width/2)+','+"
+                                                          "Math.round(b.top+b.height/2);})()")
+                                               .arg(QString::fromUtf8(id)));
+        const QStringList xy = r.split(',');
+        return xy.size() == 2 ? QPoint(xy[0].toInt(), xy[1].toInt()) : QPoint(-1, -1);
+    }
+    // A press and release of the left button on the element, as the pointer gives them.
+    void clickElement(const char* id) {
+        const QPoint at = elementCentre(id);
+        ASSERT_GE(at.x(), 0) << id;
+        QTest::mouseMove(pageInput(), at);
+        settle(100);
+        QTest::mouseClick(pageInput(), Qt::LeftButton, {}, at);
+        settle();
+    }
+    // One notch of the wheel, down, over the middle of the page, given to the pop-up's window as
+    // the window system gives it (the window finds the widget under the pointer).
+    void wheelDown() {
+        QWidget* input = pageInput();
+        const QPoint local = input->rect().center();
+        const QPointF inWindow(input->mapTo(input->window(), local));
+        QWheelEvent wheel(inWindow, QPointF(input->mapToGlobal(local)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(input->window()->windowHandle(), &wheel);
+        settle();
+    }
+    // How far the page is scrolled, asked in a world of its own (the report runs no scripts).
+    int pageScrollY() {
+        int y = -1;
+        pane().view()->page()->runJavaScript(QStringLiteral("Math.round(window.scrollY)"),
+                                             QWebEngineScript::ApplicationWorld,
+                                             [&](const QVariant& v) { y = v.isValid() ? v.toInt() : -2; });
+        for (int i = 0; i < 200 && y == -1; ++i) settle(20);
+        return y;
+    }
+    // A report long enough to scroll through.
+    void writeLongReport(int rows) {
+        std::string body;
+        for (int i = 1; i <= rows; ++i)
+            body += "<tr><td>Strategy " + std::to_string(i) + "</td><td>" + std::to_string(i * 25) + " mm</td></tr>\n";
+        ovtest::writeFile(dir / "local" / "Report.html",
+                          "<html><body><h1>Project Report</h1><table><tr><th>Strategy</th><th>Slab thickness</th></tr>" +
+                              body + "</table><p id=\"last\">End of Report</p></body></html>");
     }
 
     fs::path dir;
@@ -120,7 +208,7 @@ TEST_F(PopUpTest, ProgressGoesIntoThePagesThatHaveItsElements) {
         ASSERT_TRUE(show(c.page));
         popUp->SetPopUpProgress(c.fraction);
         settle();
-        EXPECT_EQ(text("progresstext").toStdString(), c.text) << c.page << " " << c.fraction;
+        EXPECT_EQ(textOnce("progresstext", c.text).toStdString(), c.text) << c.page << " " << c.fraction;
         if (c.boxWidth) {
             EXPECT_EQ(style("progressbox").toStdString(), c.boxWidth) << c.fraction;
         }
@@ -160,6 +248,180 @@ TEST_F(PopUpTest, StopDisablesItselfAndCancelsTheFirstProject) {
     pageEval(pane(), "document.getElementById('cmdStop').click(); 1");
     settle();
     EXPECT_FALSE(project->bCanceled());
+}
+
+// The owner is disabled while the pop-up shows (as during a run); the pop-up is a window of its
+// own and takes the pointer: a click on Stop stops.
+TEST_F(PopUpTest, WithItsOwnerDisabledAClickOnStopStops) {
+    QWidget* owner = hosts.main.mainWindow();
+    owner->resize(800, 600);
+    owner->show();
+    popUp->SetPopUpStatus("Running Analysis...");
+    ASSERT_TRUE(show(107));
+    popUp->setBBusy(true);
+    ShowPopUp("Analysis Status", false, 300, 200);
+    owner->setEnabled(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp.get()));
+    EXPECT_TRUE(popUp->isEnabled());
+    EXPECT_TRUE(pageInput()->isEnabled());
+    EXPECT_NE(popUp->parentWidget(), owner);
+    settle();
+    clickElement("cmdStop");
+    EXPECT_TRUE(project->bCanceled());
+    EXPECT_EQ(text("statustext"), "Stopping Analysis...");
+    EXPECT_EQ(pageEval(pane(), "String(document.getElementById('cmdStop').disabled)"), "true");
+    popUp->setBBusy(false);
+    HidePopUp();
+    owner->setEnabled(true);
+}
+
+// The report scrolls by the wheel and the keys, and its Print button prints it to a PDF file
+// whose pages are the report's.
+TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
+    QWidget* owner = hosts.main.mainWindow();
+    owner->show();
+    writeLongReport(120);
+    popUp->ShowReport();
+    ASSERT_TRUE(waitForPage());
+    popUp->EnablePrintButtons(true);
+    ShowPopUp("Report", true, 775, 550);
+    owner->setEnabled(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp.get()));
+    settle(600);
+    EXPECT_EQ(pageScrollY(), 0);
+    wheelDown();
+    for (int i = 0; i < 20 && pageScrollY() == 0; ++i) settle(50);
+    const int afterWheel = pageScrollY();
+    EXPECT_GT(afterWheel, 0) << "the wheel did not scroll the report";
+    QTest::mouseClick(pageInput(), Qt::LeftButton, {}, QPoint(pageInput()->width() / 2, 40));
+    QTest::keyClick(pageInput(), Qt::Key_PageDown);
+    for (int i = 0; i < 20 && pageScrollY() <= afterWheel; ++i) settle(50);
+    const int afterPageDown = pageScrollY();
+    EXPECT_GT(afterPageDown, afterWheel) << "Page Down did not scroll the report";
+    QTest::keyClick(pageInput(), Qt::Key_End);
+    for (int i = 0; i < 20 && pageScrollY() <= afterPageDown; ++i) settle(50);
+    EXPECT_GT(pageScrollY(), afterPageDown) << "End did not scroll the report";
+    savePicture(*popUp, "popup-report-scrolled.png");
+
+    // Print: the toolbar button, drawn enabled, opens the print dialog; printing to a file.
+    QWidget* printButton = popUp->tbNavBar()->widgetForAction(popUp->toolbarButton(2));
+    ASSERT_NE(printButton, nullptr);
+    EXPECT_TRUE(printButton->isEnabled());
+    const fs::path pdf = dir / "report.pdf";
+    bool dialogSeen = false;
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialogSeen) return;
+        dialogSeen = true;
+        // The printer list: the file printer, chosen by the keyboard; then the file's name.
+        for (auto* combo : dialog->findChildren<QComboBox*>()) {
+            if (combo->objectName() != QLatin1String("printers")) continue;
+            const int file = combo->findText(QStringLiteral("PDF"), Qt::MatchContains);
+            combo->setFocus();
+            for (int i = combo->currentIndex(); i < file; ++i) QTest::keyClick(combo, Qt::Key_Down);
+        }
+        for (auto* edit : dialog->findChildren<QLineEdit*>()) {
+            if (edit->objectName() != QLatin1String("filename") || !edit->isVisible()) continue;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromStdString(pdf.string()));
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    poll.start();
+    QSignalSpy printed(&pane(), &BrowserPane::printFinished);
+    QTest::mouseClick(printButton, Qt::LeftButton);
+    poll.stop();
+    ASSERT_TRUE(dialogSeen) << "the print dialog did not open";
+    ASSERT_TRUE(printed.count() > 0 || printed.wait(30000)) << "the print did not finish";
+    EXPECT_TRUE(printed.takeFirst().at(0).toBool());
+    ASSERT_TRUE(fs::exists(pdf));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
+    ASSERT_GE(document.pageCount(), 2) << "120 rows fill more than one page";
+    // The printer's pages are pictures of the report's: as many as the report made into a PDF
+    // file by the browser engine itself, each with the report's dark text on it.
+    const fs::path own = dir / "report-own.pdf";
+    QSignalSpy made(&pane(), &BrowserPane::printFinished);
+    pane().printToPdf(own.string());
+    ASSERT_TRUE(made.wait(30000));
+    QPdfDocument ownDocument;
+    ASSERT_EQ(ownDocument.load(QString::fromStdString(own.string())), QPdfDocument::Error::None);
+    EXPECT_EQ(document.pageCount(), ownDocument.pageCount());
+    const fs::path folder = ovtest::tempRoot() / "pictures";
+    fs::create_directories(folder);
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QImage image = document.render(page, (document.pagePointSize(page) * 1.5).toSize());
+        int dark = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        EXPECT_GT(dark, 100) << "page " << page + 1 << " is blank";
+        if (page < 2) {
+            EXPECT_TRUE(image.save(QString::fromStdString(
+                (folder / ("popup-report-pdf-page" + std::to_string(page + 1) + ".png")).string())));
+        }
+    }
+    owner->setEnabled(true);
+    HidePopUp();
+}
+
+// The About page's Credits button answers a click: the credits file opens.
+TEST_F(PopUpTest, TheAboutPagesCreditsButtonOpensTheCredits) {
+    CreditsOpened opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    ASSERT_TRUE(show(105));
+    ShowPopUp("About...", false, 600, 450);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp.get()));
+    settle();
+    clickElement("Credits");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(opened.urls.size(), 1u);
+    EXPECT_EQ(opened.urls.front().toLocalFile().toStdString(), fs::path(gsPathApp + "Credits.html").lexically_normal());
+    HidePopUp();
+}
+
+// A page asked for just before a message box shows loads and paints while the box is up.
+TEST_F(PopUpTest, ThePageLoadsAndPaintsWhileAMessageBoxIsUp) {
+    hosts.main.mainWindow()->show();
+    popUp->SetPopUpStatus("Loading File...");
+    popUp->ShowResourcePage(108);
+    ShowPopUp("Opening Project...", false, 320, 150);
+    QImage whileBoxUp;
+    QString textWhileBoxUp;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        waitForPage();
+        settle(800);
+        textWhileBoxUp = text("statustext");
+        whileBoxUp = popUp->grab().toImage();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QMessageBox::warning(hosts.main.mainWindow(), "Kestravo II",
+                         "File could not be opened correctly. Please view the event log.");
+    EXPECT_EQ(textWhileBoxUp.toStdString(), "Loading File...");
+    ASSERT_FALSE(whileBoxUp.isNull());
+    int dark = 0;
+    for (int y = 0; y < whileBoxUp.height(); ++y)
+        for (int x = 0; x < whileBoxUp.width(); ++x) dark += qGray(whileBoxUp.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 20) << "the pop-up's page is blank";
+    whileBoxUp.save(QString::fromStdString((ovtest::tempRoot() / "pictures" / "popup-under-message-box.png").string()));
+    HidePopUp();
+}
+
+// Centred at its first show; a later, larger page keeps it on the screen.
+TEST_F(PopUpTest, ALargerLaterPageKeepsThePopUpOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ShowPopUp("Analysis Status", false, 300, 200);
+    EXPECT_LE((popUp->frameGeometry().center() - area.center()).manhattanLength(), 12);
+    HidePopUp();
+    ShowPopUp("Report", true, static_cast<float>(area.width() - 10), static_cast<float>(area.height() - 10));
+    EXPECT_TRUE(area.contains(popUp->frameGeometry()))
+        << popUp->frameGeometry().x() << "," << popUp->frameGeometry().y() << " in " << area.width() << "x"
+        << area.height();
+    HidePopUp();
 }
 
 TEST_F(PopUpTest, ClosingDoesNothingWhileBusyAndHidesAfterAHint) {

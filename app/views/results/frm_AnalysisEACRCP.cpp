@@ -186,9 +186,9 @@ void frm_AnalysisEACRCP::LoadAllData() {
 
 void frm_AnalysisEACRCP::mclsAnalysisEACRCP_DataChange(int32_t iPropID, const Variant& vData, const Variant&) {
     if (iPropID == kv3dom::eacrcpProgress) {
-        if (vData.toLong() != 100) return;
-        mclsAnalysisEACRCP->Plot();
-        ShowResults();
+        // A finished run: the page as for newly bound results (the classes come in the run's
+        // unit, which the unit buttons and the headings then show).
+        if (vData.toLong() == 100) LoadAllData();
     } else if (iPropID == kv3dom::eacrcpCRCPTimePeriod) {
         takePeriod(vData.toLong());
         ShowResults();

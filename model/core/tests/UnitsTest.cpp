@@ -196,6 +196,22 @@ TEST_F(Units, ArrayConversionWithEqualUnitsOrAFailureChangesNothing) {
     EXPECT_EQ(events()[0].description, "Attempt to convert from 1 to 0");
 }
 
+TEST_F(Units, ArrayValuesWithoutAUnitTakeTheNewUnitAsTheyStand) {
+    sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);
+    tProperty p;
+    p.iDataType = DataTypeSingle;
+    p.iUnit = 0;  // values no unit was given yet (a result's class spacings, say)
+    tArray a;
+    a.iNumElements = 2;
+    a.iUpperBound = 1;
+    a.xSingle = {0.5f, 1.5f};
+    const tArray before = a;
+    EXPECT_TRUE(ConvertPropValueArray(p, a, kInch));
+    EXPECT_EQ(a, before);
+    EXPECT_EQ(p.iUnit, kInch);
+    EXPECT_TRUE(events().empty());
+}
+
 TEST_F(Units, ElementAccessByType) {
     tArray a;
     a.iNumElements = 2;

@@ -32,11 +32,12 @@ protected:
         clearEvents();
         project->changes = 0;
     }
-    void loadStrategy(const std::string& key) {
+    // The template's strategy `key`, added under the key `as` when one is given.
+    void loadStrategy(const std::string& key, const std::string& as = {}) {
         auto root = templateXml->XMLDOMDocument()->document()->documentElement();
         auto node = root.selectSingleNode("//colStrategies/clsStrategy[@Key='" + key + "']");
         ASSERT_TRUE(node) << key;
-        auto s = strategies->Add(key);
+        auto s = strategies->Add(as.empty() ? key : as);
         ASSERT_TRUE(s);
         strategies->setBAllowEvents(false);
         s->LoadProperties(node.selectNodes("Property"), true);
@@ -57,9 +58,11 @@ TEST_F(TemplateStrategies, EveryTypeValidatesAndSwitchesUnitSystemsBothWays) {
     for (const char* key : {"KV3ST1", "KV3ST2", "KV3ST3"}) {
         SCOPED_TRACE(key);
         auto s = strategy(key);
+        // The long-term template has no base and comparison strategies: its one finding.
+        const int32_t findings = s->LongTermRefusal().empty() ? 0 : 1;
         EXPECT_TRUE(s->Validate());
-        EXPECT_EQ(s->validation()->iNumItems(), 0);
-        EXPECT_EQ(s->GetPropValue(iStatus).toLong(), StatusValidated);
+        EXPECT_EQ(s->validation()->iNumItems(), findings);
+        EXPECT_EQ(s->GetPropValue(iStatus).toLong(), findings ? StatusInvalid : StatusValidated);
         const tProperty before = s->geometry()->GetPropUDT(sSlabThicknessNew);
         EXPECT_TRUE(s->SetUnitSystem(true));
         EXPECT_EQ(s->geometry()->GetPropUDT(sSlabThicknessNew).iUnit, before.iDefaultUnitMetric);
@@ -68,9 +71,60 @@ TEST_F(TemplateStrategies, EveryTypeValidatesAndSwitchesUnitSystemsBothWays) {
         EXPECT_NEAR(Val(s->geometry()->GetPropValue(sSlabThicknessNew).toString()), Val(before.vValue.toString()),
                     1e-3);
         EXPECT_TRUE(s->Validate());
-        EXPECT_EQ(s->validation()->iNumItems(), 0);
+        EXPECT_EQ(s->validation()->iNumItems(), findings);
     }
     for (const auto& e : events()) ADD_FAILURE() << e.source << ": " << e.description;
+}
+
+// What a long-term run would refuse, Validate reports first: Invalid with the run's reason.
+TEST_F(TemplateStrategies, ALongTermStrategyIsInvalidUntilItsBaseAndComparisonCanRun) {
+    std::shared_ptr<clsStrategy> longTerm, earlyAge;
+    for (const char* key : {"KV3ST1", "KV3ST2", "KV3ST3"}) {
+        const int32_t type = strategy(key)->GetPropValue(iStrategyType).toLong();
+        if (type == LT_JPCP) longTerm = strategy(key);
+        if (type == EA_JPCP) earlyAge = strategy(key);
+    }
+    ASSERT_TRUE(longTerm && earlyAge);
+    loadStrategy(earlyAge->sKey(), "KV3ST9");  // a second early-age strategy
+    const auto second = strategy("KV3ST9");
+    const std::string title = longTerm->GetPropValue(sTitle).toString();
+    struct Case {
+        std::string base, comparison;
+        bool analysed;
+        std::string finding;  // "" for none
+    };
+    const Case cases[] = {
+        {"", "", true, "Strategy, '" + title + "', does not have the Base and/or Comparison Strategies selected."},
+        {earlyAge->sKey(), "", true,
+         "Strategy, '" + title + "', does not have the Base and/or Comparison Strategies selected."},
+        {earlyAge->sKey(), earlyAge->sKey(), true,
+         "The same Early-Age JPCP Strategy has been selected for both the Base and Comparison Strategies. "
+         "Please select different Strategies."},
+        {earlyAge->sKey(), "KV3ST9", false,
+         "Please Analyze the selected Base and Comparison Early-Age JPCP Strategies before running this "
+         "Long-Term JPCP Analysis."},
+        {earlyAge->sKey(), "KV3ST9", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base + " / " + c.comparison + (c.analysed ? " analysed" : ""));
+        longTerm->strategyInfo()->SetPropValue(sEAStrategyKeyBase, Variant(c.base));
+        longTerm->strategyInfo()->SetPropValue(sEAStrategyKeyComparison, Variant(c.comparison));
+        for (const auto& s : {earlyAge, second})
+            s->SetPropValue(iStatus, Variant(int32_t{c.analysed ? StatusAnalyzed : StatusValidated}));
+        EXPECT_TRUE(longTerm->Validate());
+        const auto validation = longTerm->validation();
+        if (c.finding.empty()) {
+            EXPECT_EQ(validation->iNumItems(), 0);
+            EXPECT_EQ(longTerm->GetPropValue(iStatus).toLong(), StatusValidated);
+            EXPECT_EQ(longTerm->LongTermRefusal(), "");
+            continue;
+        }
+        EXPECT_EQ(longTerm->GetPropValue(iStatus).toLong(), StatusInvalid);
+        ASSERT_EQ(validation->iNumItems(), 1);
+        EXPECT_EQ(validation->Item(0).sSection, "Strategy Information");
+        EXPECT_EQ(validation->Item(0).sPropString, c.finding);
+        EXPECT_EQ(longTerm->LongTermRefusal().rfind(c.finding, 0), 0u);
+    }
 }
 
 TEST_F(TemplateStrategies, TheCRCPStrategysSteelPercentageFollowsItsSlab) {

@@ -17,6 +17,9 @@
 #include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Twips.h"
+#include "shared/eventlog/clsEvent.h"
+#include "shared/eventlog/clsEventLog.h"
+#include "shared/eventlog/colEvents.h"
 
 namespace kestravo3 {
 namespace {
@@ -135,6 +138,44 @@ TEST_F(AnalysisEACRCPFormTest, ClassBoundsInFeetAndAFinishedRunRefillsBothGrids)
     EXPECT_EQ(summary(1, 2), "");
     EXPECT_EQ(summary(5, 1), "N/A");
     EXPECT_EQ(form.grdDistribution().Rows(), 1);
+}
+
+// The classes of a run as the run hands them over, into every period of results whose class
+// centres have no unit yet (the installed template's): the finished run, another period and
+// the other plot type chosen by the user, and the switch to metric log nothing; the classes are
+// in feet and the switch converts them.
+TEST_F(AnalysisEACRCPFormTest, ARunsClassesWithoutAUnitShowInFeetAndTheHandlersLogNothing) {
+    auto& log = kv3dom::sharedState().eventLog;
+    const auto saved = log;
+    log = std::make_shared<ovevent::clsEventLog>();
+    ASSERT_EQ(crcp->clsAnalysisEACRCPDataAt(0)->GetPropUDT(kv3dom::crcpXData).iUnit, 0);
+    bindForm();
+    form.show();
+    const int32_t before = log->colEvents()->Count();
+    for (int32_t p = 0; p < 5; ++p) {
+        for (int32_t id : {kv3dom::crcpXData, kv3dom::crcpYDataIncrementalCrackSpacing,
+                           kv3dom::crcpYDataCumulativeCrackSpacing}) {
+            Variant v = kv3dom::results::singleVector(id == kv3dom::crcpXData ? std::vector<float>{1.0f, 1.5f, 2.0f}
+                                                                              : std::vector<float>{20.0f, 30.0f, 50.0f});
+            crcp->clsAnalysisEACRCPDataAt(p)->SetDataArray(id, v);
+        }
+    }
+    crcp->UpdateProgress(100);
+    EXPECT_EQ(distribution(0, 0), "Crack Spacing (ft)");
+    EXPECT_EQ(distribution(1, 0), "0.75 to 1.25");
+    auto* combo = form.control<platform::forms::ComboBox>("cboPlotType");
+    ASSERT_GT(combo->count(), 1);
+    combo->setFocus();
+    QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    auto* cumulative = form.control<OptionButton>("optPlotType", 1);
+    QTest::mouseClick(cumulative, Qt::LeftButton, {}, QPoint(8, cumulative->height() / 2));
+    auto* metric = form.control<OptionButton>("optUnits", 1);
+    QTest::mouseClick(metric, Qt::LeftButton, {}, QPoint(8, metric->height() / 2));
+    EXPECT_EQ(distribution(0, 0), "Crack Spacing (m)");
+    EXPECT_NEAR(crcp->clsAnalysisEACRCPDataAt(0)->GetPropValue(kv3dom::crcpXData, 0).toDouble(), 0.3048, 1e-4);
+    for (int32_t i = before + 1; i <= log->colEvents()->Count(); ++i)
+        ADD_FAILURE() << log->colEvents()->Item(i)->sSource() << ": " << log->colEvents()->Item(i)->sDescription();
+    log = saved;
 }
 
 TEST_F(AnalysisEACRCPFormTest, MetricOpensInMetricAndTheSwitchConvertsEveryPeriod) {
