@@ -148,6 +148,8 @@ TEST_F(AnalysisEACRCPFormTest, ARunsClassesWithoutAUnitShowInFeetAndTheHandlersL
     auto& log = kv3dom::sharedState().eventLog;
     const auto saved = log;
     log = std::make_shared<ovevent::clsEventLog>();
+    // Classes without a unit, as files saved before the template gave them one hold them.
+    xUnit(0);
     ASSERT_EQ(crcp->clsAnalysisEACRCPDataAt(0)->GetPropUDT(kv3dom::crcpXData).iUnit, 0);
     bindForm();
     form.show();
