@@ -205,8 +205,8 @@ void frm_EAConstruction::Form_Load() {
                                                       {"cboSkipSawcutting", ec::iSkipSawcutting}};
     for (const auto& [name, id] : combos) {
         auto* combo = control<ComboBox>(name);
-        on(combo, &ComboBox::clickEvent, "cbo_Click", [this, name, id] { writeComboItemData(id, name); });
-        on(combo, &ComboBox::change, "cbo_Change", [this, name, id] { writeComboItemData(id, name); });
+        on(combo, &ComboBox::clickEvent, "cbo_Click", [this, n = name, i = id] { writeComboItemData(i, n); });
+        on(combo, &ComboBox::change, "cbo_Change", [this, n = name, i = id] { writeComboItemData(i, n); });
     }
     on(control<ComboBox>("cboStrengthType"), &ComboBox::clickEvent, "cboStrengthType_Click",
        [this] { writeComboItemData(ec::iStrengthType, "cboStrengthType"); });
@@ -217,7 +217,7 @@ void frm_EAConstruction::Form_Load() {
                                                       {"chkTraffic", ec::bEnableTraffic},
                                                       {"chkOpening", ec::bDisplayOpening}};
     for (const auto& [name, id] : checks)
-        on(control<CheckBox>(name), &CheckBox::clickEvent, "chk_Click", [this, name, id] { writeCheck(id, name); });
+        on(control<CheckBox>(name), &CheckBox::clickEvent, "chk_Click", [this, n = name, i = id] { writeCheck(i, n); });
     for (int i = 0; i < 5; ++i)
         writeUnitBack(kUnits, i, kSelectorIds[i], mclsEAConstruction, "unitEAConstruction_Change");
     on(control<QPushButton>("cmdWarnCuring"), &QPushButton::clicked, "cmdWarnCuring_Click",
