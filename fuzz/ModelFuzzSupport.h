@@ -12,6 +12,12 @@
 #include "platform/automation/ObjectFactory.h"
 #include "platform/database/AdoObjects.h"
 #include "platform/xml/XmlObjects.h"
+
+// The model loads the suite's libraries (the bridge, unit conversion, engines) and unloads them
+// after use; an unloaded library takes its coverage counters with it while the fuzzer still
+// clears and reads them. In a fuzz target (one source file each, which includes this header
+// once) libraries stay loaded: this definition takes the place of the system's.
+extern "C" __attribute__((used)) int dlclose(void*) noexcept { return 0; }
 #include "shared/datalib/clsDBFunctions.h"
 #include "shared/datalib/clsOVXML.h"
 #include "shared/datalib/clsXMLFunctions.h"
