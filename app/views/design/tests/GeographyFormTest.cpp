@@ -363,7 +363,8 @@ TEST_F(GeographyFormTest, APlaceThatCannotBeIsRefusedWhereItIsTypedBeforeTheQues
     }
     // A place that can be is taken: the question comes.
     answerNextBox(mb::Cancel);
-    set->click();
+    QTest::mouseClick(set, Qt::LeftButton, {}, set->rect().center());
+    settle();
     EXPECT_EQ(boxTitle, "Weather Data");
 }
 
