@@ -189,6 +189,34 @@ protected:
         while (!done && t.elapsed() < 10000) wait(10);
         return result.toStdString();
     }
+    // The shown main window on the proportioning limits page, whose button creates the trial batches.
+    frm_Main& showLimitsPage() {
+        start();
+        frm_Main& w = window();
+        w.resize(1000, 700);
+        w.show();
+        w.NodeClick("Level1Input2");
+        settle(w.Browser());
+        return w;
+    }
+    // Runs look once, at the first wait for events of the program's own code: the wait of an
+    // action for its engine, which then works. The hooks are the program's again at TearDown.
+    static void atFirstEngineWait(std::function<void()> look) {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        platform::system::setEventWaitHooks(
+            [look = std::move(look), looked = false]() mutable {
+                if (!looked && go_frmPopUp) {
+                    looked = true;
+                    look();
+                }
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            },
+            [dispatcher] { dispatcher->wakeUp(); });
+    }
+    void TearDown() override {
+        InstallEventHooks(true);
+        MixAppTest::TearDown();
+    }
     static void save(QWidget& w, const std::string& name) {
         w.grab().toImage().save(QString::fromStdString((ovtest::tempRoot() / (name + ".png")).string()));
     }
@@ -248,32 +276,20 @@ struct BusyLook {
 };
 
 TEST_F(BrowserChecksTest, TheBusyPopUpShowsItsTextOnTheProgramsFirstAction) {
-    start();
-    frm_Main& w = window();
-    w.resize(1000, 700);
-    w.show();
-    w.NodeClick("Level1Input2");
-    settle(w.Browser());
+    frm_Main& w = showLimitsPage();
     BusyLook look;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    platform::system::setEventWaitHooks(
-        [&] {
-            if (!look.engineWaited && go_frmPopUp) {
-                look.engineWaited = true;
-                look.busy = go_frmPopUp->bBusy() && go_frmPopUp->isVisible();
-                look.painted = go_frmPopUp->bPagePainted();
-                look.picture = go_frmPopUp->grab().toImage();
-                browser(go_frmPopUp->Browser()).view()->page()->toPlainText(
-                    [&](const QString& text) { look.text = text.toStdString(); });
-            }
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        },
-        [dispatcher] { dispatcher->wakeUp(); });
+    atFirstEngineWait([&] {
+        look.engineWaited = true;
+        look.busy = go_frmPopUp->bBusy() && go_frmPopUp->isVisible();
+        look.painted = go_frmPopUp->bPagePainted();
+        look.picture = go_frmPopUp->grab().toImage();
+        browser(go_frmPopUp->Browser()).view()->page()->toPlainText(
+            [&](const QString& text) { look.text = text.toStdString(); });
+    });
     // The first engine action of the program, from its page's button.
     clickPageButton(w.Browser(), browser(w.Browser()), "TrialBatches", evaluate);
     for (int i = 0; i < 3000 && driver->boxes.empty(); ++i) wait(10);
     for (int i = 0; i < 500 && look.text.empty(); ++i) wait(10);
-    InstallEventHooks(true);
     ASSERT_EQ(driver->boxes.size(), 1u);
     EXPECT_EQ(driver->boxes[0].text, "Trial Batches created successfully.");
     ASSERT_TRUE(look.engineWaited);
@@ -300,52 +316,40 @@ TEST_F(BrowserChecksTest, TheBusyPopUpShowsItsTextOnTheProgramsFirstAction) {
 // and the page, the tree, closing the window, a file dropped on it. All of it is tried at the
 // moment the action first waits for the engine.
 TEST_F(BrowserChecksTest, NothingReachesTheProjectWhileTheEngineWorks) {
-    start();
-    frm_Main& w = window();
-    w.resize(1000, 700);
-    w.show();
-    w.NodeClick("Level1Input2");
-    settle(w.Browser());
+    frm_Main& w = showLimitsPage();
     const auto project = w.mo_Project;
     bool tried = false;
     bool closed = true;
     bool dropTaken = true;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    platform::system::setEventWaitHooks(
-        [&] {
-            if (!tried && go_frmPopUp && go_frmPopUp->bBusy()) {
-                tried = true;
-                for (QWidget* target : {static_cast<QWidget*>(&w), static_cast<QWidget*>(go_frmPopUp.data()),
-                                        browser(w.Browser()).view()->focusProxy()}) {
-                    if (!target) continue;
-                    for (const auto& [key, modifiers] :
-                         std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_N, Qt::ControlModifier},
-                                                                                {Qt::Key_O, Qt::ControlModifier},
-                                                                                {Qt::Key_T, Qt::ControlModifier},
-                                                                                {Qt::Key_F4, Qt::ControlModifier},
-                                                                                {Qt::Key_F, Qt::AltModifier},
-                                                                                {Qt::Key_Escape, {}}})
-                        QTest::keyClick(target, key, modifiers);
-                }
-                QTreeWidgetItem* other = w.tvContents->topLevelItem(1)->child(0);
-                QTest::mouseClick(w.tvContents->viewport(), Qt::LeftButton, {},
-                                  w.tvContents->visualItemRect(other).center());
-                QTest::keyClick(w.tvContents, Qt::Key_Up);
-                closed = w.close();
-                go_frmPopUp->close();
-                QMimeData files;
-                files.setUrls({QUrl::fromLocalFile(QString::fromStdString(projectFile("Dropped")))});
-                QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &files, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(&w, &drop);
-                dropTaken = drop.isAccepted();
-            }
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        },
-        [dispatcher] { dispatcher->wakeUp(); });
+    atFirstEngineWait([&] {
+        tried = true;
+        for (QWidget* target : {static_cast<QWidget*>(&w), static_cast<QWidget*>(go_frmPopUp.data()),
+                                browser(w.Browser()).view()->focusProxy()}) {
+            if (!target) continue;
+            for (const auto& [key, modifiers] :
+                 std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_N, Qt::ControlModifier},
+                                                                        {Qt::Key_O, Qt::ControlModifier},
+                                                                        {Qt::Key_T, Qt::ControlModifier},
+                                                                        {Qt::Key_F4, Qt::ControlModifier},
+                                                                        {Qt::Key_F, Qt::AltModifier},
+                                                                        {Qt::Key_Escape, {}}})
+                QTest::keyClick(target, key, modifiers);
+        }
+        QTreeWidgetItem* other = w.tvContents->topLevelItem(1)->child(0);
+        QTest::mouseClick(w.tvContents->viewport(), Qt::LeftButton, {},
+                          w.tvContents->visualItemRect(other).center());
+        QTest::keyClick(w.tvContents, Qt::Key_Up);
+        closed = w.close();
+        go_frmPopUp->close();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QString::fromStdString(projectFile("Dropped")))});
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&w, &drop);
+        dropTaken = drop.isAccepted();
+    });
     clickPageButton(w.Browser(), browser(w.Browser()), "TrialBatches", evaluate);
     for (int i = 0; i < 3000 && driver->boxes.empty(); ++i) wait(10);
     wait(200);
-    InstallEventHooks(true);
     ASSERT_TRUE(tried);
     EXPECT_FALSE(closed);
     EXPECT_FALSE(dropTaken);
