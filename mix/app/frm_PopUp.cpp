@@ -32,9 +32,15 @@ frm_PopUp::~frm_PopUp() = default;
 void frm_PopUp::Load() { ShowResourcePage(104); }
 
 void frm_PopUp::ShowResourcePage(int iPage) {
-    pageReady_ = false;
+    const std::string address = PageAddress(iPage);
     painted_ = false;
-    wbReport->Navigate(PageAddress(iPage));
+    if (pageReady_ && wbReport->LocationURL() == address) {
+        // The page is shown already: its status text is set again and its next frame reported.
+        DocumentComplete();
+        return;
+    }
+    pageReady_ = false;
+    wbReport->Navigate(address);
 }
 
 void frm_PopUp::SetPopUpStatus(const std::string& sText) {
