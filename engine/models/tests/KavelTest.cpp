@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/models/orfKAVEL.h"
+#include "engine/frame/context/EngineContext.h"
 #include "engine/frame/entry/tests/ResultRecord.h"
 #include "engine/models/tests/HydrationFixtures.h"
 
@@ -323,6 +324,35 @@ TEST_F(KavelModel, BandSolverMatchesADenseSolutionAndRefusesASingularMatrix) {
     std::vector<double> kz = {2.0, 0.0, 0.0, 0.0, 3.0, 0.0}, rz = {4.0, 7.0, 9.0};
     EXPECT_FALSE(SOL(kz, rz, 3, 2));
     EXPECT_EQ(rz, (std::vector<double>{4.0, 7.0, 9.0}));
+}
+
+TEST_F(KavelModel, TermsTakenOverFromTheLastCallGiveTheResultsOfAFreshEngine) {
+    // The base section, a softer overlay on the same mesh (only the new layer's terms change),
+    // a shorter section (every element changes) and a degenerate one in between.
+    std::vector<Section> sections(4);
+    sections[1].emod[0] = 1.7e6;
+    sections[1].poisson[0] = 0.2;
+    sections[2].length = 150.0;
+    sections[3].thick[1] = 0.0;
+    for (auto& sec : sections) sec.tmp_top.assign(11, 12.0);
+    std::vector<t_kavelout> fresh(sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        engine_context().reset();
+        EXPECT_EQ(KAVEL(sections[i].input(), fresh[i]), i == 3 ? 3 : 1);
+    }
+    engine_context().reset();
+    for (std::size_t i : {0, 1, 0, 3, 0, 2, 1, 1}) {
+        t_kavelout out;
+        ASSERT_EQ(KAVEL(sections[i].input(), out), i == 3 ? 3 : 1);
+        if (i == 3) continue;
+        EXPECT_GT(out.x_maxshear, 0.0f);
+        EXPECT_EQ(out.x_maxshear, fresh[i].x_maxshear) << i;
+        EXPECT_EQ(out.x_maxnormal, fresh[i].x_maxnormal) << i;
+        for (int k = 0; k < kKavelMaxResults; ++k) {
+            ASSERT_EQ(out.x_slipshear[k], fresh[i].x_slipshear[k]) << i << " " << k;
+            ASSERT_EQ(out.x_slipnormal[k], fresh[i].x_slipnormal[k]) << i << " " << k;
+        }
+    }
 }
 
 TEST_F(KavelModel, TheBenchmarkSectionGivesTheRecordedTractions) {
