@@ -141,7 +141,8 @@ void Run::PREPROCESS() {
     s_.i_numrec = 0;
     s_.ib_initempdone = false;
     s_.ib_snapstored = {};
-    std::memset(&a_.hist, 0, sizeof a_.hist);
+    // A long-term day leaves the 16 MB history alone: it stores only the snapshots.
+    if (a_.kind != kTmpLongTermDay) std::memset(&a_.hist, 0, sizeof a_.hist);
     std::memset(&a_.snaps, 0, sizeof a_.snaps);
     for (auto& node : s_.t_nodlprp) node.d_eqage = node.d_equage4strng = node.d_maturtmpti = 0.0;
     s_.x_mixtemp = a_.cnstr.x_mixtemp;
