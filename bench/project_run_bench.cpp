@@ -4,7 +4,9 @@
 // on the sample stations, its strategies made once; each iteration is one whole analysis.
 // The bridge's own share is timed beside it: the same strategies through the marshaller with
 // a stand-in engine that takes the records and returns (model reads, fill steps, weather
-// blend, conversions, post-processing). The analyses report their ratio to their goals.
+// blend, conversions, post-processing). The analyses report their ratio to their goals; the
+// CRCP analysis also the crack model's count of stress solutions and of those capped at the
+// friction iteration limit, from one more run with the debug files on.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -53,6 +55,9 @@ Analyses* analyses() {
             // The long-term analysis reads the early-age results of both strategies.
             made->session->runAnalysis(*made->project, *plain);
             made->session->runAnalysis(*made->project, *other);
+            // Saved in its folder, where the CRCP run's debug files go.
+            if (!made->project->SaveFile((made->folder / "Benchmark Project.kv3").string(), true))
+                made->project.reset();
         } catch (...) {
             made->project.reset();
         }
@@ -79,7 +84,21 @@ void runAnalysis(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> A
 
 // Goals: early-age JPCP 0.1 s, early-life CRCP 0.5 s, long-term JPCP of 20 years 0.25 s.
 void BM_ProjectEarlyAgeJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::earlyAge, 0.1); }
-void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::crcp, 0.5); }
+// After the timed runs one more, with the debug files on, gives the crack model's count of
+// stress solutions and of those that ended at the friction iteration limit.
+void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) {
+    runAnalysis(state, &Analyses::crcp, 0.5);
+    Analyses* a = analyses();
+    if (!a->project) return;
+    const auto summary = a->session->crcpFrictionSummary(*a->project, *a->crcp);
+    a->session->clearEvents();
+    if (!summary) {
+        state.SkipWithError("the CRCP run with debug files gave no friction summary");
+        return;
+    }
+    state.counters["stress_calls"] = summary->solutions;
+    state.counters["capped_calls"] = summary->capped;
+}
 void BM_ProjectLongTermJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::longTerm, 0.25); }
 void bridgeOnly(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy) {
     Analyses* a = analyses();
