@@ -5,13 +5,14 @@
 // The bridge's own share is timed beside it: the same strategies through the marshaller with
 // a stand-in engine that takes the records and returns (model reads, fill steps, weather
 // blend, conversions, post-processing). The analyses report their ratio to their goals; the
-// CRCP analysis also the crack model's count of stress solutions and of those capped at the
-// friction iteration limit, from one more run with the debug files on.
+// CRCP template's friction summary is one more run with the debug files on: the crack model's
+// count of stress solutions and of those capped at the friction iteration limit.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "bench/GoalRatio.h"
 #include "bridge/endtoend/ProjectSession.h"
@@ -84,14 +85,20 @@ void runAnalysis(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> A
 
 // Goals: early-age JPCP 0.1 s, early-life CRCP 0.5 s, long-term JPCP of 20 years 0.25 s.
 void BM_ProjectEarlyAgeJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::earlyAge, 0.1); }
-// After the timed runs one more, with the debug files on, gives the crack model's count of
+void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::crcp, 0.5); }
+// One CRCP run with the debug files on (not a time to compare): the crack model's count of
 // stress solutions and of those that ended at the friction iteration limit.
-void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) {
-    runAnalysis(state, &Analyses::crcp, 0.5);
+void BM_ProjectEarlyLifeCRCPFrictionSummary(benchmark::State& state) {
     Analyses* a = analyses();
-    if (!a->project) return;
-    const auto summary = a->session->crcpFrictionSummary(*a->project, *a->crcp);
-    a->session->clearEvents();
+    if (!a->project) {
+        state.SkipWithError("the project could not be made from the installed template");
+        return;
+    }
+    std::optional<endtoend::FrictionSummary> summary;
+    for (auto _ : state) {
+        summary = a->session->crcpFrictionSummary(*a->project, *a->crcp);
+        a->session->clearEvents();
+    }
     if (!summary) {
         state.SkipWithError("the CRCP run with debug files gave no friction summary");
         return;
@@ -130,6 +137,7 @@ BENCHMARK(BM_BridgeLongTermJPCPAnalysis)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ProjectEarlyAgeJPCPAnalysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectEarlyLifeCRCPAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectEarlyLifeCRCPFrictionSummary)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectLongTermJPCPAnalysis)->Unit(benchmark::kMillisecond);
 
 }  // namespace
