@@ -58,7 +58,9 @@ TextJudge judgeAgainst(PropertyRecordSource record);
 TypedNumber judgeTypedStation(const std::string& text, const kv3dom::tProperty& record);
 
 // Shows a refused input's message beside an area of a widget (its whole rectangle when area is
-// empty) and in the status bar; it goes when the user types again or after a while.
+// empty) and in the status bar; it goes when the user types again or after a while. It stands
+// where it covers no other input of the window: on the area's line right of it (past a unit or
+// arrows beside it), else below, else above; where each covers one, where it covers least.
 void showInputMessage(QWidget& near, const QString& text, const QRect& area = {});
 // Hides the message shown for the widget, if any.
 void hideInputMessage(const QWidget& near);
