@@ -48,6 +48,48 @@ void writeReplacing(const std::string& path, const std::string& bytes) {
     }
 }
 
+// Whether text holds XML characters only (what the parser accepts back from the serialiser).
+bool isXmlCharacters(const xmlChar* text) {
+    if (!text) return true;
+    for (const xmlChar* p = text; *p;) {
+        int length = 4;
+        const int c = xmlGetUTF8Char(p, &length);
+        if (c < 0 || length <= 0) return false;
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                             (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+        if (!allowed) return false;
+        p += length;
+    }
+    return true;
+}
+
+bool isPlainName(const xmlChar* name) { return name && !std::strchr(reinterpret_cast<const char*>(name), ':'); }
+
+// Whether the nodes from first on (and their subtrees) copy as their text would load again:
+// see loadCopyOf.
+bool copiesAsText(const xmlNode* first) {
+    for (const xmlNode* node = first; node; node = node->next) {
+        switch (node->type) {
+        case XML_TEXT_NODE:
+            if ((node->prev && node->prev->type == XML_TEXT_NODE) || !node->content || !*node->content ||
+                !isXmlCharacters(node->content))
+                return false;
+            break;
+        case XML_ELEMENT_NODE:
+            if (node->ns || node->nsDef || !isPlainName(node->name)) return false;
+            for (const xmlAttr* a = node->properties; a; a = a->next) {
+                if (a->ns || !isPlainName(a->name)) return false;
+                for (const xmlNode* t = a->children; t; t = t->next)
+                    if (t->type != XML_TEXT_NODE || !isXmlCharacters(t->content)) return false;
+            }
+            if (!copiesAsText(node->children)) return false;
+            break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Document> Document::create() {
@@ -100,6 +142,31 @@ bool Document::Load(const std::string& path) {
 bool Document::loadXML(const std::string& text) {
     reset();
     return parse(text, {}, true);
+}
+
+bool Document::loadCopyOf(const Document& source) {
+    const xmlDocPtr from = source.state_->doc;
+    if (from->type != XML_DOCUMENT_NODE || from->intSubset || from->extSubset || !xmlDocGetRootElement(from) ||
+        !copiesAsText(from->children))
+        return false;
+    xmlDocPtr doc = xmlCopyDoc(from, 1);
+    if (!doc) throw std::bad_alloc();
+    // What a load of the text gives: version 1.0, no URL, the UTF-8 the text is read as, and a
+    // declaration without standalone exactly when the text begins with one.
+    const auto replace = [](const xmlChar*& field, const char* value) {
+        if (field) xmlFree(const_cast<xmlChar*>(field));
+        field = value ? xmlStrdup(BAD_CAST value) : nullptr;
+    };
+    replace(doc->version, "1.0");
+    replace(doc->URL, nullptr);
+    replace(doc->encoding, "UTF-8");
+    doc->standalone = source.state_->hasDeclaration ? -2 : -1;
+    const std::shared_ptr<DocState> copied = std::make_shared<DocState>(doc);
+    copied->hasDeclaration = source.state_->hasDeclaration;
+    reset();
+    if (!state_->preserveWhiteSpace) stripWhiteSpace(reinterpret_cast<xmlNodePtr>(doc), false);
+    adopt(copied);
+    return true;
 }
 
 bool Document::parse(const std::string& bytes, const std::string& url, bool fromText) {

@@ -60,6 +60,12 @@ public:
     // Loads XML text (UTF-8; an encoding named in its declaration is ignored).
     bool loadXML(const std::string& text);
     const ParseError& parseError() const noexcept { return parseError_; }
+    // Loads a copy of another document's tree, the tree that loadXML(source.xml()) would load,
+    // without writing and parsing the text. Only for trees that copy exactly so: elements and
+    // attributes without namespaces or prefixes, text of XML characters, never two texts side
+    // by side, a root element, no DTD, entity reference, CDATA section, comment or processing instruction.
+    // False, and this document untouched, for any other tree (load its text then).
+    bool loadCopyOf(const Document& source);
 
     // Writes the document to a file (see above). Throws XmlError when it cannot be written.
     void save(const std::string& path) const;

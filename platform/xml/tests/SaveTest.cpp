@@ -115,6 +115,62 @@ TEST(Save, RoundTripKeepsTheDocument) {
     EXPECT_EQ(copy->xml(), doc->xml());
 }
 
+// A copy of a tree is the document that loading its text gives: the same text, file and white
+// space handling; trees that would not copy so are refused, and the target keeps its content.
+TEST(Save, CopiesOfATreeLoadAsItsText) {
+    const auto dir = testing::tempDir();
+    std::ofstream((dir / "source.xml").string(), std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Project Version=\"1\">\n  <a k=\"1\">t\xE9</a>\n"
+           "  <b/>\n</Project>\n";
+    auto parsedFile = Document::create();
+    ASSERT_TRUE(parsedFile->Load((dir / "source.xml").string()));
+    auto spaced = testing::parse("<?xml version='1.0' standalone='yes'?><r><a>  </a><b> x </b>\n</r>", true);
+    auto built = Document::create();
+    Node root = built->node().appendChild(built->createElement("r"));
+    root.setAttribute("k", "a \"quoted\" <value>\twith\r\nbreaks & \xC3\xA9");
+    root.appendChild(built->createElement("e")).setText("line\r\nnext ]]> &amp; \xF0\x9F\x98\x80");
+    root.appendChild(built->createElement("e")).appendChild(built->createElement("f"));
+    for (const auto& [source, what] : {std::pair{parsedFile, "a loaded file"}, std::pair{spaced, "white space"},
+                                       std::pair{built, "a tree built in memory"}}) {
+        for (const bool preserve : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (preserve ? ", white space kept" : ""));
+            auto copied = Document::create();
+            auto loaded = Document::create();
+            copied->setPreserveWhiteSpace(preserve);
+            loaded->setPreserveWhiteSpace(preserve);
+            ASSERT_TRUE(copied->loadCopyOf(*source));
+            ASSERT_TRUE(loaded->loadXML(source->xml()));
+            EXPECT_EQ(copied->xml(), loaded->xml());
+            EXPECT_EQ(copied->documentElement().text(), loaded->documentElement().text());
+            EXPECT_EQ(copied->documentElement().childNodes().length(), loaded->documentElement().childNodes().length());
+            copied->save((dir / "copied.xml").string());
+            loaded->save((dir / "loaded.xml").string());
+            EXPECT_EQ(readAll(dir / "copied.xml"), readAll(dir / "loaded.xml"));
+            // The copy is a tree of its own.
+            copied->documentElement().setAttribute("changed", "1");
+            EXPECT_FALSE(source->documentElement().getAttribute("changed"));
+        }
+    }
+
+    auto sideBySide = testing::parse("<r><a>x</a></r>");
+    Node a = sideBySide->selectSingleNode("/r/a");
+    a.appendChild(sideBySide->createTextNode("y"));
+    for (const auto& [source, what] :
+         {std::pair{testing::parse("<r xmlns='urn:x'/>"), "a namespace"},
+          std::pair{testing::parse("<r xml:space='preserve'> </r>"), "xml:space"},
+          std::pair{testing::parse("<r><!--c--></r>"), "a comment"},
+          std::pair{testing::parse("<r><![CDATA[x]]></r>"), "a CDATA section"},
+          std::pair{testing::parse("<?p x?><r/>"), "a processing instruction"},
+          std::pair{testing::parse("<!DOCTYPE r [<!ELEMENT r (#PCDATA)><!ENTITY e 'x'>]><r>&e;</r>"), "a DTD"},
+          std::pair{Document::create(), "no root element"},
+          std::pair{sideBySide, "two texts side by side"}}) {
+        SCOPED_TRACE(what);
+        auto target = testing::parse("<kept/>");
+        EXPECT_FALSE(target->loadCopyOf(*source));
+        EXPECT_EQ(target->documentElement().nodeName(), "kept");
+    }
+}
+
 TEST(Save, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
     const auto dir = testing::tempDir();
     const auto path = dir / "target.xml";
