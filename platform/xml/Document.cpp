@@ -78,7 +78,11 @@ bool copiesAsText(const xmlNode* first) {
         case XML_ELEMENT_NODE:
             if (node->ns || node->nsDef || !isPlainName(node->name)) return false;
             for (const xmlAttr* a = node->properties; a; a = a->next) {
-                if (a->ns || !isPlainName(a->name)) return false;
+                if (!isPlainName(a->name)) return false;
+                // xml:space and the other xml: attributes are the one namespace allowed.
+                if (a->ns && !(a->ns->prefix && xmlStrEqual(a->ns->prefix, BAD_CAST "xml") &&
+                               xmlStrEqual(a->ns->href, XML_XML_NAMESPACE)))
+                    return false;
                 for (const xmlNode* t = a->children; t; t = t->next)
                     if (t->type != XML_TEXT_NODE || !isXmlCharacters(t->content)) return false;
             }

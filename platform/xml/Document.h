@@ -61,10 +61,11 @@ public:
     bool loadXML(const std::string& text);
     const ParseError& parseError() const noexcept { return parseError_; }
     // Loads a copy of another document's tree, the tree that loadXML(source.xml()) would load,
-    // without writing and parsing the text. Only for trees that copy exactly so: elements and
-    // attributes without namespaces or prefixes, text of XML characters, never two texts side
-    // by side, a root element, no DTD, entity reference, CDATA section, comment or processing instruction.
-    // False, and this document untouched, for any other tree (load its text then).
+    // without writing and parsing the text. Only for trees that copy exactly so: a root element;
+    // elements and attributes without namespaces or prefixes (xml:space and the other xml:
+    // attributes aside); text of XML characters, never two texts side by side; no DTD, entity
+    // reference, CDATA section, comment or processing instruction. False, and this document
+    // untouched, for any other tree (load its text then).
     bool loadCopyOf(const Document& source);
 
     // Writes the document to a file (see above). Throws XmlError when it cannot be written.

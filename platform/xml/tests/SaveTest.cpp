@@ -124,7 +124,8 @@ TEST(Save, CopiesOfATreeLoadAsItsText) {
            "  <b/>\n</Project>\n";
     auto parsedFile = Document::create();
     ASSERT_TRUE(parsedFile->Load((dir / "source.xml").string()));
-    auto spaced = testing::parse("<?xml version='1.0' standalone='yes'?><r><a>  </a><b> x </b>\n</r>", true);
+    auto spaced = testing::parse(
+        "<?xml version='1.0' standalone='yes'?><r><a>  </a><b> x </b>\n<c xml:space='preserve'> <d> </d></c></r>", true);
     auto built = Document::create();
     Node root = built->node().appendChild(built->createElement("r"));
     root.setAttribute("k", "a \"quoted\" <value>\twith\r\nbreaks & \xC3\xA9");
@@ -157,7 +158,6 @@ TEST(Save, CopiesOfATreeLoadAsItsText) {
     a.appendChild(sideBySide->createTextNode("y"));
     for (const auto& [source, what] :
          {std::pair{testing::parse("<r xmlns='urn:x'/>"), "a namespace"},
-          std::pair{testing::parse("<r xml:space='preserve'> </r>"), "xml:space"},
           std::pair{testing::parse("<r><!--c--></r>"), "a comment"},
           std::pair{testing::parse("<r><![CDATA[x]]></r>"), "a CDATA section"},
           std::pair{testing::parse("<?p x?><r/>"), "a processing instruction"},
