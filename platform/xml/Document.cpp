@@ -52,6 +52,11 @@ void writeReplacing(const std::string& path, const std::string& bytes) {
 bool isXmlCharacters(const xmlChar* text) {
     if (!text) return true;
     for (const xmlChar* p = text; *p;) {
+        if (*p < 0x80) {
+            if (*p < 0x20 && *p != 0x9 && *p != 0xA && *p != 0xD) return false;
+            ++p;
+            continue;
+        }
         int length = 4;
         const int c = xmlGetUTF8Char(p, &length);
         if (c < 0 || length <= 0) return false;
@@ -153,19 +158,23 @@ bool Document::loadCopyOf(const Document& source) {
     if (from->type != XML_DOCUMENT_NODE || from->intSubset || from->extSubset || !xmlDocGetRootElement(from) ||
         !copiesAsText(from->children))
         return false;
-    xmlDocPtr doc = xmlCopyDoc(from, 1);
+    // What a load of the text gives: version 1.0, no URL, the UTF-8 the text is read as, a
+    // declaration without standalone exactly when the text begins with one, and a dictionary of
+    // the names, as the parser keeps them.
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
     if (!doc) throw std::bad_alloc();
-    // What a load of the text gives: version 1.0, no URL, the UTF-8 the text is read as, and a
-    // declaration without standalone exactly when the text begins with one.
-    const auto replace = [](const xmlChar*& field, const char* value) {
-        if (field) xmlFree(const_cast<xmlChar*>(field));
-        field = value ? xmlStrdup(BAD_CAST value) : nullptr;
-    };
-    replace(doc->version, "1.0");
-    replace(doc->URL, nullptr);
-    replace(doc->encoding, "UTF-8");
-    doc->standalone = source.state_->hasDeclaration ? -2 : -1;
     const std::shared_ptr<DocState> copied = std::make_shared<DocState>(doc);
+    doc->dict = xmlDictCreate();
+    doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+    if (!doc->dict || !doc->encoding) throw std::bad_alloc();
+    doc->standalone = source.state_->hasDeclaration ? -2 : -1;
+    xmlNodePtr nodes = xmlDocCopyNodeList(doc, from->children);
+    if (!nodes) throw std::bad_alloc();
+    doc->children = nodes;
+    for (xmlNodePtr node = nodes; node; node = node->next) {
+        node->parent = reinterpret_cast<xmlNodePtr>(doc);
+        doc->last = node;
+    }
     copied->hasDeclaration = source.state_->hasDeclaration;
     reset();
     if (!state_->preserveWhiteSpace) stripWhiteSpace(reinterpret_cast<xmlNodePtr>(doc), false);
