@@ -55,6 +55,11 @@ bool clsXMLFunctions::LoadXMLData(Variant& vData) {
     return false;
 }
 
+bool clsXMLFunctions::LoadCopyOf(const xml::DOMDocumentObject& source, const std::vector<Node>& emptied) {
+    if (!CreateXMLDOM(document_)) return false;
+    return document_->document()->loadCopyOf(*source.document(), emptied);
+}
+
 clsXMLFunctions::Node clsXMLFunctions::searchRoot(const Node& ao_SearchNode) const {
     if (ao_SearchNode) return ao_SearchNode;
     if (!document_) raiseObjectNotSet();
