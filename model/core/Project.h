@@ -116,6 +116,8 @@ private:
     void markAnalysed(clsStrategy& strategy);
     void writeStrategies(bool report);
     void writeComparisons(bool report);
+    // A copy, for the save's document, of a model strategy or comparison element.
+    platform::xml::Node copyOfModel(const platform::xml::Node& model) const;
     bool SaveFileLate(std::optional<std::string> as_File, std::optional<bool> bSetFile,
                       std::optional<bool> ab_SaveComparisonData);
     bool PrintItems2Late(std::optional<std::shared_ptr<clsStrategy>> ao_Strategy,
@@ -129,6 +131,11 @@ private:
     std::shared_ptr<kv3dom::colComparisons> comparisons_;
     // The save object while a save runs, the working object while a copy or a default is written.
     XmlPtr xml_;
+    // While a save runs: the template's elements holding the model strategies and comparisons,
+    // when the save's document was copied without them (empty handles when it holds them).
+    struct SaveModels {
+        platform::xml::Node strategies, comparisons;
+    } models_;
     // New strategies and comparisons made in this project, early-age and long-term apart.
     int32_t newEAStrategies_ = 0, newLTStrategies_ = 0, newEAComparisons_ = 0, newLTComparisons_ = 0;
     PropertyTableObject::DataChangeEvent::Connection infoSink_, envSink_, strategiesSink_, comparisonsSink_;

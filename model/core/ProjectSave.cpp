@@ -27,6 +27,9 @@ using platform::xml::NodeType;
 
 namespace {
 
+constexpr const char* kStrategiesPath = "Project/colStrategies";
+constexpr const char* kComparisonsPath = "Project/colComparisons";
+
 // The classes of a strategy element that WriteStrategy fills, in order, with the bFormat of each.
 struct StrategyClassRow {
     StrategyChild child;
@@ -119,6 +122,12 @@ void logMissingTemplate(const char* what, const std::string& title, const std::s
 }
 
 }  // namespace
+
+Node Project::copyOfModel(const Node& model) const {
+    const auto document = xml_->clsXMLDOM();
+    if (!document) throw ComError(91, "", "Object variable or With block variable not set");
+    return document->document()->importNode(model);
+}
 
 std::string templateStrategyPath(int32_t iStrategyType) {
     return "clsStrategy[Property[@iID=3]/vValue = " + std::to_string(iStrategyType) + "]";
@@ -230,8 +239,19 @@ bool Project::SaveFile(const std::string& as_File, bool bSetFile, bool ab_SaveCo
         xml_ = NewXMLFunctions();
         if (!state.xmlTemplate || !state.xmlTemplate->clsXMLDOM())
             throw ComError(91, "", "Object variable or With block variable not set");
-        Variant source(std::static_pointer_cast<Dispatch>(state.xmlTemplate->clsXMLDOM()));
-        if (xml_->LoadXMLData(source)) {
+        // The template's strategies and comparisons are only models: the copy leaves them out,
+        // and each model is copied from the template itself. Where the template does not copy
+        // as a tree, its text is loaded whole and the models are taken from the loaded copy.
+        ovdatlib::clsXMLFunctions& templ = *state.xmlTemplate;
+        models_ = {templ.SelectNode(kStrategiesPath), templ.SelectNode(kComparisonsPath)};
+        bool loaded = models_.strategies && models_.comparisons &&
+                      xml_->LoadCopyOf(*templ.clsXMLDOM(), {models_.strategies, models_.comparisons});
+        if (!loaded) {
+            models_ = {};
+            Variant source(std::static_pointer_cast<Dispatch>(templ.clsXMLDOM()));
+            loaded = xml_->LoadXMLData(source);
+        }
+        if (loaded) {
             ovdatlib::clsXMLFunctions& x = *xml_;
             WriteProperties(x.SelectNodes("/Project/Class[@sName='clsProjectInfo']/Property"), info_, false, x);
             WriteProperties(x.SelectNodes("/Project/Class[@sName='clsProjectEnv']/Property"), env_, false, x);
@@ -256,25 +276,29 @@ bool Project::SaveFile(const std::string& as_File, bool bSetFile, bool ab_SaveCo
         ovdatlib::clsOVXMLFunctions().OVLogXMLEvent(state.eventLog, err, document, "Project.SaveFile", "", -1);
         result = false;
     }
+    // The saved document's tree, the largest part of a save, is freed off the caller's path.
+    if (xml_ && xml_->clsXMLDOM()) xml_->clsXMLDOM()->document()->freeTreeInBackground();
     xml_.reset();
+    models_ = {};
     return result;
 }
 
 void Project::writeStrategies(bool report) {
     ovdatlib::clsXMLFunctions& x = *xml_;
-    Node s = x.SelectNode("Project/colStrategies");
+    Node s = x.SelectNode(kStrategiesPath);
     if (!s) throw ComError(91, "", "The template project has no strategies");
     const std::size_t templates = elementChildren(s).size();
+    const Node models = models_.strategies ? models_.strategies : s;
     const bool released = sharedState().bReleaseBuild;
     for (int32_t i = 1; i <= strategies_->Count(); ++i) {
         const auto strategy = strategies_->Item(Variant(i));
         const int32_t t = strategy->GetPropValue(iStrategyType).toLong();
-        const Node templ = x.SelectNode(templateStrategyPath(t), s);
+        const Node templ = x.SelectNode(templateStrategyPath(t), models);
         if (!templ) {
             logMissingTemplate("strategy", strategy->GetPropValue(sTitle).toString(), strategy->sKey(), t);
             continue;
         }
-        Node e = templ.cloneNode(true);
+        Node e = copyOfModel(templ);
         WriteStrategy(e, *strategy);
         if (report) {
             const auto eaEnv = std::dynamic_pointer_cast<PropertyTableObject>(strategy->eaEnvironment());
@@ -300,19 +324,20 @@ void Project::writeStrategies(bool report) {
 
 void Project::writeComparisons(bool report) {
     ovdatlib::clsXMLFunctions& x = *xml_;
-    Node c = x.SelectNode("Project/colComparisons");
+    Node c = x.SelectNode(kComparisonsPath);
     if (!c) throw ComError(91, "", "The template project has no comparisons");
     const std::size_t templates = elementChildren(c).size();
+    const Node models = models_.comparisons ? models_.comparisons : c;
     for (int32_t i = 1; i <= comparisons_->Count(); ++i) {
         const auto comparison = comparisons_->Item(Variant(i));
         const DispatchPtr self = comparison;
         const int32_t t = comparison->GetPropValue(compStrategyType).toLong();
-        const Node templ = x.SelectNode(templateComparisonPath(t), c);
+        const Node templ = x.SelectNode(templateComparisonPath(t), models);
         if (!templ) {
             logMissingTemplate("comparison", comparison->GetPropValue(compTitle).toString(), comparison->sKey(), t);
             continue;
         }
-        Node e = templ.cloneNode(true);
+        Node e = copyOfModel(templ);
         x.SetAttribute(e, "Key", comparison->sKey(), true);
         WriteProperties(e.selectNodes("Property"), self, false, x);
         if (report) WriteComparisonData(e, self, t);

@@ -1,6 +1,7 @@
 #include "platform/xml/detail/DocState.h"
 
 #include "platform/xml/detail/Library.h"
+#include "platform/xml/detail/TreeReaper.h"
 
 namespace platform::xml::detail {
 
@@ -9,12 +10,9 @@ DocState::DocState(xmlDocPtr d) : doc(d) {}
 DocState::~DocState() {
     for (auto& [text, compiled] : compiled_) xmlXPathFreeCompExpr(compiled);
     if (xpath_) xmlXPathFreeContext(xpath_);
-    // Parked subtrees use the document's dictionary: free them before the document.
-    for (xmlNodePtr node : parked_) {
-        if (node->type == XML_ATTRIBUTE_NODE) xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
-        else xmlFreeNode(node);
-    }
-    if (doc) xmlFreeDoc(doc);
+    FreedTree tree{doc, std::vector<xmlNodePtr>(parked_.begin(), parked_.end())};
+    if (freeInBackground) freeTreeInBackground(std::move(tree));
+    else freeTreeNow(tree);
 }
 
 std::shared_ptr<DocState> DocState::createEmpty() {

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,82 @@ void writeReplacing(const std::string& path, const std::string& bytes) {
     if (const int error = platform::system::replaceFileContent(path, bytes); error != 0) {
         throw XmlError("The file " + path + " could not be written: " + std::strerror(error));
     }
+}
+
+// Whether text holds XML characters only (what the parser accepts back from the serialiser).
+bool isXmlCharacters(const xmlChar* text) {
+    if (!text) return true;
+    for (const xmlChar* p = text; *p;) {
+        if (*p < 0x80) {
+            if (*p < 0x20 && *p != 0x9 && *p != 0xA && *p != 0xD) return false;
+            ++p;
+            continue;
+        }
+        int length = 4;
+        const int c = xmlGetUTF8Char(p, &length);
+        if (c < 0 || length <= 0) return false;
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                             (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+        if (!allowed) return false;
+        p += length;
+    }
+    return true;
+}
+
+bool isPlainName(const xmlChar* name) { return name && !std::strchr(reinterpret_cast<const char*>(name), ':'); }
+
+// Whether the nodes from first on (and their subtrees, but the children of the nodes in
+// `emptied`) copy as their text would load again: see loadCopyOf.
+bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& emptied) {
+    for (const xmlNode* node = first; node; node = node->next) {
+        switch (node->type) {
+        case XML_TEXT_NODE:
+            if ((node->prev && node->prev->type == XML_TEXT_NODE) || !node->content || !*node->content ||
+                !isXmlCharacters(node->content))
+                return false;
+            break;
+        case XML_ELEMENT_NODE:
+            if (node->ns || node->nsDef || !isPlainName(node->name)) return false;
+            for (const xmlAttr* a = node->properties; a; a = a->next) {
+                if (!isPlainName(a->name)) return false;
+                // xml:space and the other xml: attributes are the one namespace allowed.
+                if (a->ns && !(a->ns->prefix && xmlStrEqual(a->ns->prefix, BAD_CAST "xml") &&
+                               xmlStrEqual(a->ns->href, XML_XML_NAMESPACE)))
+                    return false;
+                for (const xmlNode* t = a->children; t; t = t->next)
+                    if (t->type != XML_TEXT_NODE || !isXmlCharacters(t->content)) return false;
+            }
+            if (std::find(emptied.begin(), emptied.end(), node) == emptied.end() &&
+                !copiesAsText(node->children, emptied))
+                return false;
+            break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// A copy for doc of node and its subtree, leaving out the children of the nodes in `emptied`.
+xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, const std::vector<const xmlNode*>& emptied) {
+    // The node with its attributes, without its children.
+    xmlNodePtr copy = xmlDocCopyNode(const_cast<xmlNodePtr>(node), doc, 2);
+    if (!copy) throw std::bad_alloc();
+    if (std::find(emptied.begin(), emptied.end(), node) != emptied.end()) return copy;
+    for (const xmlNode* child = node->children; child; child = child->next) {
+        xmlNodePtr c;
+        try {
+            c = copySubtree(doc, child, emptied);
+        } catch (...) {
+            xmlFreeNode(copy);
+            throw;
+        }
+        c->parent = copy;
+        c->prev = copy->last;
+        if (copy->last) copy->last->next = c;
+        else copy->children = c;
+        copy->last = c;
+    }
+    return copy;
 }
 
 }  // namespace
@@ -100,6 +177,40 @@ bool Document::Load(const std::string& path) {
 bool Document::loadXML(const std::string& text) {
     reset();
     return parse(text, {}, true);
+}
+
+bool Document::loadCopyOf(const Document& source, const std::vector<Node>& emptied) {
+    const xmlDocPtr from = source.state_->doc;
+    std::vector<const xmlNode*> left;
+    for (const Node& node : emptied)
+        if (node && node.state() == source.state_) left.push_back(node.raw());
+    if (from->type != XML_DOCUMENT_NODE || from->intSubset || from->extSubset || !xmlDocGetRootElement(from) ||
+        !copiesAsText(from->children, left))
+        return false;
+    // What a load of the text gives: version 1.0, no URL, the UTF-8 the text is read as, a
+    // declaration without standalone exactly when the text begins with one, and a dictionary of
+    // the names, as the parser keeps them.
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    if (!doc) throw std::bad_alloc();
+    const std::shared_ptr<DocState> copied = std::make_shared<DocState>(doc);
+    doc->dict = xmlDictCreate();
+    doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+    if (!doc->dict || !doc->encoding) throw std::bad_alloc();
+    doc->standalone = source.state_->hasDeclaration ? -2 : -1;
+    for (const xmlNode* top = from->children; top; top = top->next) {
+        xmlNodePtr node = copySubtree(doc, top, left);
+        node->parent = reinterpret_cast<xmlNodePtr>(doc);
+        node->prev = doc->last;
+        if (doc->last) doc->last->next = node;
+        else doc->children = node;
+        doc->last = node;
+    }
+    copied->hasDeclaration = source.state_->hasDeclaration;
+    copied->selfContained = true;
+    reset();
+    if (!state_->preserveWhiteSpace) stripWhiteSpace(reinterpret_cast<xmlNodePtr>(doc), false);
+    adopt(copied);
+    return true;
 }
 
 bool Document::parse(const std::string& bytes, const std::string& url, bool fromText) {
@@ -176,6 +287,23 @@ Node Document::createTextNode(const std::string& text) {
     Node node = createNode(NodeType::Text, {});
     node.setText(text);
     return node;
+}
+
+bool Document::freeTreeInBackground() {
+    if (!state_->selfContained) return false;
+    state_->freeInBackground = true;
+    return true;
+}
+
+Node Document::importNode(const Node& node) {
+    if (!node) throw XmlError("Object required: the node is nothing", errors::InvalidArgument);
+    const xmlElementType type = node.raw()->type;
+    if (type != XML_ELEMENT_NODE && type != XML_TEXT_NODE)
+        throw XmlError("Only elements and texts are copied into a document", errors::InvalidArgument);
+    xmlNodePtr copy = xmlDocCopyNode(node.raw(), state_->doc, 1);
+    if (!copy) throw std::bad_alloc();
+    state_->park(copy);
+    return Node(state_, copy);
 }
 
 Node Document::createNode(NodeType type, const std::string& name, const std::string& namespaceURI) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/xml/Node.h"
 
@@ -60,6 +61,19 @@ public:
     // Loads XML text (UTF-8; an encoding named in its declaration is ignored).
     bool loadXML(const std::string& text);
     const ParseError& parseError() const noexcept { return parseError_; }
+    // Loads a copy of another document's tree, the tree that loadXML(source.xml()) would load,
+    // without writing and parsing the text. Only for trees that copy exactly so: a root element;
+    // elements and attributes without namespaces or prefixes (xml:space and the other xml:
+    // attributes aside); text of XML characters, never two texts side by side; no DTD, entity
+    // reference, CDATA section, comment or processing instruction. False, and this document
+    // untouched, for any other tree (load its text then). The children of the elements of source
+    // in `emptied` are left out of the copy.
+    bool loadCopyOf(const Document& source, const std::vector<Node>& emptied = {});
+
+    // Asks that the current tree, once nothing holds it any more, be freed on a background
+    // thread rather than by whoever lets it go last. Only a tree loaded by loadCopyOf (which
+    // shares nothing with another tree) is; false, and nothing changed, for any other.
+    bool freeTreeInBackground();
 
     // Writes the document to a file (see above). Throws XmlError when it cannot be written.
     void save(const std::string& path) const;
@@ -77,6 +91,9 @@ public:
     Node createNode(NodeType type, const std::string& name, const std::string& namespaceURI = {});
     Node createAttribute(const std::string& name);
     Node createTextNode(const std::string& text);
+    // A deep copy, made for this document (outside its tree, as a clone is), of an element or
+    // text of this or another document.
+    Node importNode(const Node& node);
 
     NodeList selectNodes(const std::string& expression) const { return node().selectNodes(expression); }
     Node selectSingleNode(const std::string& expression) const { return node().selectSingleNode(expression); }

@@ -168,9 +168,16 @@ std::string textOf(const DocState& state, const xmlNode* node) {
         const xmlNode* root = xmlDocGetRootElement(reinterpret_cast<const xmlDoc*>(node));
         return root ? textOf(state, root) : std::string();
     }
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string text = toString(content);
-    xmlFree(content);
+    std::string text;
+    const xmlNode* only = node->children;
+    if (node->type == XML_ELEMENT_NODE && (!only || (only == node->last && only->type == XML_TEXT_NODE))) {
+        // Most elements hold one text or nothing: its content, without building a copy first.
+        if (only) text = toString(only->content);
+    } else {
+        xmlChar* content = xmlNodeGetContent(node);
+        text = toString(content);
+        xmlFree(content);
+    }
     if (state.preserveWhiteSpace || node->type == XML_ATTRIBUTE_NODE || inPreserveScope(node)) return text;
     return trimmedWhite(text);
 }

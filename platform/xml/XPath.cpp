@@ -2,7 +2,10 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "platform/xml/Node.h"
 #include "platform/xml/XPathLiteral.h"
@@ -20,8 +23,65 @@ struct ObjectDeleter {
     void operator()(xmlXPathObjectPtr p) const { xmlXPathFreeObject(p); }
 };
 
+bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// Whether the expression is a relative path of plain names only ("vValue", "Project/colStrategies"):
+// ASCII names without a prefix, axis, predicate or white space.
+bool isPlainChildPath(std::string_view expression) {
+    bool stepStart = true;
+    for (const char c : expression) {
+        if (c == '/') {
+            if (stepStart) return false;
+            stepStart = true;
+        } else if (stepStart) {
+            if (!isNameStart(c)) return false;
+            stepStart = false;
+        } else if (!isNameChar(c)) {
+            return false;
+        }
+    }
+    return !stepStart;
+}
+
+// The elements a plain child path selects from `parent`, in document order: at each step the
+// element children of that name without a namespace, as XPath's child axis and name test
+// select them. Children of distinct parents taken in order keep document order, so the walk
+// needs no sorting. True once the first is found when firstOnly.
+bool collectChildPath(const Node& context, xmlNodePtr parent, std::string_view path, bool firstOnly,
+                      std::vector<Node>& out) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    for (xmlNodePtr child = parent->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || child->ns != nullptr) continue;
+        const char* childName = reinterpret_cast<const char*>(child->name);
+        if (std::strncmp(childName, name.data(), name.size()) != 0 || childName[name.size()] != '\0') continue;
+        if (slash == std::string_view::npos) {
+            out.emplace_back(context.state(), child);
+            if (firstOnly) return true;
+        } else if (collectChildPath(context, child, path.substr(slash + 1), firstOnly, out)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The selection of a plain child path from an element or document by walking its children
+// (most of the layer's queries are of this form); nothing when the expression or the context
+// node is of another kind, which XPath then evaluates.
+std::optional<std::vector<Node>> selectChildPath(const Node& context, const std::string& expression, bool firstOnly) {
+    const xmlNodePtr node = context.raw();
+    if (node->type != XML_ELEMENT_NODE && node->type != XML_DOCUMENT_NODE) return std::nullopt;
+    if (!isPlainChildPath(expression)) return std::nullopt;
+    std::vector<Node> nodes;
+    collectChildPath(context, node, expression, firstOnly, nodes);
+    return nodes;
+}
+
 std::vector<Node> evaluate(const Node& context, const std::string& expression, bool firstOnly) {
     if (!context) throw XmlError("Object required: the context node is nothing", errors::InvalidArgument);
+    if (auto walked = selectChildPath(context, expression, firstOnly)) return std::move(*walked);
     ErrorCapture capture;
     DocState& state = *context.state();
     xmlXPathContextPtr xpath = state.xpathContext(context.raw());

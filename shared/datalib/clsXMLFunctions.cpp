@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/automation/ComError.h"
+#include "platform/xml/XmlObjects.h"
 #include "shared/datalib/XmlReaderRules.h"
 
 namespace ovdatlib {
@@ -40,6 +41,10 @@ bool clsXMLFunctions::LoadXMLData(Variant& vData) {
             addEventDirectly(std::nullopt, source, "Could not create XML Document");
             raiseObjectNotSet();  // the load below has no document: the event of a false load
         }
+        // A document object's tree is copied, not written out and parsed, where it copies exactly.
+        if (vData.isObject())
+            if (const auto source = std::dynamic_pointer_cast<xml::DOMDocumentObject>(vData.toObject()))
+                if (document_->document()->loadCopyOf(*source->document())) return true;
         const xmldata::Source data = xmldata::classify(vData);
         if (data.kind == xmldata::SourceKind::File) lastFile_ = data.text;
         if (xmldata::load(*document_->document(), data)) return true;
@@ -48,6 +53,11 @@ bool clsXMLFunctions::LoadXMLData(Variant& vData) {
         LogXMLEvent(currentError(), source);
     }
     return false;
+}
+
+bool clsXMLFunctions::LoadCopyOf(const xml::DOMDocumentObject& source, const std::vector<Node>& emptied) {
+    if (!CreateXMLDOM(document_)) return false;
+    return document_->document()->loadCopyOf(*source.document(), emptied);
 }
 
 clsXMLFunctions::Node clsXMLFunctions::searchRoot(const Node& ao_SearchNode) const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/automation/Dispatch.h"
 #include "platform/xml/Node.h"
@@ -37,6 +38,10 @@ public:
 
     // Loads into a new document: an object's xml, a text holding "<", or else a local file.
     bool LoadXMLData(Variant& vData);
+    // Loads into a new document a copy of the source's tree without the children of the
+    // elements in `emptied` (see Document::loadCopyOf). False, without an event, for a tree that
+    // does not copy so.
+    bool LoadCopyOf(const platform::xml::DOMDocumentObject& source, const std::vector<Node>& emptied);
     // XPath selections on the search node, or on the held document without one; nothing (an
     // empty handle, or no list) when nothing matches or on a logged failure.
     Node SelectNode(const std::string& sPattern, const Node& ao_SearchNode = {});

@@ -91,13 +91,14 @@ ContainerContent readContainer(const std::string& path, clsOVzlib& zlib) {
     return out;
 }
 
-bool packContainer(const std::string& bytes, clsOVzlib& zlib, std::string& out, int32_t& zlibResult) {
+bool packContainer(const std::string& bytes, clsOVzlib& zlib, std::string& out, int32_t& zlibResult,
+                   int32_t level) {
     if (bytes.size() > static_cast<std::size_t>(clsOVzlib::kMaxOrigSize)) {
         zlibResult = Z_DefaultValue;
         return false;
     }
     SafeArray data = byteArrayOf(bytes.data(), bytes.size());
-    zlibResult = zlib.CompressData(data);
+    zlibResult = zlib.CompressDataAtLevel(data, level);
     if (zlibResult != Z_OK) return false;
     const auto length = static_cast<uint32_t>(bytes.size());
     std::string packed;

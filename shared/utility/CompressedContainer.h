@@ -37,8 +37,10 @@ OVUTIL_API bool containerLengthPlausible(int64_t lengthWord, int64_t streamBytes
 // Reads and unpacks a container file.
 OVUTIL_API ContainerContent readContainer(const std::string& path, clsOVzlib& zlib);
 
-// Packs bytes into the container layout; false (out untouched) when zlib fails.
-OVUTIL_API bool packContainer(const std::string& bytes, clsOVzlib& zlib, std::string& out, int32_t& zlibResult);
+// Packs bytes into the container layout, at the compression level given (any level reads back);
+// false (out untouched) when zlib fails.
+OVUTIL_API bool packContainer(const std::string& bytes, clsOVzlib& zlib, std::string& out, int32_t& zlibResult,
+                              int32_t level = clsOVzlib::kDefaultLevel);
 
 // Packs bytes and writes them as the whole new content of path (written beside it and renamed
 // over it, so a failure leaves the previous file whole). True when the file then exists with a

@@ -6,7 +6,9 @@
 
 namespace ovutillib::zlibcall {
 
-int compressBytes(std::uint8_t* dest, std::size_t* destLen, const std::uint8_t* source, std::size_t sourceLen);
+// At zlib's compression level (Z_DEFAULT_COMPRESSION is compress's own).
+int compressBytes(std::uint8_t* dest, std::size_t* destLen, const std::uint8_t* source, std::size_t sourceLen,
+                  int level);
 int uncompressBytes(std::uint8_t* dest, std::size_t* destLen, const std::uint8_t* source, std::size_t sourceLen);
 
 }  // namespace ovutillib::zlibcall

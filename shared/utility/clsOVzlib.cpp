@@ -34,9 +34,8 @@ void replaceWith(SafeArray& array, const std::vector<std::uint8_t>& buffer, std:
     array = std::move(result);
 }
 
-using OneShot = int (*)(std::uint8_t*, std::size_t*, const std::uint8_t*, std::size_t);
-
 // One call of compress or uncompress into a work buffer of capacity + 1 bytes.
+template <class OneShot>
 int32_t runOneShot(OneShot call, SafeArray& data, std::size_t capacity) {
     std::vector<std::uint8_t> work(capacity + 1);
     const std::size_t inputLength = static_cast<std::size_t>(data.upperBound(1)) + 1;
@@ -48,11 +47,17 @@ int32_t runOneShot(OneShot call, SafeArray& data, std::size_t capacity) {
 
 }  // namespace
 
-int32_t clsOVzlib::CompressData(SafeArray& TheData) {
+int32_t clsOVzlib::CompressData(SafeArray& TheData) { return CompressDataAtLevel(TheData, kDefaultLevel); }
+
+int32_t clsOVzlib::CompressDataAtLevel(SafeArray& TheData, int32_t level) {
     try {
         if (!isByteArray(TheData)) return Z_DefaultValue;
         const double n = static_cast<double>(TheData.upperBound(1)) + 1;
-        return runOneShot(&zlibcall::compressBytes, TheData, capacityFor(n));
+        const auto compress = [level](std::uint8_t* dest, std::size_t* destLen, const std::uint8_t* source,
+                                      std::size_t sourceLen) {
+            return zlibcall::compressBytes(dest, destLen, source, sourceLen, level);
+        };
+        return runOneShot(compress, TheData, capacityFor(n));
     } catch (const std::bad_alloc&) {
         return Z_MEM_ERROR;
     } catch (...) {

@@ -27,8 +27,15 @@ public:
     // and climate files are far smaller); a longer one gives Z_DefaultValue before allocating.
     static constexpr int32_t kMaxOrigSize = 512 * 1024 * 1024;
 
+    // zlib's compression levels: its default (what compress uses) and its fastest. Every level
+    // reads back with DecompressData.
+    static constexpr int32_t kDefaultLevel = -1;
+    static constexpr int32_t kFastestLevel = 1;
+
     // TheData: a one-dimensional Byte array with lower bound 0. Z_DefaultValue for any other.
     int32_t CompressData(platform::automation::SafeArray& TheData);
+    // The same at a compression level of zlib's (0 to 9, or kDefaultLevel).
+    int32_t CompressDataAtLevel(platform::automation::SafeArray& TheData, int32_t level);
     // OrigSize: the length before compression (a stream that expands to less still succeeds).
     int32_t DecompressData(platform::automation::SafeArray& TheData, int32_t OrigSize);
 

@@ -40,6 +40,10 @@ struct DocState {
     std::weak_ptr<Document> owner;
     bool hasDeclaration = false;
     bool preserveWhiteSpace = false;
+    // The tree has a dictionary of names of its own and shares no node with another tree.
+    bool selfContained = false;
+    // Freed on the layer's background thread when the state ends (only a self-contained tree).
+    bool freeInBackground = false;
 
 private:
     std::unordered_set<xmlNodePtr> parked_;

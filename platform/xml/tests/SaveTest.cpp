@@ -115,6 +115,95 @@ TEST(Save, RoundTripKeepsTheDocument) {
     EXPECT_EQ(copy->xml(), doc->xml());
 }
 
+// A copy of a tree is the document that loading its text gives: the same text, file and white
+// space handling; trees that would not copy so are refused, and the target keeps its content.
+TEST(Save, CopiesOfATreeLoadAsItsText) {
+    const auto dir = testing::tempDir();
+    std::ofstream((dir / "source.xml").string(), std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Project Version=\"1\">\n  <a k=\"1\">t\xE9</a>\n"
+           "  <b/>\n</Project>\n";
+    auto parsedFile = Document::create();
+    ASSERT_TRUE(parsedFile->Load((dir / "source.xml").string()));
+    auto spaced = testing::parse(
+        "<?xml version='1.0' standalone='yes'?><r><a>  </a><b> x </b>\n<c xml:space='preserve'> <d> </d></c></r>", true);
+    auto built = Document::create();
+    Node root = built->node().appendChild(built->createElement("r"));
+    root.setAttribute("k", "a \"quoted\" <value>\twith\r\nbreaks & \xC3\xA9");
+    root.appendChild(built->createElement("e")).setText("line\r\nnext ]]> &amp; \xF0\x9F\x98\x80");
+    root.appendChild(built->createElement("e")).appendChild(built->createElement("f"));
+    for (const auto& [source, what] : {std::pair{parsedFile, "a loaded file"}, std::pair{spaced, "white space"},
+                                       std::pair{built, "a tree built in memory"}}) {
+        for (const bool preserve : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (preserve ? ", white space kept" : ""));
+            auto copied = Document::create();
+            auto loaded = Document::create();
+            copied->setPreserveWhiteSpace(preserve);
+            loaded->setPreserveWhiteSpace(preserve);
+            ASSERT_TRUE(copied->loadCopyOf(*source));
+            ASSERT_TRUE(loaded->loadXML(source->xml()));
+            EXPECT_EQ(copied->xml(), loaded->xml());
+            EXPECT_EQ(copied->documentElement().text(), loaded->documentElement().text());
+            EXPECT_EQ(copied->documentElement().childNodes().length(), loaded->documentElement().childNodes().length());
+            copied->save((dir / "copied.xml").string());
+            loaded->save((dir / "loaded.xml").string());
+            EXPECT_EQ(readAll(dir / "copied.xml"), readAll(dir / "loaded.xml"));
+            // The copy is a tree of its own.
+            copied->documentElement().setAttribute("changed", "1");
+            EXPECT_FALSE(source->documentElement().getAttribute("changed"));
+        }
+    }
+
+    auto sideBySide = testing::parse("<r><a>x</a></r>");
+    Node a = sideBySide->selectSingleNode("/r/a");
+    a.appendChild(sideBySide->createTextNode("y"));
+    for (const auto& [source, what] :
+         {std::pair{testing::parse("<r xmlns='urn:x'/>"), "a namespace"},
+          std::pair{testing::parse("<r><!--c--></r>"), "a comment"},
+          std::pair{testing::parse("<r><![CDATA[x]]></r>"), "a CDATA section"},
+          std::pair{testing::parse("<?p x?><r/>"), "a processing instruction"},
+          std::pair{testing::parse("<!DOCTYPE r [<!ELEMENT r (#PCDATA)><!ENTITY e 'x'>]><r>&e;</r>"), "a DTD"},
+          std::pair{Document::create(), "no root element"},
+          std::pair{sideBySide, "two texts side by side"}}) {
+        SCOPED_TRACE(what);
+        auto target = testing::parse("<kept/>");
+        EXPECT_FALSE(target->loadCopyOf(*source));
+        EXPECT_EQ(target->documentElement().nodeName(), "kept");
+    }
+}
+
+// A copy can leave out the children of chosen elements, and take elements of another document
+// in their place; such a copy is the one tree that may be freed on the background thread.
+TEST(Save, CopiesLeaveOutChosenChildrenAndTakeElementsOfOtherDocuments) {
+    auto source = testing::parse("<P><s><m k='1'><v>a</v></m><m k='2' xml:space='preserve'> <v/></m></s><i>x</i></P>");
+    const Node models = source->selectSingleNode("/P/s");
+    auto copy = Document::create();
+    ASSERT_TRUE(copy->loadCopyOf(*source, {models}));
+    EXPECT_EQ(copy->xml(), "<P><s/><i>x</i></P>\n");
+    Node s = copy->selectSingleNode("/P/s");
+    for (const char* key : {"2", "1", "2"}) {
+        Node item = copy->importNode(models.selectSingleNode(std::string("m[@k='") + key + "']"));
+        s.appendChild(item);
+        item.setAttribute("k", item.getAttribute("k").value_or("") + "'");
+    }
+    EXPECT_EQ(copy->xml(),
+              "<P><s><m k=\"2'\" xml:space=\"preserve\"> <v/></m><m k=\"1'\"><v>a</v></m>"
+              "<m k=\"2'\" xml:space=\"preserve\"> <v/></m></s><i>x</i></P>\n");
+    EXPECT_EQ(copy->selectSingleNode("/P/s/m").text(), " ") << "still in the preserved scope";
+    EXPECT_EQ(source->selectNodes("/P/s/m[@k='1']").length(), 1) << "the source is unchanged";
+    EXPECT_THROW(copy->importNode(source->selectSingleNode("/P/s/m/@k")), XmlError);
+
+    // Only the copied tree is freed in the background; many of them, while work goes on here.
+    EXPECT_FALSE(source->freeTreeInBackground());
+    for (int i = 0; i < 200; ++i) {
+        auto released = Document::create();
+        ASSERT_TRUE(released->loadCopyOf(*source, {}));
+        EXPECT_TRUE(released->freeTreeInBackground());
+        Node kept = released->selectSingleNode("/P/i");
+        released.reset();
+        EXPECT_EQ(kept.text(), "x") << "a handle keeps the tree";
+    }
+}
+
 TEST(Save, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
     const auto dir = testing::tempDir();
     const auto path = dir / "target.xml";

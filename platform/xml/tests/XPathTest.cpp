@@ -268,6 +268,53 @@ TEST(XPath, OneExpressionServesEveryContextNodeAndEveryChangeOfTheTree) {
     EXPECT_EQ(groups.item(0).selectNodes("v").length(), 2);
 }
 
+// Plain name paths are answered by a walk of the children: the same nodes, in the same order, as
+// XPath's own evaluation of the spelled-out path, whatever else the tree holds (namespaced and
+// prefixed names, text, comments, nested elements of the same name, trees changed after loading).
+TEST(XPath, PlainNamePathsSelectWhatTheSpelledOutPathSelects) {
+    auto doc = parse(R"(<r xmlns:p='urn:p'><a n='1'><b n='1.1'/>text<!--c--><b n='1.2'><b n='1.2.1'/></b></a>)"
+                     R"(<p:a n='p'><b n='p.1'/></p:a><a xmlns='urn:d' n='d'><b n='d.1'/></a><a n='2'/>)"
+                     R"(<a n='3'><c/><b n='3.1'/><b-c.d_e n='3.x'/></a><aa n='4'/></r>)");
+    Node root = doc->documentElement();
+    root.insertBefore(root.lastChild(), root.firstChild());
+    Node added = doc->createElement("b");
+    added.setAttribute("n", "2.1");
+    doc->selectNodes("/r/a").item(1).appendChild(added);
+    const std::pair<const char*, const char*> paths[] = {
+        {"a", "child::a"},
+        {"a/b", "child::a/child::b"},
+        {"a/b/b", "child::a/child::b/child::b"},
+        {"r/a/b", "child::r/child::a/child::b"},
+        {"aa", "child::aa"},
+        {"a/b-c.d_e", "child::a/child::b-c.d_e"},
+        {"b", "child::b"},
+        {"a/c/b", "child::a/child::c/child::b"},
+        {"p", "child::p"},
+        {"text", "child::text"},
+    };
+    auto keys = [](const NodeList& nodes) {
+        std::string out;
+        for (int32_t i = 0; i < nodes.length(); ++i) out += nodes.item(i).getAttribute("n").value_or("-") + " ";
+        return out;
+    };
+    for (const Node& context : {doc->node(), root, doc->selectSingleNode("/r/a[@n='1']")}) {
+        for (const auto& [plain, spelled] : paths) {
+            SCOPED_TRACE(std::string(plain) + " from " + context.nodeName());
+            EXPECT_EQ(keys(context.selectNodes(plain)), keys(context.selectNodes(spelled)));
+            EXPECT_TRUE(context.selectSingleNode(plain) == context.selectSingleNode(spelled));
+        }
+    }
+    EXPECT_EQ(keys(root.selectNodes("a/b")), "1.1 1.2 2.1 3.1 ");
+    // An attribute has no children; paths that are not plain go on being XPath's, errors too.
+    Node attribute = root.selectSingleNode("a/@n");
+    ASSERT_TRUE(attribute);
+    EXPECT_EQ(attribute.selectNodes("b").length(), 0);
+    EXPECT_EQ(keys(root.selectNodes("a//b")), "1.1 1.2 1.2.1 2.1 3.1 ");
+    EXPECT_EQ(keys(root.selectNodes("a / b")), "1.1 1.2 2.1 3.1 ");
+    EXPECT_EQ(root.selectNodes("/").item(0).nodeType(), NodeType::Document);
+    for (const char* invalid : {"a/", "a//", "a b", "/a/"}) EXPECT_THROW(root.selectNodes(invalid), XmlError) << invalid;
+}
+
 TEST(XPath, DocumentsAnswerEachForItself) {
     auto first = parse("<r><a/><a/></r>");
     auto second = parse("<r><a/></r>");

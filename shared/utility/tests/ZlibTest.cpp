@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/automation/Dispatch.h"
@@ -33,21 +34,26 @@ std::vector<uint8_t> sample(std::size_t n) {
     return out;
 }
 
+// At zlib's default level and at other levels, incompressible noise included.
 TEST(ZlibTest, CompressThenDecompressRestoresTheBytes) {
-    for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{1000000}}) {
-        SCOPED_TRACE(n);
-        const auto original = sample(n);
-        SafeArray data = bytesOf(original);
-        clsOVzlib z;
-        ASSERT_EQ(z.CompressData(data), Z_OK);
-        EXPECT_EQ(data.lowerBound(1), 0);
-        EXPECT_GT(data.count(), 0u);  // even nothing has a stream
-        if (n == 0) {
-            EXPECT_LT(data.count(), 12u);
+    for (const int32_t level : {clsOVzlib::kDefaultLevel, 0, clsOVzlib::kFastestLevel, 9}) {
+        for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{1000000}}) {
+            SCOPED_TRACE(std::to_string(n) + " bytes at level " + std::to_string(level));
+            const auto original = sample(n);
+            SafeArray data = bytesOf(original);
+            clsOVzlib z;
+            const int32_t compressed =
+                level == clsOVzlib::kDefaultLevel ? z.CompressData(data) : z.CompressDataAtLevel(data, level);
+            ASSERT_EQ(compressed, Z_OK);
+            EXPECT_EQ(data.lowerBound(1), 0);
+            EXPECT_GT(data.count(), 0u);  // even nothing has a stream
+            if (n == 0) {
+                EXPECT_LT(data.count(), 12u);
+            }
+            ASSERT_EQ(z.DecompressData(data, static_cast<int32_t>(n)), Z_OK);
+            EXPECT_EQ(data.upperBound(1), static_cast<int32_t>(n) - 1);
+            EXPECT_EQ(contentOf(data), original);
         }
-        ASSERT_EQ(z.DecompressData(data, static_cast<int32_t>(n)), Z_OK);
-        EXPECT_EQ(data.upperBound(1), static_cast<int32_t>(n) - 1);
-        EXPECT_EQ(contentOf(data), original);
     }
 }
 
