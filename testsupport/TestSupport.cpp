@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -87,6 +88,12 @@ fs::path sourcePath(const std::string& relative) {
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+FileState fileState(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {readFile(path), static_cast<unsigned long long>(st.st_ino), static_cast<unsigned>(st.st_mode)};
 }
 
 void writeFile(const fs::path& path, const std::string& bytes) {

@@ -29,6 +29,16 @@ std::filesystem::path sourcePath(const std::string& relative);
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// A file as its user sees it: what it holds, which file it is (its inode) and its mode; all
+// zero and empty for a file that is not there.
+struct FileState {
+    std::string content;
+    unsigned long long inode = 0;
+    unsigned mode = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState fileState(const std::filesystem::path& path);
+
 // Environment variables set (or unset) for the object's lifetime; the old values come back.
 class ScopedEnv {
 public:

@@ -636,12 +636,8 @@ bool frm_MDI::ConfirmClose() {
     if (answer != 6) return true;
     auto projects = gApplication ? gApplication->Projects() : nullptr;
     auto project = projects && projects->Count() ? projects->Item(platform::automation::Variant(int32_t{1})) : nullptr;
-    std::string file = project ? project->sFile() : std::string();
-    if (file.empty()) {
-        bool canceled = false;
-        file = GetSaveAsFileName(canceled);
-        if (file.empty()) return false;
-    }
+    const std::string file = SaveFileName(project ? project->sFile() : std::string());
+    if (file.empty()) return false;
     // A save that fails keeps the window open with its changes.
     if (SaveProjectFile(file)) return true;
     SetStatusText("The project could not be saved to " + file + "; it stays open.", true);

@@ -140,6 +140,10 @@ public:
     virtual bool StartNewProject(bool bClearTree, bool bAsk);
     // Asks for the file to save to; "" with bCanceled True when none was chosen.
     virtual std::string GetSaveAsFileName(bool& bCanceled);
+    // The name a save of a project filed as sFile goes to: sFile itself, unless it is a
+    // read-only file that the user, asked, does not want replaced; then (and when sFile is
+    // empty) the name chosen in the save dialog, "" when that was cancelled.
+    std::string SaveFileName(const std::string& sFile);
     // Saves the open project to sFile; the status bar tells the outcome (also returned).
     virtual bool SaveProjectFile(const std::string& sFile);
     // Opens or imports sFile into a new project and shows it.
@@ -360,6 +364,8 @@ private:
     void releaseCurrentStrategy();
     void connectOwnCommand(const std::string& name, QAction* action);
     std::string askSaveAsName();
+    // False when sFile is a read-only file and the user, asked, does not want it replaced.
+    bool ReplacingConfirmed(const std::string& sFile);
     QWidget* picOuterToolbar_ = nullptr;
     QToolBar* tbMain_ = nullptr;
     QToolBar* tbView_ = nullptr;

@@ -188,18 +188,28 @@ std::string frm_MDI::GetSaveAsFileName(bool& bCanceled) {
         }
         yieldEvents();
         name = gFileDialog->sFile();
-        if (files.FileExists(name) && (files.GetFileAttrib(name) & 1) != 0) {
-            const int32_t answer =
-                ovutillib::showMessageBox("This file is marked as read-only.\r\nDo you wish to overwrite it?",
-                                          kYesNo | kWarning, gsTitle + ": Overwrite file?");
-            if (answer != kYes) continue;  // the dialog again, with the same proposal
-        }
+        if (!ReplacingConfirmed(name)) continue;  // the dialog again, with the same proposal
         accepted = true;
     }
     if (!accepted) return {};
     const std::string folder = files.GetPath(name);
     if (!folder.empty()) gsPathDefaultData = folder;
     return name;
+}
+
+bool frm_MDI::ReplacingConfirmed(const std::string& sFile) {
+    ovutillib::clsOVFileLibrary files;
+    if (!files.FileExists(sFile) || (files.GetFileAttrib(sFile) & 1) == 0) return true;
+    return ovutillib::showMessageBox("This file is marked as read-only.\r\nDo you wish to overwrite it?",
+                                     kYesNo | kWarning, gsTitle + ": Overwrite file?") == kYes;
+}
+
+std::string frm_MDI::SaveFileName(const std::string& sFile) {
+    // A read-only file is replaced only when the user says so; else the save dialog offers
+    // another name.
+    if (!sFile.empty() && ReplacingConfirmed(sFile)) return sFile;
+    bool canceled = false;
+    return GetSaveAsFileName(canceled);
 }
 
 bool frm_MDI::SaveProjectFile(const std::string& sFile) {

@@ -176,11 +176,8 @@ void frm_MDI::OpenCommand() {
 
 void frm_MDI::SaveCommand() {
     if (!mo_Project) return;
-    if (!mo_Project->sFile().empty()) {
-        SaveProjectFile(mo_Project->sFile());
-        return;
-    }
-    SaveAsCommand();
+    const std::string name = SaveFileName(mo_Project->sFile());
+    if (!name.empty()) SaveProjectFile(name);
 }
 
 void frm_MDI::SaveAsCommand() {

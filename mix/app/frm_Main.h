@@ -76,6 +76,8 @@ public:
     bool QueryCloseProject();
     void OpenProjectFile(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& asFiles);
     std::string GetSaveAsFileName();
+    // False when sFile is a read-only file and the user, asked, does not want it replaced.
+    bool ReplacingConfirmed(const std::string& sFile);
     bool SaveProjectFile(const std::string& sFile);
     void MRUClick(int index);
     // The recent-file entries from the list (InitMRU when asked: the list read again).

@@ -95,7 +95,9 @@ bool frm_Main::DoCommand(const std::string& sKey) {
     }
     if (sKey == "Save") {
         if (!mo_Project) return false;
-        if (mo_Project->sFile().empty()) return DoCommand("SaveAs");
+        // A read-only file is replaced only when the user says so; else the save dialog offers
+        // another name.
+        if (mo_Project->sFile().empty() || !ReplacingConfirmed(mo_Project->sFile())) return DoCommand("SaveAs");
         SaveInputsToDOM();
         return SaveProjectFile(mo_Project->sFile());
     }
@@ -274,17 +276,19 @@ std::string frm_Main::GetSaveAsFileName() {
         if (!go_FileDialog->ShowSave(proposed)) return {};
         yieldEvents();
         name = go_FileDialog->sFile();
-        if (files.FileExists(name) && (files.GetFileAttrib(name) & 1)) {
-            const int32_t answer = box(this, "This file is marked as read-only.\r\nDo you wish to overwrite it?",
-                                       forms::msgbox::YesNo | forms::msgbox::Exclamation,
-                                       std::string(kProgramTitle) + ": Overwrite file?");
-            if (answer != forms::msgbox::Yes) continue;
-        }
-        break;
+        if (ReplacingConfirmed(name)) break;
     }
     const std::string folder = ovutillib::pathtext::GetPath(name);
     if (!folder.empty()) gs_LastPath = folder;
     return name;
+}
+
+bool frm_Main::ReplacingConfirmed(const std::string& sFile) {
+    ovutillib::clsOVFileLibrary files;
+    if (!files.FileExists(sFile) || (files.GetFileAttrib(sFile) & 1) == 0) return true;
+    return box(this, "This file is marked as read-only.\r\nDo you wish to overwrite it?",
+               forms::msgbox::YesNo | forms::msgbox::Exclamation,
+               std::string(kProgramTitle) + ": Overwrite file?") == forms::msgbox::Yes;
 }
 
 bool frm_Main::SaveProjectFile(const std::string& sFile) {

@@ -10,6 +10,7 @@
 #include "platform/automation/Format.h"
 #include "platform/system/ReplaceFile.h"
 #include "platform/system/SharedLibrary.h"
+#include "platform/system/StagingFolder.h"
 #include "shared/datalib/clsOVXML2.h"
 #include "shared/datalib/clsOVXMLFunctions.h"
 #include "shared/eventlog/ErrObject.h"
@@ -117,6 +118,9 @@ bool Application::InitApp(const std::string& as_AppName) {
         sAppPath_ = files.AddDirSep(programFolder_.empty() ? libraryFolder() : programFolder_);
         const std::string roaming = dataFolder(kRoamingAppData, as_AppName, sAppPath_);
         sLocalAppDataPath_ = dataFolder(kLocalAppData, as_AppName, roaming);
+        // What a killed process left there goes now: its staging copies and the temporary files
+        // of the saves it did not finish.
+        platform::system::removeAbandonedStaging(sLocalAppDataPath_);
         ok = MergeAppDeskFile(sAppPath_ + "appdesk.xml", sLocalAppDataPath_ + "appdesk.xml");
         log_->sAppDeskFile(sLocalAppDataPath_ + "appdesk.xml");
         if (ok) ok = LoadDefinitions(sAppPath_ + "Definitions.xml");

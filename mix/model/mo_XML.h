@@ -1,7 +1,8 @@
 #pragma once
 // Reading and writing the mix document model's compressed XML files (project files, the
-// template, definitions and language files) in the suite's container, through a staging file
-// in the local data folder (its name + "1") that exists only while a routine runs.
+// template, definitions and language files) in the suite's container, through a staging copy
+// in the process's private staging folder of the local data folder (its name + "1") that exists
+// only while a routine runs.
 #include <string>
 
 #include "shared/datalib/clsOVXML2.h"
@@ -10,7 +11,8 @@ namespace ovvantodom {
 
 class ApplicationServices;
 
-// The staging file of a path: local data folder + the path's file name + "1".
+// The staging copy of a path: the process's staging folder in the local data folder + the path's
+// file name + "1". Raises 75 when that folder cannot be made.
 std::string stagingFile(const ApplicationServices& app, const std::string& sFile);
 
 // Writes the holder's document to sFile. The previous file is replaced only once the new one is

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "model/core/ContainerFile.h"
@@ -11,7 +10,6 @@
 #include "model/core/mod_Utility.h"
 #include "platform/system/ReplaceFile.h"
 #include "platform/system/StagingFolder.h"
-#include "platform/system/TempFiles.h"
 #include "platform/system/SystemPath.h"
 
 namespace kv3dom {
@@ -25,23 +23,7 @@ constexpr const char* kArrayElement = "ArrayElement";
 
 [[noreturn]] void raiseFileError(const std::string& why) { throw ComError(75, "", "Path/File access error: " + why); }
 
-// The temporary file, deleted whatever happens.
-class TempFile {
-public:
-    explicit TempFile(std::string path) : path_(std::move(path)) {}
-    ~TempFile() { remove(); }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    const std::string& path() const noexcept { return path_; }
-    std::string systemPath() const { return platform::system::toSystemPath(path_); }
-    void remove() noexcept {
-        std::error_code ec;
-        std::filesystem::remove(systemPath(), ec);
-    }
-
-private:
-    std::string path_;
-};
+using platform::system::StagingCopy;
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,11 +47,11 @@ ovutillib::clsOVzlib& zlibObject() {
 template <class Load>
 bool openCompressed(const std::string& sFile, const char* source, Load load) {
     try {
-        TempFile temp(containerTempFile(sFile));
+        StagingCopy temp(containerTempFile(sFile));
         ContainerContent content = readContainer(sFile, zlibObject());
         if (content.status == ContainerStatus::DecompressFailed) return false;
         if (content.status != ContainerStatus::Ok) throw ComError(53, "", content.reason);
-        writeWhole(temp.systemPath(), content.bytes);
+        writeWhole(temp.path(), content.bytes);
         content.bytes.clear();
         Variant data(temp.path());
         return load(data);
@@ -90,19 +72,18 @@ std::string containerTempFile(const std::string& sFile) {
     // In the process's private staging folder inside the local data folder, which goes with the
     // process (and, after a killed one, at the next start).
     const std::string& local = sharedState().sLocalAppDataPath();
-    const std::string folder =
-        platform::system::stagingFolder(local.empty() ? platform::system::userTempFolder() : local);
-    if (folder.empty()) raiseFileError("no private staging folder in " + local);
-    return folder + sFile.substr(platform::system::nameStart(sFile)) + "1";
+    std::string path = platform::system::stagingCopyPath(local, sFile);
+    if (path.empty()) raiseFileError("no private staging folder in " + local);
+    return path;
 }
 
 bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
     try {
-        TempFile temp(containerTempFile(sFile));
+        StagingCopy temp(containerTempFile(sFile));
         const auto document = x.clsXMLDOM();
         if (!document) throw ComError(91, "", "Object variable or With block variable not set");
-        document->document()->save(temp.systemPath());
-        const std::string xml = readWhole(temp.systemPath());
+        document->document()->save(temp.path());
+        const std::string xml = readWhole(temp.path());
         temp.remove();
         std::string container;
         int32_t zlibResult = 0;

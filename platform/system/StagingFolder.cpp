@@ -16,6 +16,7 @@
 
 #include "platform/system/ReplaceFile.h"
 #include "platform/system/SystemPath.h"
+#include "platform/system/TempFiles.h"
 
 namespace platform::system {
 
@@ -120,6 +121,18 @@ std::string stagingFolder(std::string_view parentIn) {
     std::lock_guard lock(folders().mutex);
     const Folder* folder = folderIn(parent);
     return folder ? folder->path : std::string();
+}
+
+std::string stagingCopyPath(std::string_view parent, std::string_view file) {
+    const std::string folder = parent.empty() ? stagingFolder(userTempFolder()) : stagingFolder(parent);
+    if (folder.empty()) return {};
+    return folder + std::string(file.substr(nameStart(file))) + "1";
+}
+
+void StagingCopy::remove() const noexcept {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
 }
 
 void noteReplacement(std::string_view parentIn, std::string_view targetIn) {

@@ -7,6 +7,7 @@
 // The folder also notes the files that the process replaces (replaceFileContent), so that the
 // temporary files a killed save left beside them are removed with the folder.
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace platform::system {
@@ -14,6 +15,25 @@ namespace platform::system {
 // The process's staging folder inside parent, ending with "/"; made (with its lock) when this
 // process has none there yet. Empty when it cannot be made.
 std::string stagingFolder(std::string_view parent);
+
+// The path of the staging copy of a file: in the process's staging folder inside parent (the
+// user's temporary folder when parent is empty), the file's name followed by "1". Empty when no
+// staging folder can be made.
+std::string stagingCopyPath(std::string_view parent, std::string_view file);
+
+// A staging copy that is removed when this object ends, whatever happened meanwhile.
+class StagingCopy {
+public:
+    explicit StagingCopy(std::string path) : path_(std::move(path)) {}
+    ~StagingCopy() { remove(); }
+    StagingCopy(const StagingCopy&) = delete;
+    StagingCopy& operator=(const StagingCopy&) = delete;
+    const std::string& path() const noexcept { return path_; }
+    void remove() const noexcept;
+
+private:
+    std::string path_;
+};
 
 // Notes a file that this process is about to replace, in the staging folder inside parent.
 void noteReplacement(std::string_view parent, std::string_view target);

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -24,6 +26,7 @@
 #include "model/core/SharedState.h"
 #include "model/core/clsProjectInfo.h"
 #include "model/core/tests/FakeModulusPredictor.h"
+#include "platform/forms/MessageBox.h"
 #include "shared/eventlog/clsEvent.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "shared/eventlog/colEvents.h"
@@ -35,30 +38,26 @@ namespace {
 namespace fs = std::filesystem;
 using platform::automation::Variant;
 
-// The main window with the documents' own routines; "Save" runs as the File menu runs it, and
-// the views shown are recorded.
+// The main window with the documents' own routines; of the commands only "Save" and "SaveAs"
+// run, and the views shown are recorded.
 class DocumentsMDI : public frm_MDI {
 public:
     void SetView(int32_t iView) override { views.push_back(iView); }
     void MenuAction(const std::string& sKey) override {
         actions.push_back(sKey);
-        if (sKey != "Save" || !mo_Project) return;
-        std::string file = mo_Project->sFile();
-        if (file.empty()) {
-            bool canceled = false;
-            file = GetSaveAsFileName(canceled);
-            if (file.empty()) return;
-        }
-        SaveProjectFile(file);
+        if (sKey == "Save" || sKey == "SaveAs") frm_MDI::MenuAction(sKey);
     }
     std::vector<int32_t> views;
     std::vector<std::string> actions;
 };
 
 // Answers the save dialogs as they open: each action gets the dialog and the name it proposes.
+// The dialog's own overwrite question is answered Yes; the program's boxes get the answers
+// queued for them, as a user gives them (a key or a click), and are recorded.
 class SaveDialogs : public QObject {
 public:
     using Action = std::function<void(QFileDialog&)>;
+    using Answer = std::function<void(QMessageBox&)>;
     SaveDialogs() {
         timer_.setInterval(5);
         connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
@@ -67,9 +66,22 @@ public:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {  // the dialog's own overwrite question
-            for (QAbstractButton* b : box->buttons())
-                if (box->buttonRole(b) == QMessageBox::YesRole) b->click();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (box == answered_) return;  // its answer is on its way
+            answered_ = box;
+            if (qobject_cast<QFileDialog*>(box->parentWidget())) {  // the dialog's own overwrite question
+                for (QAbstractButton* b : box->buttons())
+                    if (box->buttonRole(b) == QMessageBox::YesRole) b->click();
+                return;
+            }
+            shownBoxes.push_back(box->windowTitle().toStdString() + " | " + box->text().toStdString());
+            if (answers.empty()) {  // unexpected: its last button ends it
+                box->buttons().back()->click();
+                return;
+            }
+            Answer a = answers.front();
+            answers.pop_front();
+            a(*box);
             return;
         }
         auto* files = qobject_cast<QFileDialog*>(modal);
@@ -90,11 +102,25 @@ public:
             QMetaObject::invokeMethod(&d, "accept", Qt::QueuedConnection);
         };
     }
+    // The key of a button's underlined letter, typed into the box.
+    static Answer press(Qt::Key key) {
+        return [key](QMessageBox& box) { QTest::keyClick(&box, key); };
+    }
+    // A click on the button of an answer.
+    static Answer click(int32_t answer) {
+        return [answer](QMessageBox& box) {
+            for (QAbstractButton* b : box.buttons())
+                if (platform::forms::answerOfButton(b) == answer) QTest::mouseClick(b, Qt::LeftButton);
+        };
+    }
     std::deque<Action> actions;
     std::vector<std::string> proposals;
+    std::deque<Answer> answers;
+    std::vector<std::string> shownBoxes;
 
 private:
     QTimer timer_;
+    QPointer<QMessageBox> answered_;
 };
 
 class Kv3DocumentsTest : public Kv3StartupTest {
@@ -181,6 +207,84 @@ TEST_F(Kv3DocumentsTest, SaveAsAsksBeforeAReadOnlyFileAndShowsTheSameProposalAga
     EXPECT_FALSE(canceled);
     EXPECT_EQ(gsPathDefaultData, files.string() + "/");
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+// Every way of saving onto a read-only project file asks first, in the program's real box: No
+// writes nothing and shows the save dialog again; Yes replaces the file.
+TEST_F(Kv3DocumentsTest, EveryWayOfSavingOntoAReadOnlyFileAsksFirst) {
+    ovutillib::setMessageBoxHook([](const std::string& p, int32_t f, const std::string& t) {
+        return platform::forms::messageBox(p, f, t);
+    });
+    const fs::path kept = savedProject("Kept.kv3");
+    closeProject();
+    const std::string original = ovtest::readFile(kept);
+    const std::string readOnlyQuestion =
+        "Kestravo II: Overwrite file? | This file is marked as read-only.\r\nDo you wish to overwrite it?";
+    const std::string saveQuestion = "Kestravo II : Save Changes?";
+    enum class Way { Save, SaveAs, Close };
+    struct Case {
+        const char* name;
+        Way way;
+    };
+    const Case cases[] = {{"Save", Way::Save}, {"Save As", Way::SaveAs}, {"save on close", Way::Close}};
+    // Saves one way; a close through the given routine, whose outcome is returned (else true).
+    const auto save = [this](Way way, const std::function<bool()>& close) {
+        if (way == Way::Close) return close();
+        window->MenuAction(way == Way::Save ? "Save" : "SaveAs");
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+        ovtest::writeFile(kept, original);
+        fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const ovtest::FileState before = ovtest::fileState(kept);
+        open({kept.string()});
+        ASSERT_NE(window->mo_Project, nullptr);
+        ASSERT_EQ(window->mo_Project->sFile(), kept.string());
+        window->mo_Project->clsProjectInfo()->SetPropValue(kv3dom::sProjectName, Variant(std::string("Changed")));
+        window->mo_Project->setBChanged(true);
+
+        // No: nothing written, and the save dialog again (cancelled here).
+        SaveDialogs dialogs;
+        if (c.way == Way::SaveAs) dialogs.actions.push_back(SaveDialogs::choose(kept.string()));
+        if (c.way == Way::Close) dialogs.answers.push_back(SaveDialogs::press(Qt::Key_Y));  // save changes: Yes
+        dialogs.answers.push_back(SaveDialogs::press(Qt::Key_N));
+        // The close box: the window stays.
+        EXPECT_EQ(save(c.way, [this] { return window->close(); }), c.way != Way::Close);
+        ASSERT_FALSE(dialogs.shownBoxes.empty());
+        EXPECT_EQ(dialogs.shownBoxes.back(), readOnlyQuestion);
+        if (c.way == Way::Close) {
+            EXPECT_EQ(dialogs.shownBoxes.front().rfind(saveQuestion, 0), 0u);
+        }
+        EXPECT_EQ(dialogs.shownBoxes.size(), c.way == Way::Close ? 2u : 1u);
+        ASSERT_EQ(dialogs.proposals.size(), c.way == Way::SaveAs ? 2u : 1u);
+        EXPECT_EQ(dialogs.proposals.back(), dialogs.proposals.front());
+        EXPECT_NE(dialogs.proposals.back().find("Kept"), std::string::npos) << dialogs.proposals.back();
+        EXPECT_TRUE(dialogs.actions.empty());
+        EXPECT_EQ(ovtest::fileState(kept), before);
+        EXPECT_TRUE(window->mo_Project->bChanged());
+        EXPECT_TRUE(window->isVisible());
+
+        // Yes, clicked: the file is replaced by the project.
+        dialogs.shownBoxes.clear();
+        if (c.way == Way::SaveAs) dialogs.actions.push_back(SaveDialogs::choose(kept.string()));
+        if (c.way == Way::Close) dialogs.answers.push_back(SaveDialogs::click(platform::forms::msgbox::Yes));
+        dialogs.answers.push_back(SaveDialogs::click(platform::forms::msgbox::Yes));
+        EXPECT_TRUE(save(c.way, [this] { return window->ConfirmClose(); }));
+        ASSERT_FALSE(dialogs.shownBoxes.empty());
+        EXPECT_EQ(dialogs.shownBoxes.back(), readOnlyQuestion);
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_FALSE(window->mo_Project->bChanged());
+        const std::string saved = ovtest::readFile(kept);
+        EXPECT_NE(saved, original);
+        closeProject();
+        open({kept.string()});
+        ASSERT_NE(window->mo_Project, nullptr);
+        EXPECT_EQ(window->mo_Project->clsProjectInfo()->GetPropValue(kv3dom::sProjectName).toString(), "Changed");
+        closeProject();
+    }
+    fs::permissions(kept, fs::perms::owner_all);
 }
 
 TEST_F(Kv3DocumentsTest, SavingTellsTheOutcomeAndRemembersTheFile) {

@@ -1,7 +1,10 @@
 // The command dispatcher and the project files: the command line, the save prompt, open, drops,
 // Save and Save As, the edit and print commands.
 #include <QAction>
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -228,6 +231,88 @@ TEST_F(CommandsTest, AReadOnlyTargetAsksAgainAfterNo) {
     driver->answers = {msgbox::Yes};
     EXPECT_EQ(window().GetSaveAsFileName(), target);
     ::chmod(target.c_str(), 0644);
+}
+
+// Every way of saving onto a read-only project file asks first, in the program's real box, and
+// is answered with real key presses and clicks: No writes nothing and shows the save dialog
+// again; Yes replaces the file.
+TEST_F(CommandsTest, EveryWayOfSavingOntoAReadOnlyFileAsksFirst) {
+    const std::string kept = projectFile("kept.vto");
+    const std::string original = ovtest::readFile(kept);
+    start();
+    frm_Main& w = window();
+    const auto press = [](Qt::Key key) { return [key](QMessageBox& box) { QTest::keyClick(&box, key); }; };
+    const auto clickYes = [](QMessageBox& box) {
+        for (QAbstractButton* b : box.buttons())
+            if (platform::forms::answerOfButton(b) == msgbox::Yes) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    const auto choose = [kept](QFileDialog& d) {
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+        d.selectFile(QString::fromStdString(kept));
+        static_cast<QDialog&>(d).accept();
+    };
+    enum class Way { Save, SaveAs, Close };
+    const std::pair<const char*, Way> cases[] = {{"Save", Way::Save}, {"Save As", Way::SaveAs}, {"close", Way::Close}};
+    const auto run = [&w](Way way) {
+        switch (way) {
+        case Way::Save: w.DoCommand("Save"); break;
+        case Way::SaveAs: w.DoCommand("SaveAs"); break;
+        case Way::Close: w.DoCommand("CloseProject"); break;
+        }
+    };
+    for (const auto& [name, way] : cases) {
+        SCOPED_TRACE(name);
+        ::chmod(kept.c_str(), 0644);
+        ovtest::writeFile(kept, original);
+        ::chmod(kept.c_str(), 0444);
+        const ovtest::FileState before = ovtest::fileState(kept);
+        w.OpenProjectFile(kept, 1, {});
+        ASSERT_TRUE(w.mo_Project);
+        ASSERT_EQ(w.mo_Project->sFile(), kept);
+        w.mo_Project->SetbChanged(true);
+        driver->boxes.clear();
+        driver->proposedNames.clear();
+        driver->fileDialogs = 0;
+
+        // No: nothing written, and the save dialog again (cancelled here).
+        if (way == Way::SaveAs) driver->fileActions = {choose};
+        if (way == Way::Close) driver->boxActions.push_back(press(Qt::Key_Y));  // save changes: Yes
+        driver->boxActions.push_back(press(Qt::Key_N));
+        run(way);
+        ASSERT_FALSE(driver->boxes.empty());
+        EXPECT_EQ(driver->boxes.back().title, "Vanto 1: Overwrite file?");
+        EXPECT_EQ(driver->boxes.back().text, "This file is marked as read-only.\r\nDo you wish to overwrite it?");
+        EXPECT_EQ(driver->boxes.size(), way == Way::Close ? 2u : 1u);
+        if (way == Way::Close) {
+            EXPECT_EQ(driver->boxes.front().title, "Vanto 1 : Save Changes?");
+        }
+        EXPECT_EQ(driver->fileDialogs, way == Way::SaveAs ? 2 : 1);
+        EXPECT_EQ(driver->proposedNames.back(), "kept.vto");
+        EXPECT_TRUE(driver->boxActions.empty());
+        EXPECT_EQ(ovtest::fileState(kept), before);
+        ASSERT_TRUE(w.mo_Project);
+        EXPECT_TRUE(w.mo_Project->bChanged());
+
+        // Yes, clicked: the file is replaced.
+        driver->boxes.clear();
+        if (way == Way::SaveAs) driver->fileActions = {choose};
+        if (way == Way::Close) driver->boxActions.push_back(clickYes);
+        driver->boxActions.push_back(clickYes);
+        run(way);
+        ASSERT_FALSE(driver->boxes.empty());
+        EXPECT_EQ(driver->boxes.back().title, "Vanto 1: Overwrite file?");
+        EXPECT_TRUE(driver->boxActions.empty());
+        EXPECT_NE(ovtest::fileState(kept).inode, before.inode);
+        if (way == Way::Close) {
+            EXPECT_FALSE(w.mo_Project);
+        } else {
+            EXPECT_FALSE(w.mo_Project->bChanged());
+        }
+        w.OpenProjectFile(kept, 1, {});  // the replaced file opens
+        ASSERT_TRUE(w.mo_Project);
+        EXPECT_EQ(w.mo_Project->sFile(), kept);
+    }
+    ::chmod(kept.c_str(), 0644);
 }
 
 TEST_F(CommandsTest, HintsTogglesEntryButtonAndOption) {

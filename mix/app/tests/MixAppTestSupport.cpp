@@ -49,8 +49,16 @@ void ModalDriver::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (box == answered_) return;
         boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
         if (onBox) onBox();
+        if (!boxActions.empty()) {
+            answered_ = box;
+            auto action = boxActions.front();
+            boxActions.pop_front();
+            action(*box);
+            return;
+        }
         std::vector<int32_t> wanted;
         if (!answers.empty()) {
             wanted.push_back(answers.front());

@@ -6,7 +6,9 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <deque>
@@ -40,6 +42,9 @@ public:
     ModalDriver();
     std::vector<Box> boxes;
     std::deque<int32_t> answers;
+    // Answers given as a user gives them (a key typed into the box, a click on a button); used
+    // before the queued answers.
+    std::deque<std::function<void(QMessageBox&)>> boxActions;
     std::deque<std::function<void(QFileDialog&)>> fileActions;
     std::deque<std::function<void(QDialog&)>> dialogActions;
     int fileDialogs = 0;
@@ -50,6 +55,7 @@ public:
 private:
     void poll();
     QTimer timer_;
+    QPointer<QMessageBox> answered_;  // a box whose answer is on its way
 };
 
 class MixAppTest : public ::testing::Test {

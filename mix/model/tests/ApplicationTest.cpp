@@ -1,6 +1,11 @@
 // The application object: start-up folders and data, the merge of the user's log file, the
 // string table, new projects and the cleaning of the local folder.
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +13,9 @@
 #include "mix/model/clsDefinitions.h"
 #include "mix/model/tests/AppTestSupport.h"
 #include "mix/model/tools/InstalledTables.h"
+#include "platform/system/StagingFolder.h"
+#include "shared/utility/CompressedContainer.h"
+#include "shared/utility/clsOVzlib.h"
 #include "platform/xml/Document.h"
 
 namespace ovvantodom {
@@ -102,6 +110,50 @@ TEST(MixApplication, AFailedSaveOfTheMergedLogLeavesTheUsersFileWhole) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
     EXPECT_FALSE(merged);
     EXPECT_EQ(ovtest::readFile(user), users);
+}
+
+// Saves of a project killed at any point, a few dozen times, and one start afterwards: no staging
+// copy of the project and no temporary file of its saves remains, and the file is whole. Each
+// round saves a file of its own name, so that no later save of the name clears what an earlier
+// one left.
+TEST(MixApplication, AStartRemovesWhatKilledSavesLeft) {
+    ProgramFolder folder;
+    const auto app = folder.application();
+    ASSERT_TRUE(app->CreateNewProject(true));
+    const auto project = app->CurrentProject();
+    constexpr int kRounds = 40;
+    const auto fileOf = [&](int round) { return (folder.folder / ("Often" + std::to_string(round) + ".vto")).string(); };
+    for (int round = 0; round < kRounds; ++round) ASSERT_TRUE(project->SaveFile(fileOf(round)));
+    std::mt19937 random(2026);
+    for (int round = 0; round < kRounds; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) project->SaveFile(fileOf(round));
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(1000, 30000)(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    const auto started = folder.application();  // the next start
+    for (const auto& e : fs::directory_iterator(folder.folder))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    // No copy of a project in the local data folder, and of the staging folders only this
+    // process's own remains.
+    const std::string local = started->sLocalAppDataPath();
+    for (const auto& e : fs::recursive_directory_iterator(local)) {
+        EXPECT_EQ(e.path().filename().string().find("Often"), std::string::npos) << e.path();
+        if (e.is_directory()) {
+            EXPECT_EQ(e.path().string() + "/", platform::system::stagingFolder(local)) << e.path();
+        }
+    }
+    // Every file unpacks whole; one opens as the project.
+    ovutillib::clsOVzlib zlib;
+    for (int round = 0; round < kRounds; ++round)
+        EXPECT_EQ(ovutillib::readContainer(fileOf(round), zlib).status, ovutillib::ContainerStatus::Ok) << round;
+    started->CreateNewProject(false);  // an empty project (False: no template read)
+    ASSERT_TRUE(started->CurrentProject()->OpenFile(fileOf(kRounds - 1), true));
+    EXPECT_EQ(started->CurrentProject()->GetPropValue(1, 1), "3.15");
 }
 
 TEST(MixApplication, StringTablePositionsOutsideTheTableAreLogged) {

@@ -39,8 +39,13 @@ std::vector<LoggedEvent> TestApplication::events() const { return eventsOf(*log)
 
 std::vector<std::string> TestApplication::localFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "local"))
-        names.push_back(entry.path().filename().string());
+    const std::filesystem::path local = folder / "local";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(local)) {
+        // A staging folder's own lock and notes are not files of the program's.
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() || name == ".lock" || name == ".replacing") continue;
+        names.push_back(entry.path().lexically_relative(local).string());
+    }
     return names;
 }
 

@@ -34,7 +34,7 @@ public:
     std::shared_ptr<clsOptions> Options() const override { return options; }
 
     std::vector<LoggedEvent> events() const;
-    // Files in the local data folder.
+    // Files in the local data folder and its staging folders (relative paths).
     std::vector<std::string> localFiles() const;
 
     std::filesystem::path folder;

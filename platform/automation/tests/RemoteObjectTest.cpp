@@ -13,7 +13,9 @@
 
 #include <cstring>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <filesystem>
 #include <thread>
 
@@ -205,7 +207,7 @@ public:
 }  // namespace
 
 // A client that sends calls and never reads their answers cannot stall the server: the others
-// are served at once, and the stalled one is disconnected after five seconds.
+// are served at once, all the time it is stalled and when it is dropped, after five seconds.
 TEST_F(RemoteObjectTest, AClientThatDoesNotReadStallsNobody) {
     RawClient stalled;
     ASSERT_TRUE(stalled.connected);
@@ -221,16 +223,31 @@ TEST_F(RemoteObjectTest, AClientThatDoesNotReadStallsNobody) {
     ASSERT_TRUE(stalled.send(calls));  // the server reads it all, whatever the client does
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    const auto started = std::chrono::steady_clock::now();
-    auto other = connect();
-    EXPECT_DOUBLE_EQ(other->invoke(7, CallKind::Method, {Variant(int32_t{2})}).toDouble(), 4.0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
-
-    EXPECT_TRUE(stalled.closedWithin(std::chrono::seconds(10)));
-    const auto dropped = std::chrono::steady_clock::now() - begun;
-    EXPECT_GE(dropped, std::chrono::milliseconds(4900));
-    EXPECT_LT(dropped, std::chrono::seconds(9));
-    EXPECT_DOUBLE_EQ(other->invoke(7, CallKind::Method, {Variant(int32_t{3})}).toDouble(), 6.0);
+    // Other clients create their objects and call them every 100 ms until the stalled one is
+    // dropped, and once after.
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::duration> creates;
+    std::optional<Clock::duration> dropped;
+    while (Clock::now() - begun < std::chrono::seconds(10)) {
+        const bool closed = stalled.closedWithin(std::chrono::milliseconds(0));
+        if (closed && !dropped) dropped = Clock::now() - begun;
+        const auto started = Clock::now();
+        auto other = connect();
+        creates.push_back(Clock::now() - started);
+        EXPECT_DOUBLE_EQ(other->invoke(7, CallKind::Method, {Variant(int32_t{2})}).toDouble(), 4.0);
+        if (closed) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(dropped) << "never dropped";
+    EXPECT_GE(*dropped, std::chrono::milliseconds(4900));
+    EXPECT_LT(*dropped, std::chrono::seconds(9));
+    ASSERT_GE(creates.size(), 20u);
+    // The usual Create takes well under 0.1 s; the slowest, on a loaded machine with the
+    // sanitizers, stays within a few times that.
+    std::vector<Clock::duration> sorted = creates;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_LT(sorted[sorted.size() / 2], std::chrono::milliseconds(100));
+    EXPECT_LT(sorted.back(), std::chrono::milliseconds(500));
 }
 
 // The largest frame, full of empty values, is refused without taking memory out of proportion

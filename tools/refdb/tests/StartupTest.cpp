@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -215,4 +217,62 @@ TEST_F(StartupTest, ClosingDeletesTheDetailsPage) {
     viewer.close();
     EXPECT_FALSE(fs::exists(page));
     EXPECT_FALSE(viewer.DatabaseRoot());
+}
+
+// Eight viewer programs started at once by one user all open the database (each start copies it
+// into the data folder and loads it). A plugin of the tests tells the window each program showed
+// first: the main window, titled by the database, or the box of a database that did not open;
+// as a check of the check, a ninth start whose temporary folder cannot be used shows that box.
+TEST_F(StartupTest, EightProgramsStartedAtOnceAllOpenTheDatabase) {
+    const char* build = std::getenv("OV_BUILD_DIR");
+    ASSERT_TRUE(build);
+    // The program in a folder of the test's own (it takes its folder for the program folder),
+    // with a database large enough that the loads overlap.
+    const fs::path program = fs::path(programFolder_) / "ovrefdb";
+    std::error_code linked;
+    fs::create_hard_link(fs::path(build) / "bin" / "ovrefdb", program, linked);
+    if (linked) fs::copy_file(fs::path(build) / "bin" / "ovrefdb", program);
+    std::string records;
+    for (int i = 0; i < 20000; ++i)
+        records += "<Record><ID>" + std::to_string(1000 + i) + "</ID><Title>Further sample study " +
+                   std::to_string(i) +
+                   "</Title><Authors><item>1</item></Authors><SuperCategories><item>1</item></SuperCategories>"
+                   "<Publisher>Sample Transportation Institute</Publisher><PubTypeID>1</PubTypeID></Record>";
+    std::string xml = sampleXml();
+    xml.insert(xml.find("<tbl_References>") + 16, records);
+    install(xml);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_PLUGIN_PATH", QString::fromStdString(std::string(build) + "/testplugins"));
+    environment.insert("QT_QPA_GENERIC_PLUGINS", "ovwindowprobe");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // The program finds the classes it creates by their names in the build's machine hive.
+    environment.insert("OV_MACHINE_REGISTRY_DIR", QString::fromStdString(std::string(build) + "/registry/machine"));
+    const fs::path notAFolder = dir_ / "tmp-file";
+    std::ofstream(notAFolder) << "x";
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (int i = 0; i < 9; ++i) {
+        auto started = std::make_unique<QProcess>();
+        QProcessEnvironment e = environment;
+        if (i == 8) e.insert("TMPDIR", QString::fromStdString(notAFolder.string()));
+        started->setProcessEnvironment(e);
+        started->setProcessChannelMode(QProcess::SeparateChannels);
+        started->start(QString::fromStdString(program.string()), {});
+        programs.push_back(std::move(started));
+    }
+    std::vector<std::string> shown;
+    for (auto& started : programs) {
+        ASSERT_TRUE(started->waitForFinished(180000)) << "still running";
+        shown.push_back(started->readAllStandardOutput().trimmed().toStdString());
+    }
+    const std::string opened = "window Reference Database - Sample Reference Library (sample data)";
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(shown[i], opened) << i << ": " << programs[i]->readAllStandardError().toStdString();
+        EXPECT_EQ(programs[i]->exitStatus(), QProcess::NormalExit) << i;
+    }
+    EXPECT_EQ(shown[8], "modal Reference Database");
+    EXPECT_TRUE(fs::exists(dataFolder() / "ovrefdb.xml"));
+    // No staging copy is left in the temporary folder.
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(dir_ / "tmp")) left.push_back(e.path().filename().string());
+    for (const std::string& name : left) EXPECT_EQ(name.find("ovrefdb.xml1"), std::string::npos) << name;
 }
