@@ -15,6 +15,7 @@
 #include "app/frame/services/mod_Main.h"
 #include "app/frame/services/mod_Utililty.h"
 #include "platform/forms/MessageBox.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/system/SystemPath.h"
 #include "platform/system/YieldHook.h"
 #include "model/core/Application.h"
@@ -276,9 +277,12 @@ void Main(const StartupSettings& settings) {
         gMDI->Form_Load();
         InitAppDesk();
         gOptions->GetRegFormPosition(*gMDI, "MDI");
+        platform::forms::fitWindowToScreen(*gMDI);
         gMDI->EnableControls();
         gMDI->LayoutMainWindow();
         gMDI->show();
+        platform::system::yieldEvents();
+        platform::forms::fitWindowToScreen(*gMDI);  // again with the frame the window manager gave it
         ModifyWindowStyle(gMDI->tvValidationHandle(), 0x0080, true);
         gPopUpForm = std::make_unique<frm_PopUp>(gMDI.get());
         gPopUpForm->Form_Load();

@@ -435,7 +435,15 @@ int FlexGrid::defaultRowHeight() const {
 
 void FlexGrid::fitRowToText(int32_t row) {
     checkRowIndex(row);
-    if (rowHeightPx(row) == 0) return;
+    RowInfo& info = rowInfo_[static_cast<std::size_t>(row)];
+    const int32_t entered = info.height;
+    // Measured from the height the row was given, not from one an earlier fit grew it to.
+    const int32_t given = info.heightBeforeFit != kNotFitted ? info.heightBeforeFit : entered;
+    info.height = given;
+    if (rowHeightPx(row) == 0) {
+        info.height = entered;
+        return;
+    }
     const int lw = lineWidthPx();
     const int wrap = WordWrap() ? Qt::TextWordWrap : 0;
     // A width of pixels as cell twips that draw at least that many pixels.
@@ -465,7 +473,11 @@ void FlexGrid::fitRowToText(int32_t row) {
         const int picture = cl.picture ? cl.picture->image().height() : 0;
         neededHeight = std::max({neededHeight, textBox(drawn.width()).height() + 2 + lw, picture + lw});
     }
-    if (rowHeightPx(row) < neededHeight) SetRowHeight(row, twipsFor(neededHeight));
+    const bool grows = rowHeightPx(row) < neededHeight;
+    const int32_t wanted = grows ? twipsFor(neededHeight) : given;
+    info.height = entered;
+    if (wanted != entered) SetRowHeight(row, wanted);
+    info.heightBeforeFit = grows ? given : kNotFitted;
 }
 
 int32_t FlexGrid::ColWidth(int32_t index) const {
@@ -493,10 +505,11 @@ int32_t FlexGrid::RowHeight(int32_t index) const {
 
 void FlexGrid::SetRowHeight(int32_t index, int32_t height) {
     if (index == -1) {
-        for (auto& r : rowInfo_) r.height = height < 0 ? -1 : height;
+        for (auto& r : rowInfo_) r = {height < 0 ? -1 : height, kNotFitted, r.data, r.merge};
     } else {
         checkRowIndex(index);
-        rowInfo_[static_cast<std::size_t>(index)].height = height < 0 ? -1 : height;
+        RowInfo& r = rowInfo_[static_cast<std::size_t>(index)];
+        r = {height < 0 ? -1 : height, kNotFitted, r.data, r.merge};
     }
     clampCurrent();
     changed();

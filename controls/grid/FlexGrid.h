@@ -329,8 +329,10 @@ public:
     QRect textRectOf(const Cell& cell, const QRect& inner) const;
     // Grows the row and the columns of its cells until every cell's text shows whole: each
     // column at least as wide as the widest word of its cell (with WordWrap; else the whole
-    // text), the row as high as its most wrapped text. Never shrinks; hidden rows and columns
-    // stay hidden. For headings whose designed sizes do not hold their captions in this font.
+    // text), the row as high as its most wrapped text. Columns never shrink; a row it grew goes
+    // back towards the height it was given (never below) once its texts need less, as when a
+    // column widened after it; hidden rows and columns stay hidden. For headings whose designed
+    // sizes do not hold their captions in this font.
     void fitRowToText(int32_t row);
 
 private:
@@ -341,8 +343,10 @@ private:
         int32_t data = 0;
         bool merge = false;
     };
+    static constexpr int32_t kNotFitted = -2;
     struct RowInfo {
         int32_t height = -1;  // -1: as high as the font needs
+        int32_t heightBeforeFit = kNotFitted;  // the height given before fitRowToText grew the row
         int32_t data = 0;
         bool merge = false;
     };

@@ -18,6 +18,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/automation/ObjectFactory.h"
 #include "platform/forms/MessageBox.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/forms/Twips.h"
 #include "platform/system/YieldHook.h"
 #include "shared/utility/clsOVFileDialog.h"
@@ -98,7 +99,7 @@ void startUp(const std::string& commandLine) {
     go_frmMain = new frm_Main;
     go_frmMain->Load();
     go_Application->Options()->GetRegFormPosition(*go_frmMain, "Main");
-    FitWindowToScreen(*go_frmMain);
+    platform::forms::fitWindowToScreen(*go_frmMain);
     yieldEvents();
 
     const int32_t previewStatus = go_frmMain->Browser().QueryStatusWB(olecmd::OLECMDID_PRINTPREVIEW);
@@ -109,7 +110,7 @@ void startUp(const std::string& commandLine) {
     go_frmMain->ArrangeControls();
     go_frmMain->show();
     yieldEvents();
-    FitWindowToScreen(*go_frmMain);
+    platform::forms::fitWindowToScreen(*go_frmMain);
     go_frmMain->setEnabled(false);
 
     go_frmPopUp = new frm_PopUp;

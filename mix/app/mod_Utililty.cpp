@@ -4,12 +4,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 
-#include <algorithm>
 
 #include "mix/app/frm_Main.h"
 #include "mix/app/frm_PopUp.h"
@@ -85,29 +82,6 @@ void ShowPopUp(const std::string& sCaption, float xWidth, float xHeight) {
 void HidePopUp() {
     if (go_frmMain) go_frmMain->setEnabled(true);
     if (go_frmPopUp) go_frmPopUp->hide();
-}
-
-}  // namespace ovvanto1
-
-namespace ovvanto1 {
-
-void FitWindowToScreen(QWidget& oForm) {
-    if (oForm.isMaximized() || oForm.isFullScreen()) return;
-    const QScreen* screen = oForm.screen() ? oForm.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect free = screen->availableGeometry();
-    // The frame's share (title bar and borders) is known once the window manager framed it.
-    const QSize frame = oForm.frameGeometry().size() - oForm.geometry().size();
-    const QSize room(std::max(1, free.width() - frame.width()), std::max(1, free.height() - frame.height()));
-    if (oForm.width() > room.width() || oForm.height() > room.height())
-        oForm.resize(std::min(oForm.width(), room.width()), std::min(oForm.height(), room.height()));
-    const QRect outer = oForm.frameGeometry();
-    QPoint at = outer.topLeft();
-    if (outer.right() > free.right()) at.setX(free.right() - outer.width() + 1);
-    if (outer.bottom() > free.bottom()) at.setY(free.bottom() - outer.height() + 1);
-    at.setX(std::max(at.x(), free.left()));
-    at.setY(std::max(at.y(), free.top()));
-    if (at != outer.topLeft()) oForm.move(at);
 }
 
 }  // namespace ovvanto1

@@ -27,8 +27,6 @@ void SetClassCursor(int32_t hWnd, int32_t iCursor);
 // window, which is disabled; HidePopUp enables the main window and hides the pop-up.
 void ShowPopUp(const std::string& sCaption, float xWidth, float xHeight);
 void HidePopUp();
-// Shrinks and moves a window, frame included, into the free area of its screen.
-void FitWindowToScreen(QWidget& oForm);
 
 inline constexpr int32_t IDC_ARROW = 32512;
 inline constexpr int32_t IDC_WAIT = 32514;

@@ -6,6 +6,7 @@
 
 #include "platform/automation/ComError.h"
 #include "platform/automation/Rounding.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/system/SystemPath.h"
@@ -99,6 +100,7 @@ void clsAppManager::ShowForm() {
     const int32_t left = IntegerDivide(platform::forms::pixelsToTwips(area.width()) - kFormWidthTwips, 2 * perPixel);
     const int32_t top = IntegerDivide(platform::forms::pixelsToTwips(area.height()) - kFormHeightTwips, 2 * perPixel);
     library->ShowWindowAndMove(handle, top, left);
+    platform::forms::fitWindowToScreen(window);  // a screen smaller than the window
 }
 
 void clsAppManager::clsEventLog(std::shared_ptr<EventLogPort> log) {

@@ -27,6 +27,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/MousePointer.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/forms/Twips.h"
 #include "platform/http/ServerXmlHttp.h"
 #include "platform/registry/Registry.h"
@@ -149,6 +150,7 @@ frm_Main::frm_Main(std::string programFolder, QWidget* parent)
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
     }
+    platform::forms::fitWindowToScreen(*this);  // a screen smaller than the window
 }
 
 frm_Main::~frm_Main() = default;

@@ -4,11 +4,14 @@
 #include "app/frame/tests/StartupFixture.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "app/frame/services/clsKV3Options.h"
 #include "model/core/Application.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "shared/eventlog/colEvents.h"
+#include "platform/forms/Twips.h"
 #include "shared/utility/clsOVFileLibrary.h"
 
 namespace kestravo3::testing {
@@ -95,6 +98,31 @@ TEST_F(Kv3StartupTest, TheStoredPositionIsSetBeforeTheFirstShow) {
     // CreateNewProject off: the hint and no dialog.
     EXPECT_EQ(gHelperForm->iContents(), 0);
     EXPECT_TRUE(window->actions.empty());
+}
+
+// A stored place that fits the whole screen but not its free area (the desktop's panels take the
+// rest, or the place was stored on a larger screen): the shown window, frame included, is shrunk
+// and moved into the free area.
+TEST_F(Kv3StartupTest, TheFirstWindowFitsTheScreensFreeArea) {
+    storeOption("Options", "EnvDataPath", envDataFolder());
+    storeOption("Options", "CreateNewProject", "False");
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto twips = [](int pixels) { return std::to_string(platform::forms::pixelsToTwips(pixels)); };
+    clsKV3Options::setScreenSize([&] {
+        return QSize(platform::forms::pixelsToTwips(free.width() + 400),
+                     platform::forms::pixelsToTwips(free.height() + 300));
+    });
+    storeOption("WindowPos\\MDI", "Left", twips(200));
+    storeOption("WindowPos\\MDI", "Top", twips(150));
+    storeOption("WindowPos\\MDI", "Width", twips(free.width() + 100));
+    storeOption("WindowPos\\MDI", "Height", twips(free.height() + 50));
+    storeOption("WindowPos\\MDI", "WindowState", "0");
+    RecordingMDI* window = start(programFolder());
+    clsKV3Options::setScreenSize({});
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(free.contains(window->frameGeometry()));
+    EXPECT_GE(window->frameGeometry().width(), free.width() - 1);
+    EXPECT_GE(window->frameGeometry().height(), free.height() - 1);
 }
 
 TEST_F(Kv3StartupTest, TheCommandLineOpensItsFilesInsteadOfTheHint) {

@@ -482,10 +482,14 @@ void ChildForm::fitGrids() {
         if (!g.Redraw()) continue;
         const int wanted = columnsPx() + 2 * g.framePx() + bar;
         if (!fitted || wanted <= view->width()) continue;
-        // The surface around the inner grid grows by what the inner grid lacks.
+        // A grid its form stretched past the width given here (to the form's edge, by code) keeps
+        // that width: grown, its right part and its vertical scroll bar would leave the form, so
+        // its columns scroll inside it.
         QWidget& surface = *p.widget;
-        const int surfaceWanted = surface.width() + wanted - view->width();
         const int designedPx = forms::twipsToPixels(scaled(p.design.width));
+        if (surface.width() > forms::twipsToPixels(scaled(p.design.width + p.grownWidth)) + 1) continue;
+        // The surface around the inner grid grows by what the inner grid lacks.
+        const int surfaceWanted = surface.width() + wanted - view->width();
         p.grownWidth = std::max(
             p.grownWidth, static_cast<int>(std::ceil(forms::pixelsToTwips(surfaceWanted - designedPx) / scale_)));
         const int width = forms::twipsToPixels(scaled(p.design.width + p.grownWidth));
@@ -598,6 +602,8 @@ void ChildForm::changeEvent(QEvent* event) {
     scale_ = s;
     applyScale();
     handle("Form_FontScaled", [this] { Form_FontScaled(); });
+    // The designed places are back: what the form stretches to its size by code follows again.
+    if (!gbScrolling) handle("Form_Resize", [this] { Form_Resize(); });
 }
 
 void ChildForm::resizeEvent(QResizeEvent* event) {

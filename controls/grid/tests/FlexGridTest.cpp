@@ -209,6 +209,32 @@ TEST_F(FlexGridTest, FittingAHeadingRowGrowsItsColumnsToTheWidestWordAndTheRowTo
             EXPECT_EQ(g.RowHeight(0), k.height);
         }
     }
+    // A row grown for a text wrapped in a narrow column goes back to its given height once the
+    // column is widened, and a height set by code is the new one to go back to.
+    {
+        FlexGrid g(&form);
+        g.SetRows(3);
+        g.SetCols(2);
+        g.SetWordWrap(true);
+        g.SetRowHeight(1, 300);
+        g.SetColWidth(1, 400);
+        g.SetTextMatrix(1, 1, "10 AM and more words");
+        g.fitRowToText(1);
+        EXPECT_GT(g.RowHeight(1), 300);
+        g.SetColWidth(1, 4000);
+        g.fitRowToText(1);
+        EXPECT_EQ(g.RowHeight(1), 300);
+        g.SetColWidth(1, 400);
+        g.fitRowToText(1);
+        const int32_t grown = g.RowHeight(1);
+        EXPECT_GT(grown, 300);
+        g.fitRowToText(1);
+        EXPECT_EQ(g.RowHeight(1), grown);  // fitted again: as before
+        g.SetRowHeight(1, 360);
+        g.SetColWidth(1, 4000);
+        g.fitRowToText(1);
+        EXPECT_EQ(g.RowHeight(1), 360);
+    }
     // Hidden columns and rows stay hidden.
     grid->SetWordWrap(true);
     grid->SetColWidth(1, 0);

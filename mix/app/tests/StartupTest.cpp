@@ -21,6 +21,7 @@
 #include "mix/model/Project.h"
 #include "mix/model/clsOptions.h"
 #include "platform/automation/ObjectFactory.h"
+#include "platform/forms/ScreenFit.h"
 
 namespace ovvanto1::testing {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(MixStartupTest, TheFirstWindowFitsTheScreenAtAnyFontSize) {
     EXPECT_TRUE(free.contains(window().frameGeometry())) << free.width() << "x" << free.height();
     // A window larger than its screen, as a large font makes it, is shrunk and moved inside.
     window().setGeometry(free.left() + 100, free.top() + 100, free.width() + 50, free.height() + 30);
-    FitWindowToScreen(window());
+    platform::forms::fitWindowToScreen(window());
     EXPECT_TRUE(free.contains(window().frameGeometry()));
     EXPECT_LE(window().width(), free.width());
 }

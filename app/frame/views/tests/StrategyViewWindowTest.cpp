@@ -4,6 +4,8 @@
 // strategy validated, left and selected again, with its results kept.
 #include <QAction>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -13,6 +15,9 @@
 #include "app/frame/tests/StartupFixture.h"
 #include "app/frame/views/StrategyViewBase.h"
 #include "app/frame/views/ViewFactory.h"
+#include "app/views/design/frm_DevInputs.h"
+#include "controls/grid/FlexGrid.h"
+#include "controls/grid/OVIGrid.h"
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/SharedState.h"
@@ -64,6 +69,15 @@ protected:
         gCurrentView->NodeSelect(node);
         gCurrentView->ShowCurrentNode();
         QCoreApplication::processEvents();
+    }
+    void closeStrategies() {
+        window->hide();
+        window->tvContents()->clear();
+        gCurrentForm = nullptr;
+        window->mo_Strategy = nullptr;
+        gCurrentView.reset();
+        gShortTermView.reset();
+        gLongTermView.reset();
     }
     void save(const std::string& name) {
         const std::filesystem::path out = ovtest::tempRoot() / "pictures";
@@ -118,14 +132,36 @@ TEST_F(StrategyViewWindowTest, EachViewInTheMainWindowAtTwoFontSizes) {
             for (QTreeWidgetItemIterator it(window->tvContents()); *it; ++it) ++count;
             EXPECT_EQ(count, c.nodes);
             save(std::string("strategyview-") + c.name + (points ? "-14pt" : ""));
-            window->hide();
-            window->tvContents()->clear();
-            gCurrentForm = nullptr;
-            window->mo_Strategy = nullptr;
-            gCurrentView.reset();
-            gShortTermView.reset();
-            gLongTermView.reset();
+            closeStrategies();
         }
+    }
+}
+
+// The developer inputs page: its grid lists far more rows than it shows, so its vertical scroll
+// bar is drawn inside the part of the page the window shows, at the design font and at 14 pt,
+// and a click on the bar's lower end scrolls the rows.
+TEST_F(StrategyViewWindowTest, TheDeveloperInputsGridShowsItsScrollBar) {
+    for (int points : {0, 14}) {
+        SCOPED_TRACE(points);
+        platform::forms::testing::ApplicationFontPoints font(points);
+        showStrategies(3, 3, "devinputs");
+        ASSERT_EQ(shown(), "frm_DevInputs");
+        OVIGrid::FlexGrid& grid = dynamic_cast<frm_DevInputs&>(*gCurrentForm).grdInputs().flex();
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : grid.widget()->findChildren<QScrollBar*>())
+            if (b->orientation() == Qt::Vertical) bar = b;
+        ASSERT_NE(bar, nullptr);
+        save(std::string("strategyview-devinputs") + (points ? "-14pt" : ""));
+        ASSERT_TRUE(bar->isVisible());
+        const QRect shownArea = window->clientArea()->rect();
+        const QRect barArea(bar->mapTo(window->clientArea(), QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(shownArea.contains(barArea)) << barArea.x() << "," << barArea.y() << " " << barArea.width() << "x"
+                                                 << barArea.height() << " in " << shownArea.width() << "x"
+                                                 << shownArea.height();
+        const int top = grid.TopRow();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+        EXPECT_GT(grid.TopRow(), top);
+        closeStrategies();
     }
 }
 
