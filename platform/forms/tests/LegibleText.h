@@ -25,6 +25,7 @@
 
 #include "platform/forms/Frame.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -230,6 +231,14 @@ inline void checkChildren(QWidget& parent, QWidget& root, Legibility& result) {
 inline std::vector<std::string> illegibleTexts(QWidget& root, Legibility result = {}) {
     checkChildren(root, root, result);
     return std::move(result.problems);
+}
+
+// The desktop fonts of a legibility test, in points: the window's own size (0: the platform's font
+// as it comes) and 14 pt; with the fonts at another dpi than 96 (QT_FONT_DPI) the first alone.
+inline std::vector<int> legibilityFontPoints(int ownPoints = 0) {
+    const char* dpi = std::getenv("QT_FONT_DPI");
+    if (dpi && std::string(dpi) != "96") return {0};
+    return {ownPoints, 14};
 }
 
 }  // namespace platform::forms::testing
