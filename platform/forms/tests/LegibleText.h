@@ -210,7 +210,10 @@ inline void checkChildren(QWidget& parent, QWidget& root, Legibility& result) {
         if (!handled) checkOwnText(*w, result.problems);
         // Inside its container (a pixel of rounding allowed), unless the container scrolls it.
         if (!room.contains(w->geometry()) && !qobject_cast<QAbstractScrollArea*>(parent.parentWidget()))
-            result.problems.push_back(describe(*w) + " reaches past its container " + describe(parent));
+            result.problems.push_back(describe(*w) + " reaches past its container " + describe(parent) + " (" +
+                                      std::to_string(w->geometry().right() + 1) + "," +
+                                      std::to_string(w->geometry().bottom() + 1) + " beyond " +
+                                      std::to_string(room.width() - 1) + "," + std::to_string(room.height() - 1) + ")");
         if (!handled) checkChildren(*w, root, result);
     }
     // Nothing covers a control's text; a control other than a text one is covered where another
