@@ -4,12 +4,15 @@
 // on the sample stations, its strategies made once; each iteration is one whole analysis.
 // The bridge's own share is timed beside it: the same strategies through the marshaller with
 // a stand-in engine that takes the records and returns (model reads, fill steps, weather
-// blend, conversions, post-processing). The analyses report their ratio to their goals.
+// blend, conversions, post-processing). The analyses report their ratio to their goals; the
+// CRCP template's friction summary is one more run with the debug files on: the crack model's
+// count of stress solutions and of those capped at the friction iteration limit.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "bench/GoalRatio.h"
 #include "bridge/endtoend/ProjectSession.h"
@@ -53,6 +56,9 @@ Analyses* analyses() {
             // The long-term analysis reads the early-age results of both strategies.
             made->session->runAnalysis(*made->project, *plain);
             made->session->runAnalysis(*made->project, *other);
+            // Saved in its folder, where the CRCP run's debug files go.
+            if (!made->project->SaveFile((made->folder / "Benchmark Project.kv3").string(), true))
+                made->project.reset();
         } catch (...) {
             made->project.reset();
         }
@@ -80,6 +86,26 @@ void runAnalysis(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> A
 // Goals: early-age JPCP 0.1 s, early-life CRCP 0.5 s, long-term JPCP of 20 years 0.25 s.
 void BM_ProjectEarlyAgeJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::earlyAge, 0.1); }
 void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::crcp, 0.5); }
+// One CRCP run with the debug files on (not a time to compare): the crack model's count of
+// stress solutions and of those that ended at the friction iteration limit.
+void BM_ProjectEarlyLifeCRCPFrictionSummary(benchmark::State& state) {
+    Analyses* a = analyses();
+    if (!a->project) {
+        state.SkipWithError("the project could not be made from the installed template");
+        return;
+    }
+    std::optional<endtoend::FrictionSummary> summary;
+    for (auto _ : state) {
+        summary = a->session->crcpFrictionSummary(*a->project, *a->crcp);
+        a->session->clearEvents();
+    }
+    if (!summary) {
+        state.SkipWithError("the CRCP run with debug files gave no friction summary");
+        return;
+    }
+    state.counters["stress_calls"] = summary->solutions;
+    state.counters["capped_calls"] = summary->capped;
+}
 void BM_ProjectLongTermJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::longTerm, 0.25); }
 void bridgeOnly(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy) {
     Analyses* a = analyses();
@@ -111,6 +137,7 @@ BENCHMARK(BM_BridgeLongTermJPCPAnalysis)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ProjectEarlyAgeJPCPAnalysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectEarlyLifeCRCPAnalysis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectEarlyLifeCRCPFrictionSummary)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectLongTermJPCPAnalysis)->Unit(benchmark::kMillisecond);
 
 }  // namespace

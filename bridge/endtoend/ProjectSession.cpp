@@ -1,6 +1,12 @@
 #include "bridge/endtoend/ProjectSession.h"
 
+#include <cstdio>
+#include <fstream>
+
+#include "engine/earlyage/CrcpDebugSummary.h"
+#include "model/core/PropertyTableObject.h"
 #include "model/core/SharedState.h"
+#include "model/inputs/clsDevInputs.h"
 #include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsProjectEnv.h"
 #include "model/inputs/clsStrategyInfo.h"
@@ -119,6 +125,27 @@ std::shared_ptr<kv3dom::Project> ProjectSession::saveCloseAndReopen(const std::s
     require(reopened != nullptr, "Adding a project");
     require(reopened->OpenFile(file), "Opening " + file);
     return reopened;
+}
+
+std::optional<FrictionSummary> ProjectSession::crcpFrictionSummary(kv3dom::Project& project,
+                                                                  kv3dom::clsStrategy& strategy) {
+    // Debug files: the engine's files of every run and model (clsDevInputs).
+    constexpr int32_t kDebugFiles = 2;
+    if (project.sPath().empty()) return std::nullopt;
+    const auto dev = std::dynamic_pointer_cast<kv3dom::PropertyTableObject>(strategy.devInputs());
+    if (!dev) return std::nullopt;
+    const Variant kept = dev->GetPropValue(kv3dom::devInputs::DebugPrinting);
+    dev->SetPropValue(kv3dom::devInputs::DebugPrinting, Variant(kDebugFiles));
+    const int32_t status = runAnalysis(project, strategy);
+    dev->SetPropValue(kv3dom::devInputs::DebugPrinting, kept);
+    if (status != 1 && status != 5) return std::nullopt;
+    std::ifstream in(fs::path(project.sPath()) / (std::string("0") + orfkv3::crcpmc::kDebugOutStem + ".txt"));
+    std::optional<FrictionSummary> found;
+    for (std::string line; std::getline(in, line);) {
+        FrictionSummary s;
+        if (std::sscanf(line.c_str(), orfkv3::crcpmc::kFrictionSummaryFormat, &s.solutions, &s.capped) == 2) found = s;
+    }
+    return found;
 }
 
 std::vector<LoggedEvent> ProjectSession::events() const {

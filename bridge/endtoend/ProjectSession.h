@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@
 #include "model/inputs/clsStrategy.h"
 
 namespace endtoend {
+
+// The crack model's count of the stress solutions of an early-life CRCP run and of those that
+// ended at the friction iteration limit.
+struct FrictionSummary {
+    int32_t solutions = 0, capped = 0;
+};
 
 struct LoggedEvent {
     std::string source, description;
@@ -50,6 +57,13 @@ public:
     // file opened again as a new project of the application.
     std::shared_ptr<kv3dom::Project> saveCloseAndReopen(const std::shared_ptr<kv3dom::Project>& project,
                                                         const std::string& file);
+
+    // One early-life CRCP run of the strategy with the debug files on, and the friction summary
+    // the crack model writes into its debug file in the project's folder. The project must be
+    // saved in a folder the engine takes for its debug files (at most 80 characters); the
+    // strategy's debug setting is put back after the run. Nothing when the run fails or the
+    // file holds no summary.
+    std::optional<FrictionSummary> crcpFrictionSummary(kv3dom::Project& project, kv3dom::clsStrategy& strategy);
 
     std::vector<LoggedEvent> events() const;
     void clearEvents();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/calendar/Calendar.h"
+#include "engine/earlyage/CrcpDebugSummary.h"
 #include "engine/frame/context/EngineContext.h"
 #include "engine/frame/debug/ORF_FILEUTIL.h"
 #include "engine/frame/entry/HOSTWRAPPER.h"
@@ -252,8 +253,7 @@ void Run::execute() {
     STATS_ANALYSIS();
     if (ORF_ERR()) return;
     if (std::FILE* f = file(out_))
-        std::fprintf(f, "stress solutions: %d, of which %d ended at the friction iteration limit\n", s_.stress_calls,
-                     s_.friction_open);
+        std::fprintf(f, kFrictionSummaryFormat, s_.stress_calls, s_.friction_open);
     report_convergence();
     if (ORF_ERR()) return;
     // Punchout option 1: nothing is computed; the reserved results stay zero.
@@ -305,7 +305,7 @@ void Run::open_files() {
     const auto open = [&](const char* stem, int32_t& unit) {
         if (!ORF_ERR()) debug::FILE_OPEN(folder, stem, unit, 1, 1, 2);
     };
-    if (!ORF_ERR()) debug::FILE_OPEN(folder, "crcpmcout", out_, 1, 1, 2);
+    if (!ORF_ERR()) debug::FILE_OPEN(folder, kDebugOutStem, out_, 1, 1, 2);
     open("crcpmcshrnk", shrnk_);
     open("crcpmcrndm", rndm_);
     for (int32_t p = 0; p < kPeriods; ++p) {

@@ -35,6 +35,18 @@ inline constexpr int32_t kDayVars = 16;
 inline constexpr int32_t kStationValues = 7;  // strength, movements, stresses, friction
 inline constexpr int32_t kPeriods = 5;
 inline constexpr int32_t kClasses = 600;
+// The terms of the bond-zone solution at one station xi that do not depend on the segment's
+// half length: sin(pi xi / 2 xk), exp(-lambda xi), the sum S of the hyperbolic and circular
+// terms, the decay and linear terms of R, xi^2 / 2, xk - xi and (xk^2 - xi^2) / 2.
+struct station_terms {
+    double sn = 0, em = 0, S = 0, decay = 0, linear = 0, half_square = 0, to_xk = 0, squares_to_xk = 0;
+};
+// One stress profile of the segments of a station count and length: its place in the pool.
+struct segment_profile {
+    int32_t stations = 0;
+    double length = 0;
+    size_t offset = 0;
+};
 }  // namespace crcpmc
 
 struct CrcpmcState {
@@ -67,6 +79,11 @@ struct CrcpmcState {
     std::vector<double> dayvars;    // run 1: day slot x value
     // Working storage of the stress solution: the half-segment profile of one pass.
     std::vector<double> work_conc, work_steel, work_bond, work_mvcon, work_mvstl, work_fric;
+    // The terms of the bond-zone solution at the stations of the last bond length.
+    std::vector<crcpmc::station_terms> work_terms;
+    // The stress profiles of the segments of one solution, one per station count and length.
+    std::vector<double> work_profiles;
+    std::vector<crcpmc::segment_profile> work_profile_kinds;
 
     void size_tables() {
         using namespace crcpmc;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <type_traits>
 
 #include "engine/frame/context/EngineContext.h"
 #include "engine/earlyage/orf_crcpmc.h"
@@ -20,38 +21,54 @@ constexpr double kPi = std::numbers::pi;
 // The closed-form terms that depend on the bond length x_k of a scan or segment.
 struct bond_zone {
     double lambda = 0, K = 0, k1 = 0, db = 0, p = 0, h = 0, F = 0, cf = 0, es = 0, eps0 = 0, sigma_sc = 0, L2 = 0,
-           xk = 0, yk = 0, bk = 0, ch = 0, ch1 = 0, Gk = 0, Q = 0, J = 0, Tk = 0, P = 0;
+           xk = 0, yk = 0, bk = 0, ch = 0, ch1 = 0, Gk = 0, Q = 0, J = 0, Tk = 0, P = 0, ebk = 0;
 
     void setup() {
         bk = lambda * xk;
-        yk = L2 - xk;
         ch = std::cosh(bk);
         ch1 = ch - 1.0;
         Gk = bk * (std::sinh(bk) - bk * ch + (2.0 * bk / kPi) * ch1);
-        const double eb = std::exp(-bk);
+        ebk = std::exp(-bk);
+        set_half_length(L2, terms(xk));
+    }
+    // The terms of a new half length L2 (those of the bond length stay): yk, Q, J, Tk and P,
+    // the last from the terms of R at xk.
+    void set_half_length(double half, const station_terms& at_xk) {
+        L2 = half;
+        yk = L2 - xk;
         Q = k1 *
-            (sigma_sc * xk / (Gk * es) + eps0 * xk / Gk - (bk + 1.0 - 2.0 * bk / kPi) * cf * xk * eb / (K * k1 * Gk) -
+            (sigma_sc * xk / (Gk * es) + eps0 * xk / Gk - (bk + 1.0 - 2.0 * bk / kPi) * cf * xk * ebk / (K * k1 * Gk) -
              (L2 * xk + 2.0 * bk / (k1 * K * kPi) - 2.0 * L2 * xk / kPi - 1.0 / (K * k1)) * cf * xk / Gk);
-        J = 2.0 * cf * xk * (bk / (K * k1 * xk) - xk * eb / bk - L2);
-        Tk = (bk * cf / (K * k1 * xk) - cf * xk * eb / bk - (yk + xk) * cf) / K;
-        P = R(xk);
+        J = 2.0 * cf * xk * (bk / (K * k1 * xk) - xk * ebk / bk - L2);
+        Tk = (bk * cf / (K * k1 * xk) - cf * xk * ebk / bk - (yk + xk) * cf) / K;
+        P = R(xk, at_xk);
     }
-    double R(double xi) const {
-        const double S =
-            std::sinh(lambda * xi) / lambda + (2.0 * xk / kPi) * ch1 * std::sin(kPi * xi / (2.0 * xk)) - ch * xi;
-        return xi * L2 * cf / K + (std::exp(-lambda * xi) - 1.0) * cf * xk * xk / (K * bk * bk) + S * Q +
-               std::sin(kPi * xi / (2.0 * xk)) * J / (K * kPi) - cf * (yk * xi + xi * xi / 2.0) / K +
-               xi * cf * xk * std::exp(-bk) / (K * bk);
+    // The terms of R at a station that depend on the bond length and lambda only, not on the
+    // segment's half length: one set serves every segment of a solution.
+    station_terms terms(double xi) const {
+        station_terms t;
+        t.sn = std::sin(kPi * xi / (2.0 * xk));
+        t.em = std::exp(-lambda * xi);
+        t.S = std::sinh(lambda * xi) / lambda + (2.0 * xk / kPi) * ch1 * t.sn - ch * xi;
+        t.decay = (t.em - 1.0) * cf * xk * xk / (K * bk * bk);
+        t.linear = xi * cf * xk * ebk / (K * bk);
+        t.half_square = xi * xi / 2.0;
+        t.to_xk = xk - xi;
+        t.squares_to_xk = (xk * xk - xi * xi) / 2.0;
+        return t;
     }
-    double steel(double xi) const { return sigma_sc - (4.0 / db) * (P - R(xi)); }
-    double concrete(double xi) const {
-        return 4.0 * p * (P - R(xi)) / db + F * ((xk - xi) * yk + (xk * xk - xi * xi) / 2.0) / h;
+    double R(double xi, const station_terms& t) const {
+        return xi * L2 * cf / K + t.decay + t.S * Q + t.sn * J / (K * kPi) - cf * (yk * xi + t.half_square) / K +
+               t.linear;
     }
-    double bond(double xi) const {
+    double steel(double xi, const station_terms& t) const { return sigma_sc - (4.0 / db) * (P - R(xi, t)); }
+    double concrete(double xi, const station_terms& t) const {
+        return 4.0 * p * (P - R(xi, t)) / db + F * (t.to_xk * yk + t.squares_to_xk) / h;
+    }
+    double bond(double xi, const station_terms& t) const {
         const double c = std::cos(kPi * xi / (2.0 * xk));
-        return (yk + xk) * cf / K + (std::cosh(lambda * xi) - ch + c * ch1) * Q -
-               cf * xk * std::exp(-lambda * xi) / (K * bk) + c * Tk - cf * (xi + yk) / K +
-               cf * xk * std::exp(-bk) / (bk * K);
+        return (yk + xk) * cf / K + (std::cosh(lambda * xi) - ch + c * ch1) * Q - cf * xk * t.em / (K * bk) + c * Tk -
+               cf * (xi + yk) / K + cf * xk * ebk / (bk * K);
     }
 };
 
@@ -98,7 +115,8 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
 
     std::vector<double>&S = state.work_conc, &W = state.work_steel, &tau = state.work_bond, &uc = state.work_mvcon,
     &us = state.work_mvstl, &fr = state.work_fric;
-    for (auto* v : {&S, &W, &tau, &uc, &us, &fr}) v->assign(static_cast<size_t>(m) + 1, 0.0);
+    // Every station 0 to m of a profile is written before it is read.
+    for (auto* v : {&S, &uc, &fr}) v->resize(static_cast<size_t>(m) + 1);
 
     double F = 0.0, a_hat = 0.0, a_rel = 0.0, cf = 0.0, rel = 0.0;
     // The slopes known to lie below (lo, giving more) and above (hi, giving less) the solution,
@@ -111,8 +129,45 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
     double xb = state.last_bond_length, sigma_sc = state.last_steel_stress;
     double xk = 0.0;
     int32_t ndev = 0, passes = 0;
-    double Ff = 0.0;
+    double Ff = 0.0, pass_slope = 0.0, pass_sigma_m = 0.0;
     bond_zone bz{};
+    // The profile of a pass along the half segment (slope pass_slope, bond zone bz): the
+    // concrete stress and movement, which give the friction; with `all` also the steel and bond
+    // stresses and the steel movement, which only the first run's profile reports.
+    const auto spread = [&](auto all) {
+        constexpr bool kAll = decltype(all)::value;
+        const double Fp = pass_slope, sigma_m = pass_sigma_m;
+        for (int32_t j = 0; j <= std::min(ndev, m); ++j) {
+            const double x = j * dx;
+            const double w = sigma_m - Fp * x * x / (2.0 * hn);
+            S[j] = w / n + E * eps0;
+            if constexpr (kAll) {
+                W[j] = w;
+                tau[j] = -j * Fp * db * dx / (4.0 * hn);
+            }
+        }
+        for (int32_t j = std::max(ndev + 1, 0); j <= m; ++j) {
+            const double xi = xk - (m - j) * dx;
+            const station_terms t = bz.terms(xi);
+            S[j] = bz.concrete(xi, t);
+            if constexpr (kAll) {
+                W[j] = bz.steel(xi, t);
+                tau[j] = bz.bond(xi, t);
+            }
+        }
+        double sc = 0.0, ss = 0.0;
+        uc[0] = fr[0] = 0.0;
+        if constexpr (kAll) us[0] = 0.0;
+        for (int32_t j = 1; j <= m; ++j) {
+            sc += 0.5 * (S[j - 1] + S[j]);
+            const double x = j * dx;
+            uc[j] = sc * dx / E - (in.alpha_c * dT + in.eps_sh) * x;
+            if constexpr (kAll) {
+                ss += 0.5 * (W[j - 1] + W[j]);
+                us[j] = ss * dx / es - in.alpha_s * dT * x;
+            }
+        }
+    };
     for (;;) {
         Ff = F * L2 * L2 / (2.0 * p * h);
         const double A = (s0 - Ff) / q;
@@ -161,13 +216,8 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         state.last_steel_stress = sigma_sc;
 
         ndev = static_cast<int32_t>(std::trunc((L2 - xb) / dx));
-        const double sigma_m = (Ff + sigma_sc - s0) / q;
-        for (int32_t j = 0; j <= std::min(ndev, m); ++j) {
-            const double x = j * dx;
-            W[j] = sigma_m - F * x * x / (2.0 * hn);
-            S[j] = W[j] / n + E * eps0;
-            tau[j] = -j * F * db * dx / (4.0 * hn);
-        }
+        pass_slope = F;
+        pass_sigma_m = (Ff + sigma_sc - s0) / q;
         bz = bond_zone{};
         bz.lambda = lambda;
         bz.K = K;
@@ -183,21 +233,7 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         bz.L2 = L2;
         bz.xk = xk;
         bz.setup();
-        for (int32_t j = std::max(ndev + 1, 0); j <= m; ++j) {
-            const double xi = xk - (m - j) * dx;
-            W[j] = bz.steel(xi);
-            S[j] = bz.concrete(xi);
-            tau[j] = bz.bond(xi);
-        }
-        double sc = 0.0, ss = 0.0;
-        uc[0] = us[0] = fr[0] = 0.0;
-        for (int32_t j = 1; j <= m; ++j) {
-            sc += 0.5 * (S[j - 1] + S[j]);
-            ss += 0.5 * (W[j - 1] + W[j]);
-            const double x = j * dx;
-            uc[j] = sc * dx / E - (in.alpha_c * dT + in.eps_sh) * x;
-            us[j] = ss * dx / es - in.alpha_s * dT * x;
-        }
+        spread(std::false_type{});
         out.width = -2.0 * uc[m];
         // The friction stresses of the movements (fr_0 = 0) are those FRIC evaluates.
         const double ratio = FRIC(in.fmax, in.delta, in.curv, uc, dx, fr);
@@ -266,16 +302,21 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
     }
 
     // With K k1 < 0 the bond-slip solution has no real value: the run stops rather than carry it.
-    char at[64];
-    std::snprintf(at, sizeof at, "at day %g (K k1 = %g)", in.age, K * k1);
-    if (!models::require_finite(sigma_sc, "steel stress at the crack", "stress1", at) ||
-        !models::require_finite(out.width, "crack width", "stress1", at))
-        return;
+    // (The place is formatted only for the message.)
+    if (!std::isfinite(sigma_sc) || !std::isfinite(out.width)) {
+        char at[64];
+        std::snprintf(at, sizeof at, "at day %g (K k1 = %g)", in.age, K * k1);
+        if (!models::require_finite(sigma_sc, "steel stress at the crack", "stress1", at) ||
+            !models::require_finite(out.width, "crack width", "stress1", at))
+            return;
+    }
     out.sigma_sc = sigma_sc;
     out.x_k = xk;
     out.mod = E;
     out.passes = passes;
     if (in.run == 1) {
+        for (auto* v : {&W, &tau, &us}) v->resize(static_cast<size_t>(m) + 1);
+        spread(std::true_type{});
         const int32_t slip = std::clamp(ndev + 1, 0, m);
         out.pccstrmid = S[0];
         out.stlstrscrk = sigma_sc;
@@ -299,31 +340,78 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         }
     }
 
-    // The slab, segment by segment.
-    std::fill(stress.begin(), stress.end(), 0.0);
+    // The slab, segment by segment. The terms of R at the bond stations (xk - 0, xk - 1, ...)
+    // are taken once, on the first segment that has concrete stress. The stress of a segment
+    // depends only on its station count and length: segments alike share one profile, kept in
+    // `profiles`. Stations of no segment with concrete stress are zero; a station two segments
+    // share takes the later segment's value.
     const int32_t bondStations = static_cast<int32_t>(std::trunc(xk));
+    std::vector<station_terms>& table = state.work_terms;
+    table.clear();
+    std::vector<double>& profiles = state.work_profiles;
+    std::vector<segment_profile>& kinds = state.work_profile_kinds;
+    profiles.clear();
+    kinds.clear();
+    size_t done = 0;  // stations 1 to done hold their values
+    const auto zero_to = [&](size_t last) {
+        last = std::min(last, stress.size());
+        if (last > done) std::fill(stress.begin() + static_cast<std::ptrdiff_t>(done),
+                                   stress.begin() + static_cast<std::ptrdiff_t>(last), 0.0);
+        done = std::max(done, last);
+    };
     for (int32_t s = 0; s < cracks.numcrk && s + 1 < static_cast<int32_t>(cracks.crkpos.size()); ++s) {
         const int32_t a = cracks.crkpos[s], b = cracks.crkpos[s + 1];
         const double zs = cracks.z[s];
-        if (zs <= 2.0 * xk) continue;  // the whole segment is a bond zone: no concrete stress
-        const double Ls = zs / 2.0;
-        const double sigma_ms = (F * Ls * Ls / (2.0 * p * h) + sigma_sc - s0) / q;
-        bond_zone seg = bz;
-        seg.L2 = Ls;
-        seg.setup();
-        const int32_t mid = b - static_cast<int32_t>(std::trunc(Ls));
-        for (int32_t j = a; j <= b; ++j) {
-            const int32_t toCrack = std::min(j - a, b - j);
-            double value;
-            if (toCrack >= bondStations) {
-                const double d = std::abs(j - mid);
-                value = (sigma_ms - F * d * d / (2.0 * hn)) / n + E * eps0;
-            } else {
-                value = seg.concrete(xk - toCrack);
-            }
-            stress[static_cast<size_t>(j) - 1] = value;
+        if (zs <= 2.0 * xk) {  // the whole segment is a bond zone: no concrete stress
+            zero_to(static_cast<size_t>(std::max(b, 0)));
+            continue;
         }
+        const int32_t len = b - a;
+        if (a < 1 || len < 0 || static_cast<size_t>(b) > stress.size()) continue;
+        const auto same = std::find_if(kinds.begin(), kinds.end(),
+                                       [&](const segment_profile& k) { return k.stations == len && k.length == zs; });
+        size_t at = same != kinds.end() ? same->offset : profiles.size();
+        if (same == kinds.end()) {
+            kinds.push_back({len, zs, at});
+            profiles.resize(at + static_cast<size_t>(len) + 1);
+            double* value = profiles.data() + at;
+            const double Ls = zs / 2.0;
+            const double sigma_ms = (F * Ls * Ls / (2.0 * p * h) + sigma_sc - s0) / q;
+            if (table.empty()) {
+                table.reserve(static_cast<size_t>(std::max(bondStations, 1)));
+                table.push_back(bz.terms(xk));
+                for (int32_t t = 1; t < bondStations; ++t) table.push_back(bz.terms(xk - t));
+            }
+            bond_zone seg = bz;
+            seg.set_half_length(Ls, table[0]);
+            // Station o from the segment's start; the stress is symmetric about the middle
+            // station in the inner part and about the segment's centre in the bond zones, so a
+            // station whose twin came before takes its value.
+            const int32_t mid = len - static_cast<int32_t>(std::trunc(Ls));
+            const auto inner = [&](int32_t o) { return std::min(o, len - o) >= bondStations; };
+            for (int32_t o = 0; o <= len; ++o) {
+                const int32_t toCrack = std::min(o, len - o);
+                if (toCrack >= bondStations) {
+                    const int32_t twin = 2 * mid - o;
+                    if (o > mid && twin >= 0 && inner(twin)) {
+                        value[o] = value[twin];
+                    } else {
+                        const double d = std::abs(o - mid);
+                        value[o] = (sigma_ms - F * d * d / (2.0 * hn)) / n + E * eps0;
+                    }
+                } else if (len - o < o) {
+                    value[o] = value[len - o];
+                } else {
+                    value[o] = seg.concrete(xk - toCrack, table[static_cast<size_t>(toCrack)]);
+                }
+            }
+        }
+        zero_to(static_cast<size_t>(a) - 1);
+        std::copy_n(profiles.begin() + static_cast<std::ptrdiff_t>(at), len + 1,
+                    stress.begin() + static_cast<std::ptrdiff_t>(a) - 1);
+        done = std::max(done, static_cast<size_t>(b));
     }
+    zero_to(stress.size());
 }
 
 void report_convergence() {

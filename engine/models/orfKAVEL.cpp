@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
+#include "engine/frame/context/EngineContext.h"
+#include "engine/models/KavelState.h"
 #include "engine/models/ModelSupport.h"
+#include "platform/numerics/BandCholesky.h"
 
 namespace orfkv3 {
 
@@ -107,23 +111,55 @@ double volume(int i, int jj, const jacobian& j, double t) {
 
 }  // namespace
 
-bool STIFFC(const double xe[8], const double ye[8], const material& m, int32_t type, element_matrix& ke) {
+namespace {
+
+// The shape functions at the Gauss points, row by row (the points of i, j at 3 i + j).
+const std::array<shape, 9>& gauss_shapes() {
+    static const std::array<shape, 9> table = [] {
+        std::array<shape, 9> t{};
+        for (std::size_t g = 0; g < 9; ++g) t[g] = SFR2(kGaussPoint[g / 3], kGaussPoint[g % 3]);
+        return t;
+    }();
+    return table;
+}
+
+// The Jacobians of an element at its Gauss points; false when it is degenerate.
+bool element_jacobians(const double xe[8], const double ye[8], std::array<jacobian, 9>& jac) {
+    for (std::size_t g = 0; g < 9; ++g)
+        if (!JACOB2(xe, ye, gauss_shapes()[g], jac[g])) return false;
+    return true;
+}
+
+// The material's terms of an element from its Jacobians: stiffness, normal-strain rows and weights.
+void material_terms(const material& m, int32_t type, element_terms& t) {
     const dmatrix d = MPMAT(m, type);
+    element_matrix& ke = t.ke;
     for (auto& row : ke) row.fill(0.0);
-    for (int i = 0; i < 3; ++i)
-        for (int jj = 0; jj < 3; ++jj) {
-            const shape sf = SFR2(kGaussPoint[static_cast<std::size_t>(i)], kGaussPoint[static_cast<std::size_t>(jj)]);
-            jacobian j;
-            if (!JACOB2(xe, ye, sf, j)) return false;
-            const bmatrix b = BMATPS(j);
-            const bmatrix db = DBMAT(d, b);
-            const double dv = volume(i, jj, j, m[2]);
-            for (int a = 0; a < 16; ++a)
-                for (int c = a; c < 16; ++c)
-                    ke[a][c] += (b[0][a] * db[0][c] + b[1][a] * db[1][c] + b[2][a] * db[2][c]) * dv;
-        }
-    for (int a = 0; a < 16; ++a)
-        for (int c = 0; c < a; ++c) ke[a][c] = ke[c][a];
+    for (std::size_t g = 0; g < 9; ++g) {
+        const jacobian& j = t.jac[g];
+        const bmatrix b = BMATPS(j);
+        const bmatrix db = DBMAT(d, b);
+        const double dv = volume(static_cast<int>(g / 3), static_cast<int>(g % 3), j, m[2]);
+        t.dv[g] = dv;
+        for (std::size_t a = 0; a < 16; ++a) t.normal_db[g][a] = db[0][a] + db[1][a];
+        // B^T D B: column a of B has b[1][a] = 0 for a horizontal and b[0][a] = 0 for a vertical
+        // displacement, whose products add nothing to the row sums.
+        for (std::size_t a = 0; a < 16; a += 2)
+            for (std::size_t c = a; c < 16; ++c) ke[a][c] += (b[0][a] * db[0][c] + b[2][a] * db[2][c]) * dv;
+        for (std::size_t a = 1; a < 16; a += 2)
+            for (std::size_t c = a; c < 16; ++c) ke[a][c] += (b[1][a] * db[1][c] + b[2][a] * db[2][c]) * dv;
+    }
+    for (std::size_t a = 0; a < 16; ++a)
+        for (std::size_t c = 0; c < a; ++c) ke[a][c] = ke[c][a];
+}
+
+}  // namespace
+
+bool STIFFC(const double xe[8], const double ye[8], const material& m, int32_t type, element_matrix& ke) {
+    element_terms t;
+    if (!element_jacobians(xe, ye, t.jac)) return false;
+    material_terms(m, type, t);
+    ke = t.ke;
     return true;
 }
 
@@ -302,35 +338,9 @@ std::array<std::array<double, 8>, 8> SLIPSTIF(double le, double ks, double kn) {
     return k;
 }
 
-void SOL(std::vector<double>& k, std::vector<double>& r, int32_t neq, int32_t nband) {
-    // Row n of the band starts at row(n); R is 0-based.
-    const auto nb = static_cast<std::size_t>(nband);
-    auto row = [&](int32_t n) { return k.data() + static_cast<std::size_t>(n - 1) * nb; };
-    double* R = r.data();
-    for (int32_t n = 1; n <= neq; ++n) {
-        double* kn = row(n);
-        const double pivot = kn[0];
-        if (pivot == 0.0) continue;
-        R[n - 1] /= pivot;
-        const double rn = R[n - 1];
-        for (int32_t l = 2; l <= nband; ++l) {
-            const double c0 = kn[l - 1];
-            if (c0 == 0.0) continue;
-            const int32_t i = n + l - 1;
-            if (i > neq) break;
-            const double c = c0 / pivot;
-            double* ki = row(i);
-            for (int32_t j = l; j <= nband; ++j) ki[j - l] -= c * kn[j - 1];
-            R[i - 1] -= c0 * rn;
-            kn[l - 1] = c;
-        }
-    }
-    for (int32_t n = neq - 1; n >= 1; --n) {
-        const double* kn = row(n);
-        double sum = R[n - 1];
-        for (int32_t l = 2; l <= nband && n + l - 1 <= neq; ++l) sum -= kn[l - 1] * R[n + l - 2];
-        R[n - 1] = sum;
-    }
+bool SOL(std::vector<double>& k, std::vector<double>& r, int32_t neq, int32_t nband) {
+    // The band rows read column by column are the lower band of LAPACK's storage.
+    return platform::numerics::solveBandCholesky(k, neq, nband - 1, r).ok();
 }
 
 namespace {
@@ -391,37 +401,50 @@ std::array<int32_t, 2 * M> equations(const std::array<int32_t, M>& nodes) {
     return eq;
 }
 
-// Thermal load vector over the eight-node elements (THERML); false on a degenerate element.
-bool THERML(const mesh& m, const std::vector<material>& mat, std::vector<double>& load) {
+// The terms of an element, taken over from the last run where its inputs are the same to the
+// last bit; false on a degenerate element.
+bool element_terms_of(cached_element& c, const double xe[8], const double ye[8], const material& mat, int32_t type) {
+    const auto same = [](const double* a, const double* b, std::size_t n) {
+        return std::memcmp(a, b, n * sizeof(double)) == 0;
+    };
+    if (!c.geometry || !same(c.xe.data(), xe, 8) || !same(c.ye.data(), ye, 8)) {
+        std::copy(xe, xe + 8, c.xe.begin());
+        std::copy(ye, ye + 8, c.ye.begin());
+        c.terms = false;
+        c.geometry = element_jacobians(xe, ye, c.t.jac);
+        if (!c.geometry) return false;
+    }
+    if (!c.terms || c.type != type || !same(c.mat.data(), mat.data(), mat.size())) {
+        c.mat = mat;
+        c.type = type;
+        material_terms(mat, type, c.t);
+        c.terms = true;
+    }
+    return true;
+}
+
+// Thermal load vector over the eight-node elements (THERML) from their terms.
+void THERML(const mesh& m, const std::vector<material>& mat, const std::vector<cached_element>& terms,
+            std::vector<double>& load) {
     for (std::size_t e = 0; e < m.elements.size(); ++e) {
         const auto& nodes = m.elements[e];
         const material& p = mat[static_cast<std::size_t>(m.element_material[e] - 1)];
-        const dmatrix d = MPMAT(p, m.analysis_type);
         const double strain_factor = m.analysis_type == kPlaneStrain ? (1 + p[1]) * p[3] : p[3];
-        double xe[8], ye[8], te[8];
-        for (int k = 0; k < 8; ++k) {
-            const auto n = static_cast<std::size_t>(nodes[static_cast<std::size_t>(k)] - 1);
-            xe[k] = m.x[n], ye[k] = m.y[n], te[k] = m.dtmp[n];
-        }
+        double te[8];
+        for (std::size_t k = 0; k < 8; ++k) te[k] = m.dtmp[static_cast<std::size_t>(nodes[k] - 1)];
+        const element_terms& t = terms[e].t;
         std::array<double, 16> fe{};
-        for (int i = 0; i < 3; ++i)
-            for (int jj = 0; jj < 3; ++jj) {
-                const shape sf =
-                    SFR2(kGaussPoint[static_cast<std::size_t>(i)], kGaussPoint[static_cast<std::size_t>(jj)]);
-                jacobian j;
-                if (!JACOB2(xe, ye, sf, j)) return false;
-                double dt = 0.0;
-                for (int k = 0; k < 8; ++k) dt += sf.N[k] * te[k];
-                const double eps0 = strain_factor * dt;
-                const bmatrix db = DBMAT(d, BMATPS(j));
-                const double dv = volume(i, jj, j, p[2]);
-                // B^T D eps0 = (D B)^T eps0 with eps0 = (e, e, 0).
-                for (int a = 0; a < 16; ++a) fe[static_cast<std::size_t>(a)] += (db[0][a] + db[1][a]) * eps0 * dv;
-            }
+        for (std::size_t g = 0; g < 9; ++g) {
+            const shape& sf = gauss_shapes()[g];
+            double dt = 0.0;
+            for (int k = 0; k < 8; ++k) dt += sf.N[k] * te[k];
+            const double eps0 = strain_factor * dt;
+            // B^T D eps0 = (D B)^T eps0 with eps0 = (e, e, 0).
+            for (std::size_t a = 0; a < 16; ++a) fe[a] += t.normal_db[g][a] * eps0 * t.dv[g];
+        }
         const auto eq = equations(nodes);
         for (std::size_t a = 0; a < 16; ++a) load[static_cast<std::size_t>(eq[a] - 1)] += fe[a];
     }
-    return true;
 }
 
 }  // namespace
@@ -445,25 +468,28 @@ int32_t KAVEL(const t_kavelin& in, t_kavelout& out) {
     for (int i = 0; i < in.i_nmat; ++i)
         mat.push_back({in.x_prop[0][i], in.x_prop[1][i], in.x_prop[2][i], in.x_prop[3][i]});
     for (int i = 0; i < in.i_nintmat; ++i) mat.push_back({in.x_slipprop[0], in.x_slipprop[1], 0.0, 0.0});
-    std::vector<double> thermal(static_cast<std::size_t>(sys.neq), 0.0);
-    if (m.nodal_temperatures > 0 && !THERML(m, mat, thermal)) return models::kFail;
-
-    // The band is sized by the mesh; one system serves both passes, which assemble the same
-    // matrix (the interface stiffness does not depend on the pass).
-    sys.k.assign(static_cast<std::size_t>(sys.neq) * static_cast<std::size_t>(sys.nband), 0.0);
-    sys.r.assign(static_cast<std::size_t>(sys.neq), 0.0);
-    ADDVEC(thermal, sys.r, static_cast<std::size_t>(sys.neq));
+    // The element terms, taken over from the last run where nothing changed.
+    std::vector<cached_element>& terms = engine_context().kavel.elements;
+    terms.resize(m.elements.size());
     for (std::size_t e = 0; e < m.elements.size(); ++e) {
         double xe[8], ye[8];
         for (std::size_t k = 0; k < 8; ++k) {
             const auto n = static_cast<std::size_t>(m.elements[e][k] - 1);
             xe[k] = m.x[n], ye[k] = m.y[n];
         }
-        element_matrix ke;
-        if (!STIFFC(xe, ye, mat[static_cast<std::size_t>(m.element_material[e] - 1)], m.analysis_type, ke))
+        if (!element_terms_of(terms[e], xe, ye, mat[static_cast<std::size_t>(m.element_material[e] - 1)],
+                              m.analysis_type))
             return models::kFail;
-        sys.add(ke, equations(m.elements[e]));
     }
+    std::vector<double> thermal(static_cast<std::size_t>(sys.neq), 0.0);
+    if (m.nodal_temperatures > 0) THERML(m, mat, terms, thermal);
+
+    // The band is sized by the mesh; one system serves both passes, which assemble the same
+    // matrix (the interface stiffness does not depend on the pass).
+    sys.k.assign(static_cast<std::size_t>(sys.neq) * static_cast<std::size_t>(sys.nband), 0.0);
+    sys.r.assign(static_cast<std::size_t>(sys.neq), 0.0);
+    ADDVEC(thermal, sys.r, static_cast<std::size_t>(sys.neq));
+    for (std::size_t e = 0; e < m.elements.size(); ++e) sys.add(terms[e].t.ke, equations(m.elements[e]));
 
     // Interface stiffness; the debonded zone from the left end takes 0.1 for both constants.
     const double debond_constant = static_cast<double>(0.1f);
@@ -486,7 +512,7 @@ int32_t KAVEL(const t_kavelin& in, t_kavelout& out) {
     const bool restrained = in.i_endrestrnt == 1 || in.i_endrestrnt == 3 || in.x_khorz > 0.001f;
     if (!restrained && !bnd.empty() && bnd.front().node == 1 && bnd.front().code[0] == 0) bnd.front().code[0] = 1;
     BOU(sys.k, sys.r, bnd, sys.neq, sys.nband);
-    SOL(sys.k, sys.r, sys.neq, sys.nband);
+    if (!SOL(sys.k, sys.r, sys.neq, sys.nband)) return models::kFail;
 
     // Results: tractions from the solution, maxima never below 0, at most 300 entries kept.
     out = t_kavelout{};

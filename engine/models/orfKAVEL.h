@@ -64,7 +64,8 @@ int32_t KAVEL_DRV(int32_t i_endrestrnt_flg, double d_length, const double d_laye
                   strided_array<const double> d_settmp_bot, strided_array<const double> d_strn_top,
                   strided_array<const double> d_strn_bot, double d_kvalue, double d_slipforc[2]);
 
-// One run of the model: 1 when it completed, 3 when an element was degenerate.
+// One run of the model: 1 when it completed, 3 when an element was degenerate or the stiffness
+// matrix not positive definite.
 int32_t KAVEL(const t_kavelin& in, t_kavelout& out);
 
 namespace kavel {
@@ -150,9 +151,10 @@ void record_tractions(t_kavelout& out, std::size_t k, double xavg, double shear,
 // The 8 x 8 stiffness of an interface element of length le (dofs u1 v1 u2 v2 u3 v3 u4 v4).
 std::array<std::array<double, 8>, 8> SLIPSTIF(double le, double ks, double kn);
 
-// Banded Gauss elimination without pivoting: k is neq x nband (row-major, diagonal in column
-// 0), r the right-hand side, overwritten with the solution. A zero pivot is passed over.
-void SOL(std::vector<double>& k, std::vector<double>& r, int32_t neq, int32_t nband);
+// Solves the band system by Cholesky factorisation: k is neq x nband (row-major, diagonal in
+// column 0), r the right-hand side, overwritten with the solution; k is overwritten with the
+// factor. False (r as it was) when the matrix is not positive definite.
+bool SOL(std::vector<double>& k, std::vector<double>& r, int32_t neq, int32_t nband);
 
 }  // namespace kavel
 }  // namespace orfkv3

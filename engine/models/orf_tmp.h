@@ -23,7 +23,9 @@ using tmp_hourly_input = std::span<const double, kTmpHourlyRows>;
 // placement (kinds 1, 2) or of the analysed day (kind 3). Columns 1 and 4 of the hourly weather
 // are converted in place to degC and m/s, with their unit ids. On return d_timeincr_sec holds
 // the increment of the last run. The cement records and the hydration parameters and strength
-// activation energy of the first early-age concrete are written back.
+// activation energy of the first early-age concrete are written back. Kinds 1 and 2 clear the
+// history and fill (kind 1) its records; kind 3 stores only the snapshots and leaves the history
+// as it is, so its caller may pass an area it never reads.
 int32_t TMP_DRV(int32_t kind, int32_t day, double& d_timeincr_sec, tmp_hourly_input d_sbmois, tmp_hourly_input d_sgmois,
                 const general& t_gen, std::span<cement, 5> t_cmnt, std::span<pcc_material, 5> t_pcc,
                 std::span<const subbase_subgrade, 5> t_sbsg, const geolayer_general& t_geolyrgen,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "engine/calendar/Calendar.h"
 #include "engine/frame/context/EngineContext.h"
@@ -59,17 +60,27 @@ bool Run::in_curing_window() const {
 // The surface fluxes (after the boundary conditions) or the new node temperatures (after the
 // update) of the increment are numbers; otherwise the run stops naming the quantity and the hour.
 bool Run::finite_increment(bool surface) {
-    char at[48];
-    std::snprintf(at, sizeof at, "at hour %.4g of the run", s_.d_hour);
+    // The hour and the node's name are formatted only for the message.
+    const auto at = [&] {
+        char text[48];
+        std::snprintf(text, sizeof text, "at hour %.4g of the run", s_.d_hour);
+        return std::string(text);
+    };
     const nodal_properties& top = s_.t_nodlprp[0];
-    if (surface)
-        return models::require_finite(top.d_convcoef, "surface convection coefficient", "boundary_conditions", at) &&
-               models::require_finite(top.d_irradflux, "long-wave irradiation flux", "boundary_conditions", at) &&
-               models::require_finite(top.d_evapflux, "evaporative cooling flux", "boundary_conditions", at);
-    for (int32_t i = 0; i < a_.i_totalnodes; ++i)
-        if (!models::require_finite(s_.t_nodlprp[static_cast<std::size_t>(i)].d_temptr,
-                                    "temperature of node " + std::to_string(i + 1), "temperature_calculation", at))
-            return false;
+    if (surface) {
+        const std::pair<double, const char*> fluxes[] = {{top.d_convcoef, "surface convection coefficient"},
+                                                         {top.d_irradflux, "long-wave irradiation flux"},
+                                                         {top.d_evapflux, "evaporative cooling flux"}};
+        for (const auto& [value, quantity] : fluxes)
+            if (!std::isfinite(value)) return models::require_finite(value, quantity, "boundary_conditions", at());
+        return true;
+    }
+    for (int32_t i = 0; i < a_.i_totalnodes; ++i) {
+        const double t = s_.t_nodlprp[static_cast<std::size_t>(i)].d_temptr;
+        if (!std::isfinite(t))
+            return models::require_finite(t, "temperature of node " + std::to_string(i + 1), "temperature_calculation",
+                                          at());
+    }
     return true;
 }
 
@@ -141,7 +152,8 @@ void Run::PREPROCESS() {
     s_.i_numrec = 0;
     s_.ib_initempdone = false;
     s_.ib_snapstored = {};
-    std::memset(&a_.hist, 0, sizeof a_.hist);
+    // A long-term day leaves the 16 MB history alone: it stores only the snapshots.
+    if (a_.kind != kTmpLongTermDay) std::memset(&a_.hist, 0, sizeof a_.hist);
     std::memset(&a_.snaps, 0, sizeof a_.snaps);
     for (auto& node : s_.t_nodlprp) node.d_eqage = node.d_equage4strng = node.d_maturtmpti = 0.0;
     s_.x_mixtemp = a_.cnstr.x_mixtemp;

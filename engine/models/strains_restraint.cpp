@@ -36,6 +36,8 @@ struct Trial {
 double friction(double u, double F0, double d0, double c0) {
     if (u > d0) return F0;
     if (u <= 0.0) return 0.0;  // the curve's value at rest, also for a movement of 0
+    // A linear curve (exponent 1, the usual one) needs no power: x^1 is x exactly.
+    if (c0 == 1.0) return F0 * (u / d0);
     return F0 * std::pow(u / d0, 1.0 / c0);
 }
 

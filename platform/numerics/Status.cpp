@@ -35,6 +35,8 @@ std::string_view conditionName(Condition condition) noexcept {
     case Condition::ExpectedValueUndefined: return "ExpectedValueUndefined";
     case Condition::SingularInformation: return "SingularInformation";
     case Condition::ZeroSurvivalProbability: return "ZeroSurvivalProbability";
+    case Condition::NotPositiveDefinite: return "NotPositiveDefinite";
+    case Condition::NonFiniteSolution: return "NonFiniteSolution";
     }
     return "Unknown";
 }

@@ -38,7 +38,9 @@ enum class Condition {
     NonFiniteLikelihood,          // survival fit: the likelihood at the start is 0
     ExpectedValueUndefined,       // survival fit: the model's expected failure time does not exist
     SingularInformation,          // survival fit: the information matrix is not positive definite
-    ZeroSurvivalProbability       // survival table: a survival probability is 0, its hazard undefined
+    ZeroSurvivalProbability,      // survival table: a survival probability is 0, its hazard undefined
+    NotPositiveDefinite,          // band Cholesky: the matrix is not positive definite
+    NonFiniteSolution             // band Cholesky: the solution holds a NaN or an infinity
 };
 
 // The outcome of a call: no problem, or one condition with its severity and an explanation.

@@ -14,6 +14,7 @@
 #include "bridge/endtoend/ProjectSession.h"
 #include "model/core/PropertyTableObject.h"
 #include "model/core/SharedState.h"
+#include "model/inputs/clsDevInputs.h"
 #include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsProjectEnv.h"
 #include "model/inputs/clsStrategyInfo.h"
@@ -394,6 +395,26 @@ TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfte
     expectSameResults(first, results(*crcp_), kStoredPrecision, "read back");
     // The rerun continues the random generator: complete, not equal.
     runAndCheck(crcp_);
+    checkEarlyLifeCRCP(*crcp_);
+}
+
+// The template's early-life CRCP inputs are sound: the crack model closes the friction at a crack
+// in every stress solution, by the count its debug file gives, and the strategy keeps its debug
+// setting.
+TEST_F(ProjectRunTest, TheTemplatesEarlyLifeCRCPRunClosesTheFrictionInEveryStressSolution) {
+    makeProject();
+    // A folder short enough for the engine's debug folder.
+    const std::filesystem::path folder = ovtest::shortFolder("crcp");
+    ASSERT_TRUE(project_->SaveFile((folder / "Sample Project.kv3").string(), true)) << eventsText();
+    const auto dev = std::dynamic_pointer_cast<PropertyTableObject>(crcp_->devInputs());
+    const std::string debugSetting = dev->GetPropValue(kv3dom::devInputs::DebugPrinting).toString();
+    session_->clearEvents();
+    const auto summary = session_->crcpFrictionSummary(*project_, *crcp_);
+    ASSERT_TRUE(summary.has_value()) << eventsText();
+    // Ten Monte Carlo runs of at least one solution per day slot and crack.
+    EXPECT_GT(summary->solutions, 10 * 29);
+    EXPECT_EQ(summary->capped, 0);
+    EXPECT_EQ(dev->GetPropValue(kv3dom::devInputs::DebugPrinting).toString(), debugSetting);
     checkEarlyLifeCRCP(*crcp_);
 }
 

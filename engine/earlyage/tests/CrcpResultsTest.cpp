@@ -43,6 +43,9 @@ TEST(CrcpResults, TheBenchmarkRunOfTenMonteCarloRuns) {
     host.host->onCall = nullptr;
     record.add("status", status);
     record.expect_same_as("engine/earlyage/tests/results/crcp-ten-runs.txt", 1e-9);
+    // Every stress solution closed its friction before the iteration limit.
+    EXPECT_GT(engine_context().crcpmc.stress_calls, 0);
+    EXPECT_EQ(engine_context().crcpmc.friction_open, 0);
     engine_context().reset();
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/earlyage/CrcpDebugSummary.h"
 #include "engine/earlyage/tests/CrcpFixture.h"
 #include "engine/frame/context/EngineContext.h"
 #include "engine/frame/entry/orfkv3_exports.h"
@@ -179,11 +180,12 @@ TEST_F(CrcpRun, TheModelsDebugFileCountsTheStressSolutionsThatReachedTheIteratio
     crcpmc::seed_generator_for_tests(4711);
     records->setGeneral(folder, 3, 2, host.id());
     const int32_t status = run();
-    const std::string text = testing_support::read_text(folder / "0crcpmcout.txt");
+    const std::string text =
+        testing_support::read_text(folder / (std::string("0") + crcpmc::kDebugOutStem + ".txt"));
     const std::size_t at = text.find("stress solutions: ");
     ASSERT_NE(at, std::string::npos);
     int total = -1, capped = -1;
-    ASSERT_EQ(std::sscanf(text.c_str() + at, "stress solutions: %d, of which %d", &total, &capped), 2);
+    ASSERT_EQ(std::sscanf(text.c_str() + at, crcpmc::kFrictionSummaryFormat, &total, &capped), 2);
     EXPECT_GT(total, records->ea.i_mcruns * 29);
     EXPECT_GE(capped, 0);
     EXPECT_LE(capped, total);

@@ -6,6 +6,7 @@ void EngineContext::reset() { *this = EngineContext{}; }
 
 void EngineContext::begin_run() {
     evapcool = EvapCoolState{};
+    kavel = KavelState{};
     shrinkage = ShrinkageState{};
     temperature = TmpState{};
     longterm.begin_run();

@@ -12,6 +12,7 @@
 #include "engine/models/ShrinkageState.h"
 #include "engine/frame/survival/SurvivalFitState.h"
 #include "engine/models/EvapCoolState.h"
+#include "engine/models/KavelState.h"
 #include "engine/models/orf_tmp_state.h"
 #include "engine/longterm/ltjcp/LongTermState.h"
 #include "engine/earlyage/eapcc_state.h"
@@ -27,6 +28,7 @@ struct EngineContext {
     ShrinkageState shrinkage;       // the shrinkage model's JH value of the run's last evaluation
     SurvivalFitState survival;      // the last survival curve fit
     EvapCoolState evapcool;         // the evaporative cooling parameters of the run's last call
+    KavelState kavel;               // the slip model's element terms of its last call
     TmpState temperature;           // the temperature model's node table, weather and run scalars
     LongTermState longterm;         // the long-term driver's storage and its season step's values
     EapccState earlyage;            // the early-age analysis' storage of a run

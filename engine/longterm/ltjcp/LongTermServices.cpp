@@ -34,8 +34,13 @@ void temperatures(int32_t i_case, int32_t i_day, double& d_timeincr_sec, std::sp
                   std::span<const double> sgmois, const lt_run_records& r,
                   std::span<std::byte, kTmpResultBlockBytes> block,
                   std::span<std::byte, kLayerNodeTableBytes> nodetable) {
-    const auto history = std::make_unique<tmp_history>();
-    const auto snapshots = std::make_unique<tmp_snapshots>();
+    // The history area is one the model never touches on a long-term day; both areas are the
+    // run's, kept in the engine's context and made on the first season.
+    LongTermState& s = engine_context().longterm;
+    if (!s.tmp_history_area) s.tmp_history_area = std::make_unique_for_overwrite<tmp_history>();
+    if (!s.tmp_snapshot_area) s.tmp_snapshot_area = std::make_unique_for_overwrite<tmp_snapshots>();
+    tmp_history* history = s.tmp_history_area.get();
+    tmp_snapshots* snapshots = s.tmp_snapshot_area.get();
     tmp_layer_info layers{};
     int32_t totalnodes = 0;
     double avgsettemp = 0.0;
@@ -45,7 +50,7 @@ void temperatures(int32_t i_case, int32_t i_day, double& d_timeincr_sec, std::sp
             std::span<const master_layertable, 10>(r.t_mstrlyrtbl, 10), std::span<const layer_group, 3>(r.t_lyrgrp, 3),
             std::span<const aggregate, 5>(r.t_agg, 5), r.t_env, r.t_cnstr, r.t_hrlyenvdata, totalnodes, avgsettemp,
             *history, *snapshots, layers);
-    std::memcpy(block.data(), snapshots.get(), kTmpResultBlockBytes);
+    std::memcpy(block.data(), snapshots, kTmpResultBlockBytes);
     std::memcpy(nodetable.data(), layers.data(), kLayerNodeTableBytes);
 }
 

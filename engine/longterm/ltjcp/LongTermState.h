@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/longterm/ltjcp/LongTermServices.h"
 #include "engine/longterm/ltjcp/SeasonStepView.h"
 #include "engine/longterm/types/LongTermTypes.h"
+#include "engine/models/orf_tmp_types.h"
 
 namespace orfkv3 {
 
@@ -35,6 +37,10 @@ struct LongTermState {
     std::vector<double> sbmois, sgmois, sbsuct, sgsuct;  // 8784 hours each during a run
     std::vector<std::byte> tmp_blocks;                   // the four seasons' temperature result blocks
     std::array<std::byte, kLayerNodeTableBytes> node_table{};
+    // The temperature model's result areas of the season days (the snapshots cleared by the
+    // model on every day; the history never used on them), made on first use.
+    std::unique_ptr<tmp_history> tmp_history_area;
+    std::unique_ptr<tmp_snapshots> tmp_snapshot_area;
     season_env_table season_env[4];
     season_env_table work_env;
     tempdiff_table tempdiff;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/models/orfKAVEL.h"
+#include "engine/frame/context/EngineContext.h"
 #include "engine/frame/entry/tests/ResultRecord.h"
 #include "engine/models/tests/HydrationFixtures.h"
 
@@ -123,12 +124,14 @@ TEST_F(KavelModel, DegenerateElementsFail) {
     const double flat[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     element_matrix ke;
     EXPECT_FALSE(STIFFC(kXe, flat, {3.0e6, 0.2, 1.0, 0.0}, kPlaneStrain, ke));
-    // A solid row of no height and a section of no length end the run through the driver.
-    for (int c = 0; c < 2; ++c) {
+    // A solid row of no height, a section of no length and layers of no stiffness (a matrix that
+    // is not positive definite) end the run through the driver.
+    for (int c = 0; c < 3; ++c) {
         ERRHNDLR_INI();
         Section sec;
         if (c == 0) sec.thick[1] = 0.0;
-        else sec.length = 0.0;
+        else if (c == 1) sec.length = 0.0;
+        else sec.emod[0] = sec.emod[1] = 0.0, sec.k = 0.0;
         double result[2] = {-7.0, -8.0};
         EXPECT_EQ(sec.run(result), 3);
         expect_failure("err calling KAVEL", "KAVEL/kavel_drvsi");
@@ -301,7 +304,7 @@ TEST_F(KavelModel, TractionsAndMaxima) {
     EXPECT_EQ(out.x_maxnormal, 6.0f);
 }
 
-TEST_F(KavelModel, BandSolverMatchesADenseSolutionAndPassesOverAZeroPivot) {
+TEST_F(KavelModel, BandSolverMatchesADenseSolutionAndRefusesASingularMatrix) {
     // A tridiagonal system in a half band of 2: 4 x = 1 with off-diagonals -1.
     const int n = 5, nb = 2;
     std::vector<double> k(n * nb, 0.0), r(n, 1.0);
@@ -309,7 +312,7 @@ TEST_F(KavelModel, BandSolverMatchesADenseSolutionAndPassesOverAZeroPivot) {
         k[static_cast<std::size_t>(i * nb)] = 4.0;
         if (i + 1 < n) k[static_cast<std::size_t>(i * nb + 1)] = -1.0;
     }
-    SOL(k, r, n, nb);
+    ASSERT_TRUE(SOL(k, r, n, nb));
     // Residual of the original system.
     for (int i = 0; i < n; ++i) {
         double lhs = 4.0 * r[static_cast<std::size_t>(i)];
@@ -317,12 +320,39 @@ TEST_F(KavelModel, BandSolverMatchesADenseSolutionAndPassesOverAZeroPivot) {
         if (i + 1 < n) lhs -= r[static_cast<std::size_t>(i + 1)];
         EXPECT_NEAR(lhs, 1.0, 1e-14);
     }
-    // An uncoupled equation with a zero pivot keeps its load and leaves the rest solved.
+    // An equation with no stiffness: refused, the load as it was.
     std::vector<double> kz = {2.0, 0.0, 0.0, 0.0, 3.0, 0.0}, rz = {4.0, 7.0, 9.0};
-    SOL(kz, rz, 3, 2);
-    EXPECT_EQ(rz[0], 2.0);
-    EXPECT_EQ(rz[1], 7.0);
-    EXPECT_EQ(rz[2], 3.0);
+    EXPECT_FALSE(SOL(kz, rz, 3, 2));
+    EXPECT_EQ(rz, (std::vector<double>{4.0, 7.0, 9.0}));
+}
+
+TEST_F(KavelModel, TermsTakenOverFromTheLastCallGiveTheResultsOfAFreshEngine) {
+    // The base section, a softer overlay on the same mesh (only the new layer's terms change),
+    // a shorter section (every element changes) and a degenerate one in between.
+    std::vector<Section> sections(4);
+    sections[1].emod[0] = 1.7e6;
+    sections[1].poisson[0] = 0.2;
+    sections[2].length = 150.0;
+    sections[3].thick[1] = 0.0;
+    for (auto& sec : sections) sec.tmp_top.assign(11, 12.0);
+    std::vector<t_kavelout> fresh(sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        engine_context().reset();
+        EXPECT_EQ(KAVEL(sections[i].input(), fresh[i]), i == 3 ? 3 : 1);
+    }
+    engine_context().reset();
+    for (std::size_t i : {0, 1, 0, 3, 0, 2, 1, 1}) {
+        t_kavelout out;
+        ASSERT_EQ(KAVEL(sections[i].input(), out), i == 3 ? 3 : 1);
+        if (i == 3) continue;
+        EXPECT_GT(out.x_maxshear, 0.0f);
+        EXPECT_EQ(out.x_maxshear, fresh[i].x_maxshear) << i;
+        EXPECT_EQ(out.x_maxnormal, fresh[i].x_maxnormal) << i;
+        for (int k = 0; k < kKavelMaxResults; ++k) {
+            ASSERT_EQ(out.x_slipshear[k], fresh[i].x_slipshear[k]) << i << " " << k;
+            ASSERT_EQ(out.x_slipnormal[k], fresh[i].x_slipnormal[k]) << i << " " << k;
+        }
+    }
 }
 
 TEST_F(KavelModel, TheBenchmarkSectionGivesTheRecordedTractions) {
