@@ -347,10 +347,14 @@ void frm_Main::HideProjectList() {
     lblSearchFields[0]->hide();
     lboxProjects->hide();
     lboxProjects->setEnabled(false);
-    platform::forms::moveTwips(*lblSearchFields[1], platform::forms::geometryTwips(*lblSearchFields[1]).left, 420);
+    // The categories take the projects' place, down to the title's row (designed places, grown
+    // with the window's font).
+    const int top = platform::forms::dialogTwips(*this, 420);
+    platform::forms::moveTwips(*lblSearchFields[1], platform::forms::geometryTwips(*lblSearchFields[1]).left, top);
     const TwipRect categories = platform::forms::geometryTwips(*lboxCategories);
-    platform::forms::setGeometryTwips(
-        *lboxCategories, {categories.left, 420, categories.width, platform::forms::geometryTwips(*txtTitle).top - 480});
+    platform::forms::setGeometryTwips(*lboxCategories, {categories.left, top, categories.width,
+                                                        platform::forms::geometryTwips(*txtTitle).top -
+                                                            platform::forms::dialogTwips(*this, 480)});
 }
 
 void frm_Main::InitUpdateSite() {
