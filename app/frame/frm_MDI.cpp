@@ -708,6 +708,9 @@ bool frm_MDI::eventFilter(QObject* watched, QEvent* event) {
     }
     if (tvValidation_ && watched == tvValidation_->viewport() && event->type() == QEvent::MouseMove)
         tvValidation_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+    // The tip covers the tree's whole area, whatever size the pane gives it.
+    if (tvValidation_ && watched == tvValidation_->viewport() && event->type() == QEvent::Resize && validationTip_)
+        validationTip_->ResetParentArea();
     const QEvent::Type type = event->type();
     if ((watched == lblTopSplitter_ || watched == lblBottomSplitter_) &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {

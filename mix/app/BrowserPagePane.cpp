@@ -44,6 +44,9 @@ BrowserPagePane::BrowserPagePane(PaneRole role, QWidget* parent)
     QObject::connect(pane_, &BrowserPane::documentComplete, pane_, [this](bool) {
         if (onDocumentComplete) onDocumentComplete();
     });
+    QObject::connect(pane_, &BrowserPane::painted, pane_, [this] {
+        if (onPainted) onPainted();
+    });
     QObject::connect(pane_, &BrowserPane::buttonClicked, pane_, [this](const QString& name) {
         if (onButtonClick) onButtonClick(name.toStdString());
     });
@@ -113,6 +116,8 @@ void BrowserPagePane::SetElementText(const std::string& id, const std::string& t
 void BrowserPagePane::BindButtons(const std::string& lookupName) { pane_->bindButtons(lookupName); }
 
 void BrowserPagePane::ReloadFirstImage() { pane_->reloadFirstImage(); }
+
+void BrowserPagePane::ReportNextPaint() { pane_->reportNextPaint(); }
 
 bool BrowserPagePane::ShowsContent() const {
     const QImage image = pane_->grab().toImage();

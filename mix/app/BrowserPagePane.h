@@ -25,6 +25,7 @@ public:
     void BindButtons(const std::string& lookupName) override;
     void ReloadFirstImage() override;
     bool ShowsContent() const override;
+    void ReportNextPaint() override;
 
     platform::browser::BrowserPane& pane() const { return *pane_; }
 

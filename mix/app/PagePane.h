@@ -61,9 +61,12 @@ public:
     virtual void ReloadFirstImage() = 0;
     // Whether the pane has drawn the page's content (more than one blank colour on it).
     virtual bool ShowsContent() const = 0;
+    // The page reports (onPainted) once it has drawn a frame with what was set on it before.
+    virtual void ReportNextPaint() = 0;
 
     // What the pane reports to its window.
     std::function<void()> onDocumentComplete;
+    std::function<void()> onPainted;
     std::function<void(bool hasFocus)> onFocusChange;
     // A text input of the page changed as the user typed: its name and its value now.
     std::function<void(const std::string& name, const std::string& value)> onInputChange;

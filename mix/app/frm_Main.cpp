@@ -346,7 +346,7 @@ int32_t frm_Main::WindowProc(int32_t hWnd, int32_t iMsg, int32_t, int32_t lParam
         // of this one.
         if (text.size() > 1) {
             const std::string commandLine = QString::fromStdU16String(text).toStdString();
-            QTimer::singleShot(0, this, [commandLine] { OpenCommandLine(commandLine); });
+            WhenNoAction([commandLine] { OpenCommandLine(commandLine); });
         }
     }
     return 0;
@@ -473,6 +473,11 @@ void frm_Main::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // Not while the engine works on the project: the action ends first.
+    if (mb_InAction) {
+        event->ignore();
+        return;
+    }
     if (!QueryCloseProject()) {
         event->ignore();
         return;
@@ -510,7 +515,7 @@ void frm_Main::Unload() {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-bool frm_Main::acceptsDrop() const { return MenuEntry("Open")->isEnabled(); }
+bool frm_Main::acceptsDrop() const { return !mb_InAction && MenuEntry("Open")->isEnabled(); }
 
 void frm_Main::dragEnterEvent(QDragEnterEvent* event) {
     if (acceptsDrop()) event->acceptProposedAction();
@@ -523,6 +528,10 @@ void frm_Main::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void frm_Main::dropEvent(QDropEvent* event) {
+    if (!acceptsDrop()) {
+        event->ignore();
+        return;
+    }
     std::vector<std::string> files;
     if (event->mimeData()->hasUrls())
         for (const QUrl& url : event->mimeData()->urls())

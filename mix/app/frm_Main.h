@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,6 +121,11 @@ public:
     bool mb_InCommand = false;
     bool mb_InPreview = false;    // a print preview is being prepared or shown
     bool mb_FillingTree = false;  // the tree is being filled: its node changes show no section
+    // A page action runs (the engine may work on the project meanwhile): nothing else may reach
+    // the project until it ends.
+    bool mb_InAction = false;
+    // Runs work now, or once the page action that runs has ended.
+    void WhenNoAction(std::function<void()> work);
     int mi_LastWindowState = 0;
 
     // The controls, named as the window's design names them.
@@ -161,6 +167,7 @@ private:
     std::unique_ptr<ovutillib::instance::InstanceServer> instanceServer_;
     bool attached_ = false;
     bool unloaded_ = false;
+    std::vector<std::function<void()>> afterAction_;
 };
 
 }  // namespace ovvanto1

@@ -59,6 +59,7 @@ private:
 }  // namespace
 
 bool frm_Main::DoCommand(const std::string& sKey) {
+    if (mb_InAction) return false;  // the engine works on the project until the action ends
     if (sKey == "NewProject") {
         if (!QueryCloseProject()) return false;
         yieldEvents();
@@ -184,7 +185,7 @@ void frm_Main::HintsCommand() {
 }
 
 void frm_Main::RunCommandOnce(const std::string& sKey) {
-    if (mb_InCommand) return;
+    if (mb_InCommand || mb_InAction) return;
     mb_InCommand = true;
     yieldEvents();
     if (go_frmMain) go_frmMain->DoCommand(sKey);

@@ -1,8 +1,10 @@
 // The main window's section tree and its pages: building the tree, showing a section, writing
 // the page's inputs back into the project, the hint paragraph and the page actions.
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <charconv>
+#include <utility>
 
 #include "mix/app/frm_Main.h"
 #include "mix/app/frm_PopUp.h"
@@ -177,7 +179,7 @@ std::string frm_Main::NodeCaption(const std::string& key) const {
 }
 
 void frm_Main::NodeClick(const std::string& key) {
-    if (key == ms_CurrentKey) return;
+    if (key == ms_CurrentKey || mb_InAction) return;
     if (!ms_CurrentKey.empty()) SaveInputsToDOM();
     ms_CurrentKey = key;
     if (QTreeWidgetItem* node = nodeOf(key); node && tvContents->currentItem() != node)
@@ -251,13 +253,19 @@ void frm_Main::DocumentComplete() {
     wbDisplay->BindButtons(kButtonLookup);
 }
 
+void frm_Main::WhenNoAction(std::function<void()> work) {
+    if (mb_InAction) afterAction_.push_back(std::move(work));
+    else QTimer::singleShot(0, this, std::move(work));
+}
+
 void frm_Main::DoPageAction(const std::string& key) {
-    if (!mo_Project) return;
+    if (!mo_Project || mb_InAction) return;
     // A refused value on the page stops the action: it would run on other values than those shown.
     if (const auto refusal = FirstRefusal()) {
         infoBox(*refusal, forms::msgbox::Exclamation);
         return;
     }
+    mb_InAction = true;
     SetMousePointer(11, nullptr);
     yieldEvents();
     setEnabled(false);
@@ -291,6 +299,9 @@ void frm_Main::DoPageAction(const std::string& key) {
     }
     setEnabled(true);
     SetMousePointer(0, nullptr);
+    mb_InAction = false;
+    // What came meanwhile (a file handed over by a second start) runs now, in its order.
+    for (auto& work : std::exchange(afterAction_, {})) QTimer::singleShot(0, this, std::move(work));
 }
 
 }  // namespace ovvanto1

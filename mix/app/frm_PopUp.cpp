@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "mix/app/mod_Globals.h"
 #include "mix/app/mod_Utililty.h"
@@ -21,6 +24,7 @@ frm_PopUp::frm_PopUp(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTit
     wbReport->widget()->setObjectName("wbReport");
     wbReport->widget()->move(0, 0);
     wbReport->onDocumentComplete = [this] { DocumentComplete(); };
+    wbReport->onPainted = [this] { Painted(); };
 }
 
 frm_PopUp::~frm_PopUp() = default;
@@ -28,8 +32,15 @@ frm_PopUp::~frm_PopUp() = default;
 void frm_PopUp::Load() { ShowResourcePage(104); }
 
 void frm_PopUp::ShowResourcePage(int iPage) {
+    const std::string address = PageAddress(iPage);
+    painted_ = false;
+    if (pageReady_ && wbReport->LocationURL() == address) {
+        // The page is shown already: its status text is set again and its next frame reported.
+        DocumentComplete();
+        return;
+    }
     pageReady_ = false;
-    wbReport->Navigate(PageAddress(iPage));
+    wbReport->Navigate(address);
 }
 
 void frm_PopUp::SetPopUpStatus(const std::string& sText) {
@@ -42,26 +53,39 @@ void frm_PopUp::SetPopUpStatus(const std::string& sText) {
 void frm_PopUp::DocumentComplete() {
     pageReady_ = true;
     SetPopUpStatus("");
+    // The report comes once a frame with the status text is drawn (a hidden page draws none).
+    wbReport->ReportNextPaint();
+}
+
+void frm_PopUp::Painted() {
+    painted_ = true;
+    if (waiting_) waiting_->quit();
 }
 
 void frm_PopUp::WaitUntilDrawn(int timeoutMs) {
-    // The page's first frame reaches the window some event rounds after it loaded; until then
-    // the pane is blank. The status text is set on the drawn page as well: the page's report of
-    // itself can come later than its first frame.
-    constexpr int kLookMs = 30;
-    constexpr int kTextMs = 120;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < timeoutMs && !(pageReady_ && showsContent())) {
-        yieldEvents();
-        QThread::msleep(kLookMs);
+    const auto left = [&] { return static_cast<int>(std::max<qint64>(0, timeoutMs - clock.elapsed())); };
+    if (!(pageReady_ && painted_)) {
+        // Events run as they come (the page's load is many rounds between the browser's threads
+        // and this one) until the page reports its frame drawn.
+        QEventLoop wait;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+        limit.start(left());
+        waiting_ = &wait;
+        wait.exec();
+        waiting_ = nullptr;
     }
-    wbReport->SetElementText("statustext", sStatusText_);
-    const qint64 textDrawn = clock.elapsed() + kTextMs;
-    while (clock.elapsed() < textDrawn) {
-        yieldEvents();
-        QThread::msleep(10);
+    // The frame reaches this window some event rounds after the page drew it; it is drawn here
+    // at once, before the caller's work keeps this thread from drawing.
+    while (left() > 0 && !showsContent()) {
+        QEventLoop round;
+        QTimer::singleShot(5, &round, &QEventLoop::quit);
+        round.exec();
     }
+    repaint();
 }
 
 bool frm_PopUp::showsContent() const { return isVisible() && wbReport->ShowsContent(); }

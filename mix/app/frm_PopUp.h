@@ -3,6 +3,8 @@
 // and a status text while a long page action runs.
 #include <QWidget>
 
+class QEventLoop;
+
 #include <memory>
 #include <string>
 
@@ -27,11 +29,14 @@ public:
 
     // Shown modeless, centred on the screen, owned by the main window.
     void ShowOver(QWidget* owner);
-    // Lets events run until the page's content is drawn on the shown window (at most timeoutMs).
+    // Lets events run until the page has loaded, has drawn a frame with its status text and that
+    // frame is on the shown window (at most timeoutMs).
     void WaitUntilDrawn(int timeoutMs);
     // Whether the pane shows more than one blank colour.
     bool showsContent() const;
     bool bPageReady() const { return pageReady_; }
+    // The page loaded last has drawn a frame with its status text.
+    bool bPagePainted() const { return painted_; }
     // The next close is the program's own (at shut-down): it goes ahead.
     void UnloadByProgram() { programUnload_ = true; }
 
@@ -44,6 +49,7 @@ protected:
 
 private:
     void DocumentComplete();
+    void Painted();
     // The page pane fills the window below its top.
     void sizePane();
 
@@ -51,6 +57,8 @@ private:
     std::string sStatusText_;
     bool programUnload_ = false;
     bool pageReady_ = false;
+    bool painted_ = false;
+    QEventLoop* waiting_ = nullptr;  // the wait of WaitUntilDrawn, while it runs
 };
 
 }  // namespace ovvanto1

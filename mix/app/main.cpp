@@ -10,17 +10,13 @@
 #include "mix/app/mod_Globals.h"
 #include "mix/app/mod_Main.h"
 #include "platform/browser/BrowserEngine.h"
-#include "platform/system/YieldHook.h"
 #include "shared/utility/CommandLineText.h"
 #include "shared/utility/PathText.h"
 
 int main(int argc, char** argv) {
     platform::browser::initBrowserEngine();
     QApplication app(argc, argv);
-    platform::system::setYieldHook([] {
-        QCoreApplication::processEvents();
-        return 0;
-    });
+    ovvanto1::InstallEventHooks(true);
     // The document model and its installed data live in the library folder beside the programs.
     const std::filesystem::path programs(QCoreApplication::applicationDirPath().toStdString());
     ovvanto1::RegisterLinkedClasses(ovutillib::pathtext::AddDirSep((programs.parent_path() / "lib").string()));
@@ -29,6 +25,6 @@ int main(int argc, char** argv) {
     ovvanto1::Main(arguments.empty() ? std::string() : ovutillib::QuoteCommandLine(arguments));
     int rc = 0;
     if (ovvanto1::go_frmMain) rc = QApplication::exec();
-    platform::system::setYieldHook({});
+    ovvanto1::InstallEventHooks(false);
     return rc;
 }

@@ -1,5 +1,8 @@
 #include "mix/app/mod_Main.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -134,6 +137,23 @@ void startUp(const std::string& commandLine) {
 }
 
 }  // namespace
+
+void InstallEventHooks(bool installed) {
+    using namespace platform::system;
+    if (!installed) {
+        setYieldHook({});
+        setEventWaitHooks({}, {});
+        return;
+    }
+    setYieldHook([] {
+        QCoreApplication::processEvents();
+        return 0;
+    });
+    // The dispatcher of this (the main) thread: its wake-up may come from any thread.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    setEventWaitHooks([] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); },
+                      [dispatcher] { dispatcher->wakeUp(); });
+}
 
 void RegisterLinkedClasses(const std::string& modelFolder) {
     using platform::automation::registerClass;

@@ -15,6 +15,10 @@ inline constexpr const char* kMainWindowClass = "ovFormWindow";
 // separator) and the utility library's window library, recent-file list and file dialog.
 void RegisterLinkedClasses(const std::string& modelFolder);
 
+// Letting events run from the program's code (platform/system/YieldHook.h) with Qt's event
+// processing and its wait for events; false removes the hooks again.
+void InstallEventHooks(bool installed);
+
 // The start, in its order; the window is left shown (the caller runs the event loop while
 // go_frmMain exists). commandLine: the program's arguments as one text (each in double quotes).
 void Main(const std::string& commandLine);

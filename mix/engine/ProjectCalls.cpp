@@ -6,6 +6,7 @@
 #include "numeric/errhandler/FixedText.h"
 #include "platform/automation/HandleRange.h"
 #include "platform/automation/Handles.h"
+#include "platform/system/YieldingWorker.h"
 
 namespace orf_vanto {
 
@@ -35,21 +36,31 @@ int32_t get_LocalAppDataPath(int32_t ptr_proj, char (&folder)[kFolderLength]) {
     orfkv3::set_fixed(folder, "");
     if (!platform::automation::isValidHandle(ptr_proj)) return fail_folder("bad pointer - ptr_proj");
 
-    Variant application;
-    if (platform::automation::invokeByHandle(ptr_proj, kProjectParent, CallKind::PropertyGet, {}, &application) < 0)
-        return fail_folder("error calling $Project_GetParent(ptr_proj, iStatus)");
-
-    constexpr std::string_view kPathFailure = "error calling $Application_GetsLocalAppDataPath(ptr_app, iStatus)";
-    Variant path;
+    // The project and its application are asked on the thread that owns them.
+    enum class Asked { Ok, NoParent, NoPath } asked = Asked::Ok;
     std::string text;
-    try {
-        const auto app = application.toObject();
-        if (!app || app->tryInvoke(kApplicationLocalAppDataPath, CallKind::PropertyGet, {}, &path) < 0)
-            return fail_folder(kPathFailure);
-        text = path.toString();
-    } catch (...) {
-        return fail_folder(kPathFailure);  // the parent is not an object, or the path not a text
-    }
+    platform::system::onWaitingThread([&] {
+        Variant application;
+        if (platform::automation::invokeByHandle(ptr_proj, kProjectParent, CallKind::PropertyGet, {}, &application) <
+            0) {
+            asked = Asked::NoParent;
+            return;
+        }
+        try {
+            Variant path;
+            const auto app = application.toObject();
+            if (!app || app->tryInvoke(kApplicationLocalAppDataPath, CallKind::PropertyGet, {}, &path) < 0) {
+                asked = Asked::NoPath;
+                return;
+            }
+            text = path.toString();
+        } catch (...) {
+            asked = Asked::NoPath;  // the parent is not an object, or the path not a text
+        }
+    });
+    if (asked == Asked::NoParent) return fail_folder("error calling $Project_GetParent(ptr_proj, iStatus)");
+    if (asked == Asked::NoPath)
+        return fail_folder("error calling $Application_GetsLocalAppDataPath(ptr_app, iStatus)");
     if (text.size() > kFolderTextLimit) text.resize(kFolderTextLimit);
     orfkv3::set_fixed(folder, text);
     return 1;
@@ -62,7 +73,9 @@ void add_event_tech(int32_t ptr_proj, const orfkv3::event_log_record& event) {
     Variant type(event.type);
     Arg args[] = {Arg::byRef(description), Arg::byRef(source), Arg::byRef(number), Arg::byRef(type)};
     Variant ignored;
-    platform::automation::invokeByHandle(ptr_proj, kProjectAddEventTech, CallKind::Method, args, &ignored);
+    // Reported on the thread that owns the project: the event log and its windows are its.
+    platform::system::onWaitingThread(
+        [&] { platform::automation::invokeByHandle(ptr_proj, kProjectAddEventTech, CallKind::Method, args, &ignored); });
 }
 
 int32_t set_vanto_eventlog(const orfkv3::event_log_record* ptr_eventlog, int32_t ptr_proj) {

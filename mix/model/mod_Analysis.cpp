@@ -1,7 +1,5 @@
 #include "mix/model/mod_Analysis.h"
 
-#include <chrono>
-#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -10,7 +8,7 @@
 #include "mix/model/Application.h"
 #include "platform/automation/ComError.h"
 #include "platform/system/SharedLibrary.h"
-#include "platform/system/YieldHook.h"
+#include "platform/system/YieldingWorker.h"
 #include "shared/eventlog/ErrObject.h"
 
 namespace ovvantodom {
@@ -35,13 +33,11 @@ void* engineExport(const Application& app, const char* name) {
 int32_t debugLevel(const Application& app) { return app.bDebugPrint() ? 1 : 2; }
 
 // The export runs on a worker thread while this thread keeps letting pending events run, so the
-// busy pop-up stays drawn and its bar moves. This thread does nothing else meanwhile: the main
-// window is disabled, and the engine's calls back into the project are the only work done.
+// busy pop-up stays drawn and its bar moves. The engine's calls back into the project are handed
+// back to this thread (ProjectCalls), so the project is only ever touched here.
 template <class Call>
 int32_t whileYielding(Call call) {
-    auto result = std::async(std::launch::async, std::move(call));
-    while (result.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) platform::system::yieldEvents();
-    return result.get();
+    return platform::system::runYieldingFor(std::move(call));
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     connect(bridge_, &HostBridge::buttonClicked, this, &BrowserPane::buttonClicked);
     connect(bridge_, &HostBridge::elementClicked, this, &BrowserPane::elementClicked);
     connect(bridge_, &HostBridge::inputEdited, this, &BrowserPane::inputChanged);
+    connect(bridge_, &HostBridge::framePainted, this, &BrowserPane::painted);
 
     connect(page_, &QWebEnginePage::loadStarted, this, [this] {
         if (page_->refused()) return;
@@ -250,6 +251,8 @@ void BrowserPane::bindButtons(const std::string& lookupName) {
 }
 
 void BrowserPane::reloadFirstImage() { runInBindings(reloadFirstImageScript()); }
+
+void BrowserPane::reportNextPaint() { runInBindings(paintReportScript()); }
 
 void BrowserPane::cut() { page_->triggerAction(QWebEnginePage::Cut); }
 

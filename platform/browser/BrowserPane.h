@@ -61,6 +61,8 @@ public:
     // Clicks on every element whose id or name is lookupName reach buttonClicked.
     void bindButtons(const std::string& lookupName);
     void reloadFirstImage();
+    // The page reports (painted) once it has drawn a frame with what was set on it before.
+    void reportNextPaint();
 
     // True while the pane (the page inside it) has the input focus.
     bool hasFocusInside() const;
@@ -76,6 +78,8 @@ signals:
     // A text input of the page changed (typed, pasted, cut): its name and its value now.
     void inputChanged(const QString& name, const QString& value);
     void printFinished(bool ok);
+    // The page drawn a frame since reportNextPaint.
+    void painted();
     void focusGained();
     void focusLost();
 

@@ -98,6 +98,11 @@ void HostBridge::clicked(const QString& doc, const QString& name, const QString&
     emit elementClicked(name, id);
 }
 
+void HostBridge::painted(const QString& doc) {
+    if (doc.isEmpty() || doc != doc_) return;
+    emit framePainted();
+}
+
 void HostBridge::reset() {
     doc_.clear();
     inputs_.clear();
@@ -128,6 +133,11 @@ QString setDisabledScript(const QString& id, bool disabled) {
 
 QString bindButtonsScript(const QString& lookupName) {
     return "(function (a) { if (window.__ovBind) window.__ovBind(a[0]); })(" + jsonArgs({lookupName}) + ");";
+}
+
+QString paintReportScript() {
+    return "(function () { var h = window.__ovHost, d = window.__ovDoc; if (!h) return;"
+           " requestAnimationFrame(function () { requestAnimationFrame(function () { h.painted(d); }); }); })();";
 }
 
 QString reloadFirstImageScript() {

@@ -46,6 +46,7 @@ public:
     Q_INVOKABLE void ready(const QString& doc, const QVariantList& inputs, const QStringList& ids);
     Q_INVOKABLE void inputChanged(const QString& doc, int index, const QString& value);
     Q_INVOKABLE void clicked(const QString& doc, const QString& name, const QString& id);
+    Q_INVOKABLE void painted(const QString& doc);
 
     // A new page is loading: nothing is mirrored until it reports.
     void reset();
@@ -60,6 +61,8 @@ signals:
     void elementClicked(const QString& name, const QString& id);
     // A text input of the page changed: its name and its value now.
     void inputEdited(const QString& name, const QString& value);
+    // The page mirrored has drawn a frame since it was asked to report one (paintReportScript).
+    void framePainted();
 
 private:
     QString doc_;
@@ -79,5 +82,9 @@ QString setTextScript(const QString& id, const QString& text);
 QString setDisabledScript(const QString& id, bool disabled);
 QString bindButtonsScript(const QString& lookupName);
 QString reloadFirstImageScript();
+// Reports (painted) once the page has drawn the frame that follows the script: the frame after
+// the next animation frame, so that what was set before it is on it. A hidden page draws none
+// until it is shown.
+QString paintReportScript();
 
 }  // namespace platform::browser

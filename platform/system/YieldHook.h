@@ -15,4 +15,12 @@ YieldHook setYieldHook(YieldHook hook);
 // Runs the hook once and returns its result; 0 when no hook is set.
 std::int32_t yieldEvents();
 
+// Waiting for events: the wait hook blocks until events came and ran, or until the wake hook is
+// called (from any thread; a wake before the wait ends it at once). A program with an event loop
+// sets both; waitEvents is false, having waited for nothing, where none are set.
+using WaitHook = std::function<void()>;
+void setEventWaitHooks(WaitHook wait, WaitHook wake);
+bool waitEvents();
+void wakeEvents();
+
 }  // namespace platform::system

@@ -796,6 +796,14 @@ void ovUnitControl::resendPress(QPoint global, Qt::MouseButton button) {
     MouseCapture::instance().holdUntilRelease(under);
 }
 
+void ovUnitControl::passPressOn(QPoint global, Qt::MouseButton button) {
+    QWidget* under = QApplication::widgetAt(global);
+    if (!under || under == view_.data() || view_->isAncestorOf(under)) return;
+    const QPointF local = under->mapFromGlobal(QPointF(global));
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, QPointF(global), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &press);
+}
+
 // ---- events ----
 
 void ovUnitControl::onTrackerEnter() {
@@ -816,7 +824,18 @@ void ovUnitControl::onControlMouseMove(QPoint p) {
 }
 
 void ovUnitControl::onControlPress(Qt::MouseButton button, QPoint p) {
-    if (button != Qt::LeftButton || !captured_) return;
+    if (!captured_) return;
+    if (!view_->rect().contains(p)) {
+        // A press away from the box while it holds the capture (the focus came with Tab and
+        // the pointer has not moved since): the capture lets go and the press goes on at once
+        // to the control under the pointer, which then gets its release too.
+        releaseCapture();
+        hot_ = false;
+        repaint();
+        passPressOn(view_->mapToGlobal(p), button);
+        return;
+    }
+    if (button != Qt::LeftButton) return;
     releaseCapture();
     if (strictlyInside(label1_->geometry(), p)) {
         arrowAction();

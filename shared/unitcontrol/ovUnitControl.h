@@ -165,6 +165,8 @@ private:
     int px(int twips) const;
     void layoutDesigned();
     void resendPress(QPoint global, Qt::MouseButton button);
+    // Sends a press now to the widget under the pointer (not the box's own).
+    void passPressOn(QPoint global, Qt::MouseButton button);
     void drawBox(QPainter& painter, const QWidget& target, const Box& b);
     void drawFlatBox(QPainter& painter, const QWidget& target, const QRect& r);
     void checkIndex(int32_t index) const;

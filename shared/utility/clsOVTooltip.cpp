@@ -197,6 +197,9 @@ private:
         if (const QScreen* screen = QGuiApplication::screenAt(anchor)) {
             const QRect avail = screen->availableGeometry();
             origin.setX(std::clamp(origin.x(), avail.left(), std::max(avail.left(), avail.right() - s.width())));
+            // No room below (a tool at the screen's foot, large fonts): above the pointer.
+            if (origin.y() + s.height() > avail.bottom() + 1)
+                origin.setY(std::max(avail.top(), anchor.y() - s.height() - 4));
         }
         stemX_ = std::clamp(anchor_.x() - origin.x(), 4, std::max(4, s.width() - 24));
         move(origin);

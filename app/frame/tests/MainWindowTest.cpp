@@ -537,8 +537,11 @@ TEST_F(Kv3MainWindowTest, RestingTheMouseOnAFindingShowsItsTip) {
     property.iDataType = kv3dom::DataTypeLong;
     property.vMin = platform::automation::Variant(int32_t{4});
     property.vMax = platform::automation::Variant(int32_t{20});
-    property.vValue = platform::automation::Variant(int32_t{-4});
-    validation->AddItem("Geometry", property, {}, -1);
+    // Six findings: the pane grows to show them after the tip was made over the tree.
+    for (int32_t value : {-9, -8, -7, -6, -5, -4}) {
+        property.vValue = platform::automation::Variant(value);
+        validation->AddItem("Geometry", property, {}, -1);
+    }
     validation->setBValidated(true);
     strategy->setValidation(validation);
     window->mo_Strategy = strategy;
@@ -546,19 +549,20 @@ TEST_F(Kv3MainWindowTest, RestingTheMouseOnAFindingShowsItsTip) {
     window->picContents()->show();
     window->show();
     window->FillValidationTree();
-    ASSERT_EQ(window->tvValidation()->topLevelItemCount(), 1);
-    QTreeWidgetItem* node = window->tvValidation()->topLevelItem(0);
+    ASSERT_EQ(window->tvValidation()->topLevelItemCount(), 6);
+    QTreeWidgetItem* node = window->tvValidation()->topLevelItem(5);
     EXPECT_NE(node->text(0).indexOf("-4 is below the minimum of 4"), -1) << node->text(0).toStdString();
     QCoreApplication::processEvents();
     ovutillib::clsOVTooltip* tip = window->validationTooltip();
     ASSERT_NE(tip, nullptr);
     QWidget* viewport = window->tvValidation()->viewport();
-    const QPoint onNode = window->tvValidation()->visualItemRect(node).center();
+    // Near the pane's right end: the tip covers the whole tree as the window's size made it.
+    const QPoint onNode(viewport->width() - 8, window->tvValidation()->visualItemRect(node).center().y());
     QTest::mouseMove(viewport, onNode + QPoint(-2, 0));
     QTest::mouseMove(viewport, onNode);
     ASSERT_NE(tip->tipWindow(), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(tip->tipWindow()->isVisible(), 3000);
-    const kv3dom::tKV3Validation item = validation->Item(0);
+    const kv3dom::tKV3Validation item = validation->Item(5);
     EXPECT_EQ(tip->sTitle(), "Geometry - " + item.sPropString);
     EXPECT_EQ(tip->sTipText(), "Minimum: 4 \r\nMaximum: 20 \r\n-4 is below the minimum of 4");
     // The pane with the tip over it (looked at: the test folder's pictures, also at 144 dpi).

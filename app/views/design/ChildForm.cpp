@@ -284,8 +284,12 @@ void ChildForm::handle(const char* handlerName, const std::function<void()>& bod
 }
 
 void ChildForm::addInputCheck(forms::TextBox* box, PropertyRecordSource record) {
+    addTextCheck(box, judgeAgainst(std::move(record)));
+}
+
+void ChildForm::addTextCheck(forms::TextBox* box, TextJudge judge) {
     if (!box || inputCheck(box)) return;
-    inputChecks_.emplace_back(box, new InputCheck(*box, std::move(record)));
+    inputChecks_.emplace_back(box, new InputCheck(*box, std::move(judge)));
 }
 
 InputCheck* ChildForm::inputCheck(const QObject* box) const {

@@ -239,6 +239,8 @@ protected:
         });
     }
     void addInputCheck(platform::forms::TextBox* box, PropertyRecordSource record);
+    // Checks a text box on leave and Return with a judge of its own.
+    void addTextCheck(platform::forms::TextBox* box, TextJudge judge);
     // The text an edit left in a grid cell, checked against property id of the bound object:
     // true to store it; false after the message, the cell showing element index as stored
     // (in the format given, else as text).

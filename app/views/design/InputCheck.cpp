@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Utililty.h"
@@ -101,6 +103,65 @@ TypedNumber judgeTypedNumber(const std::string& text, const kv3dom::tProperty& p
     return {true, *number, {}};
 }
 
+namespace {
+
+// The inputs of a window a message must leave visible: the shown widgets that take the focus,
+// other than the one the message is about, its parents and its children.
+std::vector<QRect> otherInputs(QWidget& top, const QWidget& near, const QWidget& message) {
+    std::vector<QRect> inputs;
+    for (QWidget* w : top.findChildren<QWidget*>()) {
+        if (w == &message || w->isWindow() || !w->isVisibleTo(&top) || w->focusPolicy() == Qt::NoFocus) continue;
+        if (w == &near || w->isAncestorOf(&near) || near.isAncestorOf(w)) continue;
+        const QRect r(w->mapTo(&top, QPoint(0, 0)), w->size());
+        // A page or a frame that takes the focus itself holds the inputs; it is no input.
+        if (r.width() * r.height() * 4 > top.width() * top.height()) continue;
+        inputs.push_back(r);
+    }
+    return inputs;
+}
+
+int overlap(const QRect& r, const std::vector<QRect>& inputs) {
+    int area = 0;
+    for (const QRect& i : inputs) {
+        const QRect common = r.intersected(i);
+        if (!common.isEmpty()) area += common.width() * common.height();
+    }
+    return area;
+}
+
+// Sizes the message for a width: on one line when it fits, else wrapped to the width.
+void fitMessage(QLabel& label, int width) {
+    label.setWordWrap(false);
+    label.setMinimumWidth(0);
+    label.setMaximumWidth(QWIDGETSIZE_MAX);
+    label.adjustSize();
+    if (label.width() <= width) return;
+    label.setWordWrap(true);
+    label.setFixedWidth(std::max(120, width));
+    label.adjustSize();
+}
+
+}  // namespace
+
+TextJudge judgeAgainst(PropertyRecordSource record) {
+    return [record = std::move(record)](const std::string& text) -> TypedNumber {
+        const auto p = record ? record() : std::nullopt;
+        if (!p) return {};
+        return judgeTypedNumber(text, *p);
+    };
+}
+
+TypedNumber judgeTypedStation(const std::string& text, const kv3dom::tProperty& record) {
+    // Hundreds of feet or kilometres, "+", then feet (two digits) or metres (three), with or
+    // without a fraction; or a plain distance.
+    static const QRegularExpression station(R"(^\s*[0-9]+(?:\+[0-9]{2,3}(?:\.[0-9]*)?|\.[0-9]*)?\s*$)");
+    const QString typed = QString::fromStdString(text);
+    if (typed.trimmed().isEmpty() || station.match(typed).hasMatch()) return {};
+    return {false, 0,
+            caption(record.iStringID) +
+                " must be a station such as 125+00 (1+250 in metres), a distance of 0 or more, or empty."};
+}
+
 void showInputMessage(QWidget& near, const QString& text, const QRect& area) {
     QWidget* top = near.window();
     auto* label = top->findChild<QLabel*>(kMessageName, Qt::FindDirectChildrenOnly);
@@ -118,20 +179,47 @@ void showInputMessage(QWidget& near, const QString& text, const QRect& area) {
         QObject::connect(timer, &QTimer::timeout, label, &QWidget::hide);
     }
     label->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<QObject*>(&near)));
-    label->setWordWrap(false);
     label->setText(text);
-    label->adjustSize();
-    if (label->width() > top->width() - 8) {
-        label->setWordWrap(true);
-        label->setFixedWidth(std::max(120, top->width() - 8));
-        label->adjustSize();
-    }
     const QRect r = area.isEmpty() ? near.rect() : area;
-    QPoint at = near.mapTo(top, r.bottomLeft() + QPoint(0, 2));
-    if (at.y() + label->height() > top->height()) at = near.mapTo(top, r.topLeft()) - QPoint(0, label->height() + 2);
-    at.setX(std::clamp(at.x(), 0, std::max(0, top->width() - label->width())));
-    at.setY(std::max(0, at.y()));
-    label->move(at);
+    const QRect box(near.mapTo(top, r.topLeft()), r.size());
+    const std::vector<QRect> inputs = otherInputs(*top, near, *label);
+    // Where the message may go, in order: on the box's line right of it (past the unit or
+    // arrows beside it), below the box, above it. The first place that covers no other input
+    // wins; where every place covers one, the one that covers least.
+    struct Place {
+        QPoint at;
+        QSize size;
+        int covered;
+    };
+    std::vector<Place> places;
+    const auto consider = [&](QPoint at, int width) {
+        fitMessage(*label, width);
+        at.setX(std::clamp(at.x(), 0, std::max(0, top->width() - label->width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, top->height() - label->height())));
+        places.push_back({at, label->size(), overlap(QRect(at, label->size()), inputs)});
+        return places.back().covered == 0;
+    };
+    bool placed = false;
+    for (int x = box.right() + 4; !placed && x < top->width() - 120;) {
+        placed = consider(QPoint(x, box.top()), top->width() - x - 2);
+        if (placed) break;
+        // Past the inputs the message met on the line.
+        int past = x;
+        for (const QRect& i : inputs)
+            if (i.intersects(QRect(places.back().at, places.back().size)) && i.right() + 4 > past) past = i.right() + 4;
+        if (past == x) break;
+        x = past;
+    }
+    if (!placed) placed = consider(box.bottomLeft() + QPoint(0, 3), top->width() - 8);
+    if (!placed) {
+        fitMessage(*label, top->width() - 8);
+        placed = consider(box.topLeft() - QPoint(0, label->height() + 2), top->width() - 8);
+    }
+    const Place best = *std::min_element(places.begin(), places.end(),
+                                         [](const Place& a, const Place& b) { return a.covered < b.covered; });
+    fitMessage(*label, best.size.width());
+    label->resize(best.size);
+    label->move(best.at);
     label->raise();
     label->show();
     label->findChild<QTimer*>("inputMessageTimer")->start(kMessageMilliseconds);
@@ -162,8 +250,8 @@ bool acceptGridCell(OVIGrid::OVIGrid& grid, int32_t row, int32_t col, const std:
     return false;
 }
 
-InputCheck::InputCheck(platform::forms::TextBox& box, PropertyRecordSource record)
-    : QObject(&box), box_(&box), record_(std::move(record)), good_(box.text()) {
+InputCheck::InputCheck(platform::forms::TextBox& box, TextJudge textJudge)
+    : QObject(&box), box_(&box), judge_(std::move(textJudge)), good_(box.text()) {
     box.installEventFilter(this);
     // A good text set by code (the form's refresh) is the value the box falls back to.
     connect(&box, &platform::forms::TextBox::change, this, [this] {
@@ -172,9 +260,7 @@ InputCheck::InputCheck(platform::forms::TextBox& box, PropertyRecordSource recor
 }
 
 TypedNumber InputCheck::judge(const QString& text) const {
-    const auto record = record_ ? record_() : std::nullopt;
-    if (!record) return {};
-    return judgeTypedNumber(text.toStdString(), *record);
+    return judge_ ? judge_(text.toStdString()) : TypedNumber{};
 }
 
 bool InputCheck::accepts() {
@@ -211,11 +297,16 @@ bool InputCheck::takeRefusal() { return std::exchange(refused_, false); }
 bool InputCheck::eventFilter(QObject* watched, QEvent* event) {
     if (watched != box_) return false;
     switch (event->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
+        // Back from a menu or another window (a warning the edit brought up): the edit goes on,
+        // its last good value is still the one from before it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
         good_ = box_->text();
         refused_ = false;
         storedInEdit_ = false;
         break;
+    }
     case QEvent::FocusOut: {
         // A menu or another window taking the focus for a moment is no leaving.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();

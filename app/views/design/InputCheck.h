@@ -43,12 +43,24 @@ struct TypedNumber {
 // while no object is bound.
 using PropertyRecordSource = std::function<std::optional<kv3dom::tProperty>()>;
 
+// A judge of the texts typed into one box.
+using TextJudge = std::function<TypedNumber(const std::string&)>;
+
 // Judges a text typed for a property. Properties that hold no number (no numeric value type
 // nor numeric stored type) accept every text.
 TypedNumber judgeTypedNumber(const std::string& text, const kv3dom::tProperty& record);
+// The judge of a property's boxes: the record as the source gives it at each judging; every
+// text is accepted while the source gives none.
+TextJudge judgeAgainst(PropertyRecordSource record);
+// Judges a station typed for a property (named by its caption in the message): empty (none
+// given), a place along the road in station notation ("125+00", "125+00.5": hundreds of feet
+// plus feet; "1+250": a kilometre mark plus metres) or a plain distance, never negative.
+TypedNumber judgeTypedStation(const std::string& text, const kv3dom::tProperty& record);
 
 // Shows a refused input's message beside an area of a widget (its whole rectangle when area is
-// empty) and in the status bar; it goes when the user types again or after a while.
+// empty) and in the status bar; it goes when the user types again or after a while. It stands
+// where it covers no other input of the window: on the area's line right of it (past a unit or
+// arrows beside it), else below, else above; where each covers one, where it covers least.
 void showInputMessage(QWidget& near, const QString& text, const QRect& area = {});
 // Hides the message shown for the widget, if any.
 void hideInputMessage(const QWidget& near);
@@ -60,7 +72,7 @@ bool acceptGridCell(OVIGrid::OVIGrid& grid, int32_t row, int32_t col, const std:
 
 class InputCheck : public QObject {
 public:
-    InputCheck(platform::forms::TextBox& box, PropertyRecordSource record);
+    InputCheck(platform::forms::TextBox& box, TextJudge textJudge);
 
     // Whether the box's present text may reach the form's handlers: accepted text, or the last
     // good text put back after an edit that stored something.
@@ -79,7 +91,7 @@ private:
     TypedNumber judge(const QString& text) const;
 
     QPointer<platform::forms::TextBox> box_;
-    PropertyRecordSource record_;
+    TextJudge judge_;
     QString good_;
     bool restoring_ = false;
     bool refused_ = false;

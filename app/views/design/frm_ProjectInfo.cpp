@@ -37,6 +37,11 @@ void frm_ProjectInfo::SetLocationTitle() { SetLocationLabel("Project Information
 
 void frm_ProjectInfo::Form_Load() {
     layoutControls(kControls);
+    // The stations are distances along the road; names and ids are any text.
+    for (int32_t id : {kv3dom::sBeginStation, kv3dom::sEndStation})
+        addTextCheck(control<platform::forms::TextBox>("txtGeneral", id - 1), [this, id](const std::string& text) {
+            return mclsProjectInfo ? judgeTypedStation(text, mclsProjectInfo->GetPropUDT(id)) : TypedNumber{};
+        });
     for (int i = 0; i < kComments; ++i) {
         checkInput(control<platform::forms::TextBox>("txtGeneral", i), mclsProjectInfo, i + 1);
         on(control<platform::forms::TextBox>("txtGeneral", i), &platform::forms::TextBox::change, "txtGeneral_Change",

@@ -3,6 +3,7 @@
 // names the reason its limits hold in ranges.tsv.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,12 +18,35 @@ std::string table(const std::string& name) { return std::string(KV3_DATA_SOURCE)
 // The classes whose properties are inputs of a project or a strategy.
 const std::vector<std::string> kInputClasses = {
     "clsProjectInfo", "clsProjectEnv", "clsStrategyInfo", "clsSlabSupport", "clsGeometry",    "clsEAConstruction",
-    "clsLTDesign",    "clsCement",     "clsPCC",          "clsEAEnvironment", "clsTrafficLoading", "clsSteel"};
+    "clsLTDesign",    "clsCement",     "clsPCC",          "clsEAEnvironment", "clsTrafficLoading", "clsSteel",
+    "clsDevInputs"};
 
 // Numbers the model computes from other inputs (shown, never typed).
 const std::set<std::pair<std::string, std::string>> kComputed = {
     {"clsPCC", "sTensileStrength"},  {"clsPCC", "sCompStrength"},  {"clsPCC", "sWaterCementRatio"},
     {"clsPCC", "sWaterCementitousRatio"}, {"clsPCC", "sContentsTotal"}};
+
+// The developer inputs hold the engine's switches, methods and material classes as whole
+// numbers: those are choices, not quantities; two whole numbers are quantities.
+const std::set<std::string> kDevCounts = {"ThicknessCorrection", "CRCPMCNumRuns"};
+// Developer inputs stored as decimals that are switches ("0: off") or fitted constants of a
+// model (used only with the method that takes them), with no physical limit of their own.
+const std::set<std::string> kDevSwitchesAndConstants = {
+    "ShrinkCalFactors",          "UserDefinedCoeffHOH",          "OnePeakHydrationParam",
+    "TwoPeakHydrationParam1",    "TwoPeakHydrationParam2",       "ThermalUserConstEAPCC",
+    "ThermConductUserConstExistPCC", "ThermalUserConstExistPCC", "InsulationLayerProperties",
+    "PCCEvapParamNumerator",     "PCCEvapParamExponent",         "UserDefinedCoeffDegHydr"};
+
+// Whether a numeric property is a choice, a flag or a display setting rather than a quantity.
+bool choiceOrFlag(const std::string& c, const std::map<std::string, std::string>& row) {
+    const std::string& name = row.at("sName");
+    if (name.starts_with("b") || name.starts_with("d")) return true;
+    if (!row.at("iLookupID").empty() && row.at("iLookupID") != "0") return true;
+    if (c != "clsDevInputs") return false;
+    if (name.starts_with("Category") || name == "iCategoryList") return true;  // the page's order of inputs
+    if (row.at("iStoredDataType") == "3") return !kDevCounts.contains(name);
+    return kDevSwitchesAndConstants.contains(name);
+}
 
 bool numeric(const std::string& type) { return type == "2" || type == "3" || type == "4" || type == "5"; }
 
@@ -32,9 +56,7 @@ TEST(TemplateRanges, EveryNumericInputHasARange) {
         for (const auto& row : kv3dom::readDataTable(table(c)).rows) {
             const std::string& name = row.at("sName");
             const bool number = numeric(row.at("iDataType")) || numeric(row.at("iStoredDataType"));
-            const bool flagOrDate = name.starts_with("b") || name.starts_with("d");
-            const bool choice = !row.at("iLookupID").empty() && row.at("iLookupID") != "0";
-            if (!number || flagOrDate || choice || kComputed.contains({c, name})) continue;
+            if (!number || choiceOrFlag(c, row) || kComputed.contains({c, name})) continue;
             if (row.at("bHasRange") != "True") missing.push_back(c + "." + name);
         }
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);

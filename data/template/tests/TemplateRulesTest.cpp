@@ -42,7 +42,7 @@ const Change kChanges[] = {
     {"a range without limits", "clsGeometry", 1, "vMin", "", "vMin <= vMax"},
     {"a row without a source", "clsDevInputs", 119, "source", "", "every row names its source"},
     {"a source that gives no reason", "clsDevInputs", 120, "source", "engine default", "gives no reason"},
-    {"a developer input of the wrong stored type", "clsDevInputs", 2, "iStoredDataType", "8", "stored type 3"},
+    {"a developer input of the wrong stored type", "clsDevInputs", 1, "iStoredDataType", "8", "stored type 3"},
 };
 
 class TemplateRules : public ::testing::Test {

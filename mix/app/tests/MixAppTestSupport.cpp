@@ -16,7 +16,6 @@
 #include "platform/browser/BrowserEngine.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/forms/MessageBox.h"
-#include "platform/system/YieldHook.h"
 #include "shared/utility/CompressedContainer.h"
 #include "shared/utility/clsOVzlib.h"
 
@@ -33,10 +32,7 @@ void ensureApplication() {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         auto* a = new QApplication(argc, argv);
         a->setQuitOnLastWindowClosed(false);
-        platform::system::setYieldHook([] {
-            QCoreApplication::processEvents();
-            return 0;
-        });
+        InstallEventHooks(true);
         RegisterProgramPages();
         return a;
     }();

@@ -1,9 +1,13 @@
 // What a user meets on the section pages: headings that name the stored columns, values checked
 // where they are typed, the section tree from the keyboard, and the busy pop-up while the engine
 // works.
+#include <QAbstractEventDispatcher>
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -11,16 +15,19 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <functional>
 #include <regex>
 
 #include "mix/app/BrowserPagePane.h"
 #include "mix/app/frm_Main.h"
 #include "mix/app/frm_PopUp.h"
+#include "mix/app/mod_Main.h"
 #include "mix/app/mod_Globals.h"
 #include "mix/app/tests/MixAppTestSupport.h"
 #include "mix/model/Application.h"
 #include "mix/model/Project.h"
 #include "platform/browser/BrowserPane.h"
+#include "platform/system/YieldHook.h"
 
 namespace ovvanto1::testing {
 namespace {
@@ -182,6 +189,34 @@ protected:
         while (!done && t.elapsed() < 10000) wait(10);
         return result.toStdString();
     }
+    // The shown main window on the proportioning limits page, whose button creates the trial batches.
+    frm_Main& showLimitsPage() {
+        start();
+        frm_Main& w = window();
+        w.resize(1000, 700);
+        w.show();
+        w.NodeClick("Level1Input2");
+        settle(w.Browser());
+        return w;
+    }
+    // Runs look once, at the first wait for events of the program's own code: the wait of an
+    // action for its engine, which then works. The hooks are the program's again at TearDown.
+    static void atFirstEngineWait(std::function<void()> look) {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        platform::system::setEventWaitHooks(
+            [look = std::move(look), looked = false]() mutable {
+                if (!looked && go_frmPopUp) {
+                    looked = true;
+                    look();
+                }
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            },
+            [dispatcher] { dispatcher->wakeUp(); });
+    }
+    void TearDown() override {
+        InstallEventHooks(true);
+        MixAppTest::TearDown();
+    }
     static void save(QWidget& w, const std::string& name) {
         w.grab().toImage().save(QString::fromStdString((ovtest::tempRoot() / (name + ".png")).string()));
     }
@@ -216,33 +251,119 @@ TEST_F(BrowserChecksTest, ATypedSlipShowsItsMessageAndLeavesTheTrialBatches) {
     EXPECT_EQ(w.mo_Project->GetPropValue(36), "True");
 }
 
-TEST_F(BrowserChecksTest, TheBusyPopUpShowsItsTextWhileTheEngineWorks) {
-    start();
-    frm_Main& w = window();
-    w.show();
-    settle(w.Browser());
-    bool visible = false;
-    // Looked at while the action runs: the action lets events run until the engine is done.
-    QTimer look;
-    look.setInterval(40);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!go_frmPopUp || !go_frmPopUp->isVisible()) return;
-        if (!visible || go_frmPopUp->showsContent()) save(*go_frmPopUp, "mix-busy-popup");
-        visible = true;
+// Clicks the page's action button of that name with the mouse.
+void clickPageButton(IPagePane& pane, platform::browser::BrowserPane& browser, const std::string& name,
+                     const std::function<std::string(IPagePane&, const QString&)>& evaluate) {
+    const std::string at = evaluate(pane, QString("var r = document.getElementsByName('%1')[0].getBoundingClientRect();"
+                                                  " Math.round(r.left + r.width / 2) + ',' + Math.round(r.top + r.height / 2);")
+                                              .arg(QString::fromStdString(name)));
+    const auto comma = at.find(',');
+    ASSERT_NE(comma, std::string::npos) << at;
+    const QPoint point(std::stoi(at.substr(0, comma)), std::stoi(at.substr(comma + 1)));
+    QWidget* view = browser.view()->focusProxy();
+    ASSERT_TRUE(view);
+    QTest::mouseClick(view, Qt::LeftButton, {}, point);
+}
+
+// What the busy pop-up shows once the engine works: looked at when the action first waits for
+// the engine (the only wait for events of the program's own code).
+struct BusyLook {
+    bool engineWaited = false;
+    bool painted = false;
+    bool busy = false;
+    QImage picture;
+    std::string text;  // the pop-up page's text, read from that moment on
+};
+
+TEST_F(BrowserChecksTest, TheBusyPopUpShowsItsTextOnTheProgramsFirstAction) {
+    frm_Main& w = showLimitsPage();
+    BusyLook look;
+    atFirstEngineWait([&] {
+        look.engineWaited = true;
+        look.busy = go_frmPopUp->bBusy() && go_frmPopUp->isVisible();
+        look.painted = go_frmPopUp->bPagePainted();
+        look.picture = go_frmPopUp->grab().toImage();
+        browser(go_frmPopUp->Browser()).view()->page()->toPlainText(
+            [&](const QString& text) { look.text = text.toStdString(); });
     });
-    look.start();
-    w.DoPageAction("TrialBatches");
-    look.stop();
-    EXPECT_TRUE(visible);
-    // The pop-up's page holds its text (it stays loaded once the pop-up is hidden).
-    for (int i = 0; i < 1000 && !go_frmPopUp->bPageReady(); ++i) wait(10);
-    std::string shown;
-    browser(go_frmPopUp->Browser()).view()->page()->toPlainText([&](const QString& text) {
-        shown = text.toStdString();
-    });
-    for (int i = 0; i < 500 && shown.empty(); ++i) wait(10);
-    EXPECT_NE(shown.find("Please wait..."), std::string::npos) << shown;
+    // The first engine action of the program, from its page's button.
+    clickPageButton(w.Browser(), browser(w.Browser()), "TrialBatches", evaluate);
+    for (int i = 0; i < 3000 && driver->boxes.empty(); ++i) wait(10);
+    for (int i = 0; i < 500 && look.text.empty(); ++i) wait(10);
+    ASSERT_EQ(driver->boxes.size(), 1u);
+    EXPECT_EQ(driver->boxes[0].text, "Trial Batches created successfully.");
+    ASSERT_TRUE(look.engineWaited);
+    // The engine started only once the shown pop-up's page had drawn its text.
+    EXPECT_TRUE(look.busy);
+    EXPECT_TRUE(look.painted);
+    EXPECT_NE(look.text.find("Please wait..."), std::string::npos) << look.text;
+    // The picture holds the dark text and the blue bar, not one blank colour.
+    ASSERT_FALSE(look.picture.isNull());
+    int dark = 0, blue = 0;
+    for (int y = 0; y < look.picture.height(); ++y)
+        for (int x = 0; x < look.picture.width(); ++x) {
+            const QColor c = look.picture.pixelColor(x, y);
+            if (c.lightness() < 80) ++dark;
+            if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++blue;
+        }
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(blue, 20);
+    look.picture.save(QString::fromStdString((ovtest::tempRoot() / "mix-busy-popup.png").string()));
     EXPECT_EQ(w.mo_Project->GetPropValue(36), "True");
+}
+
+// While the engine works on the project, nothing a user does reaches it: the keys of the menus
+// and the page, the tree, closing the window, a file dropped on it. All of it is tried at the
+// moment the action first waits for the engine.
+TEST_F(BrowserChecksTest, NothingReachesTheProjectWhileTheEngineWorks) {
+    frm_Main& w = showLimitsPage();
+    const auto project = w.mo_Project;
+    bool tried = false;
+    bool closed = true;
+    bool dropTaken = true;
+    atFirstEngineWait([&] {
+        tried = true;
+        for (QWidget* target : {static_cast<QWidget*>(&w), static_cast<QWidget*>(go_frmPopUp.data()),
+                                browser(w.Browser()).view()->focusProxy()}) {
+            if (!target) continue;
+            for (const auto& [key, modifiers] :
+                 std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_N, Qt::ControlModifier},
+                                                                        {Qt::Key_O, Qt::ControlModifier},
+                                                                        {Qt::Key_T, Qt::ControlModifier},
+                                                                        {Qt::Key_F4, Qt::ControlModifier},
+                                                                        {Qt::Key_F, Qt::AltModifier},
+                                                                        {Qt::Key_Escape, {}}})
+                QTest::keyClick(target, key, modifiers);
+        }
+        QTreeWidgetItem* other = w.tvContents->topLevelItem(1)->child(0);
+        QTest::mouseClick(w.tvContents->viewport(), Qt::LeftButton, {},
+                          w.tvContents->visualItemRect(other).center());
+        QTest::keyClick(w.tvContents, Qt::Key_Up);
+        closed = w.close();
+        go_frmPopUp->close();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QString::fromStdString(projectFile("Dropped")))});
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&w, &drop);
+        dropTaken = drop.isAccepted();
+    });
+    clickPageButton(w.Browser(), browser(w.Browser()), "TrialBatches", evaluate);
+    for (int i = 0; i < 3000 && driver->boxes.empty(); ++i) wait(10);
+    wait(200);
+    ASSERT_TRUE(tried);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(dropTaken);
+    ASSERT_EQ(go_frmMain.data(), &w);
+    ASSERT_TRUE(go_frmPopUp);
+    EXPECT_EQ(w.mo_Project, project);
+    EXPECT_EQ(w.ms_CurrentKey, "Level1Input2");
+    EXPECT_EQ(driver->fileDialogs, 0);
+    EXPECT_EQ(driver->dialogs, 0);
+    ASSERT_EQ(driver->boxes.size(), 1u);
+    EXPECT_EQ(driver->boxes[0].text, "Trial Batches created successfully.");
+    EXPECT_EQ(project->GetPropValue(36), "True");
+    EXPECT_FALSE(go_frmPopUp->isVisible());
+    EXPECT_TRUE(w.isEnabled());
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ public:
     void BindButtons(const std::string& lookupName) override { boundLookups.push_back(lookupName); }
     void ReloadFirstImage() override { ++imageReloads; }
     bool ShowsContent() const override { return true; }
+    void ReportNextPaint() override {
+        if (onPainted) onPainted();
+    }
 
     // The page finished loading, with these inputs and element ids.
     void complete(std::vector<PageInput> pageInputs = {}, std::set<std::string> ids = {}) {

@@ -16,6 +16,7 @@ const MemberTable& FakeApplication::memberTable() const {
 }
 
 std::string FakeApplication::GetsLocalAppDataPath() {
+    threads.push_back(std::this_thread::get_id());
     if (fails) throw ComError(5, "Application", "no folder");
     return folder;
 }
@@ -30,11 +31,13 @@ const MemberTable& FakeProject::memberTable() const {
 
 Variant FakeProject::GetParent() {
     ++parentCalls;
+    threads.push_back(std::this_thread::get_id());
     if (parentFails) throw ComError(5, "Project", "no parent");
     return Variant(std::static_pointer_cast<Dispatch>(application));
 }
 
 bool FakeProject::AddEventTech(Variant sDescription, Variant sSource, Variant iNumber, Variant iType) {
+    threads.push_back(std::this_thread::get_id());
     events.push_back(Event{sDescription.toString(), sSource.toString(), iNumber.toLong(), iType.toLong()});
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mix/engine/VantoRecords.h"
@@ -18,6 +19,7 @@ class FakeApplication : public platform::automation::Dispatch {
 public:
     std::string folder;  // sLocalAppDataPath
     bool fails = false;
+    std::vector<std::thread::id> threads;  // the thread of each call
     const platform::automation::MemberTable& memberTable() const override;
     std::string GetsLocalAppDataPath();
 };
@@ -34,6 +36,7 @@ public:
     bool parentFails = false;
     std::vector<Event> events;
     int parentCalls = 0;
+    std::vector<std::thread::id> threads;  // the thread of each call
 
     const platform::automation::MemberTable& memberTable() const override;
     Variant GetParent();

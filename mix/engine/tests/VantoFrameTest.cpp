@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mix/engine/ProjectCalls.h"
@@ -14,6 +15,7 @@
 #include "mix/engine/orf_vanto.h"
 #include "mix/engine/tests/FakeProject.h"
 #include "numeric/errhandler/FixedText.h"
+#include "platform/system/YieldingWorker.h"
 
 namespace orf_vanto {
 namespace {
@@ -210,6 +212,27 @@ TEST_F(VantoFrame, AnInvalidEventRecordAddressIsReported) {
     EXPECT_EQ(trim(lastEvent().source), "set_vanto_eventlog");
     EXPECT_EQ(lastEvent().number, 102);
     EXPECT_EQ(lastEvent().type, 48);
+}
+
+// An export run on a worker while its caller waits (as the mix program runs it) calls the
+// project, its application and the event report on the waiting thread, which owns them.
+TEST_F(VantoFrame, ProjectCallsFromAWorkerRunOnTheWaitingThread) {
+    g_standIn.act = StandIn::Act::Log;
+    const auto caller = std::this_thread::get_id();
+    std::thread::id worker;
+    const int32_t status = platform::system::runYieldingFor([&] {
+        worker = std::this_thread::get_id();
+        return trialbatch();
+    });
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(worker, caller);
+    ASSERT_EQ(project.project->events.size(), 1u);
+    EXPECT_EQ(trim(lastEvent().description), "stand-in failed");
+    const auto& app = project.project->application->threads;
+    std::vector<std::thread::id> calls = project.project->threads;
+    calls.insert(calls.end(), app.begin(), app.end());
+    EXPECT_EQ(calls.size(), 3u);  // the parent, its folder, the event
+    for (const auto& id : calls) EXPECT_EQ(id, caller);
 }
 
 // An empty study (every gravity, limit and curve 0) is refused with an event, never a result.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "InputsTestSupport.h"
+#include "model/inputs/clsEAEnvironment.h"  // its property ids
 #include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsSteel.h"
 #include "model/inputs/clsStrategyInfo.h"
@@ -74,6 +75,38 @@ TEST_F(TemplateStrategies, EveryTypeValidatesAndSwitchesUnitSystemsBothWays) {
         EXPECT_EQ(s->validation()->iNumItems(), findings);
     }
     for (const auto& e : events()) ADD_FAILURE() << e.source << ": " << e.description;
+}
+
+// The post-72-hour air temperatures of an early-life CRCP strategy out of order (a minimum of
+// 100 °F under a maximum of 40 °F) and a later minimum that is no number: Validate of the whole
+// strategy finds both, naming the inputs, and the strategy is Invalid.
+TEST_F(TemplateStrategies, PostSeventyTwoHourTemperaturesOutOfOrderOrNoNumberAreFindings) {
+    auto s = strategy("KV3ST1");
+    ASSERT_EQ(s->GetPropValue(iStrategyType).toLong(), EA_CRCP);
+    auto environment = std::dynamic_pointer_cast<PropertyTableObject>(s->child(SC::EAEnvironment));
+    ASSERT_TRUE(environment);
+    ASSERT_EQ(environment->GetPropUDT(sCriticalMinTemp).iUnit, 35);  // °F
+    environment->SetPropValue(sCriticalMinTemp, Variant("100"), -1);
+    environment->SetPropValue(sCriticalMaxTemp, Variant("40"), -1);
+    environment->SetPropValue(sNonCriticalMinTemp, Variant("abc"), -1);
+    EXPECT_TRUE(s->Validate());
+    const auto validation = s->validation();
+    std::vector<std::string> findings;
+    for (int32_t i = 0; i < validation->iNumItems(); ++i) {
+        const tKV3Validation item = validation->Item(i);
+        findings.push_back(item.sSection + " - " + item.sPropString + ": " + item.sReason);
+    }
+    EXPECT_EQ(findings, (std::vector<std::string>{
+                            "Environment - Non Critical Min Temp: \"abc\" is not a number",
+                            "Environment - Critical Min Temp: 100 °F is above Critical Max Temp (40 °F)",
+                        }));
+    EXPECT_EQ(s->GetPropValue(iStatus).toLong(), StatusInvalid);
+    // Put in order and made a number again, the strategy validates.
+    environment->SetPropValue(sCriticalMinTemp, Variant("30"), -1);
+    environment->SetPropValue(sNonCriticalMinTemp, Variant("35"), -1);
+    EXPECT_TRUE(s->Validate());
+    EXPECT_EQ(validation->iNumItems(), 0);
+    EXPECT_EQ(s->GetPropValue(iStatus).toLong(), StatusValidated);
 }
 
 // What a long-term run would refuse, Validate reports first: Invalid with the run's reason.

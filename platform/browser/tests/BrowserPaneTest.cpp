@@ -2,9 +2,15 @@
 // scripting, copying and printing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -113,6 +119,41 @@ TEST_F(BrowserPaneTest, CopiesTheSelectionAndPrints) {
     std::string head(4, '\0');
     in.read(head.data(), 4);
     EXPECT_EQ(head, "%PDF");
+}
+
+// The preview shows the wait pointer from the request until its pages are drawn, and none after.
+TEST_F(BrowserPaneTest, PrintPreviewShowsTheWaitPointerWhileItPrepares) {
+    const std::string page = writeFile("preview.html", "<html><body><p>Previewed words</p></body></html>");
+    ASSERT_TRUE(navigateAndWait(pane_, page));
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    bool waitWhilePreparing = false;
+    bool clearedWithPages = false;
+    int pages = 0;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        // The dialog asks for its pages while it is being shown: it is found as the pane's child.
+        auto* dialog = pane_.findChild<QPrintPreviewDialog*>();
+        if (!dialog) return;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        const auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        pages = preview ? preview->pageCount() : 0;
+        if (cursor && cursor->shape() == Qt::WaitCursor && pages == 0) waitWhilePreparing = true;
+        if (!cursor && pages > 0 && dialog->isVisible()) {
+            clearedWithPages = true;
+            dialog->reject();
+        }
+    });
+    look.start();
+    QTimer::singleShot(60000, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    pane_.printPreview();
+    look.stop();
+    EXPECT_TRUE(waitWhilePreparing);
+    EXPECT_TRUE(clearedWithPages);
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(BrowserPaneTest, TracksItsFocus) {

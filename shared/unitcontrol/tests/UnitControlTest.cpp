@@ -263,6 +263,22 @@ TEST_F(UnitControlTest, AnOutsideClickClosesTheListAndReachesTheWindowBeneath) {
     EXPECT_TRUE(changes.empty());
 }
 
+// The focus comes with Tab while the pointer rests on another control: the box looks hot, and
+// the next click, with no move before it, reaches the control under the pointer.
+TEST_F(UnitControlTest, AClickElsewhereRightAfterTabbingInReachesItsControl) {
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    other->setFocus(Qt::OtherFocusReason);
+    QTest::mouseMove(&form, other->geometry().center());
+    box()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box()->hasFocus());
+    EXPECT_TRUE(control->isHot());
+    QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+    EXPECT_EQ(otherClicks, 1);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_FALSE(control->isHot());
+}
+
 TEST_F(UnitControlTest, AClickOnTheBoxClosesTheListAndKeepsItHot) {
     openFromArrow();
     QTest::mousePress(&form, Qt::LeftButton, {}, onForm(QPoint(30, 12)));

@@ -235,6 +235,27 @@ TEST_F(TooltipTest, StyleFlagsAndText) {
     EXPECT_EQ(tip.toolFlags(), 18);
 }
 
+// A tool at the foot of the screen: the balloon comes up above the pointer, whole on the screen.
+TEST_F(TooltipTest, ABalloonWithoutRoomBelowComesUpAbove) {
+    const QRect avail = top.screen()->availableGeometry();
+    top.move(avail.left() + 20, avail.bottom() - top.height() + 1);
+    target->move(10, top.height() - target->height());  // the tool ends at the screen's foot
+    clsOVTooltip tip;
+    tip.SetbBalloon(true);
+    tip.SetiParentHwnd(handle());
+    tip.SetsTitle("General Construction - Curing Applied");
+    tip.SetiIconType(TTIconInfo);
+    tip.SetsTipText("Minimum: 0 hr\r\nMaximum: 20 hr\r\n40 hr is after Curing Removed (20 hr)");
+    ASSERT_TRUE(tip.CreateTooltip());
+    const QPoint onTool(60, target->height() - 5);
+    QTest::mouseMove(&top, target->mapTo(&top, onTool) - QPoint(2, 0));
+    QTest::mouseMove(&top, target->mapTo(&top, onTool));
+    QTRY_VERIFY_WITH_TIMEOUT(tip.tipWindow()->isVisible(), 3000);
+    const QRect shown = tip.tipWindow()->frameGeometry();
+    EXPECT_LE(shown.bottom(), avail.bottom());
+    EXPECT_LT(shown.bottom(), target->mapToGlobal(onTool).y());
+}
+
 // The balloon's padding, measured on its picture: pixels of the background between the ink of
 // the text and the border, on the right of the (widest) bold title and below the descenders.
 class TooltipLook : public ::testing::TestWithParam<int>, public Window {

@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTimer>
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -50,6 +55,7 @@
 #include "model/inputs/clsStrategyInfo.h"
 #include "model/inputs/clsTrafficLoading.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/MessageBox.h"
 #include "testsupport/TestSupport.h"
 
 namespace kestravo3 {
@@ -59,6 +65,7 @@ using platform::automation::Arg;
 using platform::automation::CallKind;
 using platform::automation::Dispatch;
 using platform::automation::Variant;
+using platform::forms::ComboBox;
 using platform::forms::TextBox;
 using namespace kv3dom;
 
@@ -81,7 +88,7 @@ enum class Page {
 };
 
 // An input: its page, the strategy type the page is shown for, its box and its property, and
-// the option button that opens it (none: always open).
+// the option button or the list choice that opens it (none: always open).
 struct Input {
     Page page;
     int32_t type;
@@ -90,6 +97,8 @@ struct Input {
     int32_t id;
     const char* option = nullptr;
     int optionIndex = -1;
+    const char* list = nullptr;  // a list whose item (by its data) opens the box
+    int32_t listItem = 0;
 };
 
 constexpr int32_t kCRCP = 1, kJPCP = 3, kLongTerm = 5;
@@ -139,6 +148,24 @@ constexpr Input kInputs[] = {
     {Page::Maturity, kJPCP, "txtDatumTemp", -1, sDatumTemp, "optMaturityPlot", 0},
     {Page::Maturity, kJPCP, "txtActivationEnergy", -1, sActivationEnergy, "optMaturityPlot", 1},
     {Page::Maturity, kJPCP, "txtNumMaturityPoints", -1, sNumMaturityPoints},
+    {Page::LTDistress, kLongTerm, "txtAnalysisPeriod", -1, sAnalysisPeriod},
+    {Page::LTDistress, kLongTerm, "txtReliability", -1, sReliability},
+    {Page::LTDistress, kLongTerm, "txtLTStrategyInfo", -1, sInitialIRI},
+    {Page::LTDistress, kLongTerm, "txtDistress", 0, sMaxJointFaulting},
+    {Page::LTDistress, kLongTerm, "txtDistress", 3, sMaxTransverseCracking},
+    {Page::LTDistress, kLongTerm, "txtDistress", 4, sMaxLongCracking},
+    {Page::LTDistress, kLongTerm, "txtDistress", 5, sMaxIRI},
+    {Page::LTDistress, kLongTerm, "txtDistress", 6, sMinPSI},
+    {Page::LTLoadTransfer, kLongTerm, "txtLTLoadTransferDesign", 2, sTransverseSawcutDepth},
+    // The dowel frame holds the dowel spacing and the modulus; the tie-bar frame the tie bars' spacing.
+    {Page::LTLoadTransfer, kLongTerm, "txtLTLoadTransferDesign", 1, sDowelSpacing, nullptr, -1, "cboLTDevice", 2},
+    {Page::LTLoadTransfer, kLongTerm, "txtLTLoadTransferDesign", 4, sTieBarModulus, nullptr, -1, "cboLTDevice", 4},
+    {Page::LTLoadTransfer, kLongTerm, "txtLTLoadTransferDesign", 0, sTieBarSpacing, nullptr, -1, "cboLTDevice", 3},
+    {Page::TLGeneral, kLongTerm, "txtESALs", 0, sTirePressure},
+    {Page::TLGeneral, kLongTerm, "txtESALs", 1, sAnnualESALs, "optTLS", 1},
+    {Page::TLGrowth, kLongTerm, "txtGrowth", 1, sGrowthRate},
+    {Page::TLGrowth, kLongTerm, "txtGrowth", 0, sADTFinal, nullptr, -1, "cboGrowthFunction", 3},
+    {Page::TLGrowth, kLongTerm, "txtCrossOverYear", -1, sCrossOverYear, nullptr, -1, "cboGrowthFunction", 3},
 };
 
 // A page bound to its object, shown in the main window's client area.
@@ -234,7 +261,6 @@ protected:
         case Page::Cement: o = bound(s->cement(), &frm_Cement::setClsCement); break;
         case Page::Maturity:
             o = bound(s->pcc(), &frm_Maturity::setClsPCC);
-            o.form->control<QAbstractButton>("optMaturity", 1)->click();  // the maturity data open
             break;
         case Page::LTDistress: o = bound(s->strategyInfo(), &frm_LTDistress::setClsStrategyInfo); break;
         case Page::LTLoadTransfer: o = bound(s->ltDesign(), &frm_LTLoadTransferDesign::setClsLTDesign); break;
@@ -244,6 +270,7 @@ protected:
         o.form->setParent(&hosts.main.client);
         o.form->move(0, 0);
         o.form->show();
+        if (page == Page::Maturity) clickOption(*o.form->control<QAbstractButton>("optMaturity", 1));  // the data open
         return o;
     }
 
@@ -285,21 +312,76 @@ protected:
         return t;
     }
 
+    // Answers every message box that shows with a click on its OK button, as a user does, and
+    // keeps its text.
+    void answerMessageBoxes() {
+        boxAnswerer = std::make_unique<QTimer>();
+        QObject::connect(boxAnswerer.get(), &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            for (QAbstractButton* b : box->buttons())
+                if (platform::forms::answerOfButton(b) == platform::forms::msgbox::OK) {
+                    boxTexts.push_back(box->text().toStdString());
+                    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+                    return;
+                }
+        });
+        boxAnswerer->start(50);
+    }
+    std::unique_ptr<QTimer> boxAnswerer;
+    std::vector<std::string> boxTexts;
+
     QLabel* message() const { return hosts.main.client.findChild<QLabel*>("lblInputMessage"); }
+
+    // A click on an option button's caption, where a user points.
+    static void clickOption(QAbstractButton& option) {
+        const int indicator = option.style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &option);
+        const int caption = option.fontMetrics().horizontalAdvance(option.text());
+        const int x = std::min(option.width() - 2, indicator + 4 + caption / 2);
+        QTest::mouseClick(&option, Qt::LeftButton, {}, QPoint(x, option.height() / 2));
+    }
+    // Opens the list with a click and clicks the item that carries `data`.
+    static void chooseWithMouse(ComboBox& list, int32_t data) {
+        int item = -1;
+        for (int i = 0; i < list.count(); ++i)
+            if (list.itemDataAt(i) == data) item = i;
+        ASSERT_GE(item, 0) << "no item " << data;
+        QTest::mouseClick(&list, Qt::LeftButton, {}, list.rect().center());
+        QAbstractItemView* view = list.view();
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+        // The pointer moves onto the item, then clicks it.
+        const QRect at = view->visualRect(list.model()->index(item, 0));
+        QTest::mouseMove(view->viewport(), at.center());
+        QTest::qWait(50);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
+        EXPECT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 2000));
+        EXPECT_EQ(list.listIndex(), item);
+    }
 
     void type(TextBox& box, const Typing& typing) {
         QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
         EXPECT_TRUE(box.hasFocus());
         QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
         if (typing.text.empty()) QTest::keyClick(&box, Qt::Key_Delete);
-        else QTest::keyClicks(&box, QString::fromStdString(typing.text));
+        for (const QChar c : QString::fromStdString(typing.text)) {
+            QTest::keyClick(&box, c.toLatin1());
+            backFromMessageBox();
+        }
         QTest::keyClick(&box, typing.tab ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    // A message box that a keystroke brought up has been answered: the desktop gives the main
+    // window back its activation, and the box its focus.
+    void backFromMessageBox() {
+        if (QApplication::activeWindow() == &hosts.main.client) return;
+        QApplication::setActiveWindow(&hosts.main.client);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&hosts.main.client));
     }
 };
 
 TEST_F(InputChecksTest, EveryNumericInputRefusesWhatItCannotHoldAndStoresWhatItCan) {
     const auto language = application->clsLanguage();
     const auto definitions = application->clsDefinitions();
+    answerMessageBoxes();
     Page shownPage{};
     int32_t shownType = 0;
     Opened page;
@@ -312,10 +394,16 @@ TEST_F(InputChecksTest, EveryNumericInputRefusesWhatItCannotHoldAndStoresWhatItC
             shownType = input.type;
         }
         if (input.option) {
-            // The mode that opens the input (set up as the form's own tests do).
+            // The mode that opens the input, chosen with the mouse.
             auto* option = page.form->control<QAbstractButton>(input.option, input.optionIndex);
             ASSERT_TRUE(option) << input.option;
-            option->click();
+            clickOption(*option);
+            EXPECT_TRUE(option->isChecked()) << input.option << " " << input.optionIndex;
+        }
+        if (input.list) {
+            auto* list = page.form->control<ComboBox>(input.list);
+            ASSERT_TRUE(list) << input.list;
+            chooseWithMouse(*list, input.listItem);
         }
         auto* box = page.form->control<TextBox>(input.box, input.index);
         ASSERT_TRUE(box) << input.box;
@@ -341,6 +429,15 @@ TEST_F(InputChecksTest, EveryNumericInputRefusesWhatItCannotHoldAndStoresWhatItC
                 const std::string text = message()->text().toStdString();
                 EXPECT_NE(text.find(label), std::string::npos) << text;
                 EXPECT_NE(text.find(unit), std::string::npos) << text;
+                // The message leaves every other input of the page in sight.
+                const QRect shown(message()->mapToGlobal(QPoint(0, 0)), message()->size());
+                for (QWidget* other : page.form->findChildren<QWidget*>()) {
+                    if (other == box || !other->isVisible() || other->focusPolicy() == Qt::NoFocus ||
+                        other->isAncestorOf(box))
+                        continue;
+                    EXPECT_FALSE(shown.intersects(QRect(other->mapToGlobal(QPoint(0, 0)), other->size())))
+                        << "covers " << other->objectName().toStdString();
+                }
             } else {
                 EXPECT_EQ(stored(*page.object, input.id).toString(), typing.text);
                 EXPECT_TRUE(!message() || message()->isHidden()) << message()->text().toStdString();
@@ -348,6 +445,46 @@ TEST_F(InputChecksTest, EveryNumericInputRefusesWhatItCannotHoldAndStoresWhatItC
         }
     }
     if (page.form) page.form->Unload();
+    // The template's long-term strategy compares no early-age strategies yet: the first annual
+    // ESALs typed cannot be turned into spectra, which the program says once.
+    EXPECT_EQ(boxTexts, std::vector<std::string>{"ESAL to Spectra conversion could be not performed.\r\nPlease view "
+                                                 "the Event Log for more information."});
+}
+
+// Begin and end station take a place along the road in station notation, a plain distance or
+// nothing; any other text is refused where it is typed.
+TEST_F(InputChecksTest, StationsTakeStationNotation) {
+    Opened page = open(Page::ProjectInfo, kJPCP);
+    ASSERT_TRUE(page.form);
+    const std::vector<Typing> typings = {
+        {"letters", "abc", false, true},         {"a negative in exponent form", "-5e99", true, true},
+        {"feet", "125+00", false, false},        {"metres with a fraction", "1+250.5", true, false},
+        {"one digit after the plus", "12+3", false, true}, {"a plain distance", "300", true, false},
+        {"a negative", "-5", false, true},       {"nothing", "", true, false},
+    };
+    for (int32_t id : {sBeginStation, sEndStation}) {
+        auto* box = page.form->control<TextBox>("txtGeneral", id - 1);
+        const std::string label = application->clsLanguage()->sStringTable(record(*page.object, id).iStringID);
+        for (const Typing& typing : typings) {
+            SCOPED_TRACE(label + ": " + typing.what + " \"" + typing.text + "\"");
+            const QString before = box->text();
+            const std::string storedBefore = stored(*page.object, id).toString();
+            if (message()) message()->hide();
+            type(*box, typing);
+            if (typing.refused) {
+                EXPECT_EQ(box->text(), before);
+                EXPECT_EQ(stored(*page.object, id).toString(), storedBefore);
+                ASSERT_TRUE(message() && message()->isVisible());
+                EXPECT_EQ(message()->text().toStdString(),
+                          label + " must be a station such as 125+00 (1+250 in metres), a distance of 0 or more, or "
+                                  "empty.");
+            } else {
+                EXPECT_EQ(stored(*page.object, id).toString(), typing.text);
+                EXPECT_TRUE(!message() || message()->isHidden());
+            }
+        }
+    }
+    page.form->Unload();
 }
 
 // The message as the user sees it beside the box (looked at: the test folder's pictures, also
@@ -359,7 +496,13 @@ TEST_F(InputChecksTest, PictureOfARefusedValue) {
     type(*box, {"a negative", "-4", false, true});
     ASSERT_TRUE(message() && message()->isVisible());
     EXPECT_EQ(message()->text(), "Slab Thickness New must be between 4 and 20 in.");
-    EXPECT_GE(message()->y(), box->mapTo(&hosts.main.client, QPoint(0, box->height())).y());  // below the box
+    // Beside the box, clear of the "New Slab Width" box below it and the unit beside it.
+    const QRect shown(message()->mapToGlobal(QPoint(0, 0)), message()->size());
+    for (const char* other : {"txtLaneWidth", "txtTransverseJointSpacing"}) {
+        EXPECT_FALSE(shown.intersects(QRect(page.form->control<TextBox>(other)->mapToGlobal(QPoint(0, 0)),
+                                            page.form->control<TextBox>(other)->size())))
+            << other;
+    }
     const std::filesystem::path out = ovtest::tempRoot() / "pictures";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(hosts.main.client.grab().save(QString::fromStdString((out / "input-refused.png").string())));
