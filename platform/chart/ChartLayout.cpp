@@ -72,6 +72,18 @@ int evenStride(const std::vector<std::pair<double, double>>& spans, double gap) 
     return std::max(1, n);
 }
 
+// Where the ink of a one-line text drawn into rect with the alignment lies.
+QRectF inkBox(const QFont& font, const QString& text, const QRectF& rect, Qt::Alignment align) {
+    const QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(text);
+    double x = rect.left();
+    if (align & Qt::AlignHCenter) x = rect.center().x() - advance / 2;
+    else if (align & Qt::AlignRight) x = rect.right() - advance;
+    double top = rect.top();
+    if (align & Qt::AlignVCenter) top = rect.center().y() - metrics.height() / 2;
+    return metrics.tightBoundingRect(text).translated(x, top + metrics.ascent());
+}
+
 }  // namespace
 
 std::vector<AxisLabel> axisLabels(const Chart& chart, const ChartLayout& l, AxisId id) {
@@ -117,6 +129,77 @@ std::vector<double> gridValues(const Chart& chart, const ChartLayout& l, AxisId 
     }
     forEachStep(s.min, s.max, s.gridSpacing, [&](double v) { values.push_back(v); });
     return values;
+}
+
+QRectF yTitleBox(const Chart& chart, const ChartLayout& l, AxisId id) {
+    const Axis& axis = chart.axis(id);
+    const ChartTitle& title = *axis.Title();
+    if (!title.visible() || id == AxisId::X) return {};
+    const bool right = id == AxisId::Y2;
+    const QFontMetricsF labels(chartFont(axis.FontSize()));
+    double widest = 0;
+    for (const AxisLabel& a : axisLabels(chart, l, id)) widest = std::max(widest, labels.horizontalAdvance(a.text));
+    const QFontMetricsF metrics(chartFont(titlePoints(title, axis.FontSize()), title.IsBold()));
+    const double th = metrics.height();
+    const double tw = metrics.horizontalAdvance(l.titles[static_cast<int>(id)]);
+    const double edge = std::floor(right ? l.plot.right() : l.plot.left()) + 0.5;
+    const double x = right ? edge + TickLength + 3 + widest + 4 : edge - TickLength - 3 - widest - 4 - th;
+    return QRectF(x, l.plot.center().y() - tw / 2, th, tw);
+}
+
+std::vector<LabelBox> labelBoxes(const Chart& chart, const ChartLayout& l) {
+    const QFontMetricsF metrics(chartFont(8));
+    std::vector<LabelBox> boxes;
+    double y = l.plot.top() + 4;
+    for (const auto& label : chart.labels().labels()) {
+        if (!label->IsShowing() || label->Text().empty()) continue;
+        const QString text = QString::fromStdString(label->Text());
+        const double w = metrics.horizontalAdvance(text) + 8, h = metrics.height() + 4;
+        boxes.push_back({label.get(), text, QRectF(l.plot.right() - 4 - w, y, w, h)});
+        y += h + 2;
+    }
+    return boxes;
+}
+
+std::vector<DrawnText> drawnTexts(const Chart& chart, const ChartLayout& l) {
+    std::vector<DrawnText> texts;
+    const ChartTitle& header = chart.header();
+    if (header.visible() && !l.headerLines.isEmpty()) {
+        const QFont font = chartFont(chart.headerPoints(), header.IsBold());
+        const double line = QFontMetricsF(font).lineSpacing();
+        QString rest = QString::fromStdString(header.Text()).simplified();
+        double y = l.header.top();
+        for (const QString& shown : l.headerLines) {
+            // Each line stands for as much of the header as it shows; the last for the rest.
+            const bool last = &shown == &l.headerLines.back();
+            const QString stands = last ? rest : rest.left(shown.size());
+            rest = rest.mid(shown.size()).trimmed();
+            texts.push_back({shown, stands,
+                             inkBox(font, shown, QRectF(l.header.left(), y, l.header.width(), line), Qt::AlignCenter)});
+            y += line;
+        }
+    }
+    if (l.pie) return texts;
+    const AxisId ids[] = {AxisId::X, AxisId::Y, AxisId::Y2};
+    const bool showing[] = {l.showX, l.showY, l.showY2};
+    for (int i = 0; i < 3; ++i) {
+        if (!showing[i]) continue;
+        const AxisId id = ids[i];
+        const Axis& axis = chart.axis(id);
+        const QFont font = chartFont(axis.FontSize());
+        const Qt::Alignment align =
+            id == AxisId::X ? Qt::AlignCenter : (id == AxisId::Y2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        for (const AxisLabel& a : axisLabels(chart, l, id)) texts.push_back({a.text, a.text, inkBox(font, a.text, a.rect, align)});
+        const ChartTitle& title = *axis.Title();
+        if (!title.visible()) continue;
+        const QString whole = QString::fromStdString(title.Text());
+        const QFont titleFont = chartFont(titlePoints(title, axis.FontSize()), title.IsBold());
+        texts.push_back({l.titles[i], whole,
+                         id == AxisId::X ? inkBox(titleFont, l.titles[0], l.xTitle, Qt::AlignHCenter | Qt::AlignTop)
+                                         : yTitleBox(chart, l, id)});
+    }
+    for (const LabelBox& b : labelBoxes(chart, l)) texts.push_back({b.text, b.text, b.box});
+    return texts;
 }
 
 QFont chartFont(double points, bool bold) {

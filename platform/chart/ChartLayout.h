@@ -16,6 +16,7 @@ namespace platform::chart {
 
 class Chart;
 class Axis;
+class ChartLabel;
 
 struct ChartLayout {
     QRectF bounds;
@@ -56,5 +57,27 @@ std::vector<AxisLabel> axisLabels(const Chart& chart, const ChartLayout& layout,
 // The values an axis's grid lines are drawn at: on the texts of an axis with value labels (unless
 // the grid spacing is fixed), else every grid spacing.
 std::vector<double> gridValues(const Chart& chart, const ChartLayout& layout, AxisId axis);
+
+// The box of a shown Y or Y2 axis's title, upright (the text runs along its height), beside the
+// axis's widest drawn text; empty without a title.
+QRectF yTitleBox(const Chart& chart, const ChartLayout& layout, AxisId axis);
+
+// A shown label of the chart: its text and its box, stacked down the plot's right edge.
+struct LabelBox {
+    const ChartLabel* label;
+    QString text;
+    QRectF box;
+};
+std::vector<LabelBox> labelBoxes(const Chart& chart, const ChartLayout& layout);
+
+// Every text the renderer draws: what shows, the whole text it stands for (they differ where
+// the text was shortened to its room) and where its ink lies (a label: its framed box; a Y
+// title: its upright box).
+struct DrawnText {
+    QString shown;
+    QString whole;
+    QRectF box;
+};
+std::vector<DrawnText> drawnTexts(const Chart& chart, const ChartLayout& layout);
 
 }  // namespace platform::chart

@@ -195,21 +195,13 @@ public:
     }
 
     void labels() {
-        const QFont font = chartFont(8);
-        const QFontMetricsF metrics(font);
-        double y = l_.plot.top() + 4;
-        p_.setFont(font);
-        for (const auto& label : chart_.labels().labels()) {
-            if (!label->IsShowing() || label->Text().empty()) continue;
-            const QString text = QString::fromStdString(label->Text());
-            const double w = metrics.horizontalAdvance(text) + 8, h = metrics.height() + 4;
-            const QRectF box(l_.plot.right() - 4 - w, y, w, h);
+        p_.setFont(chartFont(8));
+        for (const LabelBox& b : labelBoxes(chart_, l_)) {
             p_.setPen(QPen(fg_, 1));
-            p_.setBrush(toQColor(label->Interior()->BackgroundColor()));
-            p_.drawRect(box);
-            p_.setPen(toQColor(label->Interior()->ForegroundColor()));
-            p_.drawText(box, Qt::AlignCenter, text);
-            y += h + 2;
+            p_.setBrush(toQColor(b.label->Interior()->BackgroundColor()));
+            p_.drawRect(b.box);
+            p_.setPen(toQColor(b.label->Interior()->ForegroundColor()));
+            p_.drawText(b.box, Qt::AlignCenter, b.text);
         }
     }
 
@@ -281,23 +273,18 @@ private:
             forEachStep(s.min, s.max, s.tickSpacing, tick);
         }
         p_.restore();
-        const QFont font = chartFont(axis.FontSize());
-        const QFontMetricsF metrics(font);
-        p_.setFont(font);
+        p_.setFont(chartFont(axis.FontSize()));
         p_.setPen(fg_);
-        double widest = 0;
-        for (const AxisLabel& a : axisLabels(chart_, l_, id)) {
-            widest = std::max(widest, metrics.horizontalAdvance(a.text));
+        for (const AxisLabel& a : axisLabels(chart_, l_, id))
             p_.drawText(a.rect, (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, a.text);
-        }
         const ChartTitle& title = *axis.Title();
         if (title.visible()) {
             const QFont tf = chartFont(title.FontSize() > 0 ? title.FontSize() : axis.FontSize(), title.IsBold());
-            const double th = QFontMetricsF(tf).height();
+            const QRectF box = yTitleBox(chart_, l_, id);
+            const double th = box.width();
             p_.save();
             p_.setFont(tf);
-            const double x = right ? edge + TickLength + 3 + widest + 4 : edge - TickLength - 3 - widest - 4 - th;
-            p_.translate(x + th / 2, l_.plot.center().y());
+            p_.translate(box.center().x(), l_.plot.center().y());
             p_.rotate(right ? 90 : -90);
             p_.drawText(QRectF(-l_.bounds.height() / 2, -th / 2, l_.bounds.height(), th), Qt::AlignCenter,
                         l_.titles[static_cast<int>(id)]);

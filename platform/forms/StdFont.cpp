@@ -1,12 +1,31 @@
 #include "platform/forms/StdFont.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::forms {
 
 namespace automation = platform::automation;
+
+QFont dialogFont() {
+    QFont font = QApplication::font();
+    if (font.pointSizeF() < 8) font.setPointSize(8);
+    return font;
+}
+
+double dialogScale(const QFont& font) {
+    QFont design = font;
+    design.setPointSize(8);
+    const double designHeight = QFontMetricsF(design).height();
+    return designHeight > 0 ? std::max(1.0, QFontMetricsF(font).height() / designHeight) : 1.0;
+}
+
+int dialogTwips(const QWidget& w, int twips) {
+    return static_cast<int>(std::lround(twips * dialogScale(w.window()->font())));
+}
 
 StdFont::StdFont() : font_(QApplication::font()) {}
 StdFont::StdFont(const QFont& font) : font_(font) {}

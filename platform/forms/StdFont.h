@@ -3,6 +3,7 @@
 // so a change made through any holder reaches every control that holds it (Changed is raised
 // after each change).
 #include <QFont>
+#include <QWidget>
 
 #include <memory>
 #include <string>
@@ -11,6 +12,16 @@
 #include "platform/automation/Events.h"
 
 namespace platform::forms {
+
+// The font of a window laid out for the toolkit's 8-point dialog font: the application's font,
+// at 8 points where it is smaller (a desktop set to larger fonts keeps its size).
+QFont dialogFont();
+// How much larger a font is than the same face at 8 points (line heights), at least 1: the
+// factor a window laid out for the 8-point dialog font grows its designed places by.
+double dialogScale(const QFont& font);
+// A designed length in twips of a window laid out for the 8-point dialog font, grown by the scale
+// of the font of the window that holds w.
+int dialogTwips(const QWidget& w, int twips);
 
 class StdFont : public automation::Dispatch {
 public:

@@ -15,6 +15,7 @@
 
 #include "platform/automation/Variant.h"
 #include "platform/forms/ControlObject.h"
+#include "platform/forms/StdFont.h"
 #include "platform/forms/Twips.h"
 #include "platform/system/YieldHook.h"
 #include "shared/utility/MessageBoxHook.h"
@@ -42,8 +43,12 @@ constexpr const char* kFileDetailCaptions[] = {
     "File:", "Path:",       "Correct Location:", "Installed Location:", "Version:",     "Version Found:",
     "Date:", "Date Found:", "Read-only:",        "Read-only Found:",    "Registration:"};
 
+// The designed places (twips at the 8-point dialog font) grow with the window's font.
+int scaled(const QWidget& w, int twips) { return platform::forms::dialogTwips(w, twips); }
+
 void place(QWidget* w, int left, int top, int width, int height) {
-    platform::forms::setGeometryTwips(*w, TwipRect{left, top, width, height});
+    platform::forms::setGeometryTwips(
+        *w, TwipRect{scaled(*w, left), scaled(*w, top), scaled(*w, width), scaled(*w, height)});
 }
 
 QString shown(const std::string& text) {
@@ -90,12 +95,11 @@ void ResizeControl(QWidget& control, float w, float h) {
 frm_Main::frm_Main()
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
     setWindowTitle(QStringLiteral("Orvell Application Manager"));
-    // The designed layout is measured for the forms toolkit's 8-point dialog font.
-    QFont dialogFont = font();
-    dialogFont.setPointSize(8);
-    setFont(dialogFont);
+    // The designed layout is measured for the forms toolkit's 8-point dialog font; a desktop
+    // with larger fonts keeps its size and the captions and columns fit themselves to it.
+    setFont(platform::forms::dialogFont());
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(platform::forms::twipsToPixels(8808), platform::forms::twipsToPixels(6624));
+    resize(platform::forms::twipsToPixels(scaled(*this, 8808)), platform::forms::twipsToPixels(scaled(*this, 6624)));
 
     optionGroup_ = new QButtonGroup(this);
     optionGroup_->setExclusive(true);
@@ -230,7 +234,7 @@ void frm_Main::ensureLoaded() {
 }
 
 void frm_Main::Form_Load() {
-    for (QWidget* panel : picture1_) platform::forms::moveTwips(*panel, kPanelLeft, 0);
+    for (QWidget* panel : picture1_) platform::forms::moveTwips(*panel, scaled(*this, kPanelLeft), 0);
     lblFC_[0]->setText(
         shown(joined(std::vector<std::string>(std::begin(kFileDetailCaptions), std::end(kFileDetailCaptions)))));
     Picture1_Resize(SEventLog);  // the panels' first size reaches their controls (and the captions' width)

@@ -28,6 +28,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/MousePointer.h"
 #include "platform/forms/ScreenFit.h"
+#include "platform/forms/StdFont.h"
 #include "platform/forms/Twips.h"
 #include "platform/http/ServerXmlHttp.h"
 #include "platform/registry/Registry.h"
@@ -140,12 +141,12 @@ std::string textOf(const Node& parent, const char* child) {
 frm_Main::frm_Main(std::string programFolder, QWidget* parent)
     : QWidget(parent), programFolderArg_(std::move(programFolder)) {
     setWindowTitle(kDesignCaption);
-    // The forms' standard 8-point face, which the design's places are measured for.
-    QFont face = font();
-    face.setPointSize(8);
-    setFont(face);
+    // The designed layout is measured for the forms toolkit's 8-point dialog font; a desktop
+    // with larger fonts keeps its size and the captions and columns fit themselves to it.
+    setFont(platform::forms::dialogFont());
     createControls();
-    platform::forms::resizeTwips(*this, kFormWidth, kFormHeight);
+    platform::forms::resizeTwips(*this, platform::forms::dialogTwips(*this, kFormWidth),
+                                 platform::forms::dialogTwips(*this, kFormHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
@@ -184,7 +185,7 @@ void frm_Main::createControls() {
     lvResults->setUniformRowHeights(true);
     lvResults->header()->setSectionsClickable(true);
     lvResults->header()->setStretchLastSection(false);
-    lvResults->setColumnWidth(0, platform::forms::twipsToPixels(kTitleColumnTwips));
+    lvResults->setColumnWidth(0, platform::forms::twipsToPixels(platform::forms::dialogTwips(*this, kTitleColumnTwips)));
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusPanel1 = new QLabel(StatusBar1);
@@ -202,9 +203,12 @@ void frm_Main::createControls() {
     Label1[0]->setObjectName("Label10");
     Label1[1]->setObjectName("Label11");
     lvResults->setObjectName("lvResults");
+    // The designed places grow with the window's font.
+    const auto scaled = [this](int twips) { return platform::forms::dialogTwips(*this, twips); };
     for (const Placement& p : kLayout)
         if (auto* w = findChild<QWidget*>(p.name, Qt::FindDirectChildrenOnly))
-            platform::forms::setGeometryTwips(*w, p.place);
+            platform::forms::setGeometryTwips(
+                *w, {scaled(p.place.left), scaled(p.place.top), scaled(p.place.width), scaled(p.place.height)});
     // Labels take the size of their text.
     for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) label->adjustSize();
 
@@ -345,10 +349,14 @@ void frm_Main::HideProjectList() {
     lblSearchFields[0]->hide();
     lboxProjects->hide();
     lboxProjects->setEnabled(false);
-    platform::forms::moveTwips(*lblSearchFields[1], platform::forms::geometryTwips(*lblSearchFields[1]).left, 420);
+    // The categories take the projects' place, down to the title's row (designed places, grown
+    // with the window's font).
+    const int top = platform::forms::dialogTwips(*this, 420);
+    platform::forms::moveTwips(*lblSearchFields[1], platform::forms::geometryTwips(*lblSearchFields[1]).left, top);
     const TwipRect categories = platform::forms::geometryTwips(*lboxCategories);
-    platform::forms::setGeometryTwips(
-        *lboxCategories, {categories.left, 420, categories.width, platform::forms::geometryTwips(*txtTitle).top - 480});
+    platform::forms::setGeometryTwips(*lboxCategories, {categories.left, top, categories.width,
+                                                        platform::forms::geometryTwips(*txtTitle).top -
+                                                            platform::forms::dialogTwips(*this, 480)});
 }
 
 void frm_Main::InitUpdateSite() {
@@ -655,10 +663,11 @@ void frm_Main::layoutSearchFields() {
     // The captions' column as wide as its longest caption, the fields' column as wide as the
     // longest project or category name (its check box and a scroll bar beside it); the browser
     // starts the designed gap right of the fields.
+    const auto scaled = [this](int twips) { return dialogTwips(*this, twips); };
     int captions = 0;
     for (QLabel* label : lblSearchFields) captions = std::max(captions, pixelsToTwips(label->sizeHint().width()));
-    const int fieldsLeft = std::max(kFieldsLeft, kCaptionsLeft + captions + kCaptionGap);
-    int fieldsWidth = kFieldsWidth;
+    const int fieldsLeft = std::max(scaled(kFieldsLeft), scaled(kCaptionsLeft) + captions + scaled(kCaptionGap));
+    int fieldsWidth = scaled(kFieldsWidth);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (QListWidget* list : {lboxProjects, lboxCategories})
         if (list->count() > 0)
@@ -669,10 +678,18 @@ void frm_Main::layoutSearchFields() {
         setGeometryTwips(*field, {fieldsLeft, r.top, fieldsWidth, r.height});
     }
     for (int i = 0; i < 2; ++i)
-        moveTwips(*cmdSearch[static_cast<std::size_t>(i)], fieldsLeft + i * kSearchButtonStep,
+        moveTwips(*cmdSearch[static_cast<std::size_t>(i)], fieldsLeft + i * scaled(kSearchButtonStep),
                   geometryTwips(*cmdSearch[static_cast<std::size_t>(i)]).top);
     const TwipRect browser = geometryTwips(*WebBrowser1);
-    setGeometryTwips(*WebBrowser1, {fieldsLeft + fieldsWidth + kBrowserGap, browser.top, browser.width, browser.height});
+    setGeometryTwips(*WebBrowser1,
+                     {fieldsLeft + fieldsWidth + scaled(kBrowserGap), browser.top, browser.width, browser.height});
+    // The list's heading and its hint side by side at their texts' widths, the list below them.
+    const TwipRect heading = geometryTwips(*Label1[0]);
+    const TwipRect hint = geometryTwips(*Label1[1]);
+    moveTwips(*Label1[1], std::max(hint.left, heading.left + heading.width + scaled(kCaptionGap)), hint.top);
+    const TwipRect list = geometryTwips(*lvResults);
+    const int below = std::max(heading.top + heading.height, hint.top + hint.height) + scaled(kCaptionGap);
+    if (list.top < below) setGeometryTwips(*lvResults, {list.left, below, list.width, list.height - (below - list.top)});
 }
 
 void frm_Main::layoutForm() {
@@ -687,7 +704,7 @@ void frm_Main::layoutForm() {
                   geometryTwips(*StatusBar1).top - geometryTwips(*lvResults).top);
     const int listWidth = geometryTwips(*lvResults).width;
     // The title takes three fifths of a list grown past its design, the authors the rest.
-    lvResults->setColumnWidth(0, twipsToPixels(std::max(kTitleColumnTwips, (listWidth - 360) * 3 / 5)));
+    lvResults->setColumnWidth(0, twipsToPixels(std::max(dialogTwips(*this, kTitleColumnTwips), (listWidth - 360) * 3 / 5)));
     const int firstColumn = pixelsToTwips(lvResults->columnWidth(0));
     if (listWidth - firstColumn > 400) lvResults->setColumnWidth(1, twipsToPixels(listWidth - firstColumn - 360));
 }

@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -22,6 +24,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Frame.h"
+#include "platform/forms/ListView.h"
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/forms/UpDown.h"
 #include "platform/automation/Format.h"
@@ -431,16 +434,42 @@ void ChildForm::applyScale() {
     }
     scaleGrids();
     fitGrids();
+    fitLists();
     makeRoomRight();
+}
+
+void ChildForm::fitLists() {
+    // A list's columns widen to their heading and their rows' texts (a list scrolls sideways,
+    // so the list itself keeps its width); columns the user or the form made wider stay so. The
+    // rows are measured from the model, shown or not yet laid out alike.
+    for (forms::ListView* list : findChildren<forms::ListView*>()) {
+        QAbstractItemModel* model = list->model();
+        if (!model) continue;
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            if (list->isColumnHidden(c)) continue;
+            int wanted = list->header()->sectionSizeHint(c);
+            for (int r = 0; r < model->rowCount() && r < 500; ++r) {
+                const QModelIndex index = model->index(r, c);
+                const int indent = c == 0 && list->rootIsDecorated() ? list->indentation() : 0;
+                wanted = std::max(wanted, list->itemDelegateForIndex(index)->sizeHint(option, index).width() + indent);
+            }
+            if (wanted > list->columnWidth(c)) list->setColumnWidth(c, wanted);
+        }
+    }
 }
 
 void ChildForm::fitToTexts() {
     // Nothing goes back to its designed place here (forms stretch and move controls by code):
-    // captions and grids only grow, and their neighbours move along.
+    // captions, grids and lists' columns only grow, and their neighbours move along.
     fitQueued_ = false;
     for (const Placed& p : placed_)
         if (p.widget) growCaption(*p.widget, p.kind);
     fitGrids();
+    fitLists();
     makeRoomRight();
 }
 

@@ -308,9 +308,9 @@ protected:
 
     // Lays out the table's rows (once, in Form_Load).
     void layoutControls(std::span<const ControlRow> rows);
-    // The layout pass once more, after the form changed texts (a result grid filled, a caption
-    // written): grids' columns take the width their texts need, captions theirs, and the
-    // neighbours move along.
+    // The layout pass once more, after the form changed texts (a result grid filled, a list's
+    // rows written, a caption written): grids' and lists' columns take the width their texts
+    // need, captions theirs, and the neighbours move along.
     void fitToTexts();
 
     // What each form adds.
@@ -340,6 +340,7 @@ private:
     void makeRoomRight();
     void scaleGrids();
     void fitGrids();
+    void fitLists();
     void watchGridTexts(QWidget& surface);
     void shiftRightNeighbours();
     void growCaption(QWidget& w, ControlKind kind);

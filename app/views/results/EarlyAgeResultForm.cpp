@@ -23,6 +23,8 @@ constexpr double kHoleValue = -9999;
 }
 
 std::string resultText(const Variant& v, const char* pattern) {
+    // No value (past a result array's elements) shows as empty as a hole does, not as zero.
+    if (v.isEmpty()) return {};
     return v.toDouble() == kHoleValue ? std::string() : platform::automation::Format(v, pattern);
 }
 

@@ -162,6 +162,7 @@ void frm_Comparison::FillDifferences() {
             lvComparisons_->setSubItem(item, 3 + j, qs(shown), at < r.bConverted.size() && r.bConverted[at]);
         }
     }
+    fitToTexts();  // the rows' texts and the strategies' titles as headings
 }
 
 void frm_Comparison::lvStrategies_ItemCheck(int index) {

@@ -184,6 +184,37 @@ TEST_F(LTJPCP, TitlesByPlotTypeAndMode) {
     }
 }
 
+// The strategy's thresholds give the faulting and ride series their units: in US units and in
+// metric, every plotted value's axis names its unit, and so does the time axis.
+TEST_F(LTJPCP, EveryAxisNamesItsUnitInBothUnitSystems) {
+    struct System {
+        const char* name;
+        int32_t faultingUnit, iriUnit;
+        const char *faulting, *iri;
+    } systems[] = {{"US", 1, 56, "in", "in/mi"}, {"metric", 5, 57, "mm", "m/km"}};
+    for (const System& u : systems) {
+        SCOPED_TRACE(u.name);
+        strategy->info->set(11, Variant("0.12"), u.faultingUnit);
+        strategy->info->set(16, Variant("2.7"), u.iriUnit);
+        ready();
+        EXPECT_EQ(lt->GetPropUDT(2).iUnit, u.faultingUnit);
+        EXPECT_EQ(lt->GetPropUDT(16).iUnit, u.faultingUnit);
+        EXPECT_EQ(lt->GetPropUDT(6).iUnit, u.iriUnit);
+        EXPECT_EQ(lt->GetPropUDT(20).iUnit, u.iriUnit);
+        const std::string f = std::string(" (") + u.faulting + ")", r = std::string(" (") + u.iri + ")";
+        const std::pair<int32_t, int32_t> plots[] = {{2, 1}, {2, 2}, {6, 1}, {6, 2}, {4, 1}, {7, 1}, {4, 3}};
+        const std::string titles[] = {"Joint faulting Values" + f, "Joint faulting Change" + f, "IRI" + r,
+                                      "IRI Change" + r, "Transverse cracking Values (%)", "PSI Values (PSI)",
+                                      "Transverse cracking Change (%)"};
+        for (std::size_t i = 0; i < std::size(plots); ++i) {
+            mode(plots[i].first, plots[i].second);
+            lt->PlotAll();
+            EXPECT_EQ(c->axis(chart::AxisId::Y).Title()->Text(), titles[i]);
+        }
+        EXPECT_EQ(c->axis(chart::AxisId::X).Title()->Text(), "Pavement Life (years)");
+    }
+}
+
 TEST_F(LTJPCP, ChangePercentArithmetic) {
     const float h = -9999.0f;
     EXPECT_EQ(LongTermChange({1, h, 2, 0}, {3, 1, h, 0}), (std::vector<float>{2, h, h, 0}));

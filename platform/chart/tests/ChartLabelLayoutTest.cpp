@@ -5,10 +5,12 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/chart/ChartImage.h"
 #include "platform/chart/ChartLayout.h"
+#include "platform/chart/tests/ChartLegibility.h"
 #include "platform/chart/tests/ChartTestSupport.h"
 
 namespace platform::chart {
@@ -166,6 +168,29 @@ TEST_P(ChartLabelLayout, LongHeadersAndTitlesFitTheirRoom) {
     EXPECT_TRUE(l.bounds.contains(l.xTitle));
     EXPECT_GE(l.xTitle.width(), xTitle.horizontalAdvance(l.titles[0]));
     keep(*chart, "long-titles");
+}
+
+// The texts as drawn, for the windows' legibility checks: the suite's charts keep every text
+// whole, inside the chart and apart; a title too long for its room, or a label over the numbers,
+// is reported.
+TEST_P(ChartLabelLayout, DrawnTextsAreWholeInsideAndApartOrReported) {
+    for (const auto& chart : {stressStrengthChart(), monthlyBarChart(), pieChart()}) {
+        dress(*chart);
+        EXPECT_EQ(testing::chartTextProblems(*chart, chart->pixelSize(), "chart"), std::vector<std::string>{});
+    }
+    auto chart = stressStrengthChart();
+    dress(*chart);
+    const ChartLayout before = layout(*chart);
+    const std::vector<DrawnText> texts = drawnTexts(*chart, before);
+    const QRectF yTitle = yTitleBox(*chart, before, AxisId::Y);
+    ASSERT_FALSE(yTitle.isEmpty());
+    EXPECT_TRUE(before.bounds.contains(yTitle));
+    EXPECT_NEAR(yTitle.center().y(), before.plot.center().y(), 0.5);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.box == yTitle; }));
+    chart->axis(AxisId::Y).Title()->SetText(std::string(400, 'W') + " (psi)");
+    const std::vector<std::string> problems = testing::chartTextProblems(*chart, chart->pixelSize(), "chart");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("shortened to"), std::string::npos) << problems[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ChartLabelLayout,

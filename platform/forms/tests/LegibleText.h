@@ -25,6 +25,7 @@
 
 #include "platform/forms/Frame.h"
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,7 +210,10 @@ inline void checkChildren(QWidget& parent, QWidget& root, Legibility& result) {
         if (!handled) checkOwnText(*w, result.problems);
         // Inside its container (a pixel of rounding allowed), unless the container scrolls it.
         if (!room.contains(w->geometry()) && !qobject_cast<QAbstractScrollArea*>(parent.parentWidget()))
-            result.problems.push_back(describe(*w) + " reaches past its container " + describe(parent));
+            result.problems.push_back(describe(*w) + " reaches past its container " + describe(parent) + " (" +
+                                      std::to_string(w->geometry().right() + 1) + "," +
+                                      std::to_string(w->geometry().bottom() + 1) + " beyond " +
+                                      std::to_string(room.width() - 1) + "," + std::to_string(room.height() - 1) + ")");
         if (!handled) checkChildren(*w, root, result);
     }
     // Nothing covers a control's text; a control other than a text one is covered where another
@@ -230,6 +234,14 @@ inline void checkChildren(QWidget& parent, QWidget& root, Legibility& result) {
 inline std::vector<std::string> illegibleTexts(QWidget& root, Legibility result = {}) {
     checkChildren(root, root, result);
     return std::move(result.problems);
+}
+
+// The desktop fonts of a legibility test, in points: the window's own size (0: the platform's font
+// as it comes) and 14 pt; with the fonts at another dpi than 96 (QT_FONT_DPI) the first alone.
+inline std::vector<int> legibilityFontPoints(int ownPoints = 0) {
+    const char* dpi = std::getenv("QT_FONT_DPI");
+    if (dpi && std::string(dpi) != "96") return {0};
+    return {ownPoints, 14};
 }
 
 }  // namespace platform::forms::testing

@@ -16,6 +16,7 @@
 #include "RefDbTestSupport.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/StdFont.h"
 #include "platform/forms/Twips.h"
 #include "tools/refdb/RefFolders.h"
 #include "tools/refdb/ResizeControl.h"
@@ -69,24 +70,29 @@ TEST_F(StartupTest, StartsOnTheInstalledSample) {
     // Single-project layout.
     EXPECT_FALSE(viewer.lboxProjects->isVisible());
     EXPECT_FALSE(viewer.lblSearchFields[0]->isVisible());
-    EXPECT_EQ(geometryTwips(*viewer.lboxCategories).top, 420);
-    EXPECT_EQ(geometryTwips(*viewer.lboxCategories).height, 2220 - 480);
-    EXPECT_EQ(geometryTwips(*viewer.lblSearchFields[1]).top, 420);
+    // The designed places grow with the window's font (to the nearest whole pixel).
+    const auto grown = [&viewer](int twips) { return platform::forms::dialogTwips(viewer, twips); };
+    EXPECT_NEAR(geometryTwips(*viewer.lboxCategories).top, grown(420), 15);
+    EXPECT_NEAR(geometryTwips(*viewer.lboxCategories).height, geometryTwips(*viewer.txtTitle).top - grown(480), 15);
+    EXPECT_NEAR(geometryTwips(*viewer.txtTitle).top, grown(2220), 15);
+    EXPECT_NEAR(geometryTwips(*viewer.lblSearchFields[1]).top, grown(420), 15);
     using platform::forms::twipsToPixels;
     // The fields' column at least as wide as designed and as the longest
     // category needs ("Continuously reinforced pavement" with its check box); the browser right of it.
     // The captions keep clear of the fields.
+    const auto designed = [&grown](int twips) { return twipsToPixels(grown(twips)); };
     const QRect author = viewer.txtAuthor->geometry();
-    EXPECT_GE(author.x(), twipsToPixels(1800));
+    EXPECT_GE(author.x(), designed(1800));
     for (const QLabel* caption : viewer.lblSearchFields)
         EXPECT_GT(author.x(), caption->x() + caption->sizeHint().width()) << caption->text().toStdString();
-    EXPECT_EQ(author.y(), twipsToPixels(2640));
-    EXPECT_EQ(author.height(), twipsToPixels(312));
-    EXPECT_GE(author.width(), twipsToPixels(2592));
+    EXPECT_NEAR(author.y(), designed(2640), 1);
+    EXPECT_NEAR(author.height(), designed(312), 1);
+    EXPECT_GE(author.width(), designed(2592));
     EXPECT_GE(viewer.lboxCategories->width(), viewer.lboxCategories->sizeHintForColumn(0));
     EXPECT_EQ(viewer.lboxCategories->width(), author.width());
     const auto fields = geometryTwips(*viewer.txtAuthor);
-    EXPECT_NEAR(geometryTwips(*viewer.WebBrowser1).left, fields.left + fields.width + 228, 15);
+    EXPECT_NEAR(geometryTwips(*viewer.WebBrowser1).left,
+                fields.left + fields.width + grown(228), 15);
 
     // The window as it shows, for looking at.
     QSignalSpy loaded(viewer.WebBrowser1, &platform::browser::BrowserPane::documentComplete);

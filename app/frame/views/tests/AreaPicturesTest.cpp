@@ -1,6 +1,6 @@
 // Pictures of every page the areas show, in the real main window at 96 dpi with the default font
 // and at 14 pt: each node of the contents tree clicked in the project, early-age JPCP (after a
-// run), early-life CRCP, long-term and comparisons areas of new projects; and the options
+// run), early-life CRCP (with results), long-term and comparisons areas; and the options
 // dialog's pages. They are looked at; the counts of nodes are checked on the way.
 #include <gtest/gtest.h>
 
@@ -23,51 +23,26 @@
 namespace kestravo3::testing {
 namespace {
 
-class Kv3AreaPicturesTest : public Kv3RealProgramTest, public ::testing::WithParamInterface<int> {
+class Kv3AreaPicturesTest : public Kv3AreaWalkTest {
 protected:
     void SetUp() override {
-        // The font of the desktop before the program starts, as a user with large fonts has it.
-        font = std::make_unique<platform::forms::testing::ApplicationFontPoints>(GetParam());
-        Kv3RealProgramTest::SetUp();
-        storeOption("Options", "CreateNewProject", "False");
-        ASSERT_NE(startProgram({}), nullptr);
-        gMDI->resize(1024, 740);
+        Kv3AreaWalkTest::SetUp();
         out = ovtest::tempRoot() / "pictures";
         std::filesystem::create_directories(out);
-    }
-    void TearDown() override {
-        Kv3RealProgramTest::TearDown();
-        font.reset();
     }
     std::string suffix() const { return GetParam() ? "-14pt" : "-default"; }
     void save(QWidget& w, const std::string& name) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(w.grab().save(QString::fromStdString((out / (name + suffix() + ".png")).string()))) << name;
     }
-
-    // Each node of the contents tree clicked, from the top, and the window pictured; the number
-    // of nodes.
-    int pictureEveryNode(const std::string& area) {
-        int n = 0;
-        return clickEveryNode([&](const std::string& key) {
-            ++n;
-            save(*gMDI, "area-" + area + "-" + (n < 10 ? "0" : "") + std::to_string(n) + "-" + key);
-        });
+    // The window pictured.
+    void visitPage(const std::string& area, int n, const std::string& key) override {
+        save(*gMDI, "area-" + area + "-" + (n < 10 ? "0" : "") + std::to_string(n) + "-" + key);
     }
-    std::unique_ptr<platform::forms::testing::ApplicationFontPoints> font;
     std::filesystem::path out;
 };
 
-TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPProjectItsAnalysedStrategyAndAComparison) {
-    newProject(kEarlyAgeJPCP);
-    EXPECT_EQ(pictureEveryNode("project-jpcp"), 3);
-    showView("mnuViewStrategies");
-    gMDI->menuItem("mnuStrategyRun")->trigger();
-    EXPECT_EQ(pictureEveryNode("eajpcp"), 14);
-    showView("mnuViewComparisons");
-    gMDI->MenuActionNavBar("CompareAdd");
-    EXPECT_EQ(pictureEveryNode("comparisons"), 2);
-}
+TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPProjectItsAnalysedStrategyAndAComparison) { walkEarlyAgeJPCPAfterARun(); }
 
 TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPStrategyWithDowelsAfterARun) {
     newProject(kEarlyAgeJPCP);
@@ -86,21 +61,12 @@ TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPStrategyWithDowelsAfterARun) {
     // The tree as the strategy shows it when selected again.
     showView("mnuViewProjectInfo");
     showView("mnuViewStrategies");
-    EXPECT_EQ(pictureEveryNode("eajpcp-dowels"), 15);
+    walkArea("eajpcp-dowels", 15);
 }
 
-TEST_P(Kv3AreaPicturesTest, AnEarlyLifeCRCPProjectAndItsStrategy) {
-    newProject(kEarlyLifeCRCP);
-    EXPECT_EQ(pictureEveryNode("project-crcp"), 2);
-    showView("mnuViewStrategies");
-    EXPECT_EQ(pictureEveryNode("eacrcp"), 15);
-}
+TEST_P(Kv3AreaPicturesTest, AnAnalysedEarlyLifeCRCPProjectItsStrategyAndComparison) { walkEarlyLifeCRCPWithResults(); }
 
-TEST_P(Kv3AreaPicturesTest, ALongTermStrategy) {
-    newProject(kLongTermJPCP);
-    showLongTermStrategies();
-    EXPECT_EQ(pictureEveryNode("ltjpcp"), 10);
-}
+TEST_P(Kv3AreaPicturesTest, ALongTermStrategy) { walkLongTerm(); }
 
 TEST_P(Kv3AreaPicturesTest, TheOptionsPages) {
     for (const char* page : {"general", "filelocations", "mru"})

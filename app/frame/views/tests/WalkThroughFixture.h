@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -14,11 +15,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/frame/frm_NewProject.h"
 #include "app/frame/tests/StartupFixture.h"
+#include "platform/forms/tests/QtTestApp.h"
 #include "app/frame/views/ViewFactory.h"
 #include "model/core/SharedState.h"
 #include "platform/system/YieldHook.h"
@@ -183,6 +186,74 @@ protected:
     CompletingBrowser* browser = nullptr;
     platform::system::YieldHook savedYield;
     std::string folder;
+};
+
+// The walks through the program's areas, at a desktop font (points; 0: the platform's font as it
+// comes) set before the program starts, in a 1024 × 740 main window: each area's contents nodes
+// clicked from the top and each page handed to visitPage with its area, its number in the area
+// (from 1) and its node's key; each walk checks how many nodes its areas have.
+class Kv3AreaWalkTest : public Kv3RealProgramTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        font = std::make_unique<platform::forms::testing::ApplicationFontPoints>(GetParam());
+        Kv3RealProgramTest::SetUp();
+        storeOption("Options", "CreateNewProject", "False");
+        ASSERT_NE(startProgram({}), nullptr);
+        gMDI->resize(1024, 740);
+        gMDI->show();
+    }
+    void TearDown() override {
+        Kv3RealProgramTest::TearDown();
+        font.reset();
+    }
+    virtual void visitPage(const std::string& area, int n, const std::string& key) = 0;
+
+    void walkArea(const std::string& area, int nodes) {
+        int n = 0;
+        EXPECT_EQ(clickEveryNode([&](const std::string& key) { visitPage(area, ++n, key); }), nodes) << area;
+    }
+    // A comparison added in the comparisons view and compared, then its pages.
+    void walkNewComparison(const std::string& area, int nodes) {
+        showView("mnuViewComparisons");
+        gMDI->MenuActionNavBar("CompareAdd");
+        gMDI->MenuActionNavBar("CompareAnalyze");
+        walkArea(area, nodes);
+    }
+    // A new early-age JPCP project's pages, its strategy after a run and a comparison of it.
+    void walkEarlyAgeJPCPAfterARun() {
+        newProject(kEarlyAgeJPCP);
+        walkArea("project-jpcp", 3);
+        showView("mnuViewStrategies");
+        gMDI->menuItem("mnuStrategyRun")->trigger();
+        walkArea("eajpcp", 14);
+        walkNewComparison("comparisons-jpcp", 2);
+    }
+    // The early-life CRCP project of the tests' fixture (File, Open), saved after a run of its
+    // strategy and a comparison: the project's pages, the strategy's and the comparison's, all
+    // with results (a run in the test takes minutes in the checked build).
+    void walkEarlyLifeCRCPWithResults() {
+        const std::string file = std::string(KV3_VIEWS_FIXTURES) + "/crcp-analysed.kv3";
+        ASSERT_TRUE(answerModal<QFileDialog>([] { gMDI->menuItem("mnuFileOpen")->trigger(); },
+                                             [&](QFileDialog& d) {
+                                                 d.selectFile(QString::fromStdString(file));
+                                                 QMetaObject::invokeMethod(&d, "accept");
+                                             }));
+        ASSERT_NE(gMDI->mo_Project, nullptr);
+        showView("mnuViewProjectInfo");
+        walkArea("project-crcp", 2);
+        showView("mnuViewStrategies");
+        walkArea("eacrcp", 15);
+        showView("mnuViewComparisons");
+        walkArea("comparisons-crcp", 2);
+    }
+    // A new long-term project's strategy (its run needs analysed early-age strategies first).
+    void walkLongTerm() {
+        newProject(kLongTermJPCP);
+        showLongTermStrategies();
+        walkArea("ltjpcp", 10);
+    }
+
+    std::unique_ptr<platform::forms::testing::ApplicationFontPoints> font;
 };
 
 }  // namespace kestravo3::testing

@@ -49,6 +49,10 @@ public:
         for (float& x : arrayAt(id).xSingle)
             if (x != -9999) x *= 2;
     }
+    // The five result arrays without elements.
+    void dropResults() {
+        for (int32_t id = 3; id <= 7; ++id) arrayAt(id) = kv3dom::tArray{};
+    }
     std::vector<std::string> calls;
 
 private:
@@ -157,6 +161,17 @@ TEST_F(CompAnalysisEACRCPForm, AStrategyWithoutADistributionKeepsItsCellsEmpty) 
     EXPECT_EQ(cell(1, 1, 1), "1.00");
     EXPECT_EQ(cell(1, 1, 2), "");
     EXPECT_EQ(cell(1, 0, 2), "      CRCP 2");
+}
+
+// A comparison whose result arrays hold no element for its strategies (the comparison object
+// writes none; a project keeps what it was given) shows empty cells, never a zero.
+TEST_F(CompAnalysisEACRCPForm, ResultsWithoutElementsShowEmptyCellsNotZeros) {
+    bind(form, 2, 0);
+    object->dropResults();
+    form.FillResults();
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 2; c <= 3; ++c) EXPECT_EQ(cell(0, r, c), "") << r << " " << c;
+    EXPECT_EQ(cell(0, 1, 1), "ft");  // the units stay
 }
 
 TEST_F(CompAnalysisEACRCPForm, TheUnitSwitchConvertsSixPropertiesInOrderAndRefills) {
