@@ -82,6 +82,10 @@ if(CMAKE_HOST_UNIX)
   endif()
 endif()
 
+# The offscreen platform with one 1280 x 1024 screen, for the ENV of a GUI test whose windows fit
+# themselves to the screen as they do on a desktop.
+set(OV_OFFSCREEN_DESKTOP "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/cmake/offscreen-desktop.json")
+
 # ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
 # GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own and
 # links the shared test helpers (testsupport/). Without OV_BUILD_TESTS the executable is only
@@ -99,9 +103,12 @@ function(ov_test name)
   set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
           "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" "${OV_SANITIZER_TEST_ENV}" ${A_ENV})
   if(A_GUI)
-    # Qt draws off screen; what fontconfig keeps for the life of the process is not reported.
-    list(APPEND env "QT_QPA_PLATFORM=offscreen"
-                    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-gui.supp")
+    # Qt draws off screen (on its default 800 x 600 screen unless the test's ENV names another
+    # platform); what fontconfig keeps for the life of the process is not reported.
+    if(NOT A_ENV MATCHES "QT_QPA_PLATFORM=")
+      list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-gui.supp")
   endif()
   # The environment goes through a launcher, which discovery and every test run share
   # (a list-valued ENVIRONMENT property does not survive test discovery).

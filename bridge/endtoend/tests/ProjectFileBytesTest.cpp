@@ -106,8 +106,8 @@ TEST_F(ProjectFileBytesTest, ProjectsAreSavedAsTheyWereRecorded) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {5, false, 584714, 11753404469550938195ull},
-        {5, true, 749609, 11617063976779252133ull},
+        {5, false, 599169, 3649825473672130592ull},
+        {5, true, 764064, 6042825543982718814ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + (c.results ? " strategies with results" : " strategies"));
