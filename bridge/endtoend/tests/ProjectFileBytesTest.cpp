@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bridge/endtoend/ProjectSession.h"
+#include "bridge/endtoend/tests/ProjectSessionTest.h"
 #include "model/core/Projects.h"
 #include "model/core/SharedState.h"
 #include "model/inputs/clsEAEnvironment.h"
@@ -37,18 +38,8 @@ uint64_t fnv1a(const std::string& bytes) {
     return h;
 }
 
-class ProjectFileBytesTest : public ::testing::Test {
+class ProjectFileBytesTest : public ProjectSessionTest {
 protected:
-    void SetUp() override {
-        dir_ = ovtest::freshTestFolder();
-        session_ = std::make_unique<ProjectSession>(KV3_PROGRAM_FOLDER, dir_);
-        session_->clearEvents();
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
     // The unpacked XML of a project of `count` strategies, run when `results`.
     std::string savedXml(int count, bool results) {
@@ -94,8 +85,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<ProjectSession> session_;
 };
 
 TEST_F(ProjectFileBytesTest, ProjectsAreSavedAsTheyWereRecorded) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/endtoend/ProjectSession.h"
+#include "bridge/endtoend/tests/ProjectSessionTest.h"
 #include "model/core/PropertyTableObject.h"
 #include "model/core/SharedState.h"
 #include "model/inputs/clsDevInputs.h"
@@ -122,18 +123,8 @@ constexpr const char* kBridgeSources[] = {
     "RunAnalysis", "Project.",     "CheckThreshold", "SetThreshold",   "Persist", "CorrectHourOfYear", "AddPoint",
     "SetSummary",  "SetDataArray", "UpdateProgress", "AddEventTech"};
 
-class ProjectRunTest : public ::testing::Test {
+class ProjectRunTest : public ProjectSessionTest {
 protected:
-    void SetUp() override {
-        dir_ = ovtest::freshTestFolder();
-        session_ = std::make_unique<ProjectSession>(KV3_PROGRAM_FOLDER, dir_);
-        session_->clearEvents();
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
     std::string eventsText() const {
         std::string out;
@@ -329,8 +320,6 @@ protected:
         }
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<ProjectSession> session_;
     std::shared_ptr<kv3dom::Project> project_;
     StrategyPtr plain_, dowels_, crcp_, longTerm_;
 };
