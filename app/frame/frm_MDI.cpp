@@ -803,8 +803,10 @@ void frm_MDI::Form_Load() {
     bListEditAccepted_ = true;
 }
 
-int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->width()); }
-int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->height()); }
+// The client area inside its scroll bars (a shown bar takes its room from the contents, as the
+// non-client area of a window would).
+int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->contentsRect().width()); }
+int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->contentsRect().height()); }
 
 void frm_MDI::LayoutMainWindow() {
     // The layouts place band, pane, status bar and client area themselves.

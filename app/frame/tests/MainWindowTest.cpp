@@ -219,6 +219,24 @@ TEST_F(Kv3MainWindowTest, AFormTallerThanTheClientByMoreThanOnePixelGetsTheBar) 
 namespace kestravo3::testing {
 namespace {
 
+// A form wider than the client area and a few pixels less tall: the horizontal bar takes its
+// height from the client area, so the form no longer fits and gets the vertical bar too; its
+// bottom stays above the horizontal bar.
+TEST_F(Kv3MainWindowTest, TheHorizontalBarsRoomIsTakenFromTheClientsHeight) {
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    const int height = window->clientScaleHeight();
+    SizedForm form(static_cast<float>(window->clientScaleWidth()) + 3000, static_cast<float>(height) - 75);
+    ShowChildForm(form);
+    QCoreApplication::processEvents();
+    window->SetScrollbars();
+    EXPECT_TRUE(window->clsScrollbars()->HScroll());
+    EXPECT_LT(window->clientScaleHeight(), height - 75);
+    EXPECT_TRUE(window->clsScrollbars()->VScroll());
+    EXPECT_EQ(platform::forms::geometryTwips(form).height, window->clientScaleHeight());
+    gCurrentForm = nullptr;
+}
+
 TEST_F(Kv3MainWindowTest, ResizingRefitsTheFormAndMinimisingLeavesTheRanges) {
     window->resize(800, 600);
     QCoreApplication::processEvents();
