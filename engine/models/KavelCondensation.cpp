@@ -1,6 +1,7 @@
 #include "engine/models/KavelCondensation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -258,6 +259,8 @@ condensed_outcome solve_condensed(const mesh& m, const std::vector<material>& ma
             return condensed_outcome::not_applicable;
     constraints c;
     if (!constraints_of(bnd, on_interface, neq, c)) return condensed_outcome::not_applicable;
+    // A load that is not finite makes the whole solution so, even where no traction reads it.
+    if (!std::all_of(r.begin(), r.end(), [](double v) { return std::isfinite(v); })) return condensed_outcome::failed;
 
     // The interface equations, ascending, and where each sits among them.
     std::vector<int32_t> shared_at(static_cast<std::size_t>(neq), -1);

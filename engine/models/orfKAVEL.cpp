@@ -134,11 +134,20 @@ bool element_jacobians(const double xe[8], const double ye[8], std::array<jacobi
 // The material's load terms of an element from its Jacobians: normal-strain rows and weights.
 void load_terms(const material& m, int32_t type, element_terms& t) {
     const dmatrix d = MPMAT(m, type);
+    // Rows 0 and 1 of D B as DBMAT forms them, term by term, B's zeros included (so the sums
+    // are those of the whole product to the last bit): column 2k of B is (dN/dx, 0, dN/dy),
+    // column 2k + 1 is (0, dN/dy, dN/dx).
+    const auto row = [&](std::size_t r, double b0, double b1, double b2) {
+        return d[r][0] * b0 + d[r][1] * b1 + d[r][2] * b2;
+    };
     for (std::size_t g = 0; g < 9; ++g) {
         const jacobian& j = t.jac[g];
-        const bmatrix db = DBMAT(d, BMATPS(j));
         t.dv[g] = volume(static_cast<int>(g / 3), static_cast<int>(g % 3), j, m[2]);
-        for (std::size_t a = 0; a < 16; ++a) t.normal_db[g][a] = db[0][a] + db[1][a];
+        for (std::size_t k = 0; k < 8; ++k) {
+            const double x = j.dNdx[k], y = j.dNdy[k];
+            t.normal_db[g][2 * k] = row(0, x, 0.0, y) + row(1, x, 0.0, y);
+            t.normal_db[g][2 * k + 1] = row(0, 0.0, y, x) + row(1, 0.0, y, x);
+        }
     }
 }
 
