@@ -195,7 +195,7 @@ bool condense(const mesh& m, const layer_inputs& li, const std::vector<material>
     const auto ni = out.interior.size(), g = out.shared.size(), rows = static_cast<std::size_t>(kd) + 1;
     out.subdiagonals = kd;
     out.factor.assign(rows * ni, 0.0);
-    out.coupling.assign(ni * g, 0.0);
+    std::vector<double> coupling(ni * g, 0.0);
     out.schur.assign(g * g, 0.0);
     for (std::size_t e : li.elements) {
         double xe[8], ye[8];
@@ -214,7 +214,7 @@ bool condense(const mesh& m, const layer_inputs& li, const std::vector<material>
                 if (ia >= 0 && ib >= 0) {
                     if (ia >= ib) out.factor[static_cast<std::size_t>(ib) * rows + static_cast<std::size_t>(ia - ib)] += v;
                 } else if (ia >= 0 && sb >= 0) {
-                    out.coupling[static_cast<std::size_t>(sb) * ni + static_cast<std::size_t>(ia)] += v;
+                    coupling[static_cast<std::size_t>(sb) * ni + static_cast<std::size_t>(ia)] += v;
                 } else if (sa >= 0 && sb >= 0) {
                     out.schur[static_cast<std::size_t>(sb) * g + static_cast<std::size_t>(sa)] += v;
                 }
@@ -223,7 +223,12 @@ bool condense(const mesh& m, const layer_inputs& li, const std::vector<material>
     for (std::size_t i = 0; i < ni; ++i) out.factor[i * rows] += c.spring[static_cast<std::size_t>(out.interior[i])];
     out.scalable = li.scalable;
     out.material = li.material;
-    return num::condenseBand(out.factor, static_cast<int>(ni), kd, out.coupling, static_cast<int>(g), out.schur).ok();
+    // The coupling's terms for the loads of later runs; the dense one becomes W.
+    for (std::size_t c = 0; c < g; ++c)
+        for (std::size_t i = 0; i < ni; ++i)
+            if (const double v = coupling[c * ni + i]; v != 0.0)
+                out.coupling.push_back({static_cast<int32_t>(i), static_cast<int32_t>(c), v});
+    return num::condenseBand(out.factor, static_cast<int>(ni), kd, coupling, static_cast<int>(g), out.schur).ok();
 }
 
 // The layer's condensed terms, from the latest runs where its key is the same; null when the
@@ -283,7 +288,7 @@ condensed_outcome solve_condensed(const mesh& m, const std::vector<material>& ma
         if (!t) return condensed_outcome::failed;
         terms.push_back(t);
     }
-    std::vector<double> interior, load;
+    std::vector<double> interior;
     for (const auto& t : terms) {
         const double scale = t->scalable ? mat[static_cast<std::size_t>(t->material)][0] : 1.0;
         const auto gl = t->shared.size();
@@ -291,15 +296,13 @@ condensed_outcome solve_condensed(const mesh& m, const std::vector<material>& ma
         for (std::size_t a = 0; a < gl; ++a) at[a] = static_cast<std::size_t>(shared_at[static_cast<std::size_t>(t->shared[a])]);
         for (std::size_t b = 0; b < gl; ++b)
             for (std::size_t a = 0; a < gl; ++a) k[at[b] * g + at[a]] += scale * t->schur[b * gl + a];
+        // The condensed load: less C^T A^-1 of the interior load.
         interior.resize(t->interior.size());
         for (std::size_t i = 0; i < interior.size(); ++i) interior[i] = r[static_cast<std::size_t>(t->interior[i])];
-        load.resize(gl);
-        for (std::size_t a = 0; a < gl; ++a) load[a] = x[at[a]];
-        if (!num::condenseLoad(t->factor, static_cast<int>(t->interior.size()), t->subdiagonals, t->coupling,
-                               static_cast<int>(gl), interior, load)
-                 .ok())
+        if (!num::solveWithBandFactor(t->factor, static_cast<int>(interior.size()), t->subdiagonals, interior).ok())
             return condensed_outcome::failed;
-        for (std::size_t a = 0; a < gl; ++a) x[at[a]] = load[a];
+        for (const layer_coupling& term : t->coupling)
+            x[at[static_cast<std::size_t>(term.shared)]] -= term.value * interior[static_cast<std::size_t>(term.interior)];
     }
     // The interface elements.
     for (std::size_t s = 0; s < m.slip_elements.size(); ++s) {

@@ -44,6 +44,13 @@ struct cached_element {
 // elements, coordinates, materials and boundary conditions); a layer of one material without
 // springs is condensed at unit modulus and scaled by its material's modulus, so that a new
 // modulus reuses it.
+// One coupling term of a condensed layer: the stiffness between an interior and an interface
+// equation (positions in `interior` and `shared`).
+struct layer_coupling {
+    int32_t interior = 0, shared = 0;
+    double value = 0.0;
+};
+
 struct condensed_layer {
     std::vector<double> key;
     bool scalable = false;
@@ -52,7 +59,7 @@ struct condensed_layer {
     std::vector<int32_t> shared;       // 0-based equations on the interface, ascending
     int32_t subdiagonals = 0;          // of the interior band
     std::vector<double> factor;        // Cholesky factor of the interior band
-    std::vector<double> coupling;      // L^-1 times the interior-interface coupling
+    std::vector<layer_coupling> coupling;  // the terms that are not 0
     std::vector<double> schur;         // condensed stiffness over `shared`, column-major
 };
 

@@ -72,13 +72,7 @@ Status solveBandCholesky(std::span<double> band, int order, int subdiagonals, st
     if (order == 0) return Status::success();
     useOneBlasThread();
     if (Status st = factorBand(band, order, subdiagonals); !st.ok()) return st;
-    std::vector<double> x(rhs.begin(), rhs.begin() + order);
-    const lapack_int solved = LAPACKE_dpbtrs_work(LAPACK_COL_MAJOR, 'L', order, subdiagonals, 1, band.data(),
-                                                  subdiagonals + 1, x.data(), order);
-    if (solved != 0) return Status::invalidArgument("dpbtrs rejected argument " + std::to_string(-solved));
-    if (!allFinite(x)) return notFinite();
-    std::copy(x.begin(), x.end(), rhs.begin());
-    return Status::success();
+    return solveWithBandFactor(band, order, subdiagonals, rhs);
 }
 
 Status condenseBand(std::span<double> band, int order, int subdiagonals, std::span<double> coupling, int count,
@@ -101,17 +95,18 @@ Status condenseBand(std::span<double> band, int order, int subdiagonals, std::sp
     return Status::success();
 }
 
-Status condenseLoad(std::span<const double> factor, int order, int subdiagonals, std::span<const double> coupling,
-                    int count, std::span<double> interior, std::span<double> condensed) {
+Status solveWithBandFactor(std::span<const double> factor, int order, int subdiagonals, std::span<double> rhs) {
     if (Status st = checkBand(factor.size(), order, subdiagonals); !st.ok()) return st;
-    const auto n = static_cast<std::size_t>(order), g = static_cast<std::size_t>(std::max(count, 0));
-    if (count < 0 || coupling.size() < n * g || interior.size() < n || condensed.size() < g)
-        return Status::invalidArgument("coupling or loads smaller than their orders");
-    if (order == 0 || count == 0) return Status::success();
+    if (rhs.size() < static_cast<std::size_t>(order))
+        return Status::invalidArgument("band or right-hand side smaller than the order");
+    if (order == 0) return Status::success();
     useOneBlasThread();
-    if (Status st = forwardSubstitute(factor, order, subdiagonals, interior.data(), 1); !st.ok()) return st;
-    cblas_dgemv(CblasColMajor, CblasTrans, order, count, -1.0, coupling.data(), order, interior.data(), 1, 1.0,
-                condensed.data(), 1);
+    std::vector<double> x(rhs.begin(), rhs.begin() + order);
+    const lapack_int solved = LAPACKE_dpbtrs_work(LAPACK_COL_MAJOR, 'L', order, subdiagonals, 1,
+                                                  const_cast<double*>(factor.data()), subdiagonals + 1, x.data(), order);
+    if (solved != 0) return Status::invalidArgument("dpbtrs rejected argument " + std::to_string(-solved));
+    if (!allFinite(x)) return notFinite();
+    std::copy(x.begin(), x.end(), rhs.begin());
     return Status::success();
 }
 

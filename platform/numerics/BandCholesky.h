@@ -1,6 +1,6 @@
 #pragma once
 // Symmetric positive definite systems by LAPACK's Cholesky factorisations (dpbtrf, dpbtrs,
-// dtbtrs, dpotrf, dpotrs through LAPACKE) and BLAS (dsyrk, dgemv through OpenBLAS's CBLAS): band
+// dtbtrs, dpotrf, dpotrs through LAPACKE) and BLAS (dsyrk through OpenBLAS's CBLAS): band
 // systems, the condensation of a band system onto the equations it is coupled to, and small
 // dense systems.
 #include <span>
@@ -22,15 +22,15 @@ Status solveBandCholesky(std::span<double> band, int order, int subdiagonals, st
 // equations: A (order x order) is a band matrix stored as for solveBandCholesky, C the coupling
 // (order x count, column-major) and B (count x count, column-major, lower half read). On success
 // `band` holds the Cholesky factor L of A, `coupling` W = L^-1 C and `schur` (count x count,
-// full) S = B - W^T W. NotPositiveDefinite when A is not positive definite.
+// full) S = B - W^T W; the load of the condensed equations is then b_B - C^T A^-1 b_A.
+// NotPositiveDefinite when A is not positive definite.
 Status condenseBand(std::span<double> band, int order, int subdiagonals, std::span<double> coupling, int count,
                     std::span<double> schur);
 
-// The load of the condensed equations from the load `interior` of the band equations, with the
-// factor and W of condenseBand: `condensed` (count values) less W^T L^-1 interior. `interior`
-// is overwritten with L^-1 interior.
-Status condenseLoad(std::span<const double> factor, int order, int subdiagonals, std::span<const double> coupling,
-                    int count, std::span<double> interior, std::span<double> condensed);
+// Solves A x = b with the Cholesky factor of a band matrix A (as solveBandCholesky or
+// condenseBand leave it): `rhs` (order values) holds the solution; NonFiniteSolution leaves it
+// as it was.
+Status solveWithBandFactor(std::span<const double> factor, int order, int subdiagonals, std::span<double> rhs);
 
 // Solves A x = b for a dense symmetric positive definite matrix A (order x order, column-major,
 // lower half read), as solveBandCholesky does for a band: `matrix` holds the factor afterwards,

@@ -127,8 +127,11 @@ TEST(BandCholesky, CondensedEquationsGiveTheSolutionOfTheWholeSystem) {
         // The condensed matrix is symmetric and its load that of the condensed equations.
         for (std::size_t r = 0; r < gg; ++r)
             for (std::size_t c = 0; c < gg; ++c) EXPECT_EQ(schur[c * gg + r], schur[r * gg + c]);
+        // The condensed load b_g - C^T A^-1 b_i, with the factor condenseBand left.
         std::vector<double> interior(b.begin(), b.begin() + n), load(b.begin() + n, b.end());
-        ASSERT_TRUE(condenseLoad(band, n, kd, w, g, interior, load).ok());
+        ASSERT_TRUE(solveWithBandFactor(band, n, kd, interior).ok());
+        for (std::size_t c = 0; c < gg; ++c)
+            for (std::size_t i = 0; i < nn; ++i) load[c] -= sys.coupling[c * nn + i] * interior[i];
         ASSERT_TRUE(solveDenseCholesky(schur, g, load).ok());
         for (std::size_t c = 0; c < gg; ++c) EXPECT_NEAR(load[c], x[nn + c], 1e-12 * 50) << n << " " << g << " " << c;
         // The interior from the condensed solution: A x_i = b_i - C x_g.
@@ -149,9 +152,14 @@ TEST(BandCholesky, RefusesCondensationsAndDenseSystemsItCannotSolve) {
     EXPECT_EQ(condenseBand(sys.a.band, 6, 1, sys.coupling, 2, schur).condition, Condition::NotPositiveDefinite);
     EXPECT_EQ(condenseBand(sys.a.band, 6, 1, std::span<double>(sys.coupling).first(11), 2, schur).condition,
               Condition::InvalidArgument);
-    std::vector<double> interior(6, 1.0), load(2, 1.0);
-    EXPECT_EQ(condenseLoad(sys.a.band, 6, 1, sys.coupling, 2, std::span<double>(interior).first(5), load).condition,
+    std::vector<double> interior(6, 1.0);
+    EXPECT_EQ(solveWithBandFactor(sys.a.band, 6, 1, std::span<double>(interior).first(5)).condition,
               Condition::InvalidArgument);
+    // A factor that gives a solution that is not finite; the load as it was.
+    BandSystem factor(6, 1);
+    factor.band[3] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(solveWithBandFactor(factor.band, 6, 1, interior).condition, Condition::NonFiniteSolution);
+    EXPECT_EQ(interior, std::vector<double>(6, 1.0));
 
     // Dense: a solution, a matrix that is not positive definite, an infinite load; the load as it
     // was.
