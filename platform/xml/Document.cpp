@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/system/ReplaceFile.h"
+#include "platform/system/ScratchFile.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/detail/DocState.h"
 #include "platform/xml/detail/DocumentLimits.h"
@@ -268,6 +269,13 @@ void Document::save(const std::string& path) const {
     const std::string local = localPathOf(path);
     if (local.empty()) throw XmlError("Documents can only be saved to local files: " + path, errors::InvalidArgument);
     writeReplacing(local, documentFile(*state_));
+}
+
+void Document::saveScratch(const std::string& path) const {
+    const std::string local = localPathOf(path);
+    if (local.empty()) throw XmlError("Documents can only be saved to local files: " + path, errors::InvalidArgument);
+    if (const int error = platform::system::writeScratchFile(local, documentFile(*state_)); error != 0)
+        throw XmlError("The file " + local + " could not be written: " + std::strerror(error));
 }
 
 std::string Document::xml() const { return documentXml(*state_); }

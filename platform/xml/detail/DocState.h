@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+
+#include "platform/xml/detail/NodeSet.h"
 
 namespace platform::xml {
 class Document;
@@ -46,7 +47,7 @@ struct DocState {
     bool freeInBackground = false;
 
 private:
-    std::unordered_set<xmlNodePtr> parked_;
+    NodeSet parked_;
     xmlXPathContextPtr xpath_ = nullptr;
     int freshContextSize_ = -1, freshProximityPosition_ = -1;
     std::unordered_map<std::string, xmlXPathCompExprPtr> compiled_;
