@@ -73,9 +73,9 @@ bool isXmlCharacters(const xmlChar* text) {
 bool isPlainName(const xmlChar* name) { return name && !std::strchr(reinterpret_cast<const char*>(name), ':'); }
 
 // Whether the nodes from first on (and their subtrees, but the children of the nodes in
-// `emptied`) copy as their text would load again: see loadCopyOf.
-bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& emptied) {
-    for (const xmlNode* node = first; node; node = node->next) {
+// `emptied`) copy as their text would load again: see loadCopyOf. With `alone`, first only.
+bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& emptied, bool alone = false) {
+    for (const xmlNode* node = first; node; node = alone ? nullptr : node->next) {
         switch (node->type) {
         case XML_TEXT_NODE:
             if ((node->prev && node->prev->type == XML_TEXT_NODE) || !node->content || !*node->content ||
@@ -103,8 +103,10 @@ bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& empti
     return true;
 }
 
-// A copy for doc of node and its subtree, leaving out the children of the nodes in `emptied`.
+// A copy for doc (a document with a dictionary of its own) of node and its subtree, leaving out
+// the children of the nodes in `emptied`; texts are kept in the dictionary.
 xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, const std::vector<const xmlNode*>& emptied) {
+    if (node->type == XML_TEXT_NODE) return newText(doc, node->content, true, node->name);
     // The node with its attributes, without its children.
     xmlNodePtr copy = xmlDocCopyNode(const_cast<xmlNodePtr>(node), doc, 2);
     if (!copy) throw std::bad_alloc();
@@ -308,7 +310,11 @@ Node Document::importNode(const Node& node) {
     const xmlElementType type = node.raw()->type;
     if (type != XML_ELEMENT_NODE && type != XML_TEXT_NODE)
         throw XmlError("Only elements and texts are copied into a document", errors::InvalidArgument);
-    xmlNodePtr copy = xmlDocCopyNode(node.raw(), state_->doc, 1);
+    // Into a tree of its own, a tree that copies as its text would load is copied with its
+    // texts in the dictionary (the same tree, fewer allocations).
+    xmlNodePtr copy = state_->selfContained && copiesAsText(node.raw(), {}, true)
+                          ? copySubtree(state_->doc, node.raw(), {})
+                          : xmlDocCopyNode(node.raw(), state_->doc, 1);
     if (!copy) throw std::bad_alloc();
     state_->park(copy);
     return Node(state_, copy);

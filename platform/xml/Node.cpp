@@ -95,8 +95,7 @@ void Node::setText(const std::string& given) {
     case XML_ELEMENT_NODE: {
         while (node_->children) detach(*state_, node_->children);
         if (!value.empty()) {
-            xmlNodePtr text = xmlNewDocText(state_->doc, BAD_CAST value.c_str());
-            if (!text) throw std::bad_alloc();
+            xmlNodePtr text = newText(state_->doc, BAD_CAST value.c_str(), state_->selfContained);
             linkChild(*state_, node_, text, nullptr);
         }
         break;

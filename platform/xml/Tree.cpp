@@ -231,6 +231,21 @@ std::string documentFile(const DocState& state) {
     return text;
 }
 
+xmlNodePtr newText(xmlDocPtr doc, const xmlChar* content, bool interned, const xmlChar* name) {
+    const bool inDictionary = interned && doc && doc->dict && content;
+    xmlNodePtr text = xmlNewDocText(doc, inDictionary ? nullptr : content);
+    if (!text) throw std::bad_alloc();
+    if (inDictionary) {
+        text->content = const_cast<xmlChar*>(xmlDictLookup(doc->dict, content, -1));
+        if (!text->content) {
+            xmlFreeNode(text);
+            throw std::bad_alloc();
+        }
+    }
+    if (name) text->name = name;
+    return text;
+}
+
 xmlAttrPtr findAttribute(xmlNodePtr element, const std::string& name) {
     if (!element || element->type != XML_ELEMENT_NODE) return nullptr;
     for (xmlAttrPtr a = element->properties; a; a = a->next)

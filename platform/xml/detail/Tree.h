@@ -43,6 +43,13 @@ xmlAttrPtr findAttribute(xmlNodePtr element, const std::string& name);
 // A new attribute of the document, not yet on any element; "xml:" names get the XML namespace.
 xmlAttrPtr newAttribute(DocState& state, const std::string& name, const std::string& value);
 
+// A new text node of doc, not yet in its tree. With `interned`, for a document whose dictionary
+// is its own (see DocState::selfContained), the text is kept in that dictionary: a tree of many
+// texts then costs one allocation a text less, and each repeated text is held once (libxml2
+// frees a node's text only when the dictionary does not hold it). A copy passes the name of the
+// text it copies (libxml2 names a text written without escaping otherwise).
+xmlNodePtr newText(xmlDocPtr doc, const xmlChar* content, bool interned, const xmlChar* name = nullptr);
+
 bool isAncestorOrSelf(const xmlNode* candidate, const xmlNode* node);
 
 }  // namespace platform::xml::detail
