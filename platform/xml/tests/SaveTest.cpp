@@ -204,6 +204,37 @@ TEST(Save, CopiesLeaveOutChosenChildrenAndTakeElementsOfOtherDocuments) {
     }
 }
 
+// A copied tree keeps its texts in its own dictionary: texts set, replaced, copied in, changed
+// in place, removed and taken out again read and save as in a parsed tree, and removed texts
+// held by handles keep their text after the tree is gone.
+TEST(Save, TextsOfACopiedTreeBehaveAsInAParsedOne) {
+    const std::string text = "<P><a>1</a><b><c>old</c><c>old</c></b><m><v>x</v><v/></m></P>";
+    auto source = testing::parse(text);
+    auto copied = Document::create();
+    ASSERT_TRUE(copied->loadCopyOf(*source));
+    Node removedText;
+    for (const auto& [doc, what] : {std::pair{testing::parse(text), "parsed"}, std::pair{copied, "copied"}}) {
+        SCOPED_TRACE(what);
+        Node a = doc->selectSingleNode("/P/a");
+        Node old = a.firstChild();
+        for (const char* value : {"2", "2", "a longer text than the rest", "", "3"}) a.setText(value);
+        EXPECT_EQ(old.text(), "1") << "a replaced text keeps its own";
+        for (Node c : doc->selectNodes("/P/b/c")) c.setText("new & <same>");
+        Node m = doc->selectSingleNode("/P/m");
+        doc->selectSingleNode("/P/b").appendChild(doc->importNode(m));
+        doc->selectSingleNode("/P/b").appendChild(doc->importNode(source->selectSingleNode("/P/m")));
+        Node v = doc->selectSingleNode("/P/m/v");
+        v.firstChild().setText("changed in place");
+        removedText = v.removeChild(v.firstChild());
+        EXPECT_EQ(doc->selectSingleNode("/P/b/m/v").text(), "x") << "the import is a copy";
+        EXPECT_EQ(doc->xml(),
+                  "<P><a>3</a><b><c>new &amp; &lt;same&gt;</c><c>new &amp; &lt;same&gt;</c>"
+                  "<m><v>x</v><v/></m><m><v>x</v><v/></m></b><m><v/><v/></m></P>\n");
+    }
+    copied.reset();
+    EXPECT_EQ(removedText.text(), "changed in place");
+}
+
 TEST(Save, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
     const auto dir = testing::tempDir();
     const auto path = dir / "target.xml";
