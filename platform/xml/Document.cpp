@@ -210,6 +210,7 @@ bool Document::loadCopyOf(const Document& source, const std::vector<Node>& empti
     }
     copied->hasDeclaration = source.state_->hasDeclaration;
     copied->selfContained = true;
+    copied->namespaceFree = true;
     reset();
     if (!state_->preserveWhiteSpace) stripWhiteSpace(reinterpret_cast<xmlNodePtr>(doc), false);
     adopt(copied);
@@ -312,10 +313,10 @@ Node Document::importNode(const Node& node) {
         throw XmlError("Only elements and texts are copied into a document", errors::InvalidArgument);
     // Into a tree of its own, a tree that copies as its text would load is copied with its
     // texts in the dictionary (the same tree, fewer allocations).
-    xmlNodePtr copy = state_->selfContained && copiesAsText(node.raw(), {}, true)
-                          ? copySubtree(state_->doc, node.raw(), {})
-                          : xmlDocCopyNode(node.raw(), state_->doc, 1);
+    const bool asText = state_->selfContained && copiesAsText(node.raw(), {}, true);
+    xmlNodePtr copy = asText ? copySubtree(state_->doc, node.raw(), {}) : xmlDocCopyNode(node.raw(), state_->doc, 1);
     if (!copy) throw std::bad_alloc();
+    if (!asText) state_->namespaceFree = false;
     state_->park(copy);
     return Node(state_, copy);
 }
@@ -339,6 +340,7 @@ Node Document::createNode(NodeType type, const std::string& name, const std::str
             xmlNsPtr ns =
                 xmlNewNs(node, BAD_CAST namespaceURI.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
             xmlSetNs(node, ns);
+            state.namespaceFree = false;
         }
         break;
     }

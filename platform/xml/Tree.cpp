@@ -53,7 +53,7 @@ std::string attributeXml(xmlNodePtr attribute) {
     return text;
 }
 
-std::string saveNodes(xmlNodePtr first, int options, bool html) {
+std::string saveNodes(xmlNodePtr first, int options, bool html, bool namespaceFree = false) {
     Buffer out;
     if (html) {
         xmlOutputBufferPtr output = xmlOutputBufferCreateBuffer(out.buffer, xmlFindCharEncodingHandler("UTF-8"));
@@ -61,7 +61,7 @@ std::string saveNodes(xmlNodePtr first, int options, bool html) {
         xmlOutputBufferClose(output);
         return out.text();
     }
-    const EscapedNamespaceNames escaped(first);
+    const EscapedNamespaceNames escaped(namespaceFree ? nullptr : first);
     xmlSaveCtxtPtr save = xmlSaveToBuffer(out.buffer, "UTF-8", options);
     if (!save) throw std::bad_alloc();
     if (first->type == XML_DOCUMENT_NODE || first->type == XML_HTML_DOCUMENT_NODE)
@@ -198,15 +198,16 @@ void stripWhiteSpace(xmlNodePtr node, bool preserve) {
     }
 }
 
-std::string serialize(xmlNodePtr node) {
+std::string serialize(xmlNodePtr node, bool namespaceFree) {
     if (node->type == XML_ATTRIBUTE_NODE) return attributeXml(node);
-    return saveNodes(node, XML_SAVE_NO_DECL, false);
+    return saveNodes(node, XML_SAVE_NO_DECL, false, namespaceFree);
 }
 
 std::string documentXml(const DocState& state) {
     std::string text;
     if (state.hasDeclaration) text = "<?xml version=\"1.0\"?>\n";
-    for (xmlNodePtr child = state.doc->children; child; child = child->next) text += serialize(child) + "\n";
+    for (xmlNodePtr child = state.doc->children; child; child = child->next)
+        text += serialize(child, state.namespaceFree) + "\n";
     return text;
 }
 
@@ -214,7 +215,8 @@ std::string documentFile(const DocState& state) {
     if (state.doc->type == XML_HTML_DOCUMENT_NODE) return saveNodes(reinterpret_cast<xmlNodePtr>(state.doc), 0, true);
     if (!state.hasDeclaration) {
         std::string text;
-        for (xmlNodePtr child = state.doc->children; child; child = child->next) text += serialize(child) + "\n";
+        for (xmlNodePtr child = state.doc->children; child; child = child->next)
+            text += serialize(child, state.namespaceFree) + "\n";
         return text;
     }
     // The declaration names the encoding actually written.
@@ -222,7 +224,7 @@ std::string documentFile(const DocState& state) {
     state.doc->encoding = BAD_CAST "UTF-8";
     std::string text;
     try {
-        text = saveNodes(reinterpret_cast<xmlNodePtr>(state.doc), 0, false);
+        text = saveNodes(reinterpret_cast<xmlNodePtr>(state.doc), 0, false, state.namespaceFree);
     } catch (...) {
         state.doc->encoding = declared;
         throw;

@@ -26,8 +26,9 @@ std::string textOf(const DocState& state, const xmlNode* node);
 // Drops the white-space-only text nodes of a freshly parsed tree (preserveWhiteSpace off).
 void stripWhiteSpace(xmlNodePtr node, bool preserve);
 
-// Serialises one node as UTF-8 without a declaration.
-std::string serialize(xmlNodePtr node);
+// Serialises one node as UTF-8 without a declaration (namespaceFree: of a tree that has no
+// namespace declarations to escape, see DocState).
+std::string serialize(xmlNodePtr node, bool namespaceFree = false);
 // The document as the `xml` property gives it.
 std::string documentXml(const DocState& state);
 // The document as save writes it.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -125,7 +126,8 @@ TEST(Save, CopiesOfATreeLoadAsItsText) {
     auto parsedFile = Document::create();
     ASSERT_TRUE(parsedFile->Load((dir / "source.xml").string()));
     auto spaced = testing::parse(
-        "<?xml version='1.0' standalone='yes'?><r><a>  </a><b> x </b>\n<c xml:space='preserve'> <d> </d></c></r>", true);
+        "<?xml version='1.0' standalone='yes'?><r><a>  </a><b> x </b>\n<c xml:space='preserve'> <d> </d></c></r>",
+        true);
     auto built = Document::create();
     Node root = built->node().appendChild(built->createElement("r"));
     root.setAttribute("k", "a \"quoted\" <value>\twith\r\nbreaks & \xC3\xA9");
@@ -162,8 +164,7 @@ TEST(Save, CopiesOfATreeLoadAsItsText) {
           std::pair{testing::parse("<r><![CDATA[x]]></r>"), "a CDATA section"},
           std::pair{testing::parse("<?p x?><r/>"), "a processing instruction"},
           std::pair{testing::parse("<!DOCTYPE r [<!ELEMENT r (#PCDATA)><!ENTITY e 'x'>]><r>&e;</r>"), "a DTD"},
-          std::pair{Document::create(), "no root element"},
-          std::pair{sideBySide, "two texts side by side"}}) {
+          std::pair{Document::create(), "no root element"}, std::pair{sideBySide, "two texts side by side"}}) {
         SCOPED_TRACE(what);
         auto target = testing::parse("<kept/>");
         EXPECT_FALSE(target->loadCopyOf(*source));
@@ -233,6 +234,41 @@ TEST(Save, TextsOfACopiedTreeBehaveAsInAParsedOne) {
     }
     copied.reset();
     EXPECT_EQ(removedText.text(), "changed in place");
+}
+
+// A copied tree has no namespaces; ones that come in later, made here, imported or moved from
+// another document, are declared and escaped as in any tree: the text loads back the same.
+TEST(Save, NamespacesThatComeIntoACopiedTreeAreWrittenAsInAnyOther) {
+    auto source = testing::parse("<P><a/></P>");
+    auto other = testing::parse("<o xmlns:q='urn:q'><q:e q:k='1'/></o>");
+    struct Case {
+        const char* what;
+        std::function<void(Document&, Node&)> add;
+        const char* expected;
+        const char* uri;  // of the element that came in, as its text loads back ("&" read as "&#38;")
+    };
+    const Case cases[] = {
+        {"an element made with a namespace",
+         [](Document& d, Node& a) { a.appendChild(d.createNode(NodeType::Element, "p:x", "urn:a&b")); },
+         "<P><a><p:x xmlns:p=\"urn:a&amp;b\"/></a></P>\n", "urn:a&#38;b"},
+        {"an element of another document imported",
+         [&](Document& d, Node& a) { a.appendChild(d.importNode(other->selectSingleNode("/o/*"))); },
+         "<P><a><q:e xmlns:q=\"urn:q\" q:k=\"1\"/></a></P>\n", "urn:q"},
+        {"an element of another document moved in",
+         [&](Document&, Node& a) {
+             a.appendChild(testing::parse("<o xmlns:q='urn:q'><q:e/></o>")->selectSingleNode("/o/*"));
+         },
+         "<P><a><q:e xmlns:q=\"urn:q\"/></a></P>\n", "urn:q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto copy = Document::create();
+        ASSERT_TRUE(copy->loadCopyOf(*source));
+        Node a = copy->selectSingleNode("/P/a");
+        c.add(*copy, a);
+        EXPECT_EQ(copy->xml(), c.expected);
+        EXPECT_EQ(testing::parse(copy->xml())->selectSingleNode("/P/a/*").namespaceURI(), c.uri);
+    }
 }
 
 TEST(Save, ReplacesAnExistingFileAndKeepsItWhenWritingFails) {
