@@ -73,9 +73,9 @@ bool isXmlCharacters(const xmlChar* text) {
 bool isPlainName(const xmlChar* name) { return name && !std::strchr(reinterpret_cast<const char*>(name), ':'); }
 
 // Whether the nodes from first on (and their subtrees, but the children of the nodes in
-// `emptied`) copy as their text would load again: see loadCopyOf. With `alone`, first only.
-bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& emptied, bool alone = false) {
-    for (const xmlNode* node = first; node; node = alone ? nullptr : node->next) {
+// `emptied`) copy as their text would load again: see loadCopyOf.
+bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& emptied) {
+    for (const xmlNode* node = first; node; node = node->next) {
         switch (node->type) {
         case XML_TEXT_NODE:
             if ((node->prev && node->prev->type == XML_TEXT_NODE) || !node->content || !*node->content ||
@@ -103,10 +103,23 @@ bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& empti
     return true;
 }
 
-// A copy for doc (a document with a dictionary of its own) of node and its subtree, leaving out
-// the children of the nodes in `emptied`; texts are kept in the dictionary.
+// Whether an element has a namespace or declares one (the xml: attributes aside).
+bool usesNamespaces(const xmlNode* element) {
+    if (element->ns || element->nsDef) return true;
+    for (const xmlAttr* a = element->properties; a; a = a->next)
+        if (a->ns && !(a->ns->prefix && xmlStrEqual(a->ns->prefix, BAD_CAST "xml") &&
+                       xmlStrEqual(a->ns->href, XML_XML_NAMESPACE)))
+            return true;
+    return false;
+}
+
+// A copy for doc (a document with a dictionary of its own) of an element or text and its
+// subtree, leaving out the children of the nodes in `emptied`; texts are kept in the dictionary.
+// Nothing for a subtree with a namespace or a node other than elements and texts (libxml2's deep
+// copy, which places namespace declarations, copies those).
 xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, const std::vector<const xmlNode*>& emptied) {
     if (node->type == XML_TEXT_NODE) return newText(doc, node->content, true, node->name);
+    if (node->type != XML_ELEMENT_NODE || usesNamespaces(node)) return nullptr;
     // The node with its attributes, without its children.
     xmlNodePtr copy = xmlDocCopyNode(const_cast<xmlNodePtr>(node), doc, 2);
     if (!copy) throw std::bad_alloc();
@@ -118,6 +131,10 @@ xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, const std::vector<con
         } catch (...) {
             xmlFreeNode(copy);
             throw;
+        }
+        if (!c) {
+            xmlFreeNode(copy);
+            return nullptr;
         }
         c->parent = copy;
         c->prev = copy->last;
@@ -202,6 +219,7 @@ bool Document::loadCopyOf(const Document& source, const std::vector<Node>& empti
     doc->standalone = source.state_->hasDeclaration ? -2 : -1;
     for (const xmlNode* top = from->children; top; top = top->next) {
         xmlNodePtr node = copySubtree(doc, top, left);
+        if (!node) return false;  // not after the check above; the copy goes with its state
         node->parent = reinterpret_cast<xmlNodePtr>(doc);
         node->prev = doc->last;
         if (doc->last) doc->last->next = node;
@@ -311,12 +329,14 @@ Node Document::importNode(const Node& node) {
     const xmlElementType type = node.raw()->type;
     if (type != XML_ELEMENT_NODE && type != XML_TEXT_NODE)
         throw XmlError("Only elements and texts are copied into a document", errors::InvalidArgument);
-    // Into a tree of its own, a tree that copies as its text would load is copied with its
-    // texts in the dictionary (the same tree, fewer allocations).
-    const bool asText = state_->selfContained && copiesAsText(node.raw(), {}, true);
-    xmlNodePtr copy = asText ? copySubtree(state_->doc, node.raw(), {}) : xmlDocCopyNode(node.raw(), state_->doc, 1);
-    if (!copy) throw std::bad_alloc();
-    if (!asText) state_->namespaceFree = false;
+    // Into a tree of its own, a subtree without namespaces is copied with its texts in the
+    // dictionary (the same tree, fewer allocations).
+    xmlNodePtr copy = state_->selfContained ? copySubtree(state_->doc, node.raw(), {}) : nullptr;
+    if (!copy) {
+        copy = xmlDocCopyNode(node.raw(), state_->doc, 1);
+        if (!copy) throw std::bad_alloc();
+        state_->namespaceFree = false;
+    }
     state_->park(copy);
     return Node(state_, copy);
 }
