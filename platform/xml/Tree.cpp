@@ -37,6 +37,9 @@ int ownSpace(const xmlNode* element) {
 struct Buffer {
     Buffer() : buffer(xmlBufferCreate()) {
         if (!buffer) throw std::bad_alloc();
+        // Grown by doubling: libxml2's default grows it by what each write adds, which copies
+        // the text written so far again and again in a large document.
+        xmlBufferSetAllocationScheme(buffer, XML_BUFFER_ALLOC_DOUBLEIT);
     }
     ~Buffer() { xmlBufferFree(buffer); }
     std::string text() const {
