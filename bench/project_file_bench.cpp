@@ -5,15 +5,12 @@
 // and the 20-strategy ones the ratio of their time to the 5-strategy time of the same kind.
 // The goal of a 5-strategy project with results is 25 ms: a goal_ratio below 0.5.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "bench/GoalRatio.h"
-#include "bridge/endtoend/ProjectSession.h"
+#include "bench/ProjectBench.h"
 #include "model/core/Application.h"
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
@@ -23,14 +20,7 @@ namespace {
 
 constexpr double kGoalSeconds = 0.050;
 
-struct Projects {
-    ~Projects() {
-        session.reset();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    std::unique_ptr<endtoend::ProjectSession> session;
+struct Projects : bench::ProjectBench {
     // Saved files by strategy count and whether they hold results.
     std::map<std::pair<int, bool>, std::string> files;
     std::map<std::pair<int, bool>, std::shared_ptr<kv3dom::Project>> projects;
@@ -38,33 +28,25 @@ struct Projects {
 };
 
 Projects* projects() {
-    static const std::unique_ptr<Projects> p = [] {
-        auto made = std::make_unique<Projects>();
-        std::string name = (std::filesystem::temp_directory_path() / "project-file-bench-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) return made;
-        made->folder = name;
-        try {
-            made->session = std::make_unique<endtoend::ProjectSession>(KV3_PROGRAM_FOLDER, made->folder);
+    static const std::unique_ptr<Projects> p =
+        bench::startProjectBench<Projects>("project-file-bench", [](Projects& made) {
             for (int count : {5, 20})
                 for (bool results : {false, true}) {
-                    auto project = made->session->newProject();
+                    auto project = made.session->newProject();
                     for (int s = 0; s < count; ++s) {
-                        auto strategy = made->session->addStrategy(*project, kv3dom::EA_JPCP);
-                        if (results) made->session->runAnalysis(*project, *strategy);
+                        auto strategy = made.session->addStrategy(*project, kv3dom::EA_JPCP);
+                        if (results) made.session->runAnalysis(*project, *strategy);
                     }
                     const std::string file =
-                        (made->folder / ("project-" + std::to_string(count) + (results ? "-results" : "") + ".kv3"))
+                        (made.folder / ("project-" + std::to_string(count) + (results ? "-results" : "") + ".kv3"))
                             .string();
-                    if (!project->SaveFile(file, true)) throw std::runtime_error("save failed");
-                    made->files[{count, results}] = file;
-                    made->projects[{count, results}] = project;
-                    made->session->clearEvents();
+                    if (!project->SaveFile(file, true)) return false;
+                    made.files[{count, results}] = file;
+                    made.projects[{count, results}] = project;
+                    made.session->clearEvents();
                 }
-        } catch (...) {
-            made->files.clear();
-        }
-        return made;
-    }();
+            return true;
+        });
     return p.get();
 }
 
@@ -81,11 +63,8 @@ void BM_ProjectOpen(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool results = state.range(1) != 0;
     Projects* p = projects();
+    if (!p->usable(state)) return;
     const auto file = p->files.find({count, results});
-    if (file == p->files.end()) {
-        state.SkipWithError("the projects could not be made from the installed template");
-        return;
-    }
     auto& collection = *p->session->application().Projects();
     bench::GoalRatio goal(state, kGoalSeconds);
     for (auto _ : state) {
@@ -107,11 +86,8 @@ void BM_ProjectSave(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool results = state.range(1) != 0;
     Projects* p = projects();
+    if (!p->usable(state)) return;
     const auto project = p->projects.find({count, results});
-    if (project == p->projects.end() || p->files.empty()) {
-        state.SkipWithError("the projects could not be made from the installed template");
-        return;
-    }
     const std::string file = p->files[{count, results}] + ".again.kv3";
     bench::GoalRatio goal(state, kGoalSeconds);
     for (auto _ : state) {

@@ -8,72 +8,45 @@
 // CRCP template's friction summary is one more run with the debug files on: the crack model's
 // count of stress solutions and of those capped at the friction iteration limit.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "bench/GoalRatio.h"
-#include "bridge/endtoend/ProjectSession.h"
+#include "bench/ProjectBench.h"
 #include "bridge/marshaller/Wrapper.h"
 #include "model/core/SharedState.h"
 #include "model/inputs/colWSData.h"
 
 namespace {
 
-struct Analyses {
-    ~Analyses() {
-        earlyAge.reset();
-        crcp.reset();
-        longTerm.reset();
-        project.reset();
-        session.reset();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-    std::unique_ptr<endtoend::ProjectSession> session;
+struct Analyses : bench::ProjectBench {
     std::shared_ptr<kv3dom::Project> project;
     std::shared_ptr<kv3dom::clsStrategy> earlyAge, crcp, longTerm;
 };
 
 // The session lives for the whole program; its folder is the user's local data folder.
 Analyses* analyses() {
-    static const std::unique_ptr<Analyses> a = [] {
-        auto made = std::make_unique<Analyses>();
-        std::string name = (std::filesystem::temp_directory_path() / "project-run-bench-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) return made;
-        made->folder = name;
-        try {
-            made->session = std::make_unique<endtoend::ProjectSession>(KV3_PROGRAM_FOLDER, made->folder);
-            made->project = made->session->newProject();
-            const auto plain = made->session->addStrategy(*made->project, kv3dom::EA_JPCP);
-            const auto other = made->session->addStrategy(*made->project, kv3dom::EA_JPCP);
-            made->earlyAge = plain;
-            made->crcp = made->session->addStrategy(*made->project, kv3dom::EA_CRCP);
-            made->longTerm = made->session->addLongTerm(*made->project, plain->sKey(), other->sKey());
+    static const std::unique_ptr<Analyses> a =
+        bench::startProjectBench<Analyses>("project-run-bench", [](Analyses& made) {
+            made.project = made.session->newProject();
+            const auto plain = made.session->addStrategy(*made.project, kv3dom::EA_JPCP);
+            const auto other = made.session->addStrategy(*made.project, kv3dom::EA_JPCP);
+            made.earlyAge = plain;
+            made.crcp = made.session->addStrategy(*made.project, kv3dom::EA_CRCP);
+            made.longTerm = made.session->addLongTerm(*made.project, plain->sKey(), other->sKey());
             // The long-term analysis reads the early-age results of both strategies.
-            made->session->runAnalysis(*made->project, *plain);
-            made->session->runAnalysis(*made->project, *other);
+            made.session->runAnalysis(*made.project, *plain);
+            made.session->runAnalysis(*made.project, *other);
             // Saved in its folder, where the CRCP run's debug files go.
-            if (!made->project->SaveFile((made->folder / "Benchmark Project.kv3").string(), true))
-                made->project.reset();
-        } catch (...) {
-            made->project.reset();
-        }
-        return made;
-    }();
+            return made.project->SaveFile((made.folder / "Benchmark Project.kv3").string(), true);
+        });
     return a.get();
 }
 
 void runAnalysis(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy,
                  double goalSeconds) {
     Analyses* a = analyses();
-    if (!a->project) {
-        state.SkipWithError("the project could not be made from the installed template");
-        return;
-    }
+    if (!a->usable(state)) return;
     bench::GoalRatio goal(state, goalSeconds);
     for (auto _ : state) {
         const int32_t status = goal.time([&] { return a->session->runAnalysis(*a->project, *(a->*strategy)); });
@@ -90,10 +63,7 @@ void BM_ProjectEarlyLifeCRCPAnalysis(benchmark::State& state) { runAnalysis(stat
 // stress solutions and of those that ended at the friction iteration limit.
 void BM_ProjectEarlyLifeCRCPFrictionSummary(benchmark::State& state) {
     Analyses* a = analyses();
-    if (!a->project) {
-        state.SkipWithError("the project could not be made from the installed template");
-        return;
-    }
+    if (!a->usable(state)) return;
     std::optional<endtoend::FrictionSummary> summary;
     for (auto _ : state) {
         summary = a->session->crcpFrictionSummary(*a->project, *a->crcp);
@@ -109,10 +79,7 @@ void BM_ProjectEarlyLifeCRCPFrictionSummary(benchmark::State& state) {
 void BM_ProjectLongTermJPCPAnalysis(benchmark::State& state) { runAnalysis(state, &Analyses::longTerm, 0.25); }
 void bridgeOnly(benchmark::State& state, std::shared_ptr<kv3dom::clsStrategy> Analyses::*strategy) {
     Analyses* a = analyses();
-    if (!a->project) {
-        state.SkipWithError("the project could not be made from the installed template");
-        return;
-    }
+    if (!a->usable(state)) return;
     using Dispatch = platform::automation::Dispatch;
     for (auto _ : state) {
         KV3WrapperZEHA::Wrapper marshaller;

@@ -276,8 +276,9 @@ bool Project::SaveFile(const std::string& as_File, bool bSetFile, bool ab_SaveCo
         ovdatlib::clsOVXMLFunctions().OVLogXMLEvent(state.eventLog, err, document, "Project.SaveFile", "", -1);
         result = false;
     }
-    // The saved document's tree, the largest part of a save, is freed off the caller's path.
-    if (xml_ && xml_->clsXMLDOM()) xml_->clsXMLDOM()->document()->freeTreeInBackground();
+    // The saved document's tree is freed here: freed on another thread, its many small blocks
+    // went back to the allocator's arena of this thread under its lock, and the contention
+    // cost the next save more than the free itself.
     xml_.reset();
     models_ = {};
     return result;

@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
 
 #include "model/core/ContainerFile.h"
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
 #include "model/core/mod_Utility.h"
 #include "platform/system/ReplaceFile.h"
+#include "platform/system/ScratchFile.h"
 #include "platform/system/StagingFolder.h"
 #include "platform/system/SystemPath.h"
 
@@ -26,9 +27,14 @@ constexpr const char* kArrayElement = "ArrayElement";
 using platform::system::StagingCopy;
 
 std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) raiseFileError("cannot read " + path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::optional<std::string> bytes = platform::system::readWholeFile(path);
+    if (!bytes) raiseFileError("cannot read " + path);
+    return std::move(*bytes);
+}
+
+// The staging copy is the process's own scratch file: written in place, never flushed.
+void writeStagingCopy(const std::string& path, const std::string& bytes) {
+    if (const int e = platform::system::writeScratchFile(path, bytes)) raiseFileError(std::strerror(e));
 }
 
 // With keepReadOnly a read-only file is never replaced: the user made it so to keep it as it is.
@@ -51,7 +57,7 @@ bool openCompressed(const std::string& sFile, const char* source, Load load) {
         ContainerContent content = readContainer(sFile, zlibObject());
         if (content.status == ContainerStatus::DecompressFailed) return false;
         if (content.status != ContainerStatus::Ok) throw ComError(53, "", content.reason);
-        writeWhole(temp.path(), content.bytes);
+        writeStagingCopy(temp.path(), content.bytes);
         content.bytes.clear();
         Variant data(temp.path());
         return load(data);
@@ -82,7 +88,7 @@ bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
         StagingCopy temp(containerTempFile(sFile));
         const auto document = x.clsXMLDOM();
         if (!document) throw ComError(91, "", "Object variable or With block variable not set");
-        document->document()->save(temp.path());
+        document->document()->saveScratch(temp.path());
         const std::string xml = readWhole(temp.path());
         temp.remove();
         std::string container;

@@ -10,7 +10,7 @@ DocState::DocState(xmlDocPtr d) : doc(d) {}
 DocState::~DocState() {
     for (auto& [text, compiled] : compiled_) xmlXPathFreeCompExpr(compiled);
     if (xpath_) xmlXPathFreeContext(xpath_);
-    FreedTree tree{doc, std::vector<xmlNodePtr>(parked_.begin(), parked_.end())};
+    FreedTree tree{doc, parked_.members()};
     if (freeInBackground) freeTreeInBackground(std::move(tree));
     else freeTreeNow(tree);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/system/ReplaceFile.h"
+#include "platform/system/ScratchFile.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/detail/DocState.h"
 #include "platform/xml/detail/DocumentLimits.h"
@@ -102,8 +103,23 @@ bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& empti
     return true;
 }
 
-// A copy for doc of node and its subtree, leaving out the children of the nodes in `emptied`.
+// Whether an element has a namespace or declares one (the xml: attributes aside).
+bool usesNamespaces(const xmlNode* element) {
+    if (element->ns || element->nsDef) return true;
+    for (const xmlAttr* a = element->properties; a; a = a->next)
+        if (a->ns && !(a->ns->prefix && xmlStrEqual(a->ns->prefix, BAD_CAST "xml") &&
+                       xmlStrEqual(a->ns->href, XML_XML_NAMESPACE)))
+            return true;
+    return false;
+}
+
+// A copy for doc (a document with a dictionary of its own) of an element or text and its
+// subtree, leaving out the children of the nodes in `emptied`; texts are kept in the dictionary.
+// Nothing for a subtree with a namespace or a node other than elements and texts (libxml2's deep
+// copy, which places namespace declarations, copies those).
 xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, const std::vector<const xmlNode*>& emptied) {
+    if (node->type == XML_TEXT_NODE) return newText(doc, node->content, true, node->name);
+    if (node->type != XML_ELEMENT_NODE || usesNamespaces(node)) return nullptr;
     // The node with its attributes, without its children.
     xmlNodePtr copy = xmlDocCopyNode(const_cast<xmlNodePtr>(node), doc, 2);
     if (!copy) throw std::bad_alloc();
@@ -115,6 +131,10 @@ xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, const std::vector<con
         } catch (...) {
             xmlFreeNode(copy);
             throw;
+        }
+        if (!c) {
+            xmlFreeNode(copy);
+            return nullptr;
         }
         c->parent = copy;
         c->prev = copy->last;
@@ -199,6 +219,7 @@ bool Document::loadCopyOf(const Document& source, const std::vector<Node>& empti
     doc->standalone = source.state_->hasDeclaration ? -2 : -1;
     for (const xmlNode* top = from->children; top; top = top->next) {
         xmlNodePtr node = copySubtree(doc, top, left);
+        if (!node) return false;  // not after the check above; the copy goes with its state
         node->parent = reinterpret_cast<xmlNodePtr>(doc);
         node->prev = doc->last;
         if (doc->last) doc->last->next = node;
@@ -207,6 +228,7 @@ bool Document::loadCopyOf(const Document& source, const std::vector<Node>& empti
     }
     copied->hasDeclaration = source.state_->hasDeclaration;
     copied->selfContained = true;
+    copied->namespaceFree = true;
     reset();
     if (!state_->preserveWhiteSpace) stripWhiteSpace(reinterpret_cast<xmlNodePtr>(doc), false);
     adopt(copied);
@@ -270,6 +292,13 @@ void Document::save(const std::string& path) const {
     writeReplacing(local, documentFile(*state_));
 }
 
+void Document::saveScratch(const std::string& path) const {
+    const std::string local = localPathOf(path);
+    if (local.empty()) throw XmlError("Documents can only be saved to local files: " + path, errors::InvalidArgument);
+    if (const int error = platform::system::writeScratchFile(local, documentFile(*state_)); error != 0)
+        throw XmlError("The file " + local + " could not be written: " + std::strerror(error));
+}
+
 std::string Document::xml() const { return documentXml(*state_); }
 
 Node Document::node() const { return Node(state_, reinterpret_cast<xmlNodePtr>(state_->doc)); }
@@ -300,8 +329,14 @@ Node Document::importNode(const Node& node) {
     const xmlElementType type = node.raw()->type;
     if (type != XML_ELEMENT_NODE && type != XML_TEXT_NODE)
         throw XmlError("Only elements and texts are copied into a document", errors::InvalidArgument);
-    xmlNodePtr copy = xmlDocCopyNode(node.raw(), state_->doc, 1);
-    if (!copy) throw std::bad_alloc();
+    // Into a tree of its own, a subtree without namespaces is copied with its texts in the
+    // dictionary (the same tree, fewer allocations).
+    xmlNodePtr copy = state_->selfContained ? copySubtree(state_->doc, node.raw(), {}) : nullptr;
+    if (!copy) {
+        copy = xmlDocCopyNode(node.raw(), state_->doc, 1);
+        if (!copy) throw std::bad_alloc();
+        state_->namespaceFree = false;
+    }
     state_->park(copy);
     return Node(state_, copy);
 }
@@ -325,6 +360,7 @@ Node Document::createNode(NodeType type, const std::string& name, const std::str
             xmlNsPtr ns =
                 xmlNewNs(node, BAD_CAST namespaceURI.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
             xmlSetNs(node, ns);
+            state.namespaceFree = false;
         }
         break;
     }

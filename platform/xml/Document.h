@@ -77,6 +77,9 @@ public:
 
     // Writes the document to a file (see above). Throws XmlError when it cannot be written.
     void save(const std::string& path) const;
+    // Writes the same text to a scratch file of the process's own, which is read back at once and
+    // removed: in place, not flushed to disk (nothing is replaced). Throws XmlError as save does.
+    void saveScratch(const std::string& path) const;
     // The document as text: the declaration <?xml version="1.0"?> when it has one, then each
     // top-level node, each followed by a line feed.
     std::string xml() const;

@@ -95,8 +95,7 @@ void Node::setText(const std::string& given) {
     case XML_ELEMENT_NODE: {
         while (node_->children) detach(*state_, node_->children);
         if (!value.empty()) {
-            xmlNodePtr text = xmlNewDocText(state_->doc, BAD_CAST value.c_str());
-            if (!text) throw std::bad_alloc();
+            xmlNodePtr text = newText(state_->doc, BAD_CAST value.c_str(), state_->selfContained);
             linkChild(*state_, node_, text, nullptr);
         }
         break;
@@ -113,7 +112,7 @@ void Node::setText(const std::string& given) {
 std::string Node::xml() const {
     requireNode();
     if (isDocument(node_)) return documentXml(*state_);
-    return serialize(node_);
+    return serialize(node_, state_->namespaceFree);
 }
 
 Node Node::parentNode() const {
@@ -189,6 +188,7 @@ Node prepareForInsert(const Node& target, const Node& newChild) {
     }
     xmlNodePtr copy = xmlDocCopyNode(node, target.state()->doc, 1);
     if (!copy) throw std::bad_alloc();
+    target.state()->namespaceFree = false;
     target.state()->park(copy);
     if (node->parent) detach(*newChild.state(), node);
     return Node(target.state(), copy);
@@ -211,7 +211,7 @@ void insert(const Node& target, const Node& node, xmlNodePtr ref) {
     if (raw == ref) return;
     if (raw->parent || raw->prev || raw->next) xmlUnlinkNode(raw);
     linkChild(state, target.raw(), raw, ref);
-    if (raw->type == XML_ELEMENT_NODE) xmlReconciliateNs(state.doc, raw);
+    if (raw->type == XML_ELEMENT_NODE && !state.namespaceFree) xmlReconciliateNs(state.doc, raw);
 }
 
 }  // namespace
@@ -400,8 +400,10 @@ Node NamedNodeMap::setNamedItem(const Node& attribute) {
             attr->prev = last;
         }
     }
-    if (attr->ns && attr->ns != xmlSearchNs(state.doc, reinterpret_cast<xmlNodePtr>(state.doc), BAD_CAST "xml"))
+    if (attr->ns && attr->ns != xmlSearchNs(state.doc, reinterpret_cast<xmlNodePtr>(state.doc), BAD_CAST "xml")) {
+        state.namespaceFree = false;
         xmlReconciliateNs(state.doc, element);
+    }
     return replaced;
 }
 

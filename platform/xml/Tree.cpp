@@ -37,6 +37,9 @@ int ownSpace(const xmlNode* element) {
 struct Buffer {
     Buffer() : buffer(xmlBufferCreate()) {
         if (!buffer) throw std::bad_alloc();
+        // Grown by doubling: libxml2's default grows it by what each write adds, which copies
+        // the text written so far again and again in a large document.
+        xmlBufferSetAllocationScheme(buffer, XML_BUFFER_ALLOC_DOUBLEIT);
     }
     ~Buffer() { xmlBufferFree(buffer); }
     std::string text() const {
@@ -53,7 +56,7 @@ std::string attributeXml(xmlNodePtr attribute) {
     return text;
 }
 
-std::string saveNodes(xmlNodePtr first, int options, bool html) {
+std::string saveNodes(xmlNodePtr first, int options, bool html, bool namespaceFree = false) {
     Buffer out;
     if (html) {
         xmlOutputBufferPtr output = xmlOutputBufferCreateBuffer(out.buffer, xmlFindCharEncodingHandler("UTF-8"));
@@ -61,7 +64,7 @@ std::string saveNodes(xmlNodePtr first, int options, bool html) {
         xmlOutputBufferClose(output);
         return out.text();
     }
-    const EscapedNamespaceNames escaped(first);
+    const EscapedNamespaceNames escaped(namespaceFree ? nullptr : first);
     xmlSaveCtxtPtr save = xmlSaveToBuffer(out.buffer, "UTF-8", options);
     if (!save) throw std::bad_alloc();
     if (first->type == XML_DOCUMENT_NODE || first->type == XML_HTML_DOCUMENT_NODE)
@@ -198,15 +201,16 @@ void stripWhiteSpace(xmlNodePtr node, bool preserve) {
     }
 }
 
-std::string serialize(xmlNodePtr node) {
+std::string serialize(xmlNodePtr node, bool namespaceFree) {
     if (node->type == XML_ATTRIBUTE_NODE) return attributeXml(node);
-    return saveNodes(node, XML_SAVE_NO_DECL, false);
+    return saveNodes(node, XML_SAVE_NO_DECL, false, namespaceFree);
 }
 
 std::string documentXml(const DocState& state) {
     std::string text;
     if (state.hasDeclaration) text = "<?xml version=\"1.0\"?>\n";
-    for (xmlNodePtr child = state.doc->children; child; child = child->next) text += serialize(child) + "\n";
+    for (xmlNodePtr child = state.doc->children; child; child = child->next)
+        text += serialize(child, state.namespaceFree) + "\n";
     return text;
 }
 
@@ -214,7 +218,8 @@ std::string documentFile(const DocState& state) {
     if (state.doc->type == XML_HTML_DOCUMENT_NODE) return saveNodes(reinterpret_cast<xmlNodePtr>(state.doc), 0, true);
     if (!state.hasDeclaration) {
         std::string text;
-        for (xmlNodePtr child = state.doc->children; child; child = child->next) text += serialize(child) + "\n";
+        for (xmlNodePtr child = state.doc->children; child; child = child->next)
+            text += serialize(child, state.namespaceFree) + "\n";
         return text;
     }
     // The declaration names the encoding actually written.
@@ -222,12 +227,27 @@ std::string documentFile(const DocState& state) {
     state.doc->encoding = BAD_CAST "UTF-8";
     std::string text;
     try {
-        text = saveNodes(reinterpret_cast<xmlNodePtr>(state.doc), 0, false);
+        text = saveNodes(reinterpret_cast<xmlNodePtr>(state.doc), 0, false, state.namespaceFree);
     } catch (...) {
         state.doc->encoding = declared;
         throw;
     }
     state.doc->encoding = declared;
+    return text;
+}
+
+xmlNodePtr newText(xmlDocPtr doc, const xmlChar* content, bool interned, const xmlChar* name) {
+    const bool inDictionary = interned && doc && doc->dict && content;
+    xmlNodePtr text = xmlNewDocText(doc, inDictionary ? nullptr : content);
+    if (!text) throw std::bad_alloc();
+    if (inDictionary) {
+        text->content = const_cast<xmlChar*>(xmlDictLookup(doc->dict, content, -1));
+        if (!text->content) {
+            xmlFreeNode(text);
+            throw std::bad_alloc();
+        }
+    }
+    if (name) text->name = name;
     return text;
 }
 

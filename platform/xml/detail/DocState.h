@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+
+#include "platform/xml/detail/NodeSet.h"
 
 namespace platform::xml {
 class Document;
@@ -44,9 +45,12 @@ struct DocState {
     bool selfContained = false;
     // Freed on the layer's background thread when the state ends (only a self-contained tree).
     bool freeInBackground = false;
+    // No node of the tree has a namespace but xml: (a tree made by loadCopyOf, until a node that
+    // may have one comes in): its namespaces then need neither reconciling nor escaping.
+    bool namespaceFree = false;
 
 private:
-    std::unordered_set<xmlNodePtr> parked_;
+    NodeSet parked_;
     xmlXPathContextPtr xpath_ = nullptr;
     int freshContextSize_ = -1, freshProximityPosition_ = -1;
     std::unordered_map<std::string, xmlXPathCompExprPtr> compiled_;

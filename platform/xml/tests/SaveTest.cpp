@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -125,7 +126,8 @@ TEST(Save, CopiesOfATreeLoadAsItsText) {
     auto parsedFile = Document::create();
     ASSERT_TRUE(parsedFile->Load((dir / "source.xml").string()));
     auto spaced = testing::parse(
-        "<?xml version='1.0' standalone='yes'?><r><a>  </a><b> x </b>\n<c xml:space='preserve'> <d> </d></c></r>", true);
+        "<?xml version='1.0' standalone='yes'?><r><a>  </a><b> x </b>\n<c xml:space='preserve'> <d> </d></c></r>",
+        true);
     auto built = Document::create();
     Node root = built->node().appendChild(built->createElement("r"));
     root.setAttribute("k", "a \"quoted\" <value>\twith\r\nbreaks & \xC3\xA9");
@@ -162,8 +164,7 @@ TEST(Save, CopiesOfATreeLoadAsItsText) {
           std::pair{testing::parse("<r><![CDATA[x]]></r>"), "a CDATA section"},
           std::pair{testing::parse("<?p x?><r/>"), "a processing instruction"},
           std::pair{testing::parse("<!DOCTYPE r [<!ELEMENT r (#PCDATA)><!ENTITY e 'x'>]><r>&e;</r>"), "a DTD"},
-          std::pair{Document::create(), "no root element"},
-          std::pair{sideBySide, "two texts side by side"}}) {
+          std::pair{Document::create(), "no root element"}, std::pair{sideBySide, "two texts side by side"}}) {
         SCOPED_TRACE(what);
         auto target = testing::parse("<kept/>");
         EXPECT_FALSE(target->loadCopyOf(*source));
@@ -201,6 +202,72 @@ TEST(Save, CopiesLeaveOutChosenChildrenAndTakeElementsOfOtherDocuments) {
         Node kept = released->selectSingleNode("/P/i");
         released.reset();
         EXPECT_EQ(kept.text(), "x") << "a handle keeps the tree";
+    }
+}
+
+// A copied tree keeps its texts in its own dictionary: texts set, replaced, copied in, changed
+// in place, removed and taken out again read and save as in a parsed tree, and removed texts
+// held by handles keep their text after the tree is gone.
+TEST(Save, TextsOfACopiedTreeBehaveAsInAParsedOne) {
+    const std::string text = "<P><a>1</a><b><c>old</c><c>old</c></b><m><v>x</v><v/></m></P>";
+    auto source = testing::parse(text);
+    auto copied = Document::create();
+    ASSERT_TRUE(copied->loadCopyOf(*source));
+    Node removedText;
+    for (const auto& [doc, what] : {std::pair{testing::parse(text), "parsed"}, std::pair{copied, "copied"}}) {
+        SCOPED_TRACE(what);
+        Node a = doc->selectSingleNode("/P/a");
+        Node old = a.firstChild();
+        for (const char* value : {"2", "2", "a longer text than the rest", "", "3"}) a.setText(value);
+        EXPECT_EQ(old.text(), "1") << "a replaced text keeps its own";
+        for (Node c : doc->selectNodes("/P/b/c")) c.setText("new & <same>");
+        Node m = doc->selectSingleNode("/P/m");
+        doc->selectSingleNode("/P/b").appendChild(doc->importNode(m));
+        doc->selectSingleNode("/P/b").appendChild(doc->importNode(source->selectSingleNode("/P/m")));
+        Node v = doc->selectSingleNode("/P/m/v");
+        v.firstChild().setText("changed in place");
+        removedText = v.removeChild(v.firstChild());
+        EXPECT_EQ(doc->selectSingleNode("/P/b/m/v").text(), "x") << "the import is a copy";
+        EXPECT_EQ(doc->xml(),
+                  "<P><a>3</a><b><c>new &amp; &lt;same&gt;</c><c>new &amp; &lt;same&gt;</c>"
+                  "<m><v>x</v><v/></m><m><v>x</v><v/></m></b><m><v/><v/></m></P>\n");
+    }
+    copied.reset();
+    EXPECT_EQ(removedText.text(), "changed in place");
+}
+
+// A copied tree has no namespaces; ones that come in later, made here, imported or moved from
+// another document, are declared and escaped as in any tree: the text loads back the same.
+TEST(Save, NamespacesThatComeIntoACopiedTreeAreWrittenAsInAnyOther) {
+    auto source = testing::parse("<P><a/></P>");
+    auto other = testing::parse("<o xmlns:q='urn:q'><q:e q:k='1'/></o>");
+    struct Case {
+        const char* what;
+        std::function<void(Document&, Node&)> add;
+        const char* expected;
+        const char* uri;  // of the element that came in, as its text loads back ("&" read as "&#38;")
+    };
+    const Case cases[] = {
+        {"an element made with a namespace",
+         [](Document& d, Node& a) { a.appendChild(d.createNode(NodeType::Element, "p:x", "urn:a&b")); },
+         "<P><a><p:x xmlns:p=\"urn:a&amp;b\"/></a></P>\n", "urn:a&#38;b"},
+        {"an element of another document imported",
+         [&](Document& d, Node& a) { a.appendChild(d.importNode(other->selectSingleNode("/o/*"))); },
+         "<P><a><q:e xmlns:q=\"urn:q\" q:k=\"1\"/></a></P>\n", "urn:q"},
+        {"an element of another document moved in",
+         [&](Document&, Node& a) {
+             a.appendChild(testing::parse("<o xmlns:q='urn:q'><q:e/></o>")->selectSingleNode("/o/*"));
+         },
+         "<P><a><q:e xmlns:q=\"urn:q\"/></a></P>\n", "urn:q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto copy = Document::create();
+        ASSERT_TRUE(copy->loadCopyOf(*source));
+        Node a = copy->selectSingleNode("/P/a");
+        c.add(*copy, a);
+        EXPECT_EQ(copy->xml(), c.expected);
+        EXPECT_EQ(testing::parse(copy->xml())->selectSingleNode("/P/a/*").namespaceURI(), c.uri);
     }
 }
 
