@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyle>
@@ -491,6 +492,15 @@ void ChildForm::fitToTexts() {
 }
 
 namespace {
+// A hidden widget gets its resize event only when shown: delivered now, so that a grid's inner
+// view has followed its surface's size when the pass measures it.
+void followSize(QWidget& w) {
+    if (!w.testAttribute(Qt::WA_PendingResizeEvent)) return;
+    w.setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent resized(w.size(), QSize());
+    QCoreApplication::sendEvent(&w, &resized);
+}
+
 // The inner grid's view of a grid's surface (the surface itself for a bare view).
 OVIGrid::FlexGridView* gridViewOf(QWidget* surface) {
     if (auto* view = dynamic_cast<OVIGrid::FlexGridView*>(surface)) return view;
@@ -537,6 +547,7 @@ bool ChildForm::fitGrids() {
         for (int32_t r = 0; r < g.Rows(); ++r) g.fitRowToText(r);
         if (!g.Redraw()) continue;
         QWidget& surface = *p.widget;
+        followSize(surface);
         const int frames = 2 * g.framePx();
         // The room the cells want, with the bar of the other direction where it will show.
         const bool barDown = scrollsDown && rowsPx() + frames > view->height();
@@ -573,7 +584,9 @@ bool ChildForm::fitGrids() {
         if (p.grownWidth > 0) size.setWidth(std::max(size.width(), forms::twipsToPixels(scaled(p.design.width + p.grownWidth))));
         if (p.grownHeight > 0)
             size.setHeight(std::max(size.height(), forms::twipsToPixels(scaled(p.design.height + p.grownHeight))));
-        if (size != surface.size()) surface.resize(size);
+        if (size == surface.size()) continue;
+        surface.resize(size);
+        followSize(surface);
     }
     return unscrolledGrew;
 }

@@ -366,12 +366,21 @@ TEST(ChildFormLayoutTest, AGridThatCannotScrollGrowsToItsCellsAndItsNeighboursMo
         SummaryForm form;
         form.Load();
         form.resize(form.sizeHint().expandedTo({900, 700}));
+        // Texts written while the form is hidden, each fitted on its own.
+        for (int i = 0; i < 3; ++i) {
+            form.grid("grdSummary")->flex().SetTextMatrix(1, 1, "Cell");
+            QApplication::processEvents();
+        }
         form.show();
         QApplication::processEvents();
         const auto at = [&](const char* name) { return form.controlWidget(name)->geometry(); };
         const auto gap = [&](int twips) { return platform::forms::twipsToPixels(form.scaled(twips)); };
         const QRect summary = form.grid("grdSummary")->widget()->geometry();
         EXPECT_TRUE(gridProblems(form, "grdSummary").empty()) << gridProblems(form, "grdSummary").front();
+        // No larger than its cells (a few pixels of rounding).
+        auto& flex = form.grid("grdSummary")->flex();
+        const int cellsWidth = 3 * flex.colWidthPx(0) + 2 * flex.framePx();
+        EXPECT_LE(summary.width(), cellsWidth + 3);
         // Its neighbours keep their designed gaps to its new edges; the label beside the chart
         // does not go down with it.
         EXPECT_EQ(at("txtRight").x(), summary.right() + 1 + gap(120));
