@@ -558,7 +558,17 @@ void frm_MDI::ApplyBottomSplitter() {
         const int paneTop = s.bottomTop + s.bottomHeight;
         picValidation_->setGeometry(0, paneTop, width, std::max(0, picContents_->height() - paneTop));
     }
+    placeValidationParts();
     placeContentsTree();
+}
+
+void frm_MDI::placeValidationParts() {
+    // The title with its close button, and the tree in the rest of the pane, whatever moved it.
+    const int width = picValidation_->width();
+    const int title = validationTitleHeight();
+    lblValidation_->setGeometry(0, 0, width, title);
+    cmdValidationClose_->setGeometry(width - title, 0, title, title);
+    tvValidation_->setGeometry(0, title, width, std::max(0, picValidation_->height() - title));
 }
 
 int frm_MDI::validationTitleHeight() const { return std::max(18, lblValidation_->sizeHint().height()); }
@@ -580,11 +590,6 @@ void frm_MDI::picContents_Resize() {
     splitters_.fit(picContents_->height(), validationPaneNeed(), treeMin);
     ApplyTopSplitter();
     ApplyBottomSplitter();
-    const int width = picValidation_->width();
-    const int title = validationTitleHeight();
-    lblValidation_->setGeometry(0, 0, width, title);
-    cmdValidationClose_->setGeometry(width - title, 0, title, title);
-    tvValidation_->setGeometry(0, title, width, std::max(0, picValidation_->height() - title));
 }
 
 void frm_MDI::ShowValidationWindow(bool show) {

@@ -212,6 +212,8 @@ public:
     int validationTitleHeight() const;
     // The contents tree between the parts of the pane that show.
     void placeContentsTree();
+    // The validation pane's title, its close button and the tree below them, in the pane's size.
+    void placeValidationParts();
 
     // The navigation buttons of one group (their Tag compared exactly; "" hides them all).
     void SetNavBarButtons(const std::string& sGroup);

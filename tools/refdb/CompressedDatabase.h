@@ -18,9 +18,9 @@ namespace ovrefdb {
 // most about 1032 bytes into one, so anything beyond that is not a real container.
 bool ContainerLengthPlausible(int64_t lengthWord, int64_t streamBytes);
 
-// Inflates the file through a private staging file (temporary folder + the file's name + "1",
-// removed in every case) and loads it into the holder. False for a missing, short, damaged
-// or implausible file.
+// Inflates the file through a staging copy (the file's name + "1" in this process's staging
+// folder of the user's temporary folder, removed in every case) and loads it into the holder.
+// False for a missing, short, damaged or implausible file.
 bool LoadCompressedDatabase(ovdatlib::clsOVXML& holder, const std::string& path);
 
 // Writes the document as a container file. The new file is written beside the old one and

@@ -32,6 +32,8 @@
 #include "platform/forms/Twips.h"
 #include "platform/http/ServerXmlHttp.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/StagingFolder.h"
+#include "platform/system/TempFiles.h"
 #include "platform/system/YieldHook.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlObjects.h"
@@ -268,6 +270,8 @@ Node frm_Main::DatabaseRoot() const {
 }
 
 void frm_Main::FormLoad() {
+    // The staging copies of the database that killed viewers left in the temporary folder.
+    platform::system::removeAbandonedStaging(platform::system::userTempFolder());
     // 1. The document holder, the compressor and the style-sheet holder, kept for the window's life.
     moXML_ = std::dynamic_pointer_cast<ovdatlib::clsOVXML>(ovutillib::OVUtilCreateObject("projOVDataLibrary.clsOVXML"));
     moZlib_ = std::dynamic_pointer_cast<ovutillib::clsOVzlib>(

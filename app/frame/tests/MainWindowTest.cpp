@@ -581,8 +581,8 @@ TEST_F(Kv3MainWindowTest, RestingTheMouseOnAFindingShowsItsTip) {
     property.iDataType = kv3dom::DataTypeLong;
     property.vMin = platform::automation::Variant(int32_t{4});
     property.vMax = platform::automation::Variant(int32_t{20});
-    // Six findings: the pane grows to show them after the tip was made over the tree.
-    for (int32_t value : {-9, -8, -7, -6, -5, -4}) {
+    // Sixteen findings: the pane grows to show some of them after the tip was made over the tree.
+    for (int32_t value = -15; value <= 0; ++value) {
         property.vValue = platform::automation::Variant(value);
         validation->AddItem("Geometry", property, {}, -1);
     }
@@ -593,27 +593,56 @@ TEST_F(Kv3MainWindowTest, RestingTheMouseOnAFindingShowsItsTip) {
     window->picContents()->show();
     window->show();
     window->FillValidationTree();
-    ASSERT_EQ(window->tvValidation()->topLevelItemCount(), 6);
+    ASSERT_EQ(window->tvValidation()->topLevelItemCount(), 16);
     QTreeWidgetItem* node = window->tvValidation()->topLevelItem(5);
-    EXPECT_NE(node->text(0).indexOf("-4 is below the minimum of 4"), -1) << node->text(0).toStdString();
+    EXPECT_NE(node->text(0).indexOf("-10 is below the minimum of 4"), -1) << node->text(0).toStdString();
     QCoreApplication::processEvents();
     ovutillib::clsOVTooltip* tip = window->validationTooltip();
     ASSERT_NE(tip, nullptr);
     QWidget* viewport = window->tvValidation()->viewport();
-    // Near the pane's right end: the tip covers the whole tree as the window's size made it.
-    const QPoint onNode(viewport->width() - 8, window->tvValidation()->visualItemRect(node).center().y());
+    const auto tipShown = [&] { return QTest::qWaitFor([&] { return tip->tipWindow()->isVisible(); }, 3000); };
+    // Towards the pane's right end: the tip covers the whole tree as the window's size made it.
+    const QPoint onNode(viewport->width() * 3 / 4, window->tvValidation()->visualItemRect(node).center().y());
     QTest::mouseMove(viewport, onNode + QPoint(-2, 0));
     QTest::mouseMove(viewport, onNode);
     ASSERT_NE(tip->tipWindow(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(tip->tipWindow()->isVisible(), 3000);
+    ASSERT_TRUE(tipShown()) << "no tip at " << onNode.x() << "," << onNode.y() << " of " << viewport->width() << " x "
+                            << viewport->height();
     const kv3dom::tKV3Validation item = validation->Item(5);
     EXPECT_EQ(tip->sTitle(), "Geometry - " + item.sPropString);
-    EXPECT_EQ(tip->sTipText(), "Minimum: 4 \r\nMaximum: 20 \r\n-4 is below the minimum of 4");
+    EXPECT_EQ(tip->sTipText(), "Minimum: 4 \r\nMaximum: 20 \r\n-10 is below the minimum of 4");
     // The pane with the tip over it (looked at: the test folder's pictures, also at 144 dpi).
     const std::filesystem::path out = ovtest::tempRoot() / "pictures";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(tip->tipWindow()->grab().save(QString::fromStdString((out / "validation-tip.png").string())));
     EXPECT_TRUE(window->grab().save(QString::fromStdString((out / "validation-pane.png").string())));
+
+    // The user drags the pane's splitter up to see the last findings: the tip follows the pane
+    // to the new rows too.
+    QTest::mouseMove(window->tvContents()->viewport(), QPoint(5, 5));  // off the pane
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->tipWindow()->isVisible(); }, 3000));
+    const int before = viewport->height();
+    QLabel* splitter = window->lblBottomSplitter();
+    // The splitter moves under the pointer as it is dragged: each point is found on the screen.
+    const QPoint grip = splitter->mapToGlobal(QPoint(splitter->width() / 2, splitter->height() / 2));
+    const auto at = [&](int up) { return splitter->mapFromGlobal(grip - QPoint(0, up)); };
+    QTest::mousePress(splitter, Qt::LeftButton, {}, at(0));
+    QTest::mouseMove(splitter, at(50));
+    QTest::mouseMove(splitter, at(100));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, at(100));
+    QCoreApplication::processEvents();
+    // The tree fills the grown pane below its title.
+    EXPECT_EQ(window->tvValidation()->geometry().bottom(), window->picValidation()->height() - 1);
+    QTreeWidgetItem* last = window->tvValidation()->topLevelItem(15);
+    const QRect lastRow = window->tvValidation()->visualItemRect(last);
+    ASSERT_GT(lastRow.top(), before) << "the last finding was in the pane as it was first";
+    ASSERT_LE(lastRow.bottom(), viewport->height()) << "the last finding is not shown whole";
+    const QPoint onLast(viewport->width() / 2, lastRow.center().y());
+    QTest::mouseMove(viewport, onLast + QPoint(-2, 0));
+    QTest::mouseMove(viewport, onLast);
+    EXPECT_TRUE(tipShown()) << "no tip at " << onLast.x() << "," << onLast.y() << " of " << viewport->width()
+                            << " x " << viewport->height();
+    EXPECT_EQ(tip->sTipText(), "Minimum: 4 \r\nMaximum: 20 \r\n0 is below the minimum of 4");
     window->mo_Strategy = nullptr;
 }
 

@@ -11,6 +11,8 @@
 
 #include "SaveTestSupport.h"
 #include "platform/system/StagingFolder.h"
+#include "shared/utility/CompressedContainer.h"
+#include "shared/utility/clsOVzlib.h"
 #include "model/results/clsAnalysisEAJPCP.h"
 #include "model/results/clsAnalysisEvap.h"
 #include "model/results/ResultSupport.h"
@@ -254,18 +256,21 @@ TEST_F(SaveProjectTest, ASaveKilledHalfWayLeavesTheOldFileReadable) {
 }
 
 // Saves killed at any point, a hundred times, and one start afterwards: no staging copy of the
-// project and no temporary file of its saves remains, and the file is whole.
+// project and no temporary file of its saves remains, and every file is whole. Each round saves a
+// file of its own name: a later save of one name clears what an earlier one left beside it, so
+// with one name only the start's removal would go untested.
 TEST_F(SaveProjectTest, AStartRemovesWhatKilledSavesLeft) {
     newProject();
-    const std::string file = path("often.kv3");
-    ASSERT_TRUE(project->SaveFile(file)) << eventsText();
+    constexpr int kRounds = 100;
+    const auto nameOf = [](int round) { return "often" + std::to_string(round) + ".kv3"; };
+    for (int round = 0; round < kRounds; ++round) ASSERT_TRUE(project->SaveFile(path(nameOf(round)))) << eventsText();
     const std::string local = sharedState().sLocalAppDataPath();
     std::mt19937 random(2026);
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) project->SaveFile(file);
+            for (;;) project->SaveFile(path(nameOf(round)));
         }
         ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(2000, 40000)(random)));
         ::kill(child, SIGKILL);
@@ -274,15 +279,18 @@ TEST_F(SaveProjectTest, AStartRemovesWhatKilledSavesLeft) {
     }
     platform::system::removeAbandonedStaging(local);  // what the program's start does
     for (const auto& e : std::filesystem::directory_iterator(dir_))
-        EXPECT_FALSE(platform::system::isReplacementName(e.path().filename().string(), "often.kv3")) << e.path();
-    // Only this process's own staging folder remains, and no copy of the project is in it.
+        EXPECT_EQ(e.path().filename().string().find(".kv3.tmp"), std::string::npos) << e.path();
+    // Only this process's own staging folder remains, and no copy of a project is in it.
     for (const auto& e : std::filesystem::directory_iterator(local)) {
         if (!e.is_directory() || e.path().filename().string().rfind("staging.", 0) != 0) continue;
         EXPECT_EQ(e.path().string() + "/", platform::system::stagingFolder(local)) << e.path();
         for (const auto& inside : std::filesystem::directory_iterator(e.path()))
-            EXPECT_EQ(inside.path().filename().string().find("often.kv3"), std::string::npos) << inside.path();
+            EXPECT_EQ(inside.path().filename().string().find("often"), std::string::npos) << inside.path();
     }
-    EXPECT_TRUE(opened(file)->SelectNode("/Project"));
+    ovutillib::clsOVzlib zlib;
+    for (int round = 0; round < kRounds; ++round)
+        EXPECT_EQ(ovutillib::readContainer(path(nameOf(round)), zlib).status, ovutillib::ContainerStatus::Ok) << round;
+    EXPECT_TRUE(opened(path(nameOf(kRounds - 1)))->SelectNode("/Project"));
 }
 
 }  // namespace

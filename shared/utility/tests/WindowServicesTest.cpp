@@ -250,7 +250,7 @@ TEST_F(TooltipTest, ABalloonWithoutRoomBelowComesUpAbove) {
     const QPoint onTool(60, target->height() - 5);
     QTest::mouseMove(&top, target->mapTo(&top, onTool) - QPoint(2, 0));
     QTest::mouseMove(&top, target->mapTo(&top, onTool));
-    QTRY_VERIFY_WITH_TIMEOUT(tip.tipWindow()->isVisible(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.tipWindow()->isVisible(); }, 3000));
     const QRect shown = tip.tipWindow()->frameGeometry();
     EXPECT_LE(shown.bottom(), avail.bottom());
     EXPECT_LT(shown.bottom(), target->mapToGlobal(onTool).y());

@@ -11,6 +11,7 @@
 
 #include "RefDbTestSupport.h"
 #include "platform/automation/Variant.h"
+#include "platform/system/StagingFolder.h"
 
 using namespace ovrefdb;
 using namespace ovrefdb::testing;
@@ -41,13 +42,13 @@ protected:
         ovdatlib::clsOVXML holder;
         return LoadCompressedDatabase(holder, path);
     }
-    fs::path stagingFolder() const { return dir_ / "tmp" / ("ov-" + std::to_string(::getuid())); }
-    fs::path stagingFile(const std::string& name) const { return stagingFolder() / (name + "1"); }
-    // Whether a staging file of a load of that name is left ("<name>1" and its unique forms).
+    // Whether a staging copy of a load of that name is left ("<name>1", and the temporary files
+    // of its writing) in any staging folder of the temporary folder.
     bool stagingLeft(const std::string& name) const {
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(stagingFolder(), ec))
-            if (e.path().filename().string().rfind(name + "1", 0) == 0 && !fs::is_symlink(e.symlink_status()))
+        for (auto it = fs::recursive_directory_iterator(dir_ / "tmp", ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().filename().string().rfind(name + "1", 0) == 0 && !fs::is_symlink(it->symlink_status()))
                 return true;
         return false;
     }
@@ -120,18 +121,21 @@ TEST_F(CompressedDatabaseTest, ShortMissingAndDamagedFilesFail) {
 }
 
 TEST_F(CompressedDatabaseTest, StagingFileIsPrivateAndNeverWrittenThroughALink) {
-    // An earlier file (here a link to a file of someone else's) of the staging name is never
-    // written through: each load stages into a new file of its own.
+    // A link (here to a file of someone else's) planted at the staging copy's name is never
+    // written through: the copy replaces the link.
     const fs::path victim = dir_ / "victim.txt";
     std::ofstream(victim) << "keep";
-    const fs::path staging = stagingFile("ovrefdb.xml");
-    fs::create_directories(staging.parent_path());
-    fs::create_symlink(victim, staging);
     const fs::path path = dir_ / "ovrefdb.xml";
     writeDatabase(path, sampleXml());
+    const fs::path staging = platform::system::stagingCopyPath("", path.string());
+    ASSERT_FALSE(staging.empty());
+    EXPECT_EQ(staging.parent_path().parent_path(), dir_ / "tmp" / ("ov-" + std::to_string(::getuid())));
+    EXPECT_EQ(fs::status(staging.parent_path()).permissions(), fs::perms::owner_all);
+    fs::create_symlink(victim, staging);
     EXPECT_TRUE(load(path.string()));
     EXPECT_EQ(readFile(victim), "keep");
     EXPECT_FALSE(stagingLeft("ovrefdb.xml"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(staging)));
 }
 
 // Viewers started together each stage the database into a file of their own: all of them open

@@ -8,16 +8,21 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTreeWidget>
+
+#include <unistd.h>
 
 #include "RefDbTestSupport.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/StdFont.h"
 #include "platform/forms/Twips.h"
+#include "platform/system/StagingFolder.h"
+#include "platform/system/TempFiles.h"
 #include "tools/refdb/RefFolders.h"
 #include "tools/refdb/ResizeControl.h"
 
@@ -41,6 +46,49 @@ protected:
     std::string openVersion(const frm_Main& viewer) const {
         return viewer.DatabaseRoot().selectSingleNode("version").text();
     }
+
+    // The built program in a folder of the test's own (it takes its folder for the program
+    // folder), with a database large enough that loads overlap and can be caught half-way.
+    fs::path programWithLargeDatabase() {
+        const char* build = std::getenv("OV_BUILD_DIR");
+        EXPECT_TRUE(build);
+        const fs::path program = fs::path(programFolder_) / "ovrefdb";
+        std::error_code linked;
+        fs::create_hard_link(fs::path(build ? build : ".") / "bin" / "ovrefdb", program, linked);
+        if (linked) fs::copy_file(fs::path(build ? build : ".") / "bin" / "ovrefdb", program);
+        std::string records;
+        for (int i = 0; i < 20000; ++i)
+            records += "<Record><ID>" + std::to_string(1000 + i) + "</ID><Title>Further sample study " +
+                       std::to_string(i) +
+                       "</Title><Authors><item>1</item></Authors><SuperCategories><item>1</item></SuperCategories>"
+                       "<Publisher>Sample Transportation Institute</Publisher><PubTypeID>1</PubTypeID></Record>";
+        std::string xml = sampleXml();
+        xml.insert(xml.find("<tbl_References>") + 16, records);
+        install(xml);
+        return program;
+    }
+    // The environment of a started program: offscreen, with the tests' plugin that prints the
+    // first window the program shows (and then ends it).
+    static QProcessEnvironment programEnvironment() {
+        const std::string build = std::getenv("OV_BUILD_DIR") ? std::getenv("OV_BUILD_DIR") : ".";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_PLUGIN_PATH", QString::fromStdString(build + "/testplugins"));
+        environment.insert("QT_QPA_GENERIC_PLUGINS", "ovwindowprobe");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // The program finds the classes it creates by their names in the build's machine hive.
+        environment.insert("OV_MACHINE_REGISTRY_DIR", QString::fromStdString(build + "/registry/machine"));
+        return environment;
+    }
+    // The paths below the temporary folder whose names contain the text.
+    std::vector<fs::path> temporaryFilesNamed(const std::string& text) const {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir_ / "tmp", ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().filename().string().find(text) != std::string::npos) found.push_back(it->path());
+        return found;
+    }
+    static constexpr const char* kOpenedWindow = "window Reference Database - Sample Reference Library (sample data)";
 };
 
 }  // namespace
@@ -230,29 +278,8 @@ TEST_F(StartupTest, ClosingDeletesTheDetailsPage) {
 // first: the main window, titled by the database, or the box of a database that did not open;
 // as a check of the check, a ninth start whose temporary folder cannot be used shows that box.
 TEST_F(StartupTest, EightProgramsStartedAtOnceAllOpenTheDatabase) {
-    const char* build = std::getenv("OV_BUILD_DIR");
-    ASSERT_TRUE(build);
-    // The program in a folder of the test's own (it takes its folder for the program folder),
-    // with a database large enough that the loads overlap.
-    const fs::path program = fs::path(programFolder_) / "ovrefdb";
-    std::error_code linked;
-    fs::create_hard_link(fs::path(build) / "bin" / "ovrefdb", program, linked);
-    if (linked) fs::copy_file(fs::path(build) / "bin" / "ovrefdb", program);
-    std::string records;
-    for (int i = 0; i < 20000; ++i)
-        records += "<Record><ID>" + std::to_string(1000 + i) + "</ID><Title>Further sample study " +
-                   std::to_string(i) +
-                   "</Title><Authors><item>1</item></Authors><SuperCategories><item>1</item></SuperCategories>"
-                   "<Publisher>Sample Transportation Institute</Publisher><PubTypeID>1</PubTypeID></Record>";
-    std::string xml = sampleXml();
-    xml.insert(xml.find("<tbl_References>") + 16, records);
-    install(xml);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_PLUGIN_PATH", QString::fromStdString(std::string(build) + "/testplugins"));
-    environment.insert("QT_QPA_GENERIC_PLUGINS", "ovwindowprobe");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    // The program finds the classes it creates by their names in the build's machine hive.
-    environment.insert("OV_MACHINE_REGISTRY_DIR", QString::fromStdString(std::string(build) + "/registry/machine"));
+    const fs::path program = programWithLargeDatabase();
+    const QProcessEnvironment environment = programEnvironment();
     const fs::path notAFolder = dir_ / "tmp-file";
     std::ofstream(notAFolder) << "x";
     std::vector<std::unique_ptr<QProcess>> programs;
@@ -270,15 +297,46 @@ TEST_F(StartupTest, EightProgramsStartedAtOnceAllOpenTheDatabase) {
         ASSERT_TRUE(started->waitForFinished(180000)) << "still running";
         shown.push_back(started->readAllStandardOutput().trimmed().toStdString());
     }
-    const std::string opened = "window Reference Database - Sample Reference Library (sample data)";
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(shown[i], opened) << i << ": " << programs[i]->readAllStandardError().toStdString();
+        EXPECT_EQ(shown[i], kOpenedWindow) << i << ": " << programs[i]->readAllStandardError().toStdString();
         EXPECT_EQ(programs[i]->exitStatus(), QProcess::NormalExit) << i;
     }
     EXPECT_EQ(shown[8], "modal Reference Database");
     EXPECT_TRUE(fs::exists(dataFolder() / "ovrefdb.xml"));
     // No staging copy is left in the temporary folder.
-    std::vector<std::string> left;
-    for (const auto& e : fs::recursive_directory_iterator(dir_ / "tmp")) left.push_back(e.path().filename().string());
-    for (const std::string& name : left) EXPECT_EQ(name.find("ovrefdb.xml1"), std::string::npos) << name;
+    for (const fs::path& left : temporaryFilesNamed("ovrefdb.xml1")) ADD_FAILURE() << left;
+}
+
+// Viewers killed while they load the database leave its staging copy behind; the next start
+// removes what they left, and a viewer that ends normally leaves nothing.
+TEST_F(StartupTest, AStartRemovesTheStagingCopiesThatKilledViewersLeft) {
+    const fs::path program = programWithLargeDatabase();
+    int killedWithACopy = 0;
+    for (int round = 0; round < 3; ++round) {
+        QProcess started;
+        started.setProcessEnvironment(programEnvironment());
+        started.start(QString::fromStdString(program.string()), {});
+        ASSERT_TRUE(started.waitForStarted(30000));
+        // Killed as soon as the staging copy shows.
+        QElapsedTimer waited;
+        waited.start();
+        while (temporaryFilesNamed("ovrefdb.xml1").empty() && started.state() == QProcess::Running &&
+               waited.elapsed() < 120000)
+            ::usleep(500);
+        started.kill();
+        ASSERT_TRUE(started.waitForFinished(30000));
+        if (!temporaryFilesNamed("ovrefdb.xml1").empty()) ++killedWithACopy;
+    }
+    ASSERT_GT(killedWithACopy, 0) << "no viewer was killed while it loaded";
+    QProcess last;
+    last.setProcessEnvironment(programEnvironment());
+    last.start(QString::fromStdString(program.string()), {});
+    ASSERT_TRUE(last.waitForFinished(180000)) << "still running";
+    EXPECT_EQ(last.readAllStandardOutput().trimmed().toStdString(), kOpenedWindow)
+        << last.readAllStandardError().toStdString();
+    for (const fs::path& left : temporaryFilesNamed("ovrefdb.xml1")) ADD_FAILURE() << left;
+    // Of the staging folders only the test's own (it packed the database) remains.
+    const std::string own = platform::system::stagingFolder(platform::system::userTempFolder());
+    for (const fs::path& left : temporaryFilesNamed("staging."))
+        if (left.string() + "/" != own) ADD_FAILURE() << left;
 }
