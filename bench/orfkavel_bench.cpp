@@ -1,5 +1,6 @@
 // Cost of one run of the slip model through its driver: the 2602-node mesh of two bonded layers
-// (5204 equations, half band 134), assembly, one banded solution and the interface tractions.
+// (5204 equations, half band 134), the loads, the interface system of the layers condensed by
+// the runs before (the same section every time) and the interface tractions.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,5 +1,5 @@
-// The slip model: mesh generation, eight-node plane elements, interface elements, banded
-// assembly and solution, and the interface tractions.
+// The slip model: mesh generation, eight-node plane elements, interface elements, the solution
+// (the layers condensed onto the interface, or one band system) and the interface tractions.
 #include "engine/models/orfKAVEL.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/frame/context/EngineContext.h"
+#include "engine/models/KavelCondensation.h"
 #include "engine/models/KavelState.h"
 #include "engine/models/ModelSupport.h"
 #include "platform/numerics/BandCholesky.h"
@@ -130,18 +131,35 @@ bool element_jacobians(const double xe[8], const double ye[8], std::array<jacobi
     return true;
 }
 
-// The material's terms of an element from its Jacobians: stiffness, normal-strain rows and weights.
-void material_terms(const material& m, int32_t type, element_terms& t) {
+// The material's load terms of an element from its Jacobians: normal-strain rows and weights.
+void load_terms(const material& m, int32_t type, element_terms& t) {
+    const dmatrix d = MPMAT(m, type);
+    // Rows 0 and 1 of D B as DBMAT forms them, term by term, B's zeros included (so the sums
+    // are those of the whole product to the last bit): column 2k of B is (dN/dx, 0, dN/dy),
+    // column 2k + 1 is (0, dN/dy, dN/dx).
+    const auto row = [&](std::size_t r, double b0, double b1, double b2) {
+        return d[r][0] * b0 + d[r][1] * b1 + d[r][2] * b2;
+    };
+    for (std::size_t g = 0; g < 9; ++g) {
+        const jacobian& j = t.jac[g];
+        t.dv[g] = volume(static_cast<int>(g / 3), static_cast<int>(g % 3), j, m[2]);
+        for (std::size_t k = 0; k < 8; ++k) {
+            const double x = j.dNdx[k], y = j.dNdy[k];
+            t.normal_db[g][2 * k] = row(0, x, 0.0, y) + row(1, x, 0.0, y);
+            t.normal_db[g][2 * k + 1] = row(0, 0.0, y, x) + row(1, 0.0, y, x);
+        }
+    }
+}
+
+// The element stiffness from its Jacobians and weights.
+void stiffness_terms(const material& m, int32_t type, element_terms& t) {
     const dmatrix d = MPMAT(m, type);
     element_matrix& ke = t.ke;
     for (auto& row : ke) row.fill(0.0);
     for (std::size_t g = 0; g < 9; ++g) {
-        const jacobian& j = t.jac[g];
-        const bmatrix b = BMATPS(j);
+        const bmatrix b = BMATPS(t.jac[g]);
         const bmatrix db = DBMAT(d, b);
-        const double dv = volume(static_cast<int>(g / 3), static_cast<int>(g % 3), j, m[2]);
-        t.dv[g] = dv;
-        for (std::size_t a = 0; a < 16; ++a) t.normal_db[g][a] = db[0][a] + db[1][a];
+        const double dv = t.dv[g];
         // B^T D B: column a of B has b[1][a] = 0 for a horizontal and b[0][a] = 0 for a vertical
         // displacement, whose products add nothing to the row sums.
         for (std::size_t a = 0; a < 16; a += 2)
@@ -158,7 +176,8 @@ void material_terms(const material& m, int32_t type, element_terms& t) {
 bool STIFFC(const double xe[8], const double ye[8], const material& m, int32_t type, element_matrix& ke) {
     element_terms t;
     if (!element_jacobians(xe, ye, t.jac)) return false;
-    material_terms(m, type, t);
+    load_terms(m, type, t);
+    stiffness_terms(m, type, t);
     ke = t.ke;
     return true;
 }
@@ -401,8 +420,8 @@ std::array<int32_t, 2 * M> equations(const std::array<int32_t, M>& nodes) {
     return eq;
 }
 
-// The terms of an element, taken over from the last run where its inputs are the same to the
-// last bit; false on a degenerate element.
+// The load terms of an element, taken over from the last run where its inputs are the same to
+// the last bit; false on a degenerate element. Its stiffness is made when it is asked for.
 bool element_terms_of(cached_element& c, const double xe[8], const double ye[8], const material& mat, int32_t type) {
     const auto same = [](const double* a, const double* b, std::size_t n) {
         return std::memcmp(a, b, n * sizeof(double)) == 0;
@@ -417,10 +436,20 @@ bool element_terms_of(cached_element& c, const double xe[8], const double ye[8],
     if (!c.terms || c.type != type || !same(c.mat.data(), mat.data(), mat.size())) {
         c.mat = mat;
         c.type = type;
-        material_terms(mat, type, c.t);
+        load_terms(mat, type, c.t);
         c.terms = true;
+        c.stiffness = false;
     }
     return true;
+}
+
+// The stiffness of an element whose load terms are made.
+const element_matrix& element_stiffness(cached_element& c) {
+    if (!c.stiffness) {
+        stiffness_terms(c.mat, c.type, c.t);
+        c.stiffness = true;
+    }
+    return c.t.ke;
 }
 
 // Thermal load vector over the eight-node elements (THERML) from their terms.
@@ -453,8 +482,11 @@ void THERML(const mesh& m, const std::vector<material>& mat, const std::vector<c
 
 kavel_dimensions DIMEN() { return {15500, 31000, 3750, 400, 1010, 300, 200, 25, 3, 4, 2, 8, 4, 16, 3, 4}; }
 
-int32_t KAVEL(const t_kavelin& in, t_kavelout& out) {
-    using namespace kavel;
+namespace kavel {
+
+namespace {
+
+int32_t run(const t_kavelin& in, t_kavelout& out, bool condense) {
     (void)DIMEN();
     // Input: mesh, equations, band width, material table, Gauss table and thermal loads.
     // A solid row of no height holds only degenerate elements.
@@ -484,13 +516,6 @@ int32_t KAVEL(const t_kavelin& in, t_kavelout& out) {
     std::vector<double> thermal(static_cast<std::size_t>(sys.neq), 0.0);
     if (m.nodal_temperatures > 0) THERML(m, mat, terms, thermal);
 
-    // The band is sized by the mesh; one system serves both passes, which assemble the same
-    // matrix (the interface stiffness does not depend on the pass).
-    sys.k.assign(static_cast<std::size_t>(sys.neq) * static_cast<std::size_t>(sys.nband), 0.0);
-    sys.r.assign(static_cast<std::size_t>(sys.neq), 0.0);
-    ADDVEC(thermal, sys.r, static_cast<std::size_t>(sys.neq));
-    for (std::size_t e = 0; e < m.elements.size(); ++e) sys.add(terms[e].t.ke, equations(m.elements[e]));
-
     // Interface stiffness; the debonded zone from the left end takes 0.1 for both constants.
     const double debond_constant = static_cast<double>(0.1f);
     auto constants = [&](std::size_t k) {
@@ -499,11 +524,12 @@ int32_t KAVEL(const t_kavelin& in, t_kavelout& out) {
         const bool debonded = in.x_debondlen > 1e-8f && m.x[static_cast<std::size_t>(nodes[1] - 1)] <= in.x_debondlen;
         return debonded ? std::array<double, 2>{debond_constant, debond_constant} : std::array<double, 2>{p[0], p[1]};
     };
+    std::vector<slip_stiffness> slips(m.slip_elements.size());
     for (std::size_t k = 0; k < m.slip_elements.size(); ++k) {
         const auto& nodes = m.slip_elements[k];
-        const double le = m.x[static_cast<std::size_t>(nodes[1] - 1)] - m.x[static_cast<std::size_t>(nodes[0] - 1)];
         const auto c = constants(k);
-        sys.add(SLIPSTIF(le, c[0], c[1]), equations(nodes));
+        slips[k] = {m.x[static_cast<std::size_t>(nodes[1] - 1)] - m.x[static_cast<std::size_t>(nodes[0] - 1)], c[0],
+                    c[1]};
     }
 
     // Without a horizontal restraint the section is free to translate: hold the horizontal
@@ -511,8 +537,21 @@ int32_t KAVEL(const t_kavelin& in, t_kavelout& out) {
     std::vector<boundary_node> bnd = m.boundary;
     const bool restrained = in.i_endrestrnt == 1 || in.i_endrestrnt == 3 || in.x_khorz > 0.001f;
     if (!restrained && !bnd.empty() && bnd.front().node == 1 && bnd.front().code[0] == 0) bnd.front().code[0] = 1;
-    BOU(sys.k, sys.r, bnd, sys.neq, sys.nband);
-    if (!SOL(sys.k, sys.r, sys.neq, sys.nband)) return models::kFail;
+
+    // The layers condensed onto the interface where the conditions allow it, else the whole band.
+    sys.r = thermal;
+    const condensed_outcome condensed =
+        condense ? solve_condensed(m, mat, bnd, slips, sys.r) : condensed_outcome::not_applicable;
+    if (condensed == condensed_outcome::failed) return models::kFail;
+    if (condensed == condensed_outcome::not_applicable) {
+        sys.k.assign(static_cast<std::size_t>(sys.neq) * static_cast<std::size_t>(sys.nband), 0.0);
+        for (std::size_t e = 0; e < m.elements.size(); ++e)
+            sys.add(element_stiffness(terms[e]), equations(m.elements[e]));
+        for (std::size_t k = 0; k < m.slip_elements.size(); ++k)
+            sys.add(SLIPSTIF(slips[k][0], slips[k][1], slips[k][2]), equations(m.slip_elements[k]));
+        BOU(sys.k, sys.r, bnd, sys.neq, sys.nband);
+        if (!SOL(sys.k, sys.r, sys.neq, sys.nband)) return models::kFail;
+    }
 
     // Results: tractions from the solution, maxima never below 0, at most 300 entries kept.
     out = t_kavelout{};
@@ -531,6 +570,14 @@ int32_t KAVEL(const t_kavelin& in, t_kavelout& out) {
     }
     return models::kOk;
 }
+
+}  // namespace
+
+int32_t band_run(const t_kavelin& in, t_kavelout& out) { return run(in, out, false); }
+
+}  // namespace kavel
+
+int32_t KAVEL(const t_kavelin& in, t_kavelout& out) { return kavel::run(in, out, true); }
 
 t_kavelin kavel::driver_input(int32_t i_endrestrnt_flg, double d_length, const double d_layerthick[2],
                               const double d_emod[2], const double d_poisson[2], const double d_cte[2],

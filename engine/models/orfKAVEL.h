@@ -64,8 +64,8 @@ int32_t KAVEL_DRV(int32_t i_endrestrnt_flg, double d_length, const double d_laye
                   strided_array<const double> d_settmp_bot, strided_array<const double> d_strn_top,
                   strided_array<const double> d_strn_bot, double d_kvalue, double d_slipforc[2]);
 
-// One run of the model: 1 when it completed, 3 when an element was degenerate or the stiffness
-// matrix not positive definite.
+// One run of the model: 1 when it completed, 3 when an element was degenerate, the stiffness
+// matrix not positive definite or the solution not finite.
 int32_t KAVEL(const t_kavelin& in, t_kavelout& out);
 
 namespace kavel {
@@ -150,6 +150,10 @@ std::array<double, 2> slip_tractions(const double u[4], const double w[4], doubl
 void record_tractions(t_kavelout& out, std::size_t k, double xavg, double shear, double normal);
 // The 8 x 8 stiffness of an interface element of length le (dofs u1 v1 u2 v2 u3 v3 u4 v4).
 std::array<std::array<double, 8>, 8> SLIPSTIF(double le, double ks, double kn);
+
+// One run of the model as KAVEL, its system solved as one band (KAVEL condenses the layers onto
+// the interface where it can): the reference of the condensed solution.
+int32_t band_run(const t_kavelin& in, t_kavelout& out);
 
 // Solves the band system by Cholesky factorisation: k is neq x nband (row-major, diagonal in
 // column 0), r the right-hand side, overwritten with the solution; k is overwritten with the

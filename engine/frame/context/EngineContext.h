@@ -28,7 +28,7 @@ struct EngineContext {
     ShrinkageState shrinkage;       // the shrinkage model's JH value of the run's last evaluation
     SurvivalFitState survival;      // the last survival curve fit
     EvapCoolState evapcool;         // the evaporative cooling parameters of the run's last call
-    KavelState kavel;               // the slip model's element terms of its last call
+    KavelState kavel;               // the slip model's element terms and condensed layers
     TmpState temperature;           // the temperature model's node table, weather and run scalars
     LongTermState longterm;         // the long-term driver's storage and its season step's values
     EapccState earlyage;            // the early-age analysis' storage of a run

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/models/orfKAVEL.h"
@@ -326,14 +327,120 @@ TEST_F(KavelModel, BandSolverMatchesADenseSolutionAndRefusesASingularMatrix) {
     EXPECT_EQ(rz, (std::vector<double>{4.0, 7.0, 9.0}));
 }
 
+// The benchmark's loads: a shrinking overlay and a temperature gradient through both layers.
+Section loaded_section() {
+    Section sec;
+    sec.poisson[1] = 0.2;
+    sec.cte[1] = 5.0e-6;
+    sec.set_top.assign(11, 35.0);
+    sec.set_bot.assign(11, 25.0);
+    sec.strn_top.assign(11, 150e-6);
+    for (std::size_t p = 0; p < 11; ++p) {
+        sec.tmp_top[p] = 30.0 - 0.5 * static_cast<double>(p);
+        sec.tmp_bot[p] = 25.0 - 0.2 * static_cast<double>(p);
+    }
+    return sec;
+}
+
+// The section of three layers: the slab, a bonded middle layer and the overlay bonded to it.
+t_kavelin three_layers(const t_kavelin& two) {
+    t_kavelin in = two;
+    in.i_nrow = 17;
+    for (int i = 0; i < 17; ++i) {
+        const bool interface = i == 5 || i == 11;
+        in.i_rowmat[i] = interface ? 3 : (i < 5 ? 2 : 1);
+        in.x_rowthk[i] = interface ? 0.0f : (i < 5 ? 2.0f : 0.7f);
+        in.x_rowdtmp[i] = static_cast<float>(10.0 + 0.8 * i);
+    }
+    in.x_rowdtmp[17] = 25.0f;
+    in.i_endrestrntrow = std::min(in.i_endrestrntrow, 3);
+    return in;
+}
+
+TEST_F(KavelModel, CondensedLayersGiveTheBandSolution) {
+    struct Case {
+        const char* name;
+        void (*change)(t_kavelin&);
+    };
+    const Case cases[] = {
+        {"free section", [](t_kavelin&) {}},
+        {"restrained ends", [](t_kavelin& in) { in.i_endrestrnt = 1, in.i_endrestrntrow = 5, in.x_endrestrntx = -1; }},
+        {"end springs both ways", [](t_kavelin& in) {
+             in.i_endrestrnt = 3, in.i_endrestrntrow = 3, in.x_endrestrntx = 2.0e5f, in.x_endrestrnty = 5.0e4f;
+         }},
+        {"ends held vertically", [](t_kavelin& in) { in.i_endrestrnt = 2, in.i_endrestrntrow = 8; }},
+        {"horizontal springs under the slab", [](t_kavelin& in) { in.x_khorz = 80.0f; }},
+        {"no support: the bottom held", [](t_kavelin& in) { in.x_kvert = 0.0f; }},
+        {"debonded end", [](t_kavelin& in) { in.x_debondlen = 30.0f; }},
+        {"overlay stiffer than the slab", [](t_kavelin& in) { in.x_prop[0][0] = 6.5e6f; }},
+        {"plane stress thickness", [](t_kavelin& in) { in.x_prop[2][0] = in.x_prop[2][1] = 12.0f; }},
+        {"restraint on the interface (band only)", [](t_kavelin& in) {
+             in.i_endrestrnt = 1, in.i_endrestrntrow = 11, in.x_endrestrntx = -1;
+         }},
+        {"three layers", [](t_kavelin& in) { in = three_layers(in); }},
+        {"three layers, restrained", [](t_kavelin& in) {
+             in = three_layers(in);
+             in.i_endrestrnt = 1, in.i_endrestrntrow = 2, in.x_endrestrntx = -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        t_kavelin in = loaded_section().input();
+        c.change(in);
+        t_kavelout condensed, band;
+        engine_context().reset();
+        ASSERT_EQ(KAVEL(in, condensed), 1) << c.name;
+        ASSERT_EQ(band_run(in, band), 1) << c.name;
+        float scale = 0.0f;
+        for (int k = 0; k < kKavelMaxResults; ++k)
+            scale = std::max({scale, std::abs(band.x_slipshear[k]), std::abs(band.x_slipnormal[k])});
+        ASSERT_GT(scale, 1.0f) << c.name;
+        // The same equations: equal to the solvers' rounding, far below any fault.
+        const float tol = 1e-6f * scale;
+        EXPECT_NEAR(condensed.x_maxshear, band.x_maxshear, tol) << c.name;
+        EXPECT_NEAR(condensed.x_maxnormal, band.x_maxnormal, tol) << c.name;
+        for (int k = 0; k < kKavelMaxResults; ++k) {
+            ASSERT_NEAR(condensed.x_slipshear[k], band.x_slipshear[k], tol) << c.name << " " << k;
+            ASSERT_NEAR(condensed.x_slipnormal[k], band.x_slipnormal[k], tol) << c.name << " " << k;
+            ASSERT_EQ(condensed.x_slipxavg[k], band.x_slipxavg[k]) << c.name << " " << k;
+        }
+    }
+}
+
+TEST_F(KavelModel, AMatrixThatIsNotPositiveDefiniteOrALoadThatIsNotFiniteEndsTheRun) {
+    // Through the condensed layers and through the band (a restraint on the interface).
+    for (bool on_interface : {false, true}) {
+        for (int c = 0; c < 2; ++c) {
+            Section sec = loaded_section();
+            if (c == 0) sec.emod[0] = sec.emod[1] = 0.0, sec.k = 0.0;
+            else sec.tmp_top[4] = std::numeric_limits<double>::quiet_NaN();
+            t_kavelin in = sec.input();
+            if (on_interface) in.i_endrestrnt = 1, in.i_endrestrntrow = 11, in.x_endrestrntx = -1;
+            engine_context().reset();
+            t_kavelout out;
+            out.x_maxshear = -7.0f;
+            EXPECT_EQ(KAVEL(in, out), 3) << on_interface << " " << c;
+            EXPECT_EQ(out.x_maxshear, -7.0f);
+            // The driver reports it.
+            if (!on_interface) {
+                ERRHNDLR_INI();
+                double result[2] = {-7.0, -8.0};
+                EXPECT_EQ(sec.run(result), 3);
+                expect_failure("err calling KAVEL", "KAVEL/kavel_drvsi");
+                EXPECT_EQ(result[0], -7.0);
+            }
+        }
+    }
+}
+
 TEST_F(KavelModel, TermsTakenOverFromTheLastCallGiveTheResultsOfAFreshEngine) {
     // The base section, a softer overlay on the same mesh (only the new layer's terms change),
     // a shorter section (every element changes) and a degenerate one in between.
-    std::vector<Section> sections(4);
+    std::vector<Section> sections(5);
     sections[1].emod[0] = 1.7e6;
     sections[1].poisson[0] = 0.2;
     sections[2].length = 150.0;
     sections[3].thick[1] = 0.0;
+    sections[4].emod[0] = 2.2e6;  // only the overlay's modulus: its condensed layer is scaled
     for (auto& sec : sections) sec.tmp_top.assign(11, 12.0);
     std::vector<t_kavelout> fresh(sections.size());
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -341,7 +448,7 @@ TEST_F(KavelModel, TermsTakenOverFromTheLastCallGiveTheResultsOfAFreshEngine) {
         EXPECT_EQ(KAVEL(sections[i].input(), fresh[i]), i == 3 ? 3 : 1);
     }
     engine_context().reset();
-    for (std::size_t i : {0, 1, 0, 3, 0, 2, 1, 1}) {
+    for (std::size_t i : {0, 1, 0, 3, 0, 2, 1, 1, 4, 2, 4}) {
         t_kavelout out;
         ASSERT_EQ(KAVEL(sections[i].input(), out), i == 3 ? 3 : 1);
         if (i == 3) continue;
@@ -357,17 +464,8 @@ TEST_F(KavelModel, TermsTakenOverFromTheLastCallGiveTheResultsOfAFreshEngine) {
 
 TEST_F(KavelModel, TheBenchmarkSectionGivesTheRecordedTractions) {
     // A restrained overlay of its own materials with a temperature drop along the section.
-    Section sec;
+    Section sec = loaded_section();
     sec.restraint = -1;
-    sec.poisson[1] = 0.2;
-    sec.cte[1] = 5.0e-6;
-    sec.set_top.assign(11, 35.0);
-    sec.set_bot.assign(11, 25.0);
-    sec.strn_top.assign(11, 150e-6);
-    for (std::size_t p = 0; p < 11; ++p) {
-        sec.tmp_top[p] = 30.0 - 0.5 * static_cast<double>(p);
-        sec.tmp_bot[p] = 25.0 - 0.2 * static_cast<double>(p);
-    }
     t_kavelout out;
     ASSERT_EQ(KAVEL(sec.input(), out), 1);
     testing_support::ResultRecord record;
