@@ -808,8 +808,9 @@ void frm_MDI::Form_Load() {
     bListEditAccepted_ = true;
 }
 
-int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->width()); }
-int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->height()); }
+// The client area without its scroll bars (they take the edges of client_ as they show).
+int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->contentsRect().width()); }
+int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->contentsRect().height()); }
 
 void frm_MDI::LayoutMainWindow() {
     // The layouts place band, pane, status bar and client area themselves.
