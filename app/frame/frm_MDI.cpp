@@ -808,8 +808,7 @@ void frm_MDI::Form_Load() {
     bListEditAccepted_ = true;
 }
 
-// The client area inside its scroll bars (a shown bar takes its room from the contents, as the
-// non-client area of a window would).
+// The client area without its scroll bars (they take the edges of client_ as they show).
 int frm_MDI::clientScaleWidth() const { return forms::pixelsToTwips(client_->contentsRect().width()); }
 int frm_MDI::clientScaleHeight() const { return forms::pixelsToTwips(client_->contentsRect().height()); }
 

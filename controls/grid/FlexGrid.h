@@ -327,6 +327,9 @@ public:
     // or right).
     QPoint picturePlace(const Cell& cell, const QRect& inner) const;
     QRect textRectOf(const Cell& cell, const QRect& inner) const;
+    // How cell (r, c)'s text is drawn in that rectangle: its alignment (the cell's own, else its
+    // column's, fixed or not) and the grid's word wrap, as Qt text flags.
+    int textFlagsOf(int32_t r, int32_t c) const;
     // Grows the row and the columns of its cells until every cell's text shows whole: each
     // column at least as wide as the widest word of its cell (with WordWrap; else the whole
     // text), the row as high as its most wrapped text. Columns never shrink; a row it grew goes

@@ -55,6 +55,17 @@ QRect FlexGrid::textRectOf(const Cell& cell, const QRect& inner) const {
     return textRect;
 }
 
+int FlexGrid::textFlagsOf(int32_t r, int32_t c) const {
+    const Cell& cl = cell(r, c);
+    int align = cl.alignment;
+    if (align == 0) align = r < FixedRows() || c < FixedCols() ? FixedAlignment(c) : ColAlignment(c);
+    double number = 0;
+    const bool numeric = automation::ParseNumericText(cl.text, number);
+    int flags = static_cast<int>(qtAlignment(align, numeric));
+    if (WordWrap()) flags |= Qt::TextWordWrap;
+    return flags;
+}
+
 FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent) : QWidget(parent), grid_(&grid) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -170,12 +181,7 @@ void FlexGridView::paintCell(QPainter& p, int r, int c, const QRect& rect) {
         p.restore();
     }
     if (!cell.text.empty() && textRect.width() > 0) {
-        int align = cell.alignment;
-        if (align == 0) align = fixed ? g.FixedAlignment(c) : g.ColAlignment(c);
-        double number = 0;
-        const bool numeric = automation::ParseNumericText(cell.text, number);
-        int flags = static_cast<int>(qtAlignment(align, numeric));
-        if (g.WordWrap()) flags |= Qt::TextWordWrap;
+        const int flags = g.textFlagsOf(r, c);
         p.save();
         p.setClipRect(inner);
         p.setFont(g.cellFont(cell));

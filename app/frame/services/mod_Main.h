@@ -23,6 +23,10 @@ extern IGUIForm* gCurrentForm;
 // then the form's title, the current form and the scroll ranges (xMinHeight less 12, xMinWidth,
 // the form's height and width).
 void ShowChildForm(IGUIForm& form);
+// The client area's scroll ranges again for the form shown, whose minimum size changed (a grid
+// grew to its cells); the form goes back to the top left as when it was shown. Nothing for a
+// form not shown.
+void RefitShownForm(IGUIForm& form);
 void ShowFormNoFocus(QWidget& form);
 // lblLocation becomes one blank followed by the title.
 void SetLocationLabel(const std::string& title);

@@ -23,6 +23,19 @@ void ShowFormNoFocus(QWidget& form) {
     form.show();
 }
 
+namespace {
+// The client area's scroll ranges for the form shown, from its minimum size.
+void fitScrollRanges(IGUIForm& form) {
+    QWidget* window = form.formWindow();
+    if (!gMainWindow || !window) return;
+    const auto size = platform::forms::geometryTwips(*window);
+    gMainWindow->setScrollRanges(static_cast<int>(form.xMinHeight() - 12), static_cast<int>(form.xMinWidth()),
+                                 size.height, size.width);
+    platform::system::yieldEvents();
+    gMainWindow->SetScrollbars();
+}
+}  // namespace
+
 void ShowChildForm(IGUIForm& form) {
     QWidget* window = form.formWindow();
     const bool sameClass = gCurrentForm && gCurrentForm->formTypeName() == form.formTypeName();
@@ -41,14 +54,17 @@ void ShowChildForm(IGUIForm& form) {
     }
     form.SetLocationTitle();
     gCurrentForm = &form;
-    if (gMainWindow && window) {
-        const auto size = platform::forms::geometryTwips(*window);
-        gMainWindow->setScrollRanges(static_cast<int>(form.xMinHeight() - 12), static_cast<int>(form.xMinWidth()),
-                                     size.height, size.width);
-        platform::system::yieldEvents();
-        gMainWindow->SetScrollbars();
-    }
+    fitScrollRanges(form);
     platform::system::yieldEvents();
+}
+
+void RefitShownForm(IGUIForm& form) {
+    QWidget* window = form.formWindow();
+    if (!gMainWindow || gCurrentForm != &form || !window || !window->isVisible()) return;
+    platform::forms::moveTwips(*window, 0, 0);
+    SetFormSize(*window, static_cast<float>(gMainWindow->clientScaleWidth()),
+                static_cast<float>(gMainWindow->clientScaleHeight()));
+    fitScrollRanges(form);
 }
 
 void SetLocationLabel(const std::string& title) {

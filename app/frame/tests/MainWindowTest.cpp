@@ -29,7 +29,9 @@
 #include "app/frame/Views.h"
 #include "model/core/clsValidation.h"
 #include "model/inputs/clsStrategy.h"
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace kestravo3::testing {
 namespace {
@@ -111,9 +113,51 @@ class SampleForm : public QWidget, public IGUIForm {
 public:
     QWidget* formWindow() override { return this; }
     std::string formTypeName() const override { return "frm_Sample"; }
-    float xMinWidth() const override { return 12000; }
-    float xMinHeight() const override { return 9000; }
+    float xMinWidth() const override { return minWidth; }
+    float xMinHeight() const override { return minHeight; }
+    float minWidth = 12000, minHeight = 9000;
 };
+
+// The client area's bars take room from it: a form wider than the client area whose height
+// fits only without the horizontal bar gets the vertical bar too, and a form that fits in
+// height never reaches under the horizontal bar.
+TEST_F(Kv3MainWindowTest, TheHorizontalBarTakesItsHeightFromTheClientArea) {
+    QWidget& client = *window->clientArea();
+    window->resize(900, 700);
+    QApplication::processEvents();
+    const int bar = client.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &client);
+    const int width = platform::forms::pixelsToTwips(client.width());
+    const int height = platform::forms::pixelsToTwips(client.height());
+    struct Case {
+        const char* name;
+        float minWidth, minHeight;
+        bool across, down;
+    };
+    const Case cases[] = {
+        {"fits", float(width - 300), float(height - 300), false, false},
+        {"wider, low", float(width + 3000), float(height - platform::forms::pixelsToTwips(3 * bar)), true, false},
+        {"wider, a little lower than the client area", float(width + 3000),
+         float(height - platform::forms::pixelsToTwips(bar / 2)), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleForm form;
+        form.minWidth = c.minWidth;
+        form.minHeight = c.minHeight;
+        ShowChildForm(form);
+        QApplication::processEvents();
+        bool across = false, down = false;
+        for (QScrollBar* b : client.findChildren<QScrollBar*>())
+            if (b->isVisible()) (b->orientation() == Qt::Horizontal ? across : down) = true;
+        EXPECT_EQ(across, c.across);
+        EXPECT_EQ(down, c.down);
+        // Without the vertical bar the form ends above the horizontal one.
+        if (!down) {
+            EXPECT_LE(form.geometry().bottom() + 1, client.contentsRect().bottom() + 1);
+        }
+        gCurrentForm = nullptr;
+    }
+}
 
 TEST_F(Kv3MainWindowTest, ScrollingRightAndBackLeavesTheFormAtTheLeftWithTheClientWidth) {
     SampleForm form;
@@ -218,24 +262,6 @@ TEST_F(Kv3MainWindowTest, AFormTallerThanTheClientByMoreThanOnePixelGetsTheBar) 
 
 namespace kestravo3::testing {
 namespace {
-
-// A form wider than the client area and a few pixels less tall: the horizontal bar takes its
-// height from the client area, so the form no longer fits and gets the vertical bar too; its
-// bottom stays above the horizontal bar.
-TEST_F(Kv3MainWindowTest, TheHorizontalBarsRoomIsTakenFromTheClientsHeight) {
-    window->resize(800, 600);
-    QCoreApplication::processEvents();
-    const int height = window->clientScaleHeight();
-    SizedForm form(static_cast<float>(window->clientScaleWidth()) + 3000, static_cast<float>(height) - 75);
-    ShowChildForm(form);
-    QCoreApplication::processEvents();
-    window->SetScrollbars();
-    EXPECT_TRUE(window->clsScrollbars()->HScroll());
-    EXPECT_LT(window->clientScaleHeight(), height - 75);
-    EXPECT_TRUE(window->clsScrollbars()->VScroll());
-    EXPECT_EQ(platform::forms::geometryTwips(form).height, window->clientScaleHeight());
-    gCurrentForm = nullptr;
-}
 
 TEST_F(Kv3MainWindowTest, ResizingRefitsTheFormAndMinimisingLeavesTheRanges) {
     window->resize(800, 600);

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyle>
@@ -173,12 +174,14 @@ QSize ChildForm::controlsExtent() const {
         if (!p.widget || p.widget->parentWidget() != this || !p.widget->isVisibleTo(this)) continue;
         if (p.kind == ControlKind::TabButton) continue;
         const QRect g = p.widget->geometry();
-        const QRect designed = forms::toPixels({scaled(p.design.left), scaled(p.design.top),
-                                                scaled(p.design.width + p.grownWidth), scaled(p.design.height)});
+        const QRect designed =
+            forms::toPixels({scaled(p.design.left), scaled(p.design.top), scaled(p.design.width + p.grownWidth),
+                             scaled(p.design.height + p.grownHeight)});
         if (p.kind == ControlKind::Chart || p.kind == ControlKind::Grid) {
             // Stretched to the form's edges by the form (never below the minimum it gives them):
-            // at a larger font, or grown for its texts, their designed size (and growth).
-            if (larger || p.grownWidth > 0) {
+            // at a larger font, grown for its texts, or moved along by a grid that grew, their
+            // designed size (and growth) from where they are.
+            if (larger || p.grownWidth > 0 || p.grownHeight > 0 || g.x() > designed.x() + 1 || g.y() > designed.y() + 1) {
                 right = std::max(right, g.x() + designed.width());
                 bottom = std::max(bottom, g.y() + designed.height());
             }
@@ -186,8 +189,9 @@ QSize ChildForm::controlsExtent() const {
         }
         if (larger || g.width() > designed.width() + 1) right = std::max(right, g.right() + 1);
         if (larger || g.height() > designed.height() + 1) bottom = std::max(bottom, g.bottom() + 1);
-        // A control moved along to make room keeps its designed width beyond its new place.
+        // A control moved along to make room keeps its designed size beyond its new place.
         if (g.x() > designed.x() + 1) right = std::max(right, g.x() + designed.width());
+        if (g.y() > designed.y() + 1) bottom = std::max(bottom, g.y() + designed.height());
     }
     return {forms::pixelsToTwips(right), forms::pixelsToTwips(bottom)};
 }
@@ -429,13 +433,14 @@ void ChildForm::layoutControls(std::span<const ControlRow> rows) {
 void ChildForm::applyScale() {
     for (const Placed& p : placed_) {
         if (!p.widget) continue;
-        placeDesigned(*p.widget, {p.design.left, p.design.top, p.design.width + p.grownWidth, p.design.height});
+        placeDesigned(*p.widget,
+                      {p.design.left, p.design.top, p.design.width + p.grownWidth, p.design.height + p.grownHeight});
         growCaption(*p.widget, p.kind);
     }
     scaleGrids();
     fitGrids();
     fitLists();
-    makeRoomRight();
+    makeRoom();
 }
 
 void ChildForm::fitLists() {
@@ -466,14 +471,36 @@ void ChildForm::fitToTexts() {
     // Nothing goes back to its designed place here (forms stretch and move controls by code):
     // captions, grids and lists' columns only grow, and their neighbours move along.
     fitQueued_ = false;
+    const auto places = [this] {
+        std::vector<QPoint> out;
+        for (const Placed& p : placed_) out.push_back(p.widget ? p.widget->pos() : QPoint());
+        return out;
+    };
+    const std::vector<QPoint> before = places();
+    const QSizeF minimum(xMinWidth(), xMinHeight());
     for (const Placed& p : placed_)
         if (p.widget) growCaption(*p.widget, p.kind);
-    fitGrids();
+    const bool unscrolledGrew = fitGrids();
     fitLists();
-    makeRoomRight();
+    makeRoom();
+    if ((!unscrolledGrew && places() == before) || !loaded_) return;
+    // What the form stretches to its size by code follows the controls that moved; the main
+    // window scrolls to a minimum that grew. (Only then: a form that sets a scrolling grid's
+    // columns from the grid's width in Form_Resize would otherwise widen it again and again.)
+    if (!gbScrolling) handle("Form_Resize", [this] { Form_Resize(); });
+    if (QSizeF(xMinWidth(), xMinHeight()) != minimum) RefitShownForm(*this);
 }
 
 namespace {
+// A hidden widget gets its resize event only when shown: delivered now, so that a grid's inner
+// view has followed its surface's size when the pass measures it.
+void followSize(QWidget& w) {
+    if (!w.testAttribute(Qt::WA_PendingResizeEvent)) return;
+    w.setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent resized(w.size(), QSize());
+    QCoreApplication::sendEvent(&w, &resized);
+}
+
 // The inner grid's view of a grid's surface (the surface itself for a bare view).
 OVIGrid::FlexGridView* gridViewOf(QWidget* surface) {
     if (auto* view = dynamic_cast<OVIGrid::FlexGridView*>(surface)) return view;
@@ -492,10 +519,13 @@ void ChildForm::watchGridTexts(QWidget& surface) {
     }));
 }
 
-void ChildForm::fitGrids() {
+bool ChildForm::fitGrids() {
+    bool unscrolledGrew = false;
     // Every row's texts widen their columns (and wrapped ones their rows). A grid whose columns
-    // fitted beside its vertical scroll bar before goes on fitting: it widens by their growth,
-    // kept in designed twips for later font changes.
+    // fitted beside its vertical scroll bar before goes on fitting: it widens by their growth.
+    // A grid that cannot scroll one way (no scroll bar there) grows that way until its last
+    // column or row shows whole. What a grid grew by is kept in designed twips for later font
+    // changes; its neighbours move along (makeRoom).
     for (Placed& p : placed_) {
         OVIGrid::FlexGridView* view = p.kind == ControlKind::Grid ? gridViewOf(p.widget.data()) : nullptr;
         if (!view || !view->grid()) continue;
@@ -505,25 +535,60 @@ void ChildForm::fitGrids() {
             for (int32_t c = 0; c < g.Cols(); ++c) w += g.colWidthPx(c);
             return w;
         };
+        const auto rowsPx = [&g] {
+            int h = 0;
+            for (int32_t r = 0; r < g.Rows(); ++r) h += g.rowHeightPx(r);
+            return h;
+        };
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const bool scrollsAcross = g.ScrollBars() == 1 || g.ScrollBars() == 3;
+        const bool scrollsDown = g.ScrollBars() == 2 || g.ScrollBars() == 3;
         const bool fitted = columnsPx() + 2 * g.framePx() + bar <= view->width();
         for (int32_t r = 0; r < g.Rows(); ++r) g.fitRowToText(r);
         if (!g.Redraw()) continue;
-        const int wanted = columnsPx() + 2 * g.framePx() + bar;
-        if (!fitted || wanted <= view->width()) continue;
-        // A grid its form stretched past the width given here (to the form's edge, by code) keeps
-        // that width: grown, its right part and its vertical scroll bar would leave the form, so
-        // its columns scroll inside it.
         QWidget& surface = *p.widget;
-        const int designedPx = forms::twipsToPixels(scaled(p.design.width));
-        if (surface.width() > forms::twipsToPixels(scaled(p.design.width + p.grownWidth)) + 1) continue;
-        // The surface around the inner grid grows by what the inner grid lacks.
-        const int surfaceWanted = surface.width() + wanted - view->width();
-        p.grownWidth = std::max(
-            p.grownWidth, static_cast<int>(std::ceil(forms::pixelsToTwips(surfaceWanted - designedPx) / scale_)));
-        const int width = forms::twipsToPixels(scaled(p.design.width + p.grownWidth));
-        if (width > surface.width()) surface.resize(width, surface.height());
+        followSize(surface);
+        const int frames = 2 * g.framePx();
+        // The room the cells want, with the bar of the other direction where it will show.
+        const bool barDown = scrollsDown && rowsPx() + frames > view->height();
+        int wantedWidth = columnsPx() + frames + (barDown || (fitted && scrollsDown) ? bar : 0);
+        const bool barAcross = scrollsAcross && columnsPx() + frames + (barDown ? bar : 0) > view->width();
+        const int wantedHeight = rowsPx() + frames + (barAcross ? bar : 0);
+        const auto grow = [this](int& grown, int designed, int surfacePx, int wantedPx, int viewPx) {
+            // The surface around the inner grid grows by what the inner grid lacks.
+            const int surfaceWanted = surfacePx + wantedPx - viewPx;
+            const int designedPx = forms::twipsToPixels(scaled(designed));
+            grown = std::max(grown, static_cast<int>(std::ceil(forms::pixelsToTwips(surfaceWanted - designedPx) / scale_)));
+        };
+        // A grid its form stretched past the size given here (to the form's edge, by code) keeps
+        // that size: grown, its far part and its scroll bar would leave the form, so its cells
+        // scroll inside it, by a scroll bar it gets where it had none.
+        const bool stretchedAcross =
+            surface.width() > forms::twipsToPixels(scaled(p.design.width + p.grownWidth)) + 1;
+        const bool stretchedDown =
+            surface.height() > forms::twipsToPixels(scaled(p.design.height + p.grownHeight)) + 1;
+        if (wantedWidth > view->width()) {
+            if (!stretchedAcross && (!scrollsAcross || fitted))
+                grow(p.grownWidth, p.design.width, surface.width(), wantedWidth, view->width());
+            else if (!scrollsAcross)
+                g.SetScrollBars(g.ScrollBars() | 1);
+            unscrolledGrew = unscrolledGrew || !scrollsAcross;
+        }
+        if (!scrollsDown && wantedHeight > view->height()) {
+            if (!stretchedDown) grow(p.grownHeight, p.design.height, surface.height(), wantedHeight, view->height());
+            else g.SetScrollBars(g.ScrollBars() | 2);
+            unscrolledGrew = true;
+        }
+        // Only a way it grew: a form may have made it smaller than designed the other way.
+        QSize size = surface.size();
+        if (p.grownWidth > 0) size.setWidth(std::max(size.width(), forms::twipsToPixels(scaled(p.design.width + p.grownWidth))));
+        if (p.grownHeight > 0)
+            size.setHeight(std::max(size.height(), forms::twipsToPixels(scaled(p.design.height + p.grownHeight))));
+        if (size == surface.size()) continue;
+        surface.resize(size);
+        followSize(surface);
     }
+    return unscrolledGrew;
 }
 
 void ChildForm::scaleGrids() {
@@ -533,35 +598,46 @@ void ChildForm::scaleGrids() {
         if (auto* v = dynamic_cast<OVIGrid::FlexGridView*>(view); v && v->grid()) v->grid()->setCellScale(scale_);
 }
 
-void ChildForm::makeRoomRight() {
+void ChildForm::makeRoom() {
     // Inside the containers first, then the containers that grew among their neighbours.
-    shiftRightNeighbours();
+    pushNeighbours(Qt::Vertical);
+    pushNeighbours(Qt::Horizontal);
     fitContainers();
-    shiftRightNeighbours();
+    pushNeighbours(Qt::Horizontal);
 }
 
-void ChildForm::shiftRightNeighbours() {
-    // Within each container, in the order of the designed lefts: a control whose right edge lies
-    // past its designed right pushes every control designed to its right on an overlapping row to
-    // its right edge plus the designed gap between the two.
+void ChildForm::pushNeighbours(Qt::Orientation way) {
+    // Within each container, in the order of the designed starts along the way: a control that
+    // reaches past its designed far edge pushes every control designed beyond it that shares
+    // some of its span across (as they stand) to its far edge plus the designed gap between the
+    // two. Across, any control wider than its place; down, only a grid that grew and what it
+    // pushed (forms lengthen controls to their bottom by code).
+    const bool down = way == Qt::Vertical;
+    const auto start = [down](const forms::TwipRect& r) { return down ? r.top : r.left; };
+    const auto end = [down](const forms::TwipRect& r) { return down ? r.bottom() : r.right(); };
+    const auto farEdge = [down](const QRect& g) { return (down ? g.bottom() : g.right()) + 1; };
+    const auto apart = [down](const QRect& a, const QRect& b) {
+        return down ? b.right() < a.left() || b.left() > a.right() : b.bottom() < a.top() || b.top() > a.bottom();
+    };
     std::vector<const Placed*> order;
     for (const Placed& p : placed_)
         if (p.widget) order.push_back(&p);
     std::stable_sort(order.begin(), order.end(),
-                     [](const Placed* a, const Placed* b) { return a->design.left < b->design.left; });
+                     [&](const Placed* a, const Placed* b) { return start(a->design) < start(b->design); });
     for (const Placed* a : order) {
         QWidget& wa = *a->widget;
         if (wa.isHidden() || a->kind == ControlKind::TabButton) continue;
-        const int designedRight = forms::twipsToPixels(scaled(a->design.right()));
-        if (wa.geometry().right() + 1 <= designedRight + 1) continue;
+        const bool pushes = down ? a->grownHeight > 0 || wa.y() > forms::twipsToPixels(scaled(a->design.top)) + 1
+                                 : farEdge(wa.geometry()) > forms::twipsToPixels(scaled(end(a->design))) + 1;
+        if (!pushes) continue;
         for (const Placed* b : order) {
-            if (b == a || b->widget->parentWidget() != wa.parentWidget() || b->design.left < a->design.right())
+            if (b == a || b->widget->parentWidget() != wa.parentWidget() || start(b->design) < end(a->design))
                 continue;
             QWidget& wb = *b->widget;
-            if (wb.geometry().bottom() < wa.geometry().top() || wb.geometry().top() > wa.geometry().bottom()) continue;
-            const int gap = forms::twipsToPixels(scaled(b->design.left - a->design.right()));
-            const int wanted = wa.geometry().right() + 1 + gap;
-            if (wb.x() < wanted) wb.move(wanted, wb.y());
+            if (apart(wa.geometry(), wb.geometry())) continue;
+            const int wanted = farEdge(wa.geometry()) + forms::twipsToPixels(scaled(start(b->design) - end(a->design)));
+            if (down && wb.y() < wanted) wb.move(wb.x(), wanted);
+            if (!down && wb.x() < wanted) wb.move(wanted, wb.y());
         }
     }
 }

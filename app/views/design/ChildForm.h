@@ -331,18 +331,22 @@ private:
         QPointer<QWidget> widget;
         platform::forms::TwipRect design;
         ControlKind kind;
-        int grownWidth = 0;  // designed twips a grid grew by for its columns' texts
+        int grownWidth = 0;   // designed twips a grid grew by for its columns' texts
+        int grownHeight = 0;  // designed twips a grid that cannot scroll down grew by for its rows
     };
     void applyScale();
     void fitContainers();
-    // Moves the controls to the right of one that grew past its place (a caption wider than its
-    // label, a frame that grew) along, so that nothing covers it; then the containers grow.
-    void makeRoomRight();
+    // Moves the controls below a grid that grew down, and those to the right of one that grew
+    // past its place (a caption wider than its label, a frame that grew), along, so that
+    // nothing covers it; then the containers grow.
+    void makeRoom();
     void scaleGrids();
-    void fitGrids();
+    // Whether a grid that cannot scroll one way grew that way (or got its scroll bar there).
+    bool fitGrids();
     void fitLists();
     void watchGridTexts(QWidget& surface);
-    void shiftRightNeighbours();
+    // Moves the controls beyond one that grew past its place, one way, along (makeRoom).
+    void pushNeighbours(Qt::Orientation way);
     void growCaption(QWidget& w, ControlKind kind);
     void onTabButtonFocus(Qt::FocusReason reason);
     double currentScale() const;

@@ -1,5 +1,7 @@
 #include "app/views/materials/frm_TLAxleLoads.h"
 
+#include <cmath>
+
 #include "app/frame/services/mod_Main.h"
 #include "platform/automation/Format.h"
 #include "platform/automation/OleColor.h"
@@ -162,13 +164,15 @@ void frm_TLSpectra::LayoutSpectraGrid() {
     // 1. Twelve header rows high.
     f.SetRedraw(false);
     QWidget* surface = g.widget();
-    surface->resize(surface->width(), platform::forms::twipsToPixels(12 * f.RowHeight(0)));
-    // 2. Columns (their designed twips at the form's font, as the grid's font) and headers.
-    const int width = platform::forms::geometryTwips(*surface).width;
-    g.SetColWidth(0, scaled(1600));
-    g.SetColWidth(1, scaled(1500));
-    g.SetColWidth(2, scaled(1500));
-    g.SetColWidth(3, width - scaled(4600) - scaled(240));
+    // The grid's cell twips grow with the form's font (its cell scale): the rows' height and the
+    // surface's width go between the two.
+    surface->resize(surface->width(), platform::forms::twipsToPixels(12 * f.platformTwips(f.RowHeight(0))));
+    // 2. Columns (their designed twips, drawn at the form's font as the grid's font) and headers.
+    const auto width = static_cast<int32_t>(std::lround(platform::forms::geometryTwips(*surface).width / fontScale()));
+    g.SetColWidth(0, 1600);
+    g.SetColWidth(1, 1500);
+    g.SetColWidth(2, 1500);
+    g.SetColWidth(3, width - 4600 - 240);
     for (int c = 1; c <= 3; ++c) f.SetColAlignment(c, kRightCenter);
     f.SetTextMatrix(0, 0, "Axle Load Group");
     f.SetTextMatrix(0, 1, "      Single Tire");

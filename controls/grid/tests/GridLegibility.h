@@ -1,6 +1,8 @@
 #pragma once
 // A grid's cells for the legibility check of a window: every shown cell's text within its
-// column's text room (whole words, where the grid wraps, within the row's height too).
+// column's text room (whole words, where the grid wraps, within the row's height too), and, in
+// a direction the grid cannot scroll (no scroll bar allowed there), within the area the grid
+// shows its cells in: a cell there that lies past the grid's edge cannot be reached.
 #include <QFontMetrics>
 
 #include <string>
@@ -17,6 +19,9 @@ inline bool checkGridCells(QWidget& w, std::vector<std::string>& out) {
     if (!view || !view->grid()) return false;
     const FlexGrid& g = *view->grid();
     const int lw = g.lineWidthPx();
+    const QRect area = view->cellArea();
+    const bool scrollsAcross = g.ScrollBars() == 1 || g.ScrollBars() == 3;
+    const bool scrollsDown = g.ScrollBars() == 2 || g.ScrollBars() == 3;
     for (int32_t r = 0; r < g.Rows(); ++r) {
         if (g.rowHeightPx(r) == 0) continue;
         for (int32_t c = 0; c < g.Cols(); ++c) {
@@ -36,6 +41,19 @@ inline bool checkGridCells(QWidget& w, std::vector<std::string>& out) {
             else if (needed.height() > room.height() + 3)
                 platform::forms::testing::noteCut(out, w, text + QString::fromStdString(" cell " + where + " height"),
                                                   needed.height(), room.height());
+            // Where the text is drawn in the grid as it stands (scrolled away: not reachable
+            // without a scroll bar either).
+            const bool scrolledAwayDown = r >= g.FixedRows() && r < g.TopRow();
+            const bool scrolledAwayAcross = c >= g.FixedCols() && c < g.LeftCol();
+            const QRect cellRect(g.colLeftPx(c), g.rowTopPx(r), g.colWidthPx(c), g.rowHeightPx(r));
+            const QRect place = g.textRectOf(cell, cellRect.adjusted(0, 0, -lw, -lw));
+            const QRect drawn = fm.boundingRect(place, g.textFlagsOf(r, c), text).intersected(place);
+            if (!scrollsAcross && (scrolledAwayAcross || drawn.left() < area.left() - 1 || drawn.right() > area.right() + 1))
+                platform::forms::testing::noteCut(out, w, text + QString::fromStdString(" cell " + where + " past the grid's right edge"),
+                                                  drawn.right() + 1, area.right() + 1);
+            if (!scrollsDown && (scrolledAwayDown || drawn.top() < area.top() - 1 || drawn.bottom() > area.bottom() + 1))
+                platform::forms::testing::noteCut(out, w, text + QString::fromStdString(" cell " + where + " past the grid's bottom edge"),
+                                                  drawn.bottom() + 1, area.bottom() + 1);
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "app/views/design/tests/RecordingModel.h"
 #include "controls/grid/FlexGrid.h"
 #include "controls/grid/OVIGrid.h"
+#include "controls/grid/tests/GridLegibility.h"
 #include "model/core/SharedState.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "platform/forms/Controls.h"
@@ -308,6 +310,145 @@ TEST(ChildFormLayoutTest, AWideCaptionPushesItsRowAlongAndItsFrameGrows) {
     EXPECT_GE(form.controlWidget("txtRightOfFrame")->x(), frame->geometry().right() + 1);
     // The minimum size holds the pushed controls.
     EXPECT_GE(form.xMinWidth(), platform::forms::pixelsToTwips(far->geometry().right() + 1));
+}
+
+// A summary grid without scroll bars too small for its cells, a box to its right, a chart below
+// it and a label below but beside it; a grid with scroll bars just as small; a button that adds
+// rows to the summary.
+class SummaryForm : public ChildForm {
+public:
+    SummaryForm() : ChildForm(6000, 3600, 6000, 3000) {}
+    std::string formTypeName() const override { return "frm_Summary"; }
+    int resizes = 0;
+
+protected:
+    void Form_Load() override {
+        static constexpr ControlRow rows[] = {
+            {"grdSummary", -1, ControlKind::Grid, nullptr, 120, 120, 2400, 700},
+            {"txtRight", -1, ControlKind::TextBox, nullptr, 2640, 120, 1000, 315},
+            {"chartBelow", -1, ControlKind::Chart, nullptr, 120, 900, 3000, 1500},
+            {"lblBeside", -1, ControlKind::Label, nullptr, 3840, 900, 1200, 255, "Beside", kTransparent},
+            {"grdScrolling", -1, ControlKind::Grid, nullptr, 3840, 1300, 1200, 700},
+            {"cmdMore", -1, ControlKind::CommandButton, nullptr, 3840, 2500, 1200, 375, "More"},
+        };
+        layoutControls(rows);
+        for (const char* name : {"grdSummary", "grdScrolling"}) {
+            auto& g = *grid(name);
+            g.flex().SetScrollBars(name == std::string("grdSummary") ? 0 : 3);
+            g.SetCols(3);
+            g.SetRows(4);
+            for (int32_t c = 0; c < 3; ++c) {
+                g.SetColWidth(c, 1000);
+                for (int32_t r = 0; r < 4; ++r) g.flex().SetTextMatrix(r, c, "Cell");
+            }
+        }
+        on(control<QPushButton>("cmdMore"), &QPushButton::clicked, "cmdMore_Click", [this] {
+            auto& g = *grid("grdSummary");
+            g.SetRows(g.flex().Rows() + 2);
+            for (int32_t r = g.flex().Rows() - 2; r < g.flex().Rows(); ++r) g.flex().SetTextMatrix(r, 0, "Added");
+        });
+    }
+    void Form_Resize() override { ++resizes; }
+};
+
+std::vector<std::string> gridProblems(ChildForm& form, const char* name) {
+    std::vector<std::string> problems;
+    auto* view = form.grid(name)->widget()->findChild<OVIGrid::FlexGridView*>();
+    if (view) OVIGrid::testing::checkGridCells(*view, problems);
+    return problems;
+}
+
+TEST(ChildFormLayoutTest, AGridThatCannotScrollGrowsToItsCellsAndItsNeighboursMoveAlong) {
+    platform::forms::testing::WithApplication app;
+    for (int points : {8, 14}) {
+        SCOPED_TRACE(points);
+        platform::forms::testing::ApplicationFontPoints font(points);
+        SummaryForm form;
+        form.Load();
+        form.resize(form.sizeHint().expandedTo({900, 700}));
+        // Texts written while the form is hidden, each fitted on its own.
+        for (int i = 0; i < 3; ++i) {
+            form.grid("grdSummary")->flex().SetTextMatrix(1, 1, "Cell");
+            QApplication::processEvents();
+        }
+        form.show();
+        QApplication::processEvents();
+        const auto at = [&](const char* name) { return form.controlWidget(name)->geometry(); };
+        const auto gap = [&](int twips) { return platform::forms::twipsToPixels(form.scaled(twips)); };
+        const QRect summary = form.grid("grdSummary")->widget()->geometry();
+        EXPECT_TRUE(gridProblems(form, "grdSummary").empty()) << gridProblems(form, "grdSummary").front();
+        // No larger than its cells (a few pixels of rounding).
+        auto& flex = form.grid("grdSummary")->flex();
+        const int cellsWidth = 3 * flex.colWidthPx(0) + 2 * flex.framePx();
+        EXPECT_LE(summary.width(), cellsWidth + 3);
+        // Its neighbours keep their designed gaps to its new edges; the label beside the chart
+        // does not go down with it.
+        EXPECT_EQ(at("txtRight").x(), summary.right() + 1 + gap(120));
+        EXPECT_EQ(at("chartBelow").y(), summary.bottom() + 1 + gap(80));
+        EXPECT_EQ(at("lblBeside").y(), gap(900));
+        // The grid with scroll bars keeps its designed size: its bars reach every cell.
+        EXPECT_EQ(form.grid("grdScrolling")->widget()->size(), QSize(gap(1200), gap(700)));
+        // The form's minimum holds the chart where it went.
+        EXPECT_GE(form.xMinHeight(), platform::forms::pixelsToTwips(at("chartBelow").y() + gap(1500)) - 15);
+
+        // Rows added by a click grow the grid again and push the chart further; the form's
+        // code that stretches controls runs again.
+        const int chartTop = at("chartBelow").y();
+        const int resizes = form.resizes;
+        QTest::mouseClick(form.controlWidget("cmdMore"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(gridProblems(form, "grdSummary").empty()) << gridProblems(form, "grdSummary").front();
+        EXPECT_GT(at("chartBelow").y(), chartTop);
+        EXPECT_EQ(at("chartBelow").y(), form.grid("grdSummary")->widget()->geometry().bottom() + 1 + gap(80));
+        EXPECT_GT(form.resizes, resizes);
+        EXPECT_GE(form.xMinHeight(), platform::forms::pixelsToTwips(at("chartBelow").y() + gap(1500)) - 15);
+    }
+}
+
+// A grid without scroll bars that the form stretches to its right edge, with more columns than
+// the form is wide.
+class StretchedGridForm : public ChildForm {
+public:
+    StretchedGridForm() : ChildForm(3000, 2000, 3000, 2000) {}
+    std::string formTypeName() const override { return "frm_Stretched"; }
+
+protected:
+    void Form_Load() override {
+        static constexpr ControlRow rows[] = {{"grdWide", -1, ControlKind::Grid, nullptr, 120, 120, 2000, 1500}};
+        layoutControls(rows);
+        auto& g = *grid("grdWide");
+        g.flex().SetScrollBars(0);
+        g.SetCols(8);
+        g.SetRows(2);
+        for (int32_t c = 0; c < 8; ++c) g.flex().SetTextMatrix(1, c, "Wide cell " + std::to_string(c));
+    }
+    void Form_Resize() override {
+        QWidget& surface = *grid("grdWide")->widget();
+        surface.resize(width() - surface.x(), surface.height());
+    }
+};
+
+TEST(ChildFormLayoutTest, AGridItsFormStretchesGetsTheScrollBarItLacks) {
+    platform::forms::testing::WithApplication app;
+    platform::forms::testing::ApplicationFontPoints designFont(8);
+    StretchedGridForm form;
+    form.Load();
+    form.resize(400, 200);
+    form.show();
+    QApplication::processEvents();
+    QWidget& surface = *form.grid("grdWide")->widget();
+    EXPECT_EQ(surface.geometry().right() + 1, form.width());  // it keeps the form's width
+    auto& flex = form.grid("grdWide")->flex();
+    EXPECT_EQ(flex.ScrollBars(), 1);
+    auto* view = surface.findChild<OVIGrid::FlexGridView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->horizontalBar()->isVisible());
+    // The bar reaches the last column.
+    const int left = flex.LeftCol();
+    QTest::mouseClick(view->horizontalBar(), Qt::LeftButton, {},
+                      QPoint(view->horizontalBar()->width() - 3, view->horizontalBar()->height() / 2));
+    EXPECT_GT(flex.LeftCol(), left);
+    EXPECT_TRUE(gridProblems(form, "grdWide").empty()) << gridProblems(form, "grdWide").front();
 }
 
 // A grid of the table with two designed column widths.

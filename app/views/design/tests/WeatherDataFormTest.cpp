@@ -8,6 +8,7 @@
 #include "app/views/design/tests/TemplateObjects.h"
 #include "controls/grid/FlexGrid.h"
 #include "controls/grid/OVIGrid.h"
+#include "controls/grid/tests/GridLegibility.h"
 #include "platform/automation/OleColor.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartWidget.h"
@@ -83,7 +84,14 @@ TEST_F(WeatherDataFormTest, TheGridLayout) {
     EXPECT_EQ(cell(0, 1), "Rainfall");
     form.SetLocationTitle();
     EXPECT_EQ(hosts.main.location, " Monthly Weather Data");
-    EXPECT_FLOAT_EQ(form.xMinHeight(), 6500);
+    // The designed minimum, or more where the grid grew to show its last row and pushed the
+    // chart down: every month and the total show whole.
+    EXPECT_GE(form.xMinHeight(), 6500);
+    std::vector<std::string> cut;
+    ASSERT_TRUE(OVIGrid::testing::checkGridCells(*grid().flex().widget(), cut));
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    const QRect chart = form.controlWidget("chartMonthlyData")->geometry();
+    EXPECT_GT(chart.y(), grid().widget()->geometry().bottom());
 }
 
 TEST_F(WeatherDataFormTest, UserDefinedMonthsAreEditableAndWriteTheirElement) {
