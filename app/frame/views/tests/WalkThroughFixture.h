@@ -107,18 +107,21 @@ protected:
         platform::system::setYieldHook(savedYield);
     }
 
-    // Runs `act` on the first modal dialog of type T that shows while `open` runs.
+    // Runs `act` on the first modal dialog of type T that shows while `open` runs, and again
+    // every 200 ms while that dialog stays open (a file dialog still reading its folder under
+    // load does not take the file it was given).
     template <class T>
     static bool answerModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
         bool answered = false;
+        int waited = 0;
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (answered) return;
-            if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-                answered = true;
-                act(*dialog);
-            }
+            auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog || (answered && ++waited < 10)) return;
+            answered = true;
+            waited = 0;
+            act(*dialog);
         });
         poll.start();
         open();
