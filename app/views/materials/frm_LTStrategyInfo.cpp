@@ -45,7 +45,7 @@ constexpr ControlRow kControls[] = {
     {"txtAnalysisDate", -1, ControlKind::TextBox, nullptr, 1980, 1380, 1032, 315, nullptr, 0, 128},
     {"Label1", 0, ControlKind::Label, nullptr, 120, 1740, 972, 252, "Comments:", kTransparent},
     {"txtComments", -1, ControlKind::MultiLineTextBox, nullptr, 120, 1980, 5952, 1575, nullptr, kVScroll},
-    {"txtWarning", -1, ControlKind::MultiLineTextBox, nullptr, 120, 3636, 5940, 2700},
+    {"txtWarning", -1, ControlKind::MultiLineTextBox, nullptr, 120, 3636, 5940, 2700, nullptr, kVScroll},
 };
 
 // A locked box on the button face.

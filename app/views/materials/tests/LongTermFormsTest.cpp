@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -158,6 +159,17 @@ TEST_F(StrategyInfoForm, TextsDateAndDisclaimer) {
         "considerations were made to simplify the data entry and improve the user friendliness.";
     EXPECT_EQ(form.control<MultiLineTextBox>("txtWarning")->text().toStdString(), first + "\r\n\r\n" + second);
     EXPECT_TRUE(form.control<MultiLineTextBox>("txtWarning")->isReadOnly());
+
+    // The disclaimer is longer than its box at the design font: its scroll bar reaches the end.
+    auto* warning = form.control<MultiLineTextBox>("txtWarning");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QScrollBar* bar = warning->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_TRUE(bar->isVisible());
+    for (int i = 0; i < 20 && bar->value() < bar->maximum(); ++i)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
+    EXPECT_EQ(bar->value(), bar->maximum());
 
     auto* date = form.control<TextBox>("txtAnalysisDate");
     EXPECT_TRUE(date->isReadOnly());
