@@ -218,6 +218,8 @@ void EndProgram() {
         }
     }
     managerNotifier().reset();
+    // The blank page may be the one shown: nothing may point at it once it is gone.
+    if (gCurrentForm == gHelperForm.get()) gCurrentForm = nullptr;
     gHelperForm.reset();
     gPopUpForm.reset();
     if (frm_MDI* window = gMDI.release()) window->deleteLater();

@@ -14,11 +14,6 @@ namespace {
 // The unit of the crack-spacing classes a run gives (feet).
 constexpr int32_t kEngineSpacingUnit = 2;
 
-// The chart's x-axis title, with the unit when the classes have one.
-std::string spacingTitle(int32_t unit) {
-    return unit > 0 ? "Crack Spacing (" + unitText(unit) + ")" : "Crack Spacing";
-}
-
 // clsGeometry ids of the crack-spacing limits.
 constexpr int32_t kCrackSpacingMin = 5;
 constexpr int32_t kCrackSpacingMax = 7;
@@ -137,6 +132,10 @@ const clsAnalysisEACRCPData& clsAnalysisEACRCP::selectedSet() const {
     return *clsAnalysisEACRCPDataAt(Variant(propertyAt(eacrcpCRCPTimePeriod).vValue).toLong() - 1);
 }
 
+std::string crackSpacingAxisTitle(int32_t unit) {
+    return unit > 0 ? "Crack Spacing (" + unitText(unit) + ")" : "Crack Spacing";
+}
+
 void clsAnalysisEACRCP::InitAnalysisChart() {
     chart::Chart& c = boundChart(chart_);
     c.SetIsBatched(true);
@@ -148,7 +147,7 @@ void clsAnalysisEACRCP::InitAnalysisChart() {
     x.Min()->SetValue(0);
     x.Max()->SetIsDefault(true);
     chart::Axis& y = c.axis(chart::AxisId::Y);
-    y.Title()->SetText("Frequency (%)");
+    y.Title()->SetText(kFrequencyAxisTitle);
     gridLines(y, kGridGrey, chart::LinePattern::LongDash);
     y.MajorGrid()->Spacing()->SetIsDefault(true);
     y.Min()->SetValue(0);
@@ -197,7 +196,7 @@ void clsAnalysisEACRCP::Plot() {
     const int32_t xUnit = set.GetPropUDT(crcpXData).iUnit;
     if (x.iNumElements < 1) {
         // Nothing to draw yet; the chart still names what it shows.
-        c.axis(chart::AxisId::X).Title()->SetText(spacingTitle(xUnit));
+        c.axis(chart::AxisId::X).Title()->SetText(crackSpacingAxisTitle(xUnit));
         bars.SetSeriesDisplay(1, kHide);
         bars.SetSeriesDisplay(2, kHide);
         chart::ChartData& limits = *c.group(2).Data();
@@ -205,7 +204,7 @@ void clsAnalysisEACRCP::Plot() {
         limits.SetNumPoints(2, 0);
         return;
     }
-    c.axis(chart::AxisId::X).Title()->SetText(spacingTitle(xUnit));
+    c.axis(chart::AxisId::X).Title()->SetText(crackSpacingAxisTitle(xUnit));
     bars.SetNumPoints(1, x.iNumElements);
     bars.SetNumPoints(2, x.iNumElements);
     bars.CopyXVectorIn(1, singleVector(x.xSingle));
@@ -230,7 +229,7 @@ void clsAnalysisEACRCP::SetXUnit(int32_t ai_NewUnit) {
     const clsAnalysisEACRCPData& set = selectedSet();
     const tArray x = set.GetArrayUDT(crcpXData);
     if (x.iNumElements > 0) c.group(1).Data()->CopyXVectorIn(1, singleVector(x.xSingle));
-    c.axis(chart::AxisId::X).Title()->SetText(spacingTitle(ai_NewUnit));
+    c.axis(chart::AxisId::X).Title()->SetText(crackSpacingAxisTitle(ai_NewUnit));
     drawLimitLines(c, set);
     c.SetIsBatched(false);
 }

@@ -90,4 +90,9 @@ private:
     std::weak_ptr<platform::automation::Dispatch> parent_;
 };
 
+// The axis titles of a crack-spacing distribution chart: the classes in their unit (0: none
+// yet, the title has no unit) against the frequency.
+std::string crackSpacingAxisTitle(int32_t unit);
+inline constexpr const char* kFrequencyAxisTitle = "Frequency (%)";
+
 }  // namespace kv3dom

@@ -154,9 +154,9 @@ frm_Main::frm_Main()
                                             QStyle::SP_MessageBoxCritical};
     for (int i = 0; i < 3; ++i) {
         imgEL_[i] = new QLabel(fraEL_);
-        const int side = platform::forms::twipsToPixels(192);
-        imgEL_[i]->setPixmap(style()->standardIcon(icons[i]).pixmap(side, side));
         place(imgEL_[i], 180, 300, 192, 192);
+        // The icon fills its place, which grows with the font.
+        imgEL_[i]->setPixmap(style()->standardIcon(icons[i]).pixmap(imgEL_[i]->size()));
         imgEL_[i]->hide();
     }
     struct LabelPlace {

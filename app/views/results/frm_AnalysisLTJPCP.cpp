@@ -39,11 +39,12 @@ constexpr int32_t kAnalysisPeriod = 6, kEAStrategyKeyBase = 9, kEAStrategyKeyCom
 // Result points of a run: six series of P × 4 + 1 points in each of the two runs.
 constexpr float kPointsPerYear = 48, kPointsBeyondYears = 12;
 
+// The captions end a little before their lists begin (the layout pass widens them to their text).
 constexpr ControlRow kControls[] = {
     {"cmdTab", -1, ControlKind::TabButton, nullptr, -240, 0, 84, 192},
-    {"lblAnalysis", 0, ControlKind::Label, nullptr, 120, 120, 1032, 252, "Distress:", kTransparent},
+    {"lblAnalysis", 0, ControlKind::Label, nullptr, 120, 120, 900, 252, "Distress:", kTransparent},
     {"cboPlotType", -1, ControlKind::ComboBox, nullptr, 1020, 60, 2112, 288},
-    {"lblAnalysis", 1, ControlKind::Label, nullptr, 3660, 120, 1392, 252, "Plot Method:", kTransparent},
+    {"lblAnalysis", 1, ControlKind::Label, nullptr, 3480, 120, 1140, 252, "Plot Method:", kTransparent},
     {"cboDataType", -1, ControlKind::ComboBox, nullptr, 4680, 60, 1932, 288},
     {"Shape1", 0, ControlKind::PictureBox, nullptr, 120, 2040, 192, 192},
     {"Label1", 0, ControlKind::Label, nullptr, 420, 2040, 1140, 192, "Base Strategy - ", kTransparent},

@@ -4,6 +4,8 @@
 #include "app/frame/services/mod_Utililty.h"
 #include "model/core/clsDefinitions.h"
 #include "model/inputs/clsStrategy.h"
+#include "model/results/clsAnalysisEACRCP.h"
+#include "platform/chart/Chart.h"
 #include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Twips.h"
@@ -169,6 +171,17 @@ void frm_CompAnalysisEACRCP::FillResults() {
         dist.SetCellAlignment(0, c, kAlignLeftTop);
     }
     dist.flex().SetRedraw(true);
+    nameChartAxes(*o);
+}
+
+void frm_CompAnalysisEACRCP::nameChartAxes(const kv3dom::clsComparisonEACRCP& o) {
+    // The comparison object draws no series, so its chart is prepared but empty; its axes still
+    // name what the distribution shows, in the units chosen.
+    platform::chart::ChartWidget* widget = chartAnalysis();
+    if (!widget || !widget->chart()) return;
+    platform::chart::Chart& c = *widget->chart();
+    c.axis(platform::chart::AxisId::X).Title()->SetText(kv3dom::crackSpacingAxisTitle(o.GetPropUDT(kv3dom::crcpCompXData).iUnit));
+    c.axis(platform::chart::AxisId::Y).Title()->SetText(kv3dom::kFrequencyAxisTitle);
 }
 
 void frm_CompAnalysisEACRCP::cboComparisonType_Click() {

@@ -35,6 +35,8 @@ private:
     int32_t comparisonTypesDefinition() const override;
     void cboComparisonType_Click();
     void optUnits_Click();
+    // The chart's axis titles with the units of the values shown.
+    void nameChartAxes(const kv3dom::clsComparisonEACRCP& o);
 
     std::shared_ptr<OVIGrid::OVIGrid> distribution_;
 };

@@ -1,6 +1,10 @@
 #include "app/views/results/frm_Comparison.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "app/frame/services/MainWindowHost.h"
 #include "app/frame/services/ProgramValues.h"
@@ -53,8 +57,9 @@ void frm_Comparison::Form_Load() {
     lvStrategies_->setCheckboxes(true);
     lvStrategies_->setColumnHeaders({"Strategy", "Status"});
     placeDesigned(*lvStrategies_, kStrategiesPlace);
-    // The titles take most of the list's width.
+    // The titles take most of the list's width; the status follows the list's inner width.
     lvStrategies_->setColumnWidth(0, lvStrategies_->width() * 2 / 3);
+    lvStrategies_->viewport()->installEventFilter(this);
     lvComparisons_ = new ListView(this);
     lvComparisons_->setObjectName("lvComparisons");
     lvComparisons_->setColumnHeaders(kDifferenceColumns);
@@ -71,6 +76,16 @@ void frm_Comparison::Form_Load() {
 void frm_Comparison::Form_Unload() {
     comparison_.reset();
     mcolStrategies.release();
+}
+
+bool frm_Comparison::eventFilter(QObject* watched, QEvent* event) {
+    // The status takes the room the titles leave in the list's inner width (at least its
+    // heading's), so the list scrolls sideways only when its texts need more room than it has;
+    // the inner width changes with the list and when the vertical scroll bar comes or goes.
+    if (lvStrategies_ && watched == lvStrategies_->viewport() && event->type() == QEvent::Resize)
+        lvStrategies_->setColumnWidth(1, std::max(lvStrategies_->header()->sectionSizeHint(1),
+                                                  lvStrategies_->viewport()->width() - lvStrategies_->columnWidth(0)));
+    return ChildForm::eventFilter(watched, event);
 }
 
 void frm_Comparison::Form_Resize() {

@@ -40,6 +40,7 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     void Form_Resize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ListStrategies();

@@ -2,6 +2,8 @@
 // event, nothing cut or covered, at the window's own 8-point font and on a desktop set to 14 pt
 // (this test runs once more with the fonts at 144 dpi, its own CTest entry), in the designed size
 // and in a larger window.
+#include <QLabel>
+
 #include <memory>
 
 #include "WindowTestSupport.h"
@@ -40,6 +42,16 @@ TEST_P(AppDeskWindowLegibilityTest, NothingIsCutOrCovered) {
         window().eventList()->setCurrentRow(0);
         for (const std::string& p : platform::forms::testing::illegibleTexts(window()))
             ADD_FAILURE() << "Event Log " << window().width() << " px at " << GetParam() << " pt: " << p;
+        // The event's icon fills its place and grows with the font beside the texts.
+        int icons = 0;
+        for (int i = 0; i < 3; ++i) {
+            QLabel* icon = window().eventIcon(i);
+            if (!icon->isVisible()) continue;
+            ++icons;
+            EXPECT_EQ(icon->pixmap().deviceIndependentSize().toSize(), icon->size()) << i;
+            EXPECT_GE(icon->height(), window().eventLabel(3)->fontMetrics().height() * 3 / 4) << i;
+        }
+        EXPECT_EQ(icons, 1);
         EXPECT_TRUE(window().grab().save(
             QString::fromStdString((dir / ("details-" + std::to_string(window().width()) + "-" + std::to_string(GetParam()) + "pt.png"))
                 .string())));

@@ -1,6 +1,6 @@
 // Pictures of every page the areas show, in the real main window at 96 dpi with the default font
 // and at 14 pt: each node of the contents tree clicked in the project, early-age JPCP (after a
-// run), early-life CRCP (with results), long-term and comparisons areas; and the options
+// run), early-life CRCP and long-term (with results and without) and comparisons areas; and the options
 // dialog's pages. They are looked at; the counts of nodes are checked on the way.
 #include <gtest/gtest.h>
 
@@ -67,6 +67,8 @@ TEST_P(Kv3AreaPicturesTest, AnEarlyAgeJPCPStrategyWithDowelsAfterARun) {
 TEST_P(Kv3AreaPicturesTest, AnAnalysedEarlyLifeCRCPProjectItsStrategyAndComparison) { walkEarlyLifeCRCPWithResults(); }
 
 TEST_P(Kv3AreaPicturesTest, ALongTermStrategy) { walkLongTerm(); }
+
+TEST_P(Kv3AreaPicturesTest, AnAnalysedLongTermProjectItsStrategyAndComparison) { walkLongTermWithResults(); }
 
 TEST_P(Kv3AreaPicturesTest, TheOptionsPages) {
     for (const char* page : {"general", "filelocations", "mru"})

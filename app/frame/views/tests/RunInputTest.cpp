@@ -58,22 +58,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(gMDI.get()));
     }
 
-    // A node of the contents tree clicked with the pointer.
-    void clickNode(const std::string& key) {
-        QTreeWidget* tree = gMDI->tvContents();
-        QTreeWidgetItem* found = nullptr;
-        std::function<void(QTreeWidgetItem*)> look = [&](QTreeWidgetItem* item) {
-            if (item->data(0, Qt::UserRole).toString().toStdString() == key) found = item;
-            for (int i = 0; i < item->childCount() && !found; ++i) look(item->child(i));
-        };
-        for (int i = 0; i < tree->topLevelItemCount() && !found; ++i) look(tree->topLevelItem(i));
-        ASSERT_NE(found, nullptr) << key;
-        tree->scrollToItem(found);
-        const QRect r = tree->visualItemRect(found);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-        QCoreApplication::processEvents();
-    }
-
     BrowserPane& pane() { return *dynamic_cast<BrowserPane*>(gPopUpForm->wbReport().widget()); }
 
     // Presses F5; while the run goes on, clicks Stop on the progress page once the page shows

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -106,18 +107,21 @@ protected:
         platform::system::setYieldHook(savedYield);
     }
 
-    // Runs `act` on the first modal dialog of type T that shows while `open` runs.
+    // Runs `act` on the first modal dialog of type T that shows while `open` runs, and again
+    // every 200 ms while that dialog stays open (a file dialog still reading its folder under
+    // load does not take the file it was given).
     template <class T>
     static bool answerModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
         bool answered = false;
+        int waited = 0;
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (answered) return;
-            if (auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-                answered = true;
-                act(*dialog);
-            }
+            auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog || (answered && ++waited < 10)) return;
+            answered = true;
+            waited = 0;
+            act(*dialog);
         });
         poll.start();
         open();
@@ -169,6 +173,17 @@ protected:
         return items;
     }
 
+    // The contents node with the key clicked with the mouse, scrolled into sight first.
+    static void clickNode(const std::string& key) {
+        QTreeWidget* tree = gMDI->tvContents();
+        QTreeWidgetItem* found = nullptr;
+        for (QTreeWidgetItem* item : contentsNodes())
+            if (!found && item->data(0, Qt::UserRole).toString().toStdString() == key) found = item;
+        ASSERT_NE(found, nullptr) << key;
+        tree->scrollToItem(found);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found).center());
+        QCoreApplication::processEvents();
+    }
     // Each node of the contents tree clicked, from the top, and then visited with its key; the
     // number of nodes.
     static int clickEveryNode(const std::function<void(const std::string& key)>& visit) {
@@ -232,13 +247,7 @@ protected:
     // strategy and a comparison: the project's pages, the strategy's and the comparison's, all
     // with results (a run in the test takes minutes in the checked build).
     void walkEarlyLifeCRCPWithResults() {
-        const std::string file = std::string(KV3_VIEWS_FIXTURES) + "/crcp-analysed.kv3";
-        ASSERT_TRUE(answerModal<QFileDialog>([] { gMDI->menuItem("mnuFileOpen")->trigger(); },
-                                             [&](QFileDialog& d) {
-                                                 d.selectFile(QString::fromStdString(file));
-                                                 QMetaObject::invokeMethod(&d, "accept");
-                                             }));
-        ASSERT_NE(gMDI->mo_Project, nullptr);
+        openFixture("crcp-analysed.kv3");
         showView("mnuViewProjectInfo");
         walkArea("project-crcp", 2);
         showView("mnuViewStrategies");
@@ -251,6 +260,30 @@ protected:
         newProject(kLongTermJPCP);
         showLongTermStrategies();
         walkArea("ltjpcp", 10);
+    }
+    // The long-term project of the tests' fixture, saved after runs of its two early-age
+    // strategies, of its long-term strategy over them and of a comparison of the two: the
+    // long-term strategy's pages with its results and the comparison's.
+    void walkLongTermWithResults() {
+        openFixture("longterm-analysed.kv3");
+        showLongTermStrategies();
+        walkArea("ltjpcp-results", 10);
+        // The comparison compares the early-age strategies: their type chosen again first.
+        showView("mnuViewStrategies");
+        gMDI->cboStrategy()->setCurrentIndex(0);
+        emit gMDI->cboStrategy()->activated(0);
+        showView("mnuViewComparisons");
+        walkArea("comparisons-lt", 2);
+    }
+    // A project of the tests' fixtures opened with File, Open.
+    void openFixture(const std::string& name) {
+        const std::string file = std::string(KV3_VIEWS_FIXTURES) + "/" + name;
+        ASSERT_TRUE(answerModal<QFileDialog>([] { gMDI->menuItem("mnuFileOpen")->trigger(); },
+                                             [&](QFileDialog& d) {
+                                                 d.selectFile(QString::fromStdString(file));
+                                                 QMetaObject::invokeMethod(&d, "accept");
+                                             }));
+        ASSERT_NE(gMDI->mo_Project, nullptr);
     }
 
     std::unique_ptr<platform::forms::testing::ApplicationFontPoints> font;

@@ -123,7 +123,7 @@ TEST_F(AnalysisLTJPCPForm, TheGridShowsBothValuesAtTheLifetimesPoint) {
     EXPECT_EQ(cell(3, 2), "2.38");
     EXPECT_EQ(cell(3, 3), "12.50");
     EXPECT_EQ(cell(3, 4), "10.00");
-    EXPECT_EQ(cell(6, 1), "");  // serviceability has no unit
+    EXPECT_EQ(cell(6, 1), "PSI");  // the serviceability index
     // A lifetime arriving during a run refills the grid.
     point(kv3dom::ltYDataLongCracking1, 4, 3.0f, 2.0f);
     analysis->SetPropValue(kv3dom::ltLongCrackingYear, Variant("1"));

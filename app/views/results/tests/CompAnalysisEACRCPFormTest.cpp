@@ -10,6 +10,8 @@
 #include "app/views/design/tests/TemplateProjectForms.h"
 #include "app/views/results/frm_CompAnalysisEACRCP.h"
 #include "model/core/PropertyRecords.h"
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartWidget.h"
 #include "platform/forms/Controls.h"
 #include "testsupport/TestSupport.h"
 
@@ -112,6 +114,11 @@ protected:
         page.setClsComparison(comparison);
     }
     std::string cell(int grid, int r, int c) const { return form.grdAnalysis(grid).flex().TextMatrix(r, c); }
+    // The chart's x and y axis titles.
+    std::pair<std::string, std::string> axisTitles() const {
+        platform::chart::Chart& c = *form.chartAnalysis()->chart();
+        return {c.axis(platform::chart::AxisId::X).Title()->Text(), c.axis(platform::chart::AxisId::Y).Title()->Text()};
+    }
 
     frm_CompAnalysisEACRCP form;
     std::shared_ptr<kv3dom::clsComparison> comparison;
@@ -130,6 +137,8 @@ TEST_F(CompAnalysisEACRCPForm, NoneComparedShowsTheLabelsWithoutUnits) {
     EXPECT_EQ(cell(0, 1, 1), "");
     EXPECT_EQ(form.grdAnalysis(1).Cols(), 1);
     EXPECT_EQ(cell(1, 0, 0), "Average Crack Spacing (ft)");
+    // The empty chart names its axes with their units all the same.
+    EXPECT_EQ(axisTitles(), std::make_pair(std::string("Crack Spacing (ft)"), std::string("Frequency (%)")));
     // Seven properties or fewer: no unit chosen from the data (the design state stays).
     EXPECT_TRUE(form.control<OptionButton>("optUnits", 0)->value());
 }
@@ -184,6 +193,7 @@ TEST_F(CompAnalysisEACRCPForm, TheUnitSwitchConvertsSixPropertiesInOrderAndRefil
     EXPECT_EQ(cell(0, 1, 2), "60.00");
     EXPECT_EQ(cell(1, 0, 0), "Average Crack Spacing (m)");
     EXPECT_EQ(cell(1, 1, 0), "4.00");
+    EXPECT_EQ(axisTitles(), std::make_pair(std::string("Crack Spacing (m)"), std::string("Frequency (%)")));
 }
 
 TEST_F(CompAnalysisEACRCPForm, PicturesWithTwoAndFourStrategies) {

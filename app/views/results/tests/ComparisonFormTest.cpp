@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -172,6 +174,27 @@ TEST_F(ComparisonForm, ADeletedStrategyLosesItsItemAndItsKey) {
     // A strategy added later is listed at the next binding only.
     ASSERT_TRUE(addStrategyLike("KV3ST2"));
     EXPECT_EQ(strategies().count(), 4);
+}
+
+// The strategy list shows its two columns whole in its own width: the status takes the room
+// the titles leave, so the list does not scroll sideways, at the design font and at 14 points.
+TEST_F(ComparisonForm, TheStrategyListFitsItsColumnsWithoutScrollingSideways) {
+    for (int points : {0, 14}) {
+        SCOPED_TRACE(points);
+        platform::forms::testing::ApplicationFontPoints font(points);
+        frm_Comparison page;
+        page.Load();
+        page.setColStrategies(project->colStrategies());
+        page.setClsComparison(comparison);
+        page.resize(static_cast<int>(std::ceil(page.xMinWidth() / 15)), static_cast<int>(std::ceil(page.xMinHeight() / 15)));
+        page.show();
+        QCoreApplication::processEvents();
+        ListView& list = page.lvStrategies();
+        EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(list.columnWidth(0) + list.columnWidth(1), list.viewport()->width());
+        EXPECT_GE(list.columnWidth(1), list.header()->sectionSizeHint(1));
+        EXPECT_GE(list.columnWidth(0), list.fontMetrics().horizontalAdvance(list.text(1)));
+    }
 }
 
 // The page with two and with four compared strategies and their differences, at the design font
