@@ -46,7 +46,9 @@ bool isDatePattern(std::string_view pattern) {
         else if (quoted) continue;
         else if (c == '\\') ++i;
         else if (std::string_view("dDmMyYhHnNsSwWqQ").find(c) != std::string_view::npos) return true;
-        else if (startsWithIgnoringCase(pattern, i, "AM/PM") || startsWithIgnoringCase(pattern, i, "A/P")) return true;
+        else if ((c == 'A' || c == 'a') &&
+                 (startsWithIgnoringCase(pattern, i, "AM/PM") || startsWithIgnoringCase(pattern, i, "A/P")))
+            return true;
     }
     return false;
 }
@@ -55,11 +57,12 @@ bool isDatePattern(std::string_view pattern) {
 
 struct Token {
     enum Kind { Zero, Hash, Point, Comma, Percent, Exponent, Literal } kind;
-    std::string text;  // Literal text; for Exponent "E+", "E-", "e+" or "e-"
+    std::string_view text;  // Literal text; for Exponent "E+", "E-", "e+" or "e-" (in the pattern)
 };
 
 std::vector<Token> tokenizeNumber(std::string_view s) {
     std::vector<Token> tokens;
+    tokens.reserve(s.size());
     bool point = false;
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
@@ -71,17 +74,20 @@ std::vector<Token> tokenizeNumber(std::string_view s) {
         } else if (c == ',') tokens.push_back({Token::Comma, {}});
         else if (c == '%') tokens.push_back({Token::Percent, {}});
         else if ((c == 'E' || c == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
-            tokens.push_back({Token::Exponent, std::string{c, s[i + 1]}});
+            tokens.push_back({Token::Exponent, s.substr(i, 2)});
             ++i;
         } else if (c == '"') {
             size_t end = s.find('"', i + 1);
             if (end == std::string_view::npos) end = s.size();
-            tokens.push_back({Token::Literal, std::string(s.substr(i + 1, end - i - 1))});
+            tokens.push_back({Token::Literal, s.substr(i + 1, end - i - 1)});
             i = end;
         } else if (c == '\\') {
-            if (i + 1 < s.size()) tokens.push_back({Token::Literal, std::string(1, s[++i])});
+            if (i + 1 < s.size()) {
+                ++i;
+                tokens.push_back({Token::Literal, s.substr(i, 1)});
+            }
         } else {
-            tokens.push_back({Token::Literal, std::string(1, c)});
+            tokens.push_back({Token::Literal, s.substr(i, 1)});
         }
     }
     return tokens;

@@ -1,8 +1,10 @@
 #include "platform/automation/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -183,25 +185,56 @@ void roundToDecimals(DecimalDigits& d, int decimals) {
 std::string generalNumberText(double value, int significant) {
     if (std::isnan(value)) return "1.#QNAN";
     if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
-    DecimalDigits d = decimalDigits(value, significant);
-    if (d.digits.empty()) return "0";
-    std::string out = d.negative ? "-" : "";
-    int e = d.exponent - 1;  // power of ten of the first digit
-    if (e >= significant || e < -4) {
-        out += d.digits[0];
-        if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-        std::string ex = std::to_string(e < 0 ? -e : e);
-        if (ex.size() < 2) ex.insert(0, "0");
-        out += std::string("E") + (e < 0 ? "-" : "+") + ex;
-    } else if (d.exponent <= 0) {
-        out += "0." + std::string(static_cast<size_t>(-d.exponent), '0') + d.digits;
-    } else if (d.digits.size() <= static_cast<size_t>(d.exponent)) {
-        out += d.digits + std::string(static_cast<size_t>(d.exponent) - d.digits.size(), '0');
-    } else {
-        out += d.digits.substr(0, static_cast<size_t>(d.exponent)) + "." +
-               d.digits.substr(static_cast<size_t>(d.exponent));
+    if (value == 0) return "0";
+    // The rounded digits come from the same conversion as decimalDigits; the text is laid out in
+    // one buffer, since saving a project writes many thousands of numbers.
+    char sci[64];
+    auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const char* mark = std::find(sci, res.ptr, 'e');
+    char digits[64];
+    int count = 0;
+    for (const char* c = sci; c != mark; ++c) {
+        if (isDigit(*c)) digits[count++] = *c;
     }
-    return out;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    int e = 0;  // power of ten of the first digit
+    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), res.ptr, e);
+    char out[96];
+    int n = 0;
+    if (std::signbit(value)) out[n++] = '-';
+    auto put = [&](const char* from, int length) {
+        std::memcpy(out + n, from, static_cast<size_t>(length));
+        n += length;
+    };
+    auto zeros = [&](int length) {
+        std::memset(out + n, '0', static_cast<size_t>(length));
+        n += length;
+    };
+    if (e >= significant || e < -4) {
+        out[n++] = digits[0];
+        if (count > 1) {
+            out[n++] = '.';
+            put(digits + 1, count - 1);
+        }
+        out[n++] = 'E';
+        out[n++] = e < 0 ? '-' : '+';
+        const int magnitude = e < 0 ? -e : e;
+        if (magnitude < 10) out[n++] = '0';
+        n = static_cast<int>(std::to_chars(out + n, out + sizeof out, magnitude).ptr - out);
+    } else if (e < 0) {
+        out[n++] = '0';
+        out[n++] = '.';
+        zeros(-e - 1);
+        put(digits, count);
+    } else if (count <= e + 1) {
+        put(digits, count);
+        zeros(e + 1 - count);
+    } else {
+        put(digits, e + 1);
+        out[n++] = '.';
+        put(digits + e + 1, count - e - 1);
+    }
+    return std::string(out, static_cast<size_t>(n));
 }
 
 }  // namespace detail

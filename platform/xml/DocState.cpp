@@ -1,7 +1,6 @@
 #include "platform/xml/detail/DocState.h"
 
 #include "platform/xml/detail/Library.h"
-#include "platform/xml/detail/TreeReaper.h"
 
 namespace platform::xml::detail {
 
@@ -10,9 +9,12 @@ DocState::DocState(xmlDocPtr d) : doc(d) {}
 DocState::~DocState() {
     for (auto& [text, compiled] : compiled_) xmlXPathFreeCompExpr(compiled);
     if (xpath_) xmlXPathFreeContext(xpath_);
-    FreedTree tree{doc, parked_.members()};
-    if (freeInBackground) freeTreeInBackground(std::move(tree));
-    else freeTreeNow(tree);
+    // Parked subtrees use the document's dictionary: free them before the document.
+    for (xmlNodePtr node : parked_.members()) {
+        if (node->type == XML_ATTRIBUTE_NODE) xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
+        else xmlFreeNode(node);
+    }
+    if (doc) xmlFreeDoc(doc);
 }
 
 std::shared_ptr<DocState> DocState::createEmpty() {

@@ -318,12 +318,6 @@ Node Document::createTextNode(const std::string& text) {
     return node;
 }
 
-bool Document::freeTreeInBackground() {
-    if (!state_->selfContained) return false;
-    state_->freeInBackground = true;
-    return true;
-}
-
 Node Document::importNode(const Node& node) {
     if (!node) throw XmlError("Object required: the node is nothing", errors::InvalidArgument);
     const xmlElementType type = node.raw()->type;

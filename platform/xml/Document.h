@@ -70,11 +70,6 @@ public:
     // in `emptied` are left out of the copy.
     bool loadCopyOf(const Document& source, const std::vector<Node>& emptied = {});
 
-    // Asks that the current tree, once nothing holds it any more, be freed on a background
-    // thread rather than by whoever lets it go last. Only a tree loaded by loadCopyOf (which
-    // shares nothing with another tree) is; false, and nothing changed, for any other.
-    bool freeTreeInBackground();
-
     // Writes the document to a file (see above). Throws XmlError when it cannot be written.
     void save(const std::string& path) const;
     // Writes the same text to a scratch file of the process's own, which is read back at once and

@@ -2,9 +2,12 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <locale>
+#include <string>
 
 #include "TestSupport.h"
+#include "platform/automation/NumberText.h"
 #include "platform/automation/Variant.h"
 
 namespace {
@@ -79,6 +82,75 @@ TEST(GeneralNumberText, DoubleKeepsFifteenSignificantDigits) {
                                                     {0.00012, "0.00012"},
                                                     {1.7976931348623157e308, "1.79769313486232E+308"}};
     for (auto [value, text] : cases) EXPECT_EQ(DoubleText(value), text) << value;
+}
+
+// The general text laid out plainly from the rounded decimal digits: the form the fast writer
+// must give, character for character.
+std::string generalTextFromDigits(double value, int significant) {
+    if (std::isnan(value)) return "1.#QNAN";
+    if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
+    detail::DecimalDigits d = detail::decimalDigits(value, significant);
+    if (d.digits.empty()) return "0";
+    std::string out = d.negative ? "-" : "";
+    const int e = d.exponent - 1;
+    if (e >= significant || e < -4) {
+        out += d.digits.substr(0, 1);
+        if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+        std::string ex = std::to_string(std::abs(e));
+        if (ex.size() < 2) ex.insert(0, "0");
+        out += std::string("E") + (e < 0 ? "-" : "+") + ex;
+    } else if (d.exponent <= 0) {
+        out += "0." + std::string(static_cast<size_t>(-d.exponent), '0') + d.digits;
+    } else if (d.digits.size() <= static_cast<size_t>(d.exponent)) {
+        out += d.digits + std::string(static_cast<size_t>(d.exponent) - d.digits.size(), '0');
+    } else {
+        out += d.digits.substr(0, static_cast<size_t>(d.exponent)) + "." +
+               d.digits.substr(static_cast<size_t>(d.exponent));
+    }
+    return out;
+}
+
+TEST(GeneralNumberText, AwkwardValuesMatchTheDigitLayout) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1e-7,
+                             -1e-7,
+                             1e21,
+                             0.1,
+                             1.0 / 3.0,
+                             -2.0 / 3.0,
+                             9007199254740993.0,
+                             123456789012345678.0,
+                             999999999999999.9,
+                             99999.99999999999,
+                             9.99999999999999e-5,
+                             0.000099999999999999995,
+                             0.0001,
+                             1e14,
+                             1e15,
+                             1e100,
+                             -1e-100,
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             static_cast<double>(3.14159274f),
+                             static_cast<double>(0.1f),
+                             static_cast<double>(16777217.0f),
+                             25.4,
+                             -273.15,
+                             1000000.0,
+                             1234567.5,
+                             0.5};
+    for (double value : values) {
+        for (int significant : {7, 15}) {
+            EXPECT_EQ(detail::generalNumberText(value, significant), generalTextFromDigits(value, significant))
+                << value << " with " << significant << " digits";
+        }
+    }
 }
 
 TEST(GeneralNumberText, IgnoresTheProcessLocale) {

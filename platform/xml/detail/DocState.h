@@ -43,8 +43,6 @@ struct DocState {
     bool preserveWhiteSpace = false;
     // The tree has a dictionary of names of its own and shares no node with another tree.
     bool selfContained = false;
-    // Freed on the layer's background thread when the state ends (only a self-contained tree).
-    bool freeInBackground = false;
     // No node of the tree has a namespace but xml: (a tree made by loadCopyOf, until a node that
     // may have one comes in): its namespaces then need neither reconciling nor escaping.
     bool namespaceFree = false;

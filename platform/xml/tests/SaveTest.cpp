@@ -173,7 +173,7 @@ TEST(Save, CopiesOfATreeLoadAsItsText) {
 }
 
 // A copy can leave out the children of chosen elements, and take elements of another document
-// in their place; such a copy is the one tree that may be freed on the background thread.
+// in their place.
 TEST(Save, CopiesLeaveOutChosenChildrenAndTakeElementsOfOtherDocuments) {
     auto source = testing::parse("<P><s><m k='1'><v>a</v></m><m k='2' xml:space='preserve'> <v/></m></s><i>x</i></P>");
     const Node models = source->selectSingleNode("/P/s");
@@ -192,17 +192,6 @@ TEST(Save, CopiesLeaveOutChosenChildrenAndTakeElementsOfOtherDocuments) {
     EXPECT_EQ(copy->selectSingleNode("/P/s/m").text(), " ") << "still in the preserved scope";
     EXPECT_EQ(source->selectNodes("/P/s/m[@k='1']").length(), 1) << "the source is unchanged";
     EXPECT_THROW(copy->importNode(source->selectSingleNode("/P/s/m/@k")), XmlError);
-
-    // Only the copied tree is freed in the background; many of them, while work goes on here.
-    EXPECT_FALSE(source->freeTreeInBackground());
-    for (int i = 0; i < 200; ++i) {
-        auto released = Document::create();
-        ASSERT_TRUE(released->loadCopyOf(*source, {}));
-        EXPECT_TRUE(released->freeTreeInBackground());
-        Node kept = released->selectSingleNode("/P/i");
-        released.reset();
-        EXPECT_EQ(kept.text(), "x") << "a handle keeps the tree";
-    }
 }
 
 // A copied tree keeps its texts in its own dictionary: texts set, replaced, copied in, changed
