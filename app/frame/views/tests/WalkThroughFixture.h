@@ -24,6 +24,7 @@
 #include "app/frame/tests/StartupFixture.h"
 #include "platform/forms/tests/QtTestApp.h"
 #include "app/frame/views/ViewFactory.h"
+#include "model/core/Project.h"
 #include "model/core/SharedState.h"
 #include "platform/system/YieldHook.h"
 
@@ -275,15 +276,14 @@ protected:
         showView("mnuViewComparisons");
         walkArea("comparisons-lt", 2);
     }
-    // A project of the tests' fixtures opened with File, Open.
+    // A project of the tests' fixtures, opened as File, Open opens the file it is given (the
+    // walks look at the opened project's pages; under load Qt's file dialog at times left the
+    // given file untaken for good, which hung the walk; the file dialog has tests of its own).
     void openFixture(const std::string& name) {
         const std::string file = std::string(KV3_VIEWS_FIXTURES) + "/" + name;
-        ASSERT_TRUE(answerModal<QFileDialog>([] { gMDI->menuItem("mnuFileOpen")->trigger(); },
-                                             [&](QFileDialog& d) {
-                                                 d.selectFile(QString::fromStdString(file));
-                                                 QMetaObject::invokeMethod(&d, "accept");
-                                             }));
+        gMDI->OpenProjectFiles(file, 1, {file});
         ASSERT_NE(gMDI->mo_Project, nullptr);
+        ASSERT_EQ(gMDI->mo_Project->sFile(), file);
     }
 
     std::unique_ptr<platform::forms::testing::ApplicationFontPoints> font;
