@@ -1,5 +1,6 @@
 #include "platform/xml/detail/XmlWriter.h"
 
+#include <libxml/globals.h>
 #include <libxml/parserInternals.h>
 
 #include <array>
@@ -174,9 +175,11 @@ private:
     const xmlDoc* encodedDoc_;
 };
 
-// Runs a write; on failure the string goes back to what it was.
+// Runs a write; on failure the string goes back to what it was. Empty elements are written as
+// "<name/>", libxml2's default; a thread that asked libxml2 for no empty tags is left to it.
 template <class Write>
 bool appendOrRestore(std::string& out, Write write) {
+    if (xmlSaveNoEmptyTags) return false;
     const std::size_t start = out.size();
     if (write()) return true;
     out.resize(start);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <libxml/HTMLtree.h>
+#include <libxml/globals.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlsave.h>
 
@@ -194,8 +195,9 @@ TEST(Writer, WritesWhatLibxml2WritesOrLeavesItToLibxml2) {
     }
 }
 
-// Nodes and documents of other kinds than the layer's trees are libxml2's.
-TEST(Writer, LeavesHtmlAndDocumentTypesToLibxml2) {
+// Nodes and documents of other kinds than the layer's trees, and empty elements when libxml2 was
+// asked for no empty tags, are libxml2's.
+TEST(Writer, LeavesHtmlDocumentTypesAndNoEmptyTagsToLibxml2) {
     htmlDocPtr html = htmlNewDoc(nullptr, nullptr);
     xmlNodePtr body = xmlNewDocNode(html, nullptr, BAD_CAST "br", nullptr);
     xmlDocSetRootElement(html, body);
@@ -208,6 +210,14 @@ TEST(Writer, LeavesHtmlAndDocumentTypesToLibxml2) {
     EXPECT_TRUE(detail::appendNodeXml(text, xmlDocGetRootElement(rawDoc(typed))));
     EXPECT_FALSE(detail::appendDocumentXml(text, rawDoc(typed), "UTF-8"));
     EXPECT_FALSE(detail::appendDocumentXml(text, rawDoc(testing::parse("<r/>")), "U\"TF-8"));
+    EXPECT_EQ(text, "<r/>");
+
+    // Asked for no empty tags, libxml2 writes "<r></r>".
+    const auto empty = testing::parse("<r/>");
+    xmlSaveNoEmptyTags = 1;
+    EXPECT_FALSE(detail::appendNodeXml(text, xmlDocGetRootElement(rawDoc(empty))));
+    EXPECT_EQ(empty->xml(), "<r></r>\n");
+    xmlSaveNoEmptyTags = 0;
     EXPECT_EQ(text, "<r/>");
 }
 
