@@ -2,10 +2,6 @@
 
 #include "platform/xml/detail/Library.h"
 
-#include <algorithm>
-#include <functional>
-#include <vector>
-
 namespace platform::xml::detail {
 
 DocState::DocState(xmlDocPtr d) : doc(d) {}
@@ -14,12 +10,10 @@ DocState::~DocState() {
     for (auto& [text, compiled] : compiled_) xmlXPathFreeCompExpr(compiled);
     if (xpath_) xmlXPathFreeContext(xpath_);
     // Parked subtrees use the document's dictionary: free them before the document. In address
-    // order: the set gives them in hash order, and blocks freed all over the heap cost a cache
-    // miss each, here and again when the allocator merges the freed blocks (it walks them in
-    // the order they were freed).
-    std::vector<xmlNodePtr> parked = parked_.members();
-    std::sort(parked.begin(), parked.end(), std::less<xmlNodePtr>());
-    for (xmlNodePtr node : parked) {
+    // order: in the set's own (hash) order, blocks freed all over the heap cost a cache miss
+    // each, here and again when the allocator merges the freed blocks (it walks them in the
+    // order they were freed).
+    for (xmlNodePtr node : parked_.membersInAddressOrder()) {
         if (node->type == XML_ATTRIBUTE_NODE) xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
         else xmlFreeNode(node);
     }
