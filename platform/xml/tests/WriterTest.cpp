@@ -7,7 +7,6 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/globals.h>
 #include <libxml/parserInternals.h>
-#include <libxml/xmlsave.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,23 +18,11 @@
 #include "platform/xml/Document.h"
 #include "platform/xml/detail/DocState.h"
 #include "platform/xml/detail/XmlWriter.h"
+#include "platform/xml/tests/Libxml2Text.h"
 #include "platform/xml/tests/TestSupport.h"
 
 namespace platform::xml {
 namespace {
-
-// libxml2's own text of a node (xmlSaveTree) or a document (xmlSaveDoc), in UTF-8.
-std::string libxml2Text(xmlNodePtr node) {
-    xmlBufferPtr buffer = xmlBufferCreate();
-    const bool document = node->type == XML_DOCUMENT_NODE;
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", document ? 0 : XML_SAVE_NO_DECL);
-    if (document) xmlSaveDoc(save, reinterpret_cast<xmlDocPtr>(node));
-    else xmlSaveTree(save, node);
-    xmlSaveClose(save);
-    std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
-    return text;
-}
 
 std::string readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -169,29 +156,29 @@ TEST(Writer, WritesWhatLibxml2WritesOrLeavesItToLibxml2) {
         // Anything already in the string stays; a refusal writes nothing.
         std::string text = "kept";
         EXPECT_EQ(detail::appendNodeXml(text, root), c.written);
-        EXPECT_EQ(text, c.written ? "kept" + libxml2Text(root) : "kept");
+        EXPECT_EQ(text, c.written ? "kept" + testing::libxml2Text(root) : "kept");
         if (c.expected) {
             EXPECT_EQ(text, std::string("kept") + c.expected);
         }
         forEachNode(root, [&](xmlNodePtr node) {
             std::string own;
             if (detail::appendNodeXml(own, node)) {
-                EXPECT_EQ(own, libxml2Text(node));
+                EXPECT_EQ(own, testing::libxml2Text(node));
             }
         });
 
         std::string file = "kept";
         const bool wholeDocument = detail::appendDocumentXml(file, raw, "UTF-8");
         EXPECT_EQ(wholeDocument, c.documentWritten);
-        EXPECT_EQ(file, wholeDocument ? "kept" + libxml2Text(reinterpret_cast<xmlNodePtr>(raw)) : "kept");
+        EXPECT_EQ(file, wholeDocument ? "kept" + testing::libxml2Text(reinterpret_cast<xmlNodePtr>(raw)) : "kept");
 
         // Whoever writes it, the document's text and file are libxml2's.
         const bool declared = doc->state()->hasDeclaration;
         std::string xml = declared ? "<?xml version=\"1.0\"?>\n" : "";
-        for (xmlNodePtr top = raw->children; top; top = top->next) xml += libxml2Text(top) + "\n";
+        for (xmlNodePtr top = raw->children; top; top = top->next) xml += testing::libxml2Text(top) + "\n";
         EXPECT_EQ(doc->xml(), xml);
         doc->save((dir / "saved.xml").string());
-        EXPECT_EQ(readAll(dir / "saved.xml"), declared ? libxml2Text(reinterpret_cast<xmlNodePtr>(raw)) : xml);
+        EXPECT_EQ(readAll(dir / "saved.xml"), declared ? testing::libxml2Text(reinterpret_cast<xmlNodePtr>(raw)) : xml);
     }
 }
 
