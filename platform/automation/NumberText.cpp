@@ -149,14 +149,20 @@ void roundedDigits(double value, int significant, DigitBuffer& d) {
     char sci[80];
     const auto res =
         std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, significant - 1);
-    const char* mark = std::find(sci, res.ptr, 'e');
-    for (const char* c = sci; c != mark; ++c) {
-        if (isDigit(*c)) d.digits[d.count++] = *c;
+    // "d.ddde+XX", or "de+XX" for one digit: the exponent has two or three digits.
+    const char* mark = res.ptr - 3;
+    while (*mark != 'e') --mark;
+    d.digits[0] = sci[0];
+    d.count = 1;
+    if (sci[1] == '.') {
+        const auto fraction = static_cast<int>(mark - (sci + 2));
+        std::memcpy(d.digits + 1, sci + 2, static_cast<size_t>(fraction));
+        d.count += fraction;
     }
     while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
     int exp10 = 0;
-    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), res.ptr, exp10);
-    d.exponent = exp10 + 1;
+    for (const char* c = mark + 2; c != res.ptr; ++c) exp10 = exp10 * 10 + (*c - '0');
+    d.exponent = (mark[1] == '-' ? -exp10 : exp10) + 1;
 }
 
 void roundToDecimals(DigitBuffer& d, int decimals) {
