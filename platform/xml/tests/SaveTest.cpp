@@ -14,12 +14,7 @@
 namespace platform::xml {
 namespace {
 
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readAll;
 
 // A save killed half-way leaves the old file; the next save removes the temporary file it left.
 // Under a file-size limit the save is a clear failure and the process lives on.

@@ -2,7 +2,9 @@
 // Fixtures and the per-binary temporary folder of the XML layer's tests.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,14 @@ namespace platform::xml::testing {
 
 inline std::string fixturePath(const std::string& name) {
     return ovtest::sourcePath("platform/xml/tests/fixtures/" + name).string();
+}
+
+// The whole content of a file, empty when it cannot be read.
+inline std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // A fresh folder of the test's own.

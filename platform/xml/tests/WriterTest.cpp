@@ -24,12 +24,7 @@
 namespace platform::xml {
 namespace {
 
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readAll;
 
 xmlDocPtr rawDoc(const std::shared_ptr<Document>& doc) { return doc->state()->doc; }
 
