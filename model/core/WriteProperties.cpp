@@ -31,24 +31,31 @@ void WriteProperties(const std::optional<platform::xml::NodeList>& nodes, const 
             if (id > count) continue;
             const Node arrayFlag = node.selectSingleNode("bIsArray");
             const bool isArray = arrayFlag && !arrayFlag.text().empty();
-            const tProperty p = object->invoke("GetPropUDT", CallKind::Method, {Arg(id)}).recordAs<tProperty>();
+            Arg idArg[]{Arg(id)};
+            const tProperty p =
+                object->invoke("GetPropUDT", CallKind::Method, std::span<Arg>(idArg)).recordAs<tProperty>();
             if (!isArray) {
-                requiredChild(node, "vValue")
-                    .setText(object->invoke("GetPropValue", CallKind::Method, {Arg(id)}).toString());
+                Node value = requiredChild(node, "vValue");
+                Arg args[]{Arg(id)};
+                value.setText(object->invoke("GetPropValue", CallKind::Method, std::span<Arg>(args)).toString());
             }
             if (p.bHasUnits) requiredChild(node, "iUnit").setText(std::to_string(p.iUnit));
             if (!isArray) {
                 if (p.iLookupID > 0) requiredChild(node, "iLookupID").setText(std::to_string(p.iLookupID));
                 continue;
             }
-            const int32_t n =
-                object->invoke("GetArrayUDT", CallKind::Method, {Arg(id)}).recordAs<tArray>().iNumElements;
+            Arg arrayArg[]{Arg(id)};
+            const int32_t n = object->invoke("GetArrayUDT", CallKind::Method, std::span<Arg>(arrayArg))
+                                  .recordAs<tArray>()
+                                  .iNumElements;
             // Brought to exactly n elements, so a reload gives the same array.
             if (node.selectNodes("ArrayElement").length() != n) CreateXMLArrayElements(node, n);
             const auto elements = node.selectNodes("ArrayElement");
             for (int32_t i = 0; i < n; ++i) {
-                const Variant v = object->invoke("GetPropValue", CallKind::Method, {Arg(id), Arg(i)});
-                elements.item(i).setText(bFormat ? Format(v, kResultValueFormat) : v.toString());
+                Arg args[]{Arg(id), Arg(i)};
+                const Variant v = object->invoke("GetPropValue", CallKind::Method, std::span<Arg>(args));
+                const std::string text = bFormat ? Format(v, kResultValueFormat) : v.toString();
+                elements.item(i).setText(text);
             }
         }
     } catch (...) {

@@ -94,8 +94,7 @@ bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
         std::string container;
         int32_t zlibResult = 0;
         // Projects are saved often and read back at any level: zlib's fastest.
-        if (!packContainer(xml, zlibObject(), container, zlibResult, ovutillib::clsOVzlib::kFastestLevel))
-            return false;
+        if (!packContainer(xml, zlibObject(), container, zlibResult, ovutillib::clsOVzlib::kFastestLevel)) return false;
         // Written beside and renamed over sFile: the old file stays whole until this succeeds.
         platform::system::noteReplacement(sharedState().sLocalAppDataPath(), sFile);
         writeWhole(platform::system::toSystemPath(sFile), container, true);
@@ -145,22 +144,39 @@ void DefineDefinitionDetails(const Node& node, tDefinition& d) {
     }
 }
 
+namespace {
+
+// The number of descendant elements of that name without a namespace: what ".//name" selects.
+int32_t countDescendants(const Node& node, const char* name) {
+    int32_t count = 0;
+    for (Node c = node.firstChild(); c; c = c.nextSibling()) {
+        if (c.nodeType() != platform::xml::NodeType::Element) continue;
+        if (c.nodeName() == name && c.namespaceURI().empty()) ++count;
+        if (c.hasChildNodes()) count += countDescendants(c, name);
+    }
+    return count;
+}
+
+}  // namespace
+
 void CreateXMLArrayElements(const Node& element, int32_t n) {
     try {
         if (!element) return;
         Node node = element;
         auto document = node.ownerDocument();
         if (!document) document = node.document();
-        int32_t m = node.selectNodes(std::string(".//") + kArrayElement).length();
+        // Counted over all descendants, removed from the children: a nested ArrayElement is
+        // counted but never removed.
+        int32_t m = countDescendants(node, kArrayElement);
         if (m < n) {
             const Node model = document->createElement(kArrayElement);
             node.appendChild(model);
             for (++m; m < n; ++m) node.appendChild(model.cloneNode(true));
         }
-        for (; m > n; --m) {
-            const Node last = node.selectSingleNode(std::string(kArrayElement) + "[last()]");
-            if (!last) break;
-            node.removeChild(last);
+        if (m > n) {
+            const auto children = node.selectNodes(kArrayElement);
+            for (int32_t last = children.length() - 1; m > n && last >= 0; --m, --last)
+                node.removeChild(children.item(last));
         }
     } catch (...) {
         logEvent(currentError(), "mod_XML.CreateXMLArrayElements");
