@@ -144,16 +144,20 @@ void DefineDefinitionDetails(const Node& node, tDefinition& d) {
     }
 }
 
+bool HasElementChild(const Node& node) {
+    for (Node c = node.firstChild(); c; c = c.nextSibling())
+        if (c.nodeType() == platform::xml::NodeType::Element) return true;
+    return false;
+}
+
 namespace {
 
-// The number of descendant elements of that name without a namespace: what ".//name" selects.
+// The number of descendant elements of that name: what ".//name" selects. The children of that
+// name are counted by the layer's own walk; only elements that hold elements are looked into.
 int32_t countDescendants(const Node& node, const char* name) {
-    int32_t count = 0;
-    for (Node c = node.firstChild(); c; c = c.nextSibling()) {
-        if (c.nodeType() != platform::xml::NodeType::Element) continue;
-        if (c.nodeName() == name && c.namespaceURI().empty()) ++count;
-        if (c.hasChildNodes()) count += countDescendants(c, name);
-    }
+    int32_t count = node.selectNodes(name).length();
+    for (Node c = node.firstChild(); c; c = c.nextSibling())
+        if (c.nodeType() == platform::xml::NodeType::Element && HasElementChild(c)) count += countDescendants(c, name);
     return count;
 }
 

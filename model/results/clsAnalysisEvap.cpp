@@ -39,8 +39,7 @@ Node childOrNew(Node& parent, const char* name) {
 Node copyForSeries(const Node& model) {
     const std::vector<Node> elements = model.selectNodes("ArrayElement").toVector();
     for (const Node& e : elements)
-        for (Node c = e.firstChild(); c; c = c.nextSibling())
-            if (c.nodeType() == platform::xml::NodeType::Element) return model.cloneNode(true);
+        if (HasElementChild(e)) return model.cloneNode(true);
     Node copy = model.cloneNode(false);
     std::size_t next = 0;
     for (Node c = model.firstChild(); c; c = c.nextSibling()) {
