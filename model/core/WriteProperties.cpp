@@ -21,7 +21,7 @@ Node requiredChild(const Node& node, const char* name) {
 
 // A member of the written object called by dispatch id: its name is looked up at the first
 // call and kept for the others. A member the object lacks raises at that call as a call by name
-// does (Object doesn't support this property or method, with the member's name).
+// does (Object doesn't support this property or method).
 class MemberCall {
 public:
     MemberCall(Dispatch& object, const char* name, CallKind kind) : object_(object), name_(name), kind_(kind) {}

@@ -94,7 +94,8 @@ bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
         std::string container;
         int32_t zlibResult = 0;
         // Projects are saved often and read back at any level: zlib's fastest.
-        if (!packContainer(xml, zlibObject(), container, zlibResult, ovutillib::clsOVzlib::kFastestLevel)) return false;
+        if (!packContainer(xml, zlibObject(), container, zlibResult, ovutillib::clsOVzlib::kFastestLevel))
+            return false;
         // Written beside and renamed over sFile: the old file stays whole until this succeeds.
         platform::system::noteReplacement(sharedState().sLocalAppDataPath(), sFile);
         writeWhole(platform::system::toSystemPath(sFile), container, true);

@@ -35,7 +35,7 @@ Node childOrNew(Node& parent, const char* name) {
 
 // A copy of the model property for another series with its ArrayElements empty: the write
 // gives every element its text, so the model's texts are not copied only to be replaced. A model
-// whose ArrayElements hold elements (which the count of elements takes in) is copied whole.
+// whose ArrayElements hold elements is copied whole: CreateXMLArrayElements counts those too.
 Node copyForSeries(const Node& model) {
     const std::vector<Node> elements = model.selectNodes("ArrayElement").toVector();
     for (const Node& e : elements)
