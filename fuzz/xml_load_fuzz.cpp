@@ -1,12 +1,36 @@
 // The XML layer's parser: any input either fails with a parse error or gives a document whose
 // text, XPath string values and saved form stay bounded, and whatever it writes loads again.
+// What the layer's own writer writes is byte for byte what libxml2's serialiser writes.
 #include <cstdlib>
+#include <string>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlError.h"
+#include "platform/xml/detail/DocState.h"
+#include "platform/xml/detail/XmlWriter.h"
+#include "platform/xml/tests/Libxml2Text.h"
 
 using platform::xml::Document;
+using platform::xml::testing::libxml2Text;
+
+namespace {
+
+// Ends the run where the layer's writer wrote a top-level node or the document otherwise than
+// libxml2 does.
+void expectLibxml2Text(const Document& doc) {
+    const xmlDocPtr raw = doc.state()->doc;
+    for (xmlNodePtr top = raw->children; top; top = top->next) {
+        std::string own;
+        if (platform::xml::detail::appendNodeXml(own, top) && own != libxml2Text(top)) std::abort();
+    }
+    std::string own;
+    if (platform::xml::detail::appendDocumentXml(own, raw, "UTF-8") &&
+        own != libxml2Text(reinterpret_cast<xmlNodePtr>(raw)))
+        std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     auto doc = Document::create();
@@ -20,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     } catch (const platform::xml::XmlError&) {
     }
+    expectLibxml2Text(*doc);
     const std::string saved = doc->xml();
     auto again = Document::create();
     again->setPreserveWhiteSpace(true);

@@ -338,7 +338,8 @@ bool Project::SaveFile(const std::string& as_File, bool bSetFile, bool ab_SaveCo
             const int32_t attributes = platform::system::fileAttributes(target);
             if (attributes != -1 && (attributes & platform::system::attributes::ReadOnly))
                 platform::system::setFileAttributes(target, attributes - platform::system::attributes::ReadOnly);
-            result = SaveXMLCompressed(x, target) && loggedEventCount() == eventsBefore;
+            // The document goes with the save: nothing below needs it.
+            result = SaveXMLCompressedReleasing(std::move(xml_), target) && loggedEventCount() == eventsBefore;
             if (result && !ab_SaveComparisonData) setBChanged(false);
         }
     } catch (...) {
@@ -348,9 +349,9 @@ bool Project::SaveFile(const std::string& as_File, bool bSetFile, bool ab_SaveCo
         ovdatlib::clsOVXMLFunctions().OVLogXMLEvent(state.eventLog, err, document, "Project.SaveFile", "", -1);
         result = false;
     }
-    // The saved document's tree is freed here: freed on another thread, its many small blocks
-    // went back to the allocator's arena of this thread under its lock, and the contention
-    // cost the next save more than the free itself.
+    // A document the save did not take is freed here, before this returns: freed after it, on
+    // another thread, its many small blocks went back to this thread's arena under its lock
+    // while the next save was building, and that contention cost more than the free itself.
     xml_.reset();
     models_ = {};
     return result;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "model/core/ContainerFile.h"
 #include "model/core/ModelEvents.h"
@@ -83,14 +84,23 @@ std::string containerTempFile(const std::string& sFile) {
     return path;
 }
 
-bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
+namespace {
+
+// Writes x's document through the staging copy into the container sFile; once the document's
+// text is read back, `textTaken` runs (the caller's chance to let the document go).
+template <class TextTaken>
+bool saveCompressed(ovdatlib::clsXMLFunctions* x, const std::string& sFile, TextTaken textTaken) {
     try {
         StagingCopy temp(containerTempFile(sFile));
-        const auto document = x.clsXMLDOM();
-        if (!document) throw ComError(91, "", "Object variable or With block variable not set");
-        document->document()->saveScratch(temp.path());
+        {
+            // Scoped: the document is let go below, and this reference must not outlive that.
+            const auto document = x ? x->clsXMLDOM() : nullptr;
+            if (!document) throw ComError(91, "", "Object variable or With block variable not set");
+            document->document()->saveScratch(temp.path());
+        }
         const std::string xml = readWhole(temp.path());
         temp.remove();
+        textTaken();
         std::string container;
         int32_t zlibResult = 0;
         // Projects are saved often and read back at any level: zlib's fastest.
@@ -104,6 +114,21 @@ bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
         logEvent(currentError(), "mo_XML.SaveXMLCompressed", "Error opening file: " + sFile);
         return false;
     }
+}
+
+}  // namespace
+
+bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {
+    return saveCompressed(&x, sFile, [] {});
+}
+
+bool SaveXMLCompressedReleasing(std::shared_ptr<ovdatlib::clsXMLFunctions> x, const std::string& sFile) {
+    ovdatlib::clsXMLFunctions* const document = x.get();
+    // Joined when it goes, on every path: the tree is never freed after this returns.
+    std::jthread freeing;
+    return saveCompressed(document, sFile, [&] {
+        freeing = std::jthread([owned = std::move(x)]() mutable { owned.reset(); });
+    });
 }
 
 bool OpenXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile) {

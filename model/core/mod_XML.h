@@ -3,6 +3,7 @@
 // documents in the compressed container, typed values of child elements, lookup lists from
 // Definition elements, and sizing a Property element's ArrayElement children.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct tDefinition {
 // new container is complete, so a failed save leaves it whole. False when zlib fails (no
 // event) or on a logged failure ("mo_XML.SaveXMLCompressed").
 bool SaveXMLCompressed(ovdatlib::clsXMLFunctions& x, const std::string& sFile);
+// The same for a document the caller is done with: once its text is taken, its tree is freed on
+// a worker thread while the container is packed, written and flushed (the free takes about as
+// long), and that thread is joined before this returns.
+bool SaveXMLCompressedReleasing(std::shared_ptr<ovdatlib::clsXMLFunctions> x, const std::string& sFile);
 // Reads the container sFile into x (LoadXMLData) or, for the second form, into an XML document
 // object with all six parser options false (OVLoadXMLData). The load's result; False without an
 // event for a stream zlib refuses; a missing, short, damaged or oversized container is a logged

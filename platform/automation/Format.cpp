@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/automation/FixedPointFormat.h"
 #include "platform/automation/NumberText.h"
 #include "platform/automation/Variant.h"
 #include "platform/system/AsciiText.h"
@@ -136,8 +137,9 @@ std::string formatSection(double value, const std::vector<Token>& tokens, int si
     for (int k = 0; k < scale; ++k) value /= 1000;
 
     int exponent = 0;
-    detail::DecimalDigits d = detail::decimalDigits(value, significant);
-    if (expAt != tokens.size() && !d.digits.empty()) {
+    detail::DigitBuffer d;
+    detail::roundedDigits(value, significant, d);
+    if (expAt != tokens.size() && d.count > 0) {
         int lead = std::max(1, intPlaceholders);
         exponent = d.exponent - lead;
         d.exponent = lead;
@@ -150,7 +152,7 @@ std::string formatSection(double value, const std::vector<Token>& tokens, int si
         detail::roundToDecimals(d, fracPlaceholders);
     }
     auto digitAt = [&](long pos) {  // decimal digit at position pos (0 = first after 0.)
-        return pos >= 0 && pos < static_cast<long>(d.digits.size()) ? d.digits[static_cast<size_t>(pos)] : '0';
+        return pos >= 0 && pos < d.count ? d.digits[pos] : '0';
     };
 
     std::string intDigits;
@@ -227,12 +229,15 @@ bool roundsToZero(double value, const std::vector<Token>& tokens, int significan
         if (t.kind == Token::Percent) percent = true;
         if (afterPoint && isDigitToken(t)) ++frac;
     }
-    detail::DecimalDigits d = detail::decimalDigits(percent ? value * 100 : value, significant);
+    detail::DigitBuffer d;
+    detail::roundedDigits(percent ? value * 100 : value, significant, d);
     detail::roundToDecimals(d, frac);
-    return d.digits.empty();
+    return d.count == 0;
 }
 
-std::string formatDigitPattern(double value, std::string_view pattern, int significant) {
+}  // namespace
+
+std::string detail::formatDigitPattern(double value, std::string_view pattern, int significant) {
     // Infinities and NaN have no digits: show their general form rather than a made-up number.
     if (!std::isfinite(value)) return detail::generalNumberText(value, significant);
     std::vector<std::string_view> sections = splitSections(pattern);
@@ -252,6 +257,8 @@ std::string formatDigitPattern(double value, std::string_view pattern, int signi
     if (negative && !useNegativeSection && !roundsToZero(magnitude, tokens, significant)) return "-" + body;
     return body;
 }
+
+namespace {
 
 // ---- date patterns ---------------------------------------------------------------------------
 
@@ -430,14 +437,15 @@ std::string formatNamedDate(double date, Named n) {
 std::string formatNamedNumber(double value, Named n, int significant) {
     switch (n) {
     case Named::Currency:
-        return formatDigitPattern(value,
-                                  std::string("\\") + std::string(RegionalSettings::currencySymbol()) + "#,##0.00;(\\" +
-                                      std::string(RegionalSettings::currencySymbol()) + "#,##0.00)",
-                                  significant);
-    case Named::Fixed: return formatDigitPattern(value, "0.00", significant);
-    case Named::Standard: return formatDigitPattern(value, "#,##0.00", significant);
-    case Named::Percent: return formatDigitPattern(value, "0.00%", significant);
-    case Named::Scientific: return formatDigitPattern(value, "0.00E+00", significant);
+        return detail::formatDigitPattern(value,
+                                          std::string("\\") + std::string(RegionalSettings::currencySymbol()) +
+                                              "#,##0.00;(\\" + std::string(RegionalSettings::currencySymbol()) +
+                                              "#,##0.00)",
+                                          significant);
+    case Named::Fixed: return detail::formatDigitPattern(value, "0.00", significant);
+    case Named::Standard: return detail::formatDigitPattern(value, "#,##0.00", significant);
+    case Named::Percent: return detail::formatDigitPattern(value, "0.00%", significant);
+    case Named::Scientific: return detail::formatDigitPattern(value, "0.00E+00", significant);
     case Named::YesNo: return value != 0 ? "Yes" : "No";
     case Named::TrueFalse: return value != 0 ? "True" : "False";
     case Named::OnOff: return value != 0 ? "On" : "Off";
@@ -449,11 +457,13 @@ std::string formatNamedNumber(double value, Named n, int significant) {
 
 std::string FormatNumber(double value, std::string_view pattern, int significantDigits) {
     if (pattern.empty()) return detail::generalNumberText(value, significantDigits);
+    if (detail::FixedPointPattern fixed; std::isfinite(value) && detail::readFixedPointPattern(pattern, fixed))
+        return detail::formatFixedPoint(value, fixed, significantDigits);
     Named n = namedFormat(pattern);
     if (isNamedDate(n)) return formatNamedDate(value, n);
     if (n != Named::None) return formatNamedNumber(value, n, significantDigits);
     if (isDatePattern(pattern)) return formatDatePattern(value, pattern);
-    return formatDigitPattern(value, pattern, significantDigits);
+    return detail::formatDigitPattern(value, pattern, significantDigits);
 }
 
 std::string FormatDate(double date, std::string_view pattern) {

@@ -29,4 +29,10 @@ std::string Format(const Variant& value, std::string_view pattern);
 std::string FormatNumber(double value, std::string_view pattern, int significantDigits = 15);
 std::string FormatDate(double date, std::string_view pattern);
 
+namespace detail {
+// A digit pattern laid out by the general rules (sections, literals, grouping, percent,
+// exponents); FormatNumber takes a shorter way for plain fixed-point patterns.
+std::string formatDigitPattern(double value, std::string_view pattern, int significant);
+}  // namespace detail
+
 }  // namespace platform::automation

@@ -142,63 +142,73 @@ NumberParse parseNumericText(std::string_view text, double& result) {
     return decimalValue(clean, negativeExponent, result);
 }
 
-DecimalDigits decimalDigits(double value, int significant) {
-    DecimalDigits d;
-    d.negative = std::signbit(value) && value != 0;
-    if (value == 0 || !std::isfinite(value)) return d;
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
-    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-    size_t e = text.find('e');
-    for (char c : text.substr(0, e)) {
-        if (isDigit(c)) d.digits += c;
+void roundedDigits(double value, int significant, DigitBuffer& d) {
+    d.count = 0;
+    d.exponent = 0;
+    if (value == 0 || !std::isfinite(value)) return;
+    char sci[80];
+    const auto res =
+        std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, significant - 1);
+    // "d.ddde+XX", or "de+XX" for one digit: the exponent has two or three digits.
+    const char* mark = res.ptr - 3;
+    while (*mark != 'e') --mark;
+    d.digits[0] = sci[0];
+    d.count = 1;
+    if (sci[1] == '.') {
+        const auto fraction = static_cast<int>(mark - (sci + 2));
+        std::memcpy(d.digits + 1, sci + 2, static_cast<size_t>(fraction));
+        d.count += fraction;
     }
+    while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
     int exp10 = 0;
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exp10);
-    d.exponent = exp10 + 1;
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    return d;
+    for (const char* c = mark + 2; c != res.ptr; ++c) exp10 = exp10 * 10 + (*c - '0');
+    d.exponent = (mark[1] == '-' ? -exp10 : exp10) + 1;
 }
 
-void roundToDecimals(DecimalDigits& d, int decimals) {
-    long keep = static_cast<long>(d.exponent) + decimals;
-    if (keep >= static_cast<long>(d.digits.size())) return;
+void roundToDecimals(DigitBuffer& d, int decimals) {
+    const long keep = static_cast<long>(d.exponent) + decimals;
+    if (keep >= d.count) return;
     if (keep < 0) {
-        d.digits.clear();
+        d.count = 0;
         return;
     }
-    bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<size_t>(keep));
+    const bool up = d.digits[keep] >= '5';
+    d.count = static_cast<int>(keep);
     if (up) {
-        size_t i = d.digits.size();
+        int i = d.count;
         while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
         if (i == 0) {
-            d.digits.insert(d.digits.begin(), '1');
+            std::memmove(d.digits + 1, d.digits, static_cast<size_t>(d.count));
+            d.digits[0] = '1';
+            ++d.count;
             d.exponent += 1;
         } else {
             d.digits[i - 1] += 1;
         }
     }
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+}
+
+DecimalDigits decimalDigits(double value, int significant) {
+    DigitBuffer buffer;
+    roundedDigits(value, significant, buffer);
+    DecimalDigits d;
+    d.negative = std::signbit(value) && value != 0;
+    d.digits.assign(buffer.digits, static_cast<size_t>(buffer.count));
+    d.exponent = buffer.exponent;
+    return d;
 }
 
 std::string generalNumberText(double value, int significant) {
     if (std::isnan(value)) return "1.#QNAN";
     if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
     if (value == 0) return "0";
-    // The rounded digits come from the same conversion as decimalDigits; the text is laid out in
-    // one buffer, since saving a project writes many thousands of numbers.
-    char sci[64];
-    auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, significant - 1);
-    const char* mark = std::find(sci, res.ptr, 'e');
-    char digits[64];
-    int count = 0;
-    for (const char* c = sci; c != mark; ++c) {
-        if (isDigit(*c)) digits[count++] = *c;
-    }
-    while (count > 1 && digits[count - 1] == '0') --count;
-    int e = 0;  // power of ten of the first digit
-    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), res.ptr, e);
+    // The text is laid out in one buffer, since saving a project writes many thousands of numbers.
+    DigitBuffer d;
+    roundedDigits(value, significant, d);
+    const char* digits = d.digits;
+    const int count = d.count;
+    const int e = d.exponent - 1;  // power of ten of the first digit
     char out[96];
     int n = 0;
     if (std::signbit(value)) out[n++] = '-';

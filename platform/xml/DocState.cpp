@@ -9,8 +9,11 @@ DocState::DocState(xmlDocPtr d) : doc(d) {}
 DocState::~DocState() {
     for (auto& [text, compiled] : compiled_) xmlXPathFreeCompExpr(compiled);
     if (xpath_) xmlXPathFreeContext(xpath_);
-    // Parked subtrees use the document's dictionary: free them before the document.
-    for (xmlNodePtr node : parked_.members()) {
+    // Parked subtrees use the document's dictionary: free them before the document. In address
+    // order: in the set's own (hash) order, blocks freed all over the heap cost a cache miss
+    // each, here and again when the allocator merges the freed blocks (it walks them in the
+    // order they were freed).
+    for (xmlNodePtr node : parked_.membersInAddressOrder()) {
         if (node->type == XML_ATTRIBUTE_NODE) xmlFreeProp(reinterpret_cast<xmlAttrPtr>(node));
         else xmlFreeNode(node);
     }

@@ -14,6 +14,7 @@
 #include "platform/system/ReplaceFile.h"
 #include "platform/system/ScratchFile.h"
 #include "platform/xml/XmlError.h"
+#include "platform/xml/XmlText.h"
 #include "platform/xml/detail/DocState.h"
 #include "platform/xml/detail/DocumentLimits.h"
 #include "platform/xml/detail/Library.h"
@@ -62,9 +63,7 @@ bool isXmlCharacters(const xmlChar* text) {
         int length = 4;
         const int c = xmlGetUTF8Char(p, &length);
         if (c < 0 || length <= 0) return false;
-        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-                             (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-        if (!allowed) return false;
+        if (!isXmlCharacter(static_cast<char32_t>(c))) return false;
         p += length;
     }
     return true;

@@ -1,6 +1,9 @@
 #include "platform/xml/detail/NodeSet.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 namespace platform::xml::detail {
 
@@ -68,6 +71,31 @@ std::vector<NodeSet::NodePtr> NodeSet::members() const {
     out.reserve(size_);
     for (NodeSet::NodePtr node : slots_)
         if (node) out.push_back(node);
+    return out;
+}
+
+std::vector<NodeSet::NodePtr> NodeSet::membersInAddressOrder() const {
+    std::vector<NodeSet::NodePtr> out = members();
+    if (out.size() < 2) return out;
+    // A radix sort of the addresses above the lowest, 11 bits a pass and as many passes as their
+    // spread needs: on addresses in hash order a comparison sort mispredicts half its branches.
+    const auto address = [](NodeSet::NodePtr node) { return reinterpret_cast<std::uintptr_t>(node); };
+    const auto [lowest, highest] = std::minmax_element(out.begin(), out.end(), [&](NodePtr a, NodePtr b) {
+        return address(a) < address(b);
+    });
+    const std::uintptr_t low = address(*lowest), spread = address(*highest) - low;
+    constexpr int kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    std::vector<NodeSet::NodePtr> other(out.size());
+    for (int shift = 0; shift < 64 && (spread >> shift) != 0; shift += kBits) {
+        const auto bucket = [&](NodeSet::NodePtr node) { return ((address(node) - low) >> shift) & (kBuckets - 1); };
+        std::array<std::size_t, kBuckets> start{};
+        for (NodeSet::NodePtr node : out) ++start[bucket(node)];
+        std::size_t at = 0;
+        for (std::size_t& s : start) at += std::exchange(s, at);
+        for (NodeSet::NodePtr node : out) other[start[bucket(node)]++] = node;
+        out.swap(other);
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/xml/detail/Tree.h"
 
 #include "platform/xml/detail/DocumentLimits.h"
+#include "platform/xml/detail/XmlWriter.h"
 
 #include <libxml/HTMLtree.h>
 #include <libxml/xmlsave.h>
@@ -202,30 +203,44 @@ void stripWhiteSpace(xmlNodePtr node, bool preserve) {
 }
 
 std::string serialize(xmlNodePtr node, bool namespaceFree) {
-    if (node->type == XML_ATTRIBUTE_NODE) return attributeXml(node);
-    return saveNodes(node, XML_SAVE_NO_DECL, false, namespaceFree);
+    std::string text;
+    appendSerialized(text, node, namespaceFree);
+    return text;
 }
+
+void appendSerialized(std::string& out, xmlNodePtr node, bool namespaceFree) {
+    if (node->type == XML_ATTRIBUTE_NODE) out += attributeXml(node);
+    else if (!appendNodeXml(out, node)) out += saveNodes(node, XML_SAVE_NO_DECL, false, namespaceFree);
+}
+
+namespace {
+// The top-level nodes, each and a line feed.
+void appendTopLevel(std::string& out, const DocState& state) {
+    for (xmlNodePtr child = state.doc->children; child; child = child->next) {
+        appendSerialized(out, child, state.namespaceFree);
+        out += '\n';
+    }
+}
+}  // namespace
 
 std::string documentXml(const DocState& state) {
     std::string text;
     if (state.hasDeclaration) text = "<?xml version=\"1.0\"?>\n";
-    for (xmlNodePtr child = state.doc->children; child; child = child->next)
-        text += serialize(child, state.namespaceFree) + "\n";
+    appendTopLevel(text, state);
     return text;
 }
 
 std::string documentFile(const DocState& state) {
     if (state.doc->type == XML_HTML_DOCUMENT_NODE) return saveNodes(reinterpret_cast<xmlNodePtr>(state.doc), 0, true);
+    std::string text;
     if (!state.hasDeclaration) {
-        std::string text;
-        for (xmlNodePtr child = state.doc->children; child; child = child->next)
-            text += serialize(child, state.namespaceFree) + "\n";
+        appendTopLevel(text, state);
         return text;
     }
     // The declaration names the encoding actually written.
+    if (appendDocumentXml(text, state.doc, "UTF-8")) return text;
     const xmlChar* declared = state.doc->encoding;
     state.doc->encoding = BAD_CAST "UTF-8";
-    std::string text;
     try {
         text = saveNodes(reinterpret_cast<xmlNodePtr>(state.doc), 0, false, state.namespaceFree);
     } catch (...) {

@@ -4,15 +4,10 @@
 
 namespace platform::xml {
 
-namespace {
-
-// The characters of XML 1.0.
-bool isXmlChar(char32_t c) {
+bool isXmlCharacter(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
 }
-
-}  // namespace
 
 std::string storableText(std::string_view text) {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -21,7 +16,7 @@ std::string storableText(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         char32_t codePoint = 0;
         const std::size_t length = platform::system::utf8Sequence(text.substr(at), codePoint);
-        const bool keep = length != 0 && isXmlChar(codePoint);
+        const bool keep = length != 0 && isXmlCharacter(codePoint);
         if (!keep && !changed) {
             result.assign(text.substr(0, at));
             changed = true;

@@ -7,6 +7,10 @@
 
 namespace platform::xml {
 
+// Whether a code point is a character of XML 1.0 (tab, line feed, carriage return, and the
+// ranges from U+0020 without the surrogates, U+FFFE and U+FFFF).
+bool isXmlCharacter(char32_t c);
+
 // The text with every byte that does not belong to a UTF-8 character, and every character that
 // XML cannot hold (control characters other than tab, line feed and carriage return, a zero
 // byte), replaced by U+FFFD; other text is returned unchanged.

@@ -91,20 +91,17 @@ ContainerContent readContainer(const std::string& path, clsOVzlib& zlib) {
     return out;
 }
 
-bool packContainer(const std::string& bytes, clsOVzlib& zlib, std::string& out, int32_t& zlibResult,
-                   int32_t level) {
+bool packContainer(const std::string& bytes, clsOVzlib& zlib, std::string& out, int32_t& zlibResult, int32_t level) {
     if (bytes.size() > static_cast<std::size_t>(clsOVzlib::kMaxOrigSize)) {
         zlibResult = Z_DefaultValue;
         return false;
     }
-    SafeArray data = byteArrayOf(bytes.data(), bytes.size());
-    zlibResult = zlib.CompressDataAtLevel(data, level);
-    if (zlibResult != Z_OK) return false;
     const auto length = static_cast<uint32_t>(bytes.size());
     std::string packed;
-    packed.reserve(kContainerHeaderSize + data.count());
     for (int shift = 0; shift < 32; shift += 8) packed += static_cast<char>((length >> shift) & 0xFF);
-    packed += bytesOf(data);
+    // Compressed straight from the text into the container, behind its length word.
+    zlibResult = zlib.AppendCompressed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), level, packed);
+    if (zlibResult != Z_OK) return false;
     out = std::move(packed);
     return true;
 }

@@ -65,6 +65,22 @@ int32_t clsOVzlib::CompressDataAtLevel(SafeArray& TheData, int32_t level) {
     }
 }
 
+int32_t clsOVzlib::AppendCompressed(const std::uint8_t* data, std::size_t length, int32_t level, std::string& out) {
+    const std::size_t start = out.size();
+    try {
+        if (length > static_cast<std::size_t>(INT32_MAX)) return Z_DefaultValue;
+        std::size_t streamLength = capacityFor(static_cast<double>(length));
+        out.resize(start + streamLength);
+        const int rc = zlibcall::compressBytes(reinterpret_cast<std::uint8_t*>(out.data()) + start, &streamLength, data,
+                                               length, level);
+        out.resize(rc == Z_OK ? start + streamLength : start);
+        return rc;
+    } catch (const std::bad_alloc&) {
+        out.resize(start);
+        return Z_MEM_ERROR;
+    }
+}
+
 int32_t clsOVzlib::DecompressData(SafeArray& TheData, int32_t OrigSize) {
     try {
         if (!isByteArray(TheData) || OrigSize < 0 || OrigSize > kMaxOrigSize) return Z_DefaultValue;

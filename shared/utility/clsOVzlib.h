@@ -1,7 +1,9 @@
 #pragma once
 // Compressing and decompressing a byte array in place with zlib's one-shot functions. The
 // array is replaced only when zlib succeeds; every other outcome leaves it untouched.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/automation/Dispatch.h"
 #include "shared/utility/Export.h"
@@ -36,6 +38,9 @@ public:
     int32_t CompressData(platform::automation::SafeArray& TheData);
     // The same at a compression level of zlib's (0 to 9, or kDefaultLevel).
     int32_t CompressDataAtLevel(platform::automation::SafeArray& TheData, int32_t level);
+    // The same for bytes held elsewhere: the stream is appended to out (Z_OK), or out is left as it
+    // was (zlib's code; Z_DefaultValue for more bytes than an array holds). No copy of the input.
+    int32_t AppendCompressed(const std::uint8_t* data, std::size_t length, int32_t level, std::string& out);
     // OrigSize: the length before compression (a stream that expands to less still succeeds).
     int32_t DecompressData(platform::automation::SafeArray& TheData, int32_t OrigSize);
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "TestSupport.h"
+#include "platform/automation/FixedPointFormat.h"
 #include "platform/automation/Variant.h"
 
 namespace {
@@ -56,6 +57,77 @@ TEST(Format, OptionalDigits) {
         {Variant(0.0), "#", ""},
         {Variant(2048.0 / 1024.0), "0.0#", "2.0"},
         {Variant(1500.0 / 1024.0), "0.0#", "1.46"},
+    });
+}
+
+// The plain fixed-point patterns take a shorter way than the general layout: the same text for
+// every value, awkward ones included, at a Single's and a Double's digits.
+TEST(Format, FixedPointPatternsMatchTheGeneralLayout) {
+    const char* fixed[] = {"0",      "0.0",     "0.00",   "0.000",         "0.00000",
+                           "###0.0", "00000",   "0.0#",   "#.##",          "#",
+                           "0.",     "#0.0#0#", "000.##", "0.###########", "0.####################################"};
+    const char* general[] = {"", ".00", "0.0.0", "#,##0", "0%", "0.00E+00", "0;(0)", "0 m", "00-00", "Fixed"};
+    const double values[] = {0.0,
+                             -0.0,
+                             std::numeric_limits<double>::denorm_min(),
+                             1e-7,
+                             -1e-7,
+                             0.0049999999,
+                             0.005,
+                             -0.005,
+                             0.125,
+                             0.5,
+                             -0.5,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             0.95,
+                             9.95,
+                             99.95,
+                             999.9995,
+                             0.99999999999,
+                             0.999999999995,
+                             -0.999999999995,
+                             0.9999999999949,
+                             1.0 / 3.0,
+                             -2.0 / 3.0,
+                             1e15,
+                             1e21,
+                             -1e300,
+                             std::numeric_limits<double>::max(),
+                             9007199254740992.0,
+                             9007199254740994.0,
+                             123456789012345678.0,
+                             1234567.5,
+                             25.4,
+                             -273.15,
+                             static_cast<double>(0.1f),
+                             static_cast<double>(3.14159274f),
+                             static_cast<double>(16777217.0f),
+                             static_cast<double>(-1.5e-10f),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    detail::FixedPointPattern read;
+    for (const char* pattern : general) EXPECT_FALSE(detail::readFixedPointPattern(pattern, read)) << pattern;
+    for (const char* pattern : fixed) {
+        ASSERT_TRUE(detail::readFixedPointPattern(pattern, read)) << pattern;
+        for (const double value : values)
+            for (const int significant : {7, 15})
+                EXPECT_EQ(FormatNumber(value, pattern, significant),
+                          detail::formatDigitPattern(value, pattern, significant))
+                    << value << " with \"" << pattern << "\" at " << significant << " digits";
+    }
+    expectFormats({
+        {Variant(0.125), "0.00", "0.13"},
+        {Variant(-0.005), "0.00", "-0.01"},
+        {Variant(-0.0049), "0.00", "0.00"},
+        {Variant(0.999999999995), "0.###########", "1."},
+        {Variant(9007199254740994.0), "0.###########", "9007199254740990."},
+        {Variant(1e21), "0", "1000000000000000000000"},
+        {Variant(-0.0), "0.0", "0.0"},
+        {Variant(1.0 / 3.0), "#0.0#0#", "0.3333"},
+        {Variant(0.5), "000.##", "000.5"},
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <string>
@@ -149,6 +151,21 @@ TEST(GeneralNumberText, AwkwardValuesMatchTheDigitLayout) {
         for (int significant : {7, 15}) {
             EXPECT_EQ(detail::generalNumberText(value, significant), generalTextFromDigits(value, significant))
                 << value << " with " << significant << " digits";
+        }
+        // The digits themselves against C's own conversion of the same precision.
+        if (!std::isfinite(value) || value == 0) continue;
+        for (int significant : {1, 7, 15, 17}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*e", significant - 1, std::fabs(value));
+            std::string digits;
+            const char* c = text;
+            for (; *c != 'e'; ++c)
+                if (*c >= '0' && *c <= '9') digits += *c;
+            while (digits.back() == '0') digits.pop_back();
+            detail::DigitBuffer d;
+            detail::roundedDigits(value, significant, d);
+            EXPECT_EQ(std::string(d.digits, static_cast<size_t>(d.count)), digits) << value << " " << significant;
+            EXPECT_EQ(d.exponent, std::atoi(c + 1) + 1) << value << " " << significant;
         }
     }
 }

@@ -19,6 +19,8 @@ public:
     std::size_t size() const noexcept { return size_; }
     // The members, in no particular order.
     std::vector<NodePtr> members() const;
+    // The members, lowest address first.
+    std::vector<NodePtr> membersInAddressOrder() const;
 
 private:
     std::size_t home(NodePtr node) const noexcept;

@@ -29,6 +29,8 @@ void stripWhiteSpace(xmlNodePtr node, bool preserve);
 // Serialises one node as UTF-8 without a declaration (namespaceFree: of a tree that has no
 // namespace declarations to escape, see DocState).
 std::string serialize(xmlNodePtr node, bool namespaceFree = false);
+// The same, appended to out.
+void appendSerialized(std::string& out, xmlNodePtr node, bool namespaceFree = false);
 // The document as the `xml` property gives it.
 std::string documentXml(const DocState& state);
 // The document as save writes it.

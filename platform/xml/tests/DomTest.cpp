@@ -1,6 +1,9 @@
 // DOM behaviour: white space and text, attributes, tree edits, node lists and handles.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/xml/AttributeAccess.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlError.h"
@@ -266,6 +269,39 @@ TEST(Handles, OutliveReloadsAndTheDocumentObject) {
     EXPECT_FALSE(kept.ownerDocument()) << "the document object is gone";
     kept.appendChild(removed);
     EXPECT_EQ(kept.xml(), "<x>1<y>2</y></x>");
+}
+
+// Whatever a tree lost goes with its document, each node once (the sanitizers check): removed
+// subtrees and nodes removed from them, replaced texts, removed attributes, nodes made and never
+// placed, and nodes taken out and placed again, many of each and in every order.
+TEST(Handles, EverythingATreeLostGoesWithItOnce) {
+    for (const bool copied : {false, true}) {
+        auto source = parse("<r/>");
+        auto doc = source;
+        if (copied) {
+            doc = Document::create();
+            ASSERT_TRUE(doc->loadCopyOf(*source));
+        }
+        Node root = doc->documentElement();
+        std::vector<Node> removed;
+        for (int i = 0; i < 300; ++i) {
+            Node item = root.appendChild(doc->createElement("m"));
+            item.setAttribute("k", std::to_string(i));
+            item.appendChild(doc->createElement("v")).setText("a");
+            item.appendChild(doc->createElement("v")).setText(std::to_string(i));
+            item.firstChild().setText("b");  // the old text is set aside
+            doc->createElement("unplaced").setText("t");
+            if (i % 3 == 0) removed.push_back(root.removeChild(item));
+            if (i % 5 == 0) item.attributes().removeNamedItem("k");
+            if (i % 7 == 0) item.removeChild(item.lastChild());  // within a removed subtree too
+        }
+        for (std::size_t i = 0; i < removed.size(); i += 2) root.appendChild(removed[i]);
+        EXPECT_EQ(doc->selectNodes("/r/m").length(), 200 + 50);
+        removed.clear();
+        root = Node();
+        source.reset();
+        doc.reset();
+    }
 }
 
 TEST(Documents, PropertiesAndFailedLoadsLeaveAnEmptyDocument) {

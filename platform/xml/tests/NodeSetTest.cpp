@@ -1,6 +1,7 @@
 // The layer's flat set of node pointers (the nodes a document keeps outside its tree): members
 // added and removed in any order, through growth and removals in the middle of probe runs,
-// always the members a plain set would hold. The pointers are never followed.
+// always the members a plain set would hold, also in address order. The pointers are never
+// followed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ void expectSameMembers(const NodeSet& set, const std::set<NodeSet::NodePtr>& ora
     std::vector<NodeSet::NodePtr> members = set.members();
     std::sort(members.begin(), members.end());
     EXPECT_EQ(members, std::vector<NodeSet::NodePtr>(oracle.begin(), oracle.end())) << what;
+    EXPECT_EQ(set.membersInAddressOrder(), members) << what;
     EXPECT_EQ(set.size(), oracle.size()) << what;
 }
 
@@ -35,6 +37,7 @@ TEST(NodeSet, HoldsWhatAPlainSetHoldsWhateverTheOrderOfAddsAndRemovals) {
         {"heap-like addresses, shuffled with re-adds", 128, 5000, 7},
         {"packed addresses, shuffled", 8, 3000, 11},
         {"addresses a page apart, shuffled", 4096, 2000, 3},
+        {"addresses all over the address space, shuffled", (std::uintptr_t{1} << 40) + 24, 120, 5},
     };
     for (const Case& c : cases) {
         NodeSet set;

@@ -57,6 +57,26 @@ TEST(ZlibTest, CompressThenDecompressRestoresTheBytes) {
     }
 }
 
+// Bytes held in a string are compressed in place of a copy into an array: the same stream,
+// behind what the string held; a failure leaves the string as it was.
+TEST(ZlibTest, AppendedStreamsAreTheArraysStreams) {
+    clsOVzlib z;
+    for (std::size_t n : {std::size_t{0}, std::size_t{3000}, std::size_t{1000000}}) {
+        SCOPED_TRACE(std::to_string(n) + " bytes");
+        const auto original = sample(n);
+        SafeArray data = bytesOf(original);
+        ASSERT_EQ(z.CompressDataAtLevel(data, clsOVzlib::kFastestLevel), Z_OK);
+        std::string out = "head";
+        ASSERT_EQ(z.AppendCompressed(original.data(), n, clsOVzlib::kFastestLevel, out), Z_OK);
+        EXPECT_EQ(out.substr(0, 4), "head");
+        EXPECT_EQ(std::vector<uint8_t>(out.begin() + 4, out.end()), contentOf(data));
+    }
+    std::string kept = "head";
+    const auto bytes = sample(100);
+    EXPECT_EQ(z.AppendCompressed(bytes.data(), bytes.size(), 10, kept), Z_STREAM_ERROR);
+    EXPECT_EQ(kept, "head");
+}
+
 TEST(ZlibTest, AStreamShorterThanExpectedKeepsItsTrueLength) {
     const auto original = sample(1000);
     SafeArray data = bytesOf(original);
