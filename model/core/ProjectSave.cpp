@@ -1,6 +1,10 @@
 // Saving a project: a fresh copy of the template into which the project's objects write their
 // values, written to the project file (or, for the report, to its XML document).
+#include <charconv>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string_view>
 
 #include "model/core/ModelEvents.h"
 #include "model/core/Project.h"
@@ -63,16 +67,82 @@ constexpr EvaporationOwner kEvaporationOwners[] = {
     {StrategyChild::AnalysisEACRCP, "clsAnalysisEACRCP"},
 };
 
-// The evaporation element of a results class inside a strategy element.
-std::string evaporationPath(const char* resultsClass) {
-    return std::string("Class[@sName='") + resultsClass + "']/Class[@sName='clsAnalysisEvap']";
+// The Class children of an element by their sName, taken in one walk; a strategy's write
+// adds and removes none.
+class ClassChildren {
+public:
+    explicit ClassChildren(const Node& element) {
+        for (const Node c : element.selectNodes("Class")) classes_.push_back({c.getAttribute("sName"), c});
+    }
+
+    // The classes of that name, in document order: the step Class[@sName='name'].
+    std::vector<Node> all(std::string_view name) const {
+        std::vector<Node> out;
+        for (const auto& [sName, node] : classes_)
+            if (sName == name) out.push_back(node);
+        return out;
+    }
+
+    // The first of them.
+    Node first(std::string_view name) const {
+        for (const auto& [sName, node] : classes_)
+            if (sName == name) return node;
+        return {};
+    }
+
+    // The Property children of every class of that name, in document order: what
+    // "Class[@sName='name']/Property" selects.
+    platform::xml::NodeList properties(std::string_view name) const {
+        std::vector<Node> out;
+        for (const auto& [sName, node] : classes_)
+            if (sName == name)
+                for (const Node p : node.selectNodes("Property")) out.push_back(p);
+        return platform::xml::NodeList(std::move(out));
+    }
+
+    // The classes of that name whose iID reads as the number id, as XPath compares an
+    // attribute with a number: the step Class[(@sName='name') and (@iID=id)].
+    std::vector<Node> numbered(std::string_view name, int32_t id) const {
+        std::vector<Node> out;
+        for (const auto& [sName, node] : classes_)
+            if (sName == name && xpathNumberIs(node.getAttribute("iID"), id)) out.push_back(node);
+        return out;
+    }
+
+private:
+    // XPath's number(): optional white space, an optional minus, digits with an optional
+    // fraction (or a fraction alone), optional white space; anything else is NaN.
+    static bool xpathNumberIs(const std::optional<std::string>& text, int32_t id) {
+        if (!text) return false;
+        const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        std::size_t b = 0, e = text->size();
+        while (b < e && white((*text)[b])) ++b;
+        while (e > b && white((*text)[e - 1])) --e;
+        const std::string t = text->substr(b, e - b);
+        std::size_t i = t.empty() || t[0] != '-' ? 0 : 1, digits = 0;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++digits;
+        if (i < t.size() && t[i] == '.')
+            for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++digits;
+        if (digits == 0 || i != t.size()) return false;
+        double value = 0.0;
+        std::from_chars(t.data(), t.data() + t.size(), value);
+        return value == static_cast<double>(id);
+    }
+
+    std::vector<std::pair<std::optional<std::string>, Node>> classes_;
+};
+
+// The evaporation element of a results class inside a strategy element: the first that
+// "Class[@sName='results']/Class[@sName='clsAnalysisEvap']" selects.
+Node evaporationElement(const ClassChildren& classes, const char* resultsClass) {
+    for (const Node& results : classes.all(resultsClass))
+        if (const Node evap = ClassChildren(results).first("clsAnalysisEvap")) return evap;
+    return {};
 }
 
 bool hasGetter(const DispatchPtr& object, const char* name) {
     return object && object->memberTable().findByName(name, CallKind::PropertyGet);
 }
-
-std::string classPropertiesPath(const char* name) { return std::string("Class[@sName='") + name + "']/Property"; }
 
 // The evaporation object a results object hands out, if it has one.
 std::shared_ptr<clsAnalysisEvap> evaporationOf(const DispatchPtr& results) {
@@ -144,22 +214,24 @@ bool Project::WriteStrategy(const Node& element, clsStrategy& strategy) {
     x.SetAttribute(e, "Key", strategy.sKey(), true);
     const auto self = std::static_pointer_cast<Dispatch>(strategy.shared_from_this());
     WriteProperties(e.selectNodes("Property"), self, false, x);
+    const ClassChildren classes(e);
     for (const StrategyClassRow& row : kStrategyClasses)
-        WriteProperties(e.selectNodes(classPropertiesPath(row.name)), strategy.child(row.child), row.bFormat, x);
+        WriteProperties(classes.properties(row.name), strategy.child(row.child), row.bFormat, x);
     for (const EvaporationOwner& owner : kEvaporationOwners)
         if (const auto evap = evaporationOf(strategy.child(owner.child)))
-            evap->SaveProperties(e.selectSingleNode(evaporationPath(owner.name)));
+            evap->SaveProperties(evaporationElement(classes, owner.name));
     const DispatchPtr crcp = strategy.analysisEACRCP();
     if (hasGetter(crcp, "clsAnalysisEACRCPData")) {
         for (int32_t k = 1; k <= 5; ++k) {
             std::vector<Arg> args{Arg(k - 1)};
             const DispatchPtr set =
                 crcp->invoke("clsAnalysisEACRCPData", CallKind::PropertyGet, std::span<Arg>(args)).toObject();
-            WriteProperties(
-                e.selectNodes("Class[@sName='clsAnalysisEACRCP']/Class[(@sName='clsAnalysisEACRCPData') and "
-                              "(@iID=" +
-                              std::to_string(k) + ")]/Property"),
-                set, false, x);
+            // Class[@sName='clsAnalysisEACRCP']/Class[(@sName='clsAnalysisEACRCPData') and (@iID=k)]/Property
+            std::vector<Node> properties;
+            for (const Node& results : classes.all("clsAnalysisEACRCP"))
+                for (const Node& data : ClassChildren(results).numbered("clsAnalysisEACRCPData", k))
+                    for (const Node p : data.selectNodes("Property")) properties.push_back(p);
+            WriteProperties(platform::xml::NodeList(std::move(properties)), set, false, x);
         }
     }
     return true;
@@ -292,10 +364,16 @@ void Project::writeStrategies(bool report) {
     const std::size_t templates = elementChildren(s).size();
     const Node models = models_.strategies ? models_.strategies : s;
     const bool released = sharedState().bReleaseBuild;
+    // The model of each strategy type, looked up once a save: the models do not change while
+    // the copies are written.
+    std::map<int32_t, Node> modelsByType;
     for (int32_t i = 1; i <= strategies_->Count(); ++i) {
         const auto strategy = strategies_->Item(Variant(i));
         const int32_t t = strategy->GetPropValue(iStrategyType).toLong();
-        const Node templ = x.SelectNode(templateStrategyPath(t), models);
+        auto found = modelsByType.find(t);
+        if (found == modelsByType.end())
+            found = modelsByType.emplace(t, x.SelectNode(templateStrategyPath(t), models)).first;
+        const Node templ = found->second;
         if (!templ) {
             logMissingTemplate("strategy", strategy->GetPropValue(sTitle).toString(), strategy->sKey(), t);
             continue;
@@ -309,7 +387,7 @@ void Project::writeStrategies(bool report) {
                 for (const EvaporationOwner& owner : kEvaporationOwners) {
                     const auto evap = evaporationOf(strategy->child(owner.child));
                     if (!evap || evap->iNumProperties() == 0) continue;
-                    Node parent = e.selectSingleNode(evaporationPath(owner.name));
+                    Node parent = evaporationElement(ClassChildren(e), owner.name);
                     if (!parent)
                         throw ComError(
                             91, "", std::string("The strategy element has no ") + owner.name + " evaporation element");
@@ -317,7 +395,7 @@ void Project::writeStrategies(bool report) {
                 }
             }
             if (released)
-                if (const Node dev = e.selectSingleNode("Class[@sName='clsDevInputs']")) e.removeChild(dev);
+                if (const Node dev = ClassChildren(e).first("clsDevInputs")) e.removeChild(dev);
         }
         s.appendChild(e);
     }

@@ -1,5 +1,7 @@
 #include "model/core/WriteProperties.h"
 
+#include <span>
+
 #include "model/core/ModelEvents.h"
 #include "model/core/PropertyRecords.h"
 #include "model/core/mod_XML.h"
@@ -17,6 +19,38 @@ Node requiredChild(const Node& node, const char* name) {
     return child;
 }
 
+// A member of the written object called by dispatch id: its name is looked up at the first
+// call and kept for the others. A member the object lacks raises at that call as a call by name
+// does (Object doesn't support this property or method).
+class MemberCall {
+public:
+    MemberCall(Dispatch& object, const char* name, CallKind kind) : object_(object), name_(name), kind_(kind) {}
+
+    Variant operator()(std::span<Arg> args = {}) {
+        if (!resolved_) {
+            id_ = resolve();
+            resolved_ = true;
+        }
+        return object_.invoke(id_, kind_, args);
+    }
+
+private:
+    DispId resolve() const {
+        const std::optional<DispId> id = object_.idOfName(name_);
+        const MemberTable& table = object_.memberTable();
+        // A method call falls back to the property get of the member, and the other way round.
+        const CallKind other = kind_ == CallKind::Method ? CallKind::PropertyGet : CallKind::Method;
+        if (!id || (!table.find(*id, kind_) && !table.find(*id, other))) raiseMemberNotFound(object_, name_);
+        return *id;
+    }
+
+    Dispatch& object_;
+    const char* name_;
+    CallKind kind_;
+    DispId id_ = 0;
+    bool resolved_ = false;
+};
+
 }  // namespace
 
 void WriteProperties(const std::optional<platform::xml::NodeList>& nodes, const std::shared_ptr<Dispatch>& object,
@@ -25,30 +59,37 @@ void WriteProperties(const std::optional<platform::xml::NodeList>& nodes, const 
     Node current;
     try {
         const int32_t count = object->invoke("iNumProperties", CallKind::PropertyGet).toLong();
+        MemberCall getPropUDT(*object, "GetPropUDT", CallKind::Method);
+        MemberCall getPropValue(*object, "GetPropValue", CallKind::Method);
+        MemberCall getArrayUDT(*object, "GetArrayUDT", CallKind::Method);
         for (const Node node : *nodes) {
             current = node;
             const int32_t id = Variant(node.getAttribute("iID").value_or("")).toLong();
             if (id > count) continue;
             const Node arrayFlag = node.selectSingleNode("bIsArray");
             const bool isArray = arrayFlag && !arrayFlag.text().empty();
-            const tProperty p = object->invoke("GetPropUDT", CallKind::Method, {Arg(id)}).recordAs<tProperty>();
+            Arg idArg[]{Arg(id)};
+            const tProperty p = getPropUDT(idArg).recordAs<tProperty>();
             if (!isArray) {
-                requiredChild(node, "vValue")
-                    .setText(object->invoke("GetPropValue", CallKind::Method, {Arg(id)}).toString());
+                Node value = requiredChild(node, "vValue");
+                Arg args[]{Arg(id)};
+                value.setText(getPropValue(args).toString());
             }
             if (p.bHasUnits) requiredChild(node, "iUnit").setText(std::to_string(p.iUnit));
             if (!isArray) {
                 if (p.iLookupID > 0) requiredChild(node, "iLookupID").setText(std::to_string(p.iLookupID));
                 continue;
             }
-            const int32_t n =
-                object->invoke("GetArrayUDT", CallKind::Method, {Arg(id)}).recordAs<tArray>().iNumElements;
+            Arg arrayArg[]{Arg(id)};
+            const int32_t n = getArrayUDT(arrayArg).recordAs<tArray>().iNumElements;
             // Brought to exactly n elements, so a reload gives the same array.
             if (node.selectNodes("ArrayElement").length() != n) CreateXMLArrayElements(node, n);
             const auto elements = node.selectNodes("ArrayElement");
             for (int32_t i = 0; i < n; ++i) {
-                const Variant v = object->invoke("GetPropValue", CallKind::Method, {Arg(id), Arg(i)});
-                elements.item(i).setText(bFormat ? Format(v, kResultValueFormat) : v.toString());
+                Arg args[]{Arg(id), Arg(i)};
+                const Variant v = getPropValue(args);
+                const std::string text = bFormat ? Format(v, kResultValueFormat) : v.toString();
+                elements.item(i).setText(text);
             }
         }
     } catch (...) {

@@ -170,22 +170,43 @@ void DefineDefinitionDetails(const Node& node, tDefinition& d) {
     }
 }
 
+bool HasElementChild(const Node& node) {
+    for (Node c = node.firstChild(); c; c = c.nextSibling())
+        if (c.nodeType() == platform::xml::NodeType::Element) return true;
+    return false;
+}
+
+namespace {
+
+// The number of descendant elements of that name: what ".//name" selects. The children of that
+// name are counted by the layer's own walk; only elements that hold elements are looked into.
+int32_t countDescendants(const Node& node, const char* name) {
+    int32_t count = node.selectNodes(name).length();
+    for (Node c = node.firstChild(); c; c = c.nextSibling())
+        if (c.nodeType() == platform::xml::NodeType::Element && HasElementChild(c)) count += countDescendants(c, name);
+    return count;
+}
+
+}  // namespace
+
 void CreateXMLArrayElements(const Node& element, int32_t n) {
     try {
         if (!element) return;
         Node node = element;
         auto document = node.ownerDocument();
         if (!document) document = node.document();
-        int32_t m = node.selectNodes(std::string(".//") + kArrayElement).length();
+        // Counted over all descendants, removed from the children: a nested ArrayElement is
+        // counted but never removed.
+        int32_t m = countDescendants(node, kArrayElement);
         if (m < n) {
             const Node model = document->createElement(kArrayElement);
             node.appendChild(model);
             for (++m; m < n; ++m) node.appendChild(model.cloneNode(true));
         }
-        for (; m > n; --m) {
-            const Node last = node.selectSingleNode(std::string(kArrayElement) + "[last()]");
-            if (!last) break;
-            node.removeChild(last);
+        if (m > n) {
+            const auto children = node.selectNodes(kArrayElement);
+            for (int32_t last = children.length() - 1; m > n && last >= 0; --m, --last)
+                node.removeChild(children.item(last));
         }
     } catch (...) {
         logEvent(currentError(), "mod_XML.CreateXMLArrayElements");

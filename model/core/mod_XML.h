@@ -55,6 +55,9 @@ platform::automation::Variant GetNodeValue(const platform::xml::Node& node, cons
 // ("DefineDefinitionDetails"); the entries after it stay empty.
 void DefineDefinitionDetails(const platform::xml::Node& node, tDefinition& d);
 
+// Whether the node has an element among its children.
+bool HasElementChild(const platform::xml::Node& node);
+
 // Makes node hold n ArrayElement children: new empty ones appended, surplus ones removed from
 // the end.
 void CreateXMLArrayElements(const platform::xml::Node& node, int32_t n);

@@ -1,5 +1,7 @@
 #include "model/results/clsAnalysisEvap.h"
 
+#include <unordered_map>
+
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
 #include "model/core/mod_Array.h"
@@ -25,17 +27,49 @@ bool readsTrue(const Node& node, const char* child) {
     return !v.isEmpty() && v.toBoolean();
 }
 
-Node propertyNode(const Node& classNode, int32_t id) {
-    return classNode.selectSingleNode("Property[@iID='" + std::to_string(id) + "']");
-}
-
 Node childOrNew(Node& parent, const char* name) {
     Node child = parent.selectSingleNode(name);
     if (child) return child;
     return parent.appendChild(parent.ownerDocument()->createElement(name));
 }
 
+// A copy of the model property for another series with its ArrayElements empty: the write
+// gives every element its text, so the model's texts are not copied only to be replaced. A model
+// whose ArrayElements hold elements is copied whole: CreateXMLArrayElements counts those too.
+Node copyForSeries(const Node& model) {
+    const std::vector<Node> elements = model.selectNodes("ArrayElement").toVector();
+    for (const Node& e : elements)
+        if (HasElementChild(e)) return model.cloneNode(true);
+    Node copy = model.cloneNode(false);
+    std::size_t next = 0;
+    for (Node c = model.firstChild(); c; c = c.nextSibling()) {
+        const bool isElement = next < elements.size() && c == elements[next];
+        if (isElement) ++next;
+        copy.appendChild(c.cloneNode(!isElement));
+    }
+    return copy;
+}
+
 }  // namespace
+
+// The Property children of the evaporation element by their iID text, as
+// "Property[@iID='id']" finds them: the first of each, found in one walk.
+class clsAnalysisEvap::PropertyIndex {
+public:
+    explicit PropertyIndex(const Node& classNode) {
+        for (const Node c : classNode.selectNodes("Property"))
+            if (const auto id = c.getAttribute("iID")) byId_.emplace(*id, c);
+    }
+    Node find(int32_t id) const {
+        const auto it = byId_.find(std::to_string(id));
+        return it == byId_.end() ? Node() : it->second;
+    }
+    // A property appended after the walk, found after the ones that were there.
+    void appended(int32_t id, const Node& node) { byId_.emplace(std::to_string(id), node); }
+
+private:
+    std::unordered_map<std::string, Node> byId_;
+};
 
 bool clsAnalysisEvap::InitializeProperties(int32_t ai_NumWinds, int32_t ai_NumPoints) {
     const int32_t winds = std::max(ai_NumWinds, 0);
@@ -158,15 +192,15 @@ void clsAnalysisEvap::SetYUnit(int32_t ai_NewUnit) {
     c.SetIsBatched(false);
 }
 
-void clsAnalysisEvap::writeProperty(Node& classNode, int32_t id) {
+void clsAnalysisEvap::writeProperty(Node& classNode, PropertyIndex& index, int32_t id) {
     const tProperty& p = propertyAt(id);
     const tArray& a = arrayAt(id);
-    Node node = propertyNode(classNode, id);
+    Node node = index.find(id);
     const bool isNew = !node;
     if (isNew) {
-        const Node model = propertyNode(classNode, evapYDataMain);
+        const Node model = index.find(evapYDataMain);
         if (!model) return;
-        node = model.cloneNode(true);
+        node = copyForSeries(model);
         node.attributes().removeNamedItem("sName");
         node.setAttribute("iID", std::to_string(id));
     }
@@ -180,14 +214,18 @@ void clsAnalysisEvap::writeProperty(Node& classNode, int32_t id) {
         childOrNew(node, "vValue").setText(p.vValue.toString());
     }
     if (p.bHasUnits) childOrNew(node, "iUnit").setText(std::to_string(p.iUnit));
-    if (isNew) classNode.appendChild(node);
+    if (isNew) {
+        classNode.appendChild(node);
+        index.appended(id, node);
+    }
 }
 
 bool clsAnalysisEvap::SaveProperties(const Node& node) {
     if (!node) return false;
     Node classNode = node;
     try {
-        for (int32_t i = 1; i <= iNumProperties_; ++i) writeProperty(classNode, i);
+        PropertyIndex index(classNode);
+        for (int32_t i = 1; i <= iNumProperties_; ++i) writeProperty(classNode, index, i);
         return true;
     } catch (...) {
         ovdatlib::clsOVXMLFunctions().OVLogXMLEvent(sharedState().eventLog, currentError(), node,

@@ -45,7 +45,8 @@ public:
 
 private:
     int32_t numWinds() const { return arrayAt(evapYDataIDs).iNumElements; }
-    void writeProperty(platform::xml::Node& classNode, int32_t id);
+    class PropertyIndex;
+    void writeProperty(platform::xml::Node& classNode, PropertyIndex& index, int32_t id);
 
     results::ChartPtr chart_;
     std::weak_ptr<platform::automation::Dispatch> parent_;

@@ -185,7 +185,12 @@ TEST_F(Container, ArrayElementChildrenAreBroughtToACount) {
         "<C><Property iID=\"1\"/>"
         "<Property iID=\"2\"><ArrayElement>1</ArrayElement><ArrayElement>2</ArrayElement><ArrayElement>3</ArrayElement>"
         "<ArrayElement>4</ArrayElement><ArrayElement>5</ArrayElement></Property>"
-        "<Property iID=\"3\"><ArrayElement>a</ArrayElement><ArrayElement>b</ArrayElement></Property></C>");
+        "<Property iID=\"3\"><ArrayElement>a</ArrayElement><ArrayElement>b</ArrayElement></Property>"
+        // An element below another child is counted, but only children are removed.
+        "<Property iID=\"4\"><vValue><ArrayElement>x</ArrayElement></vValue><ArrayElement>1</ArrayElement>"
+        "<ArrayElement>2</ArrayElement></Property>"
+        "<Property "
+        "iID=\"5\"><vValue><ArrayElement>x</ArrayElement></vValue><ArrayElement>1</ArrayElement></Property></C>");
     const auto props = x->clsXMLDOM()->document()->documentElement().selectNodes("Property");
     const auto texts = [](const Node& n) {
         std::vector<std::string> out;
@@ -201,6 +206,11 @@ TEST_F(Container, ArrayElementChildrenAreBroughtToACount) {
     EXPECT_EQ(texts(props.item(2)), (std::vector<std::string>{"a", "b", ""}));
     CreateXMLArrayElements(props.item(2), 3);
     EXPECT_EQ(texts(props.item(2)).size(), 3u);
+    CreateXMLArrayElements(props.item(3), 2);
+    EXPECT_EQ(texts(props.item(3)), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(props.item(3).selectNodes(".//ArrayElement").length(), 2);
+    CreateXMLArrayElements(props.item(4), 4);
+    EXPECT_EQ(texts(props.item(4)), (std::vector<std::string>{"1", "", ""}));
     EXPECT_TRUE(events().empty());
 }
 

@@ -334,6 +334,42 @@ TEST_F(PropertyTable, FormattedArraysAndWriterFailures) {
     EXPECT_EQ(logged[0].type, 48);
 }
 
+// A table object that hands out no arrays.
+class clsNoArrays : public clsTestData {
+public:
+    const MemberTable& memberTable() const override {
+        static const MemberTable table("clsNoArrays", {
+                                                          propertyMembers::iNumProperties,
+                                                          propertyMembers::GetPropValue,
+                                                          propertyMembers::GetPropUDT,
+                                                      });
+        return table;
+    }
+};
+
+TEST_F(PropertyTable, AMemberTheObjectLacksIsLoggedAtTheElementThatCallsIt) {
+    auto source = std::make_shared<clsNoArrays>();
+    source->LoadProperties(
+        nodesOf("<C>" + prop(1, child("iDataType", "3") + child("vValue", "4")) +
+                prop(2, child("iDataType", "4") + child("bIsArray", "True") + "<ArrayElement>2</ArrayElement>") +
+                "</C>"),
+        true);
+    auto x = std::make_shared<ovdatlib::clsXMLFunctions>();
+    x->setClsEventLog(sharedState().eventLog);
+    Variant text("<C>" + prop(1, child("iDataType", "3") + child("vValue", "")) +
+                 prop(2, child("iDataType", "4") + child("bIsArray", "True")) + "</C>");
+    ASSERT_TRUE(x->LoadXMLData(text));
+    const auto nodes = x->clsXMLDOM()->document()->documentElement().selectNodes("Property");
+    WriteProperties(nodes, source, false, *x);
+    EXPECT_EQ(nodes.item(0).selectSingleNode("vValue").text(), "4");
+    const auto logged = events();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].source, "Project.WriteProperties");
+    EXPECT_NE(logged[0].description.find("Object doesn't support this property or method"), std::string::npos)
+        << logged[0].description;
+    EXPECT_NE(logged[0].description.find("\r\nclsNoArrays.Property\r\n"), std::string::npos);
+}
+
 TEST_F(PropertyTable, LateBoundMembersReachTheTable) {
     auto o = loaded("<C>" + prop(1, child("iDataType", "8") + child("vValue", "a")) + "</C>");
     EXPECT_EQ(o->invoke("iNumProperties", CallKind::PropertyGet).toLong(), 1);

@@ -143,6 +143,20 @@ TEST_F(Evap, SavedWindSeriesComeBackAndKeepTheirDigits) {
         }
     }
     EXPECT_EQ(node.selectSingleNode("Property[@iID='3']/ArrayElement").text(), "0.0123");
+    // Each series is a copy of the model property: its other children as they are, in their order,
+    // and elements of its own.
+    const auto shape = [](const platform::xml::Node& p) {
+        std::vector<std::string> out;
+        for (platform::xml::Node c = p.firstChild(); c; c = c.nextSibling())
+            out.push_back(c.nodeName() == "ArrayElement" ? "ArrayElement" : c.xml());
+        return out;
+    };
+    const auto nodes = node.selectNodes("Property");
+    for (int32_t i = 5; i <= 11; ++i) {
+        EXPECT_EQ(shape(nodes.item(i - 1)), shape(nodes.item(2))) << i;
+        EXPECT_EQ(nodes.item(i - 1).selectSingleNode("ArrayElement[2]").text(), evap->GetPropValue(i, 1).toString())
+            << i;
+    }
 
     clsAnalysisEvap reloaded;
     reloaded.LoadPropertyNodes(node.selectNodes("Property"), true);
