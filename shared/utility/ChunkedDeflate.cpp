@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kWindowBytes = std::size_t{1} << MAX_WBITS;
 
 // One chunk's raw deflate data and the Adler-32 of its input.
-struct Piece {
+struct DeflatedChunk {
     std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t size = 0;
     uLong adler = 1;
@@ -38,10 +38,10 @@ struct DeflateEnd {
 
 // Deflates source[start, start + length) on its own, the window before it preset as its
 // dictionary: the last chunk ends the deflate data, the others end with an empty stored block on
-// a byte boundary, so that the pieces joined in order are one deflate stream.
-int deflatePiece(const std::uint8_t* source, std::size_t start, std::size_t length, bool last, int level,
-                 Piece& piece) {
-    piece.adler = adler32(1, source + start, static_cast<uInt>(length));
+// a byte boundary, so that the chunks' data joined in order is one deflate stream.
+int deflateChunk(const std::uint8_t* source, std::size_t start, std::size_t length, bool last, int level,
+                 DeflatedChunk& chunk) {
+    chunk.adler = adler32(1, source + start, static_cast<uInt>(length));
     z_stream s{};
     int rc = deflateInit2(&s, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     if (rc != Z_OK) return rc;
@@ -53,17 +53,17 @@ int deflatePiece(const std::uint8_t* source, std::size_t start, std::size_t leng
     }
     // deflateBound covers finished data; the empty stored block of a sync flush is 5 bytes more.
     std::size_t capacity = deflateBound(&s, static_cast<uLong>(length)) + 16;
-    piece.bytes.reset(new (std::nothrow) std::uint8_t[capacity]);
-    if (!piece.bytes) return Z_MEM_ERROR;
+    chunk.bytes.reset(new (std::nothrow) std::uint8_t[capacity]);
+    if (!chunk.bytes) return Z_MEM_ERROR;
     s.next_in = const_cast<Bytef*>(source + start);
     s.avail_in = static_cast<uInt>(length);
-    s.next_out = piece.bytes.get();
+    s.next_out = chunk.bytes.get();
     s.avail_out = static_cast<uInt>(capacity);
     const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
     rc = deflate(&s, flush);
     const bool done = last ? rc == Z_STREAM_END : rc == Z_OK && s.avail_in == 0 && s.avail_out > 0;
     if (!done) return rc == Z_OK || rc == Z_STREAM_END ? Z_BUF_ERROR : rc;
-    piece.size = capacity - s.avail_out;
+    chunk.size = capacity - s.avail_out;
     return Z_OK;
 }
 
@@ -75,9 +75,9 @@ int compressInChunks(std::uint8_t* dest, std::size_t* destLen, const std::uint8_
     // zlib takes a chunk's length in one unsigned int.
     if (chunkBytes == 0 || chunkBytes > 0x40000000u) return Z_STREAM_ERROR;
     const std::size_t count = std::max<std::size_t>(1, (sourceLen + chunkBytes - 1) / chunkBytes);
-    std::vector<Piece> pieces;
+    std::vector<DeflatedChunk> deflated;
     try {
-        pieces.resize(count);
+        deflated.resize(count);
     } catch (const std::bad_alloc&) {
         return Z_MEM_ERROR;
     }
@@ -85,8 +85,8 @@ int compressInChunks(std::uint8_t* dest, std::size_t* destLen, const std::uint8_
     const auto work = [&] {
         for (std::size_t i = next++; i < count; i = next++) {
             const std::size_t start = i * chunkBytes;
-            pieces[i].rc =
-                deflatePiece(source, start, std::min(chunkBytes, sourceLen - start), i + 1 == count, level, pieces[i]);
+            deflated[i].rc = deflateChunk(source, start, std::min(chunkBytes, sourceLen - start), i + 1 == count, level,
+                                          deflated[i]);
         }
     };
     {
@@ -100,28 +100,28 @@ int compressInChunks(std::uint8_t* dest, std::size_t* destLen, const std::uint8_
         }
         work();
     }
-    for (const Piece& piece : pieces)
-        if (piece.rc != Z_OK) return piece.rc;
+    for (const DeflatedChunk& chunk : deflated)
+        if (chunk.rc != Z_OK) return chunk.rc;
 
     // The zlib header deflate writes for this level (32 KB window, no dictionary).
     unsigned header = (Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8 | levelFlags(level) << 6;
     header += 31 - header % 31;
-    uLong adler = pieces[0].adler;
+    uLong adler = deflated[0].adler;
     std::size_t total = 2 + 4;
     for (std::size_t i = 0; i < count; ++i) {
-        total += pieces[i].size;
+        total += deflated[i].size;
         if (i > 0) {
             const std::size_t length = std::min(chunkBytes, sourceLen - i * chunkBytes);
-            adler = adler32_combine(adler, pieces[i].adler, static_cast<z_off_t>(length));
+            adler = adler32_combine(adler, deflated[i].adler, static_cast<z_off_t>(length));
         }
     }
     if (total > *destLen) return Z_BUF_ERROR;
     std::uint8_t* out = dest;
     *out++ = static_cast<std::uint8_t>(header >> 8);
     *out++ = static_cast<std::uint8_t>(header & 0xFF);
-    for (const Piece& piece : pieces) {
-        if (piece.size > 0) std::memcpy(out, piece.bytes.get(), piece.size);
-        out += piece.size;
+    for (const DeflatedChunk& chunk : deflated) {
+        if (chunk.size > 0) std::memcpy(out, chunk.bytes.get(), chunk.size);
+        out += chunk.size;
     }
     for (int shift = 24; shift >= 0; shift -= 8) *out++ = static_cast<std::uint8_t>((adler >> shift) & 0xFF);
     *destLen = total;

@@ -1,8 +1,9 @@
 #pragma once
-// One zlib stream of a large input made on a few threads: the input is cut into chunks, each chunk is deflated on its own with the 32 KB before it as its dictionary and
-// ended on a byte boundary (all but the last, which ends the stream), and the pieces are joined
-// under one zlib header and the whole input's Adler-32. Any zlib reader reads it; the bytes
-// depend on the input, the level and the chunk length, never on how many threads ran.
+// One zlib stream of a large input made on a few threads: the input is cut into chunks, each
+// chunk is deflated on its own with the 32 KB before it as its dictionary and ended on a byte
+// boundary (all but the last, which ends the stream), and the chunks are joined under one zlib
+// header and the whole input's Adler-32. Any zlib reader reads it; the bytes depend on the
+// input, the level and the chunk length, never on how many threads ran.
 #include <cstddef>
 #include <cstdint>
 
