@@ -20,35 +20,24 @@ Node requiredChild(const Node& node, const char* name) {
 }
 
 // A member of the written object called by dispatch id: its name is looked up at the first
-// call and kept for the others. A member the object lacks raises at that call as a call by name
-// does (Object doesn't support this property or method).
+// call and kept for the others; the call and its errors are those of the call by name.
 class MemberCall {
 public:
     MemberCall(Dispatch& object, const char* name, CallKind kind) : object_(object), name_(name), kind_(kind) {}
 
     Variant operator()(std::span<Arg> args = {}) {
-        if (!resolved_) {
-            id_ = resolve();
-            resolved_ = true;
+        if (!id_) {
+            id_ = object_.idOfName(name_);
+            if (!id_) raiseMemberNotFound(object_, name_);
         }
-        return object_.invoke(id_, kind_, args);
+        return object_.invokeNamed(*id_, name_, kind_, args);
     }
 
 private:
-    DispId resolve() const {
-        const std::optional<DispId> id = object_.idOfName(name_);
-        const MemberTable& table = object_.memberTable();
-        // A method call falls back to the property get of the member, and the other way round.
-        const CallKind other = kind_ == CallKind::Method ? CallKind::PropertyGet : CallKind::Method;
-        if (!id || (!table.find(*id, kind_) && !table.find(*id, other))) raiseMemberNotFound(object_, name_);
-        return *id;
-    }
-
     Dispatch& object_;
     const char* name_;
     CallKind kind_;
-    DispId id_ = 0;
-    bool resolved_ = false;
+    std::optional<DispId> id_;
 };
 
 }  // namespace

@@ -106,7 +106,11 @@ Variant Dispatch::invoke(DispId id, CallKind kind, std::span<Arg> args) { return
 Variant Dispatch::invoke(std::string_view name, CallKind kind, std::span<Arg> args) {
     auto id = idOfName(name);
     if (!id) raiseMemberNotFound(*this, name);
-    return dispatchCall(*id, kind, args, name);
+    return invokeNamed(*id, name, kind, args);
+}
+
+Variant Dispatch::invokeNamed(DispId id, std::string_view name, CallKind kind, std::span<Arg> args) {
+    return dispatchCall(id, kind, args, name);
 }
 
 Variant Dispatch::invoke(DispId id, CallKind kind, std::initializer_list<Arg> args) {

@@ -123,6 +123,9 @@ public:
     Variant invoke(std::string_view name, CallKind kind, std::span<Arg> args = {});
     Variant invoke(DispId id, CallKind kind, std::initializer_list<Arg> args);
     Variant invoke(std::string_view name, CallKind kind, std::initializer_list<Arg> args);
+    // The call by name with the name's id looked up beforehand (idOfName): the same call and the
+    // same errors, named by `name`, without looking the name up again.
+    Variant invokeNamed(DispId id, std::string_view name, CallKind kind, std::span<Arg> args = {});
 
     // The call by dispatch id that never throws: the platform's result code (dispatchResults:
     // 0 success, negative failure), the member's result in *result and, for a failure that
