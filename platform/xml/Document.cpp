@@ -238,8 +238,11 @@ bool Document::parse(const std::string& bytes, const std::string& url, bool from
     ErrorCapture capture;
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) throw std::bad_alloc();
-    // Text handed over as a string is UTF-8 whatever its declaration says.
-    const int options = kSafeParseOptions | (fromText ? XML_PARSE_IGNORE_ENC : 0);
+    // Text handed over as a string is UTF-8 whatever its declaration says. Texts shorter than
+    // two pointers (most values of a project file) are kept inside their nodes: an allocation a
+    // text less, and a smaller tree to read and free (libxml2 tells such a text by its address
+    // when it changes or frees one).
+    const int options = kSafeParseOptions | XML_PARSE_COMPACT | (fromText ? XML_PARSE_IGNORE_ENC : 0);
     xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()),
                                       url.empty() ? nullptr : url.c_str(), fromText ? "UTF-8" : nullptr, options);
     xmlFreeParserCtxt(parser);

@@ -71,6 +71,25 @@ TEST(WhiteSpace, NearestXmlSpaceDecidesAndXslTextKeepsItsBlanks) {
     EXPECT_EQ(doc->selectSingleNode("/r/*[3]/*").xml(), "<x:text> </x:text>");
 }
 
+// The parser keeps short texts inside their nodes: changing, copying and freeing them must
+// work as for any other text.
+TEST(ParsedText, ShortTextsChangeCopyAndGoLikeOthers) {
+    auto doc = parse("<r a='1'><b>x</b><c>short</c><d>0123456789abcdef-long</d>t</r>");
+    Node root = doc->documentElement();
+    root.selectSingleNode("b").firstChild().setText("now a text well beyond the sixteen bytes");
+    root.selectSingleNode("c").setText("");
+    root.setAttribute("a", "a value that is longer than a node's pointers");
+    Node copy = root.cloneNode(true);
+    root.appendChild(copy.selectSingleNode("b"));
+    root.removeChild(root.selectSingleNode("d"));
+    root.lastChild().setText("u");
+    EXPECT_EQ(root.xml(),
+              "<r a=\"a value that is longer than a node's pointers\"><b>now a text well beyond the sixteen bytes</b>"
+              "<c/>t<b>u</b></r>");
+    EXPECT_EQ(copy.selectSingleNode("d").text(), "0123456789abcdef-long");
+    EXPECT_EQ(copy.lastChild().text(), "t");
+}
+
 // The upgrade marks comment properties with xml:space="preserve" so that their blanks
 // survive saving and loading with preserveWhiteSpace off.
 TEST(WhiteSpace, PreserveAddedInMemorySurvivesSaveAndLoad) {
