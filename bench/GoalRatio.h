@@ -7,32 +7,39 @@
 
 namespace bench {
 
-class GoalRatio {
+// The total and the mean per iteration of the parts timed through time().
+class TimeTotal {
 public:
-    GoalRatio(benchmark::State& state, double goalSeconds) : state_(state), goal_(goalSeconds) {}
-    ~GoalRatio() {
-        const double mean = state_.iterations() > 0 ? total_ / static_cast<double>(state_.iterations()) : 0.0;
-        state_.counters["goal_ratio"] = mean / goal_;
-    }
-    GoalRatio(const GoalRatio&) = delete;
-    GoalRatio& operator=(const GoalRatio&) = delete;
+    explicit TimeTotal(benchmark::State& state) : state_(state) {}
+    TimeTotal(const TimeTotal&) = delete;
+    TimeTotal& operator=(const TimeTotal&) = delete;
 
     template <class Work>
     auto time(Work&& work) {
         const auto start = std::chrono::steady_clock::now();
         struct Stop {
-            GoalRatio& g;
+            TimeTotal& t;
             std::chrono::steady_clock::time_point start;
-            ~Stop() { g.total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+            ~Stop() { t.total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
         } stop{*this, start};
         return work();
     }
     double mean() const { return state_.iterations() > 0 ? total_ / static_cast<double>(state_.iterations()) : 0.0; }
 
-private:
+protected:
     benchmark::State& state_;
-    double goal_;
+
+private:
     double total_ = 0.0;
+};
+
+class GoalRatio : public TimeTotal {
+public:
+    GoalRatio(benchmark::State& state, double goalSeconds) : TimeTotal(state), goal_(goalSeconds) {}
+    ~GoalRatio() { state_.counters["goal_ratio"] = mean() / goal_; }
+
+private:
+    double goal_;
 };
 
 }  // namespace bench
