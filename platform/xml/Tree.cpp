@@ -182,6 +182,9 @@ std::string textOf(const DocState& state, const xmlNode* node) {
         text = toString(content);
         xmlFree(content);
     }
+    // A text with no white space at either end reads the same trimmed or not: most texts
+    // (numbers, names) need no look at the xml:space of their ancestors.
+    if (text.empty() || (!isXmlWhite(text.front()) && !isXmlWhite(text.back()))) return text;
     if (state.preserveWhiteSpace || node->type == XML_ATTRIBUTE_NODE || inPreserveScope(node)) return text;
     return trimmedWhite(text);
 }
