@@ -67,6 +67,38 @@ void detach(DocState& state, xmlNodePtr node) {
     state.park(node);
 }
 
+namespace {
+
+// Whether a handle is on the node, on anything below it or on one of their attributes. The
+// content of an entity reference is the entity's own and is not walked.
+bool reachedByHandle(const xmlNode* top) {
+    const xmlNode* node = top;
+    while (node) {
+        if (node->_private) return true;
+        if (node->type == XML_ELEMENT_NODE)
+            for (const xmlAttr* a = node->properties; a; a = a->next) {
+                if (a->_private) return true;
+                for (const xmlNode* text = a->children; text; text = text->next)
+                    if (text->_private) return true;
+            }
+        if (node->children && node->type != XML_ENTITY_REF_NODE) {
+            node = node->children;
+            continue;
+        }
+        while (node != top && !node->next) node = node->parent;
+        node = node == top ? nullptr : node->next;
+    }
+    return false;
+}
+
+}  // namespace
+
+void release(DocState& state, xmlNodePtr node) {
+    xmlUnlinkNode(node);
+    if (reachedByHandle(node)) state.park(node);
+    else xmlFreeNode(node);
+}
+
 void linkChild(DocState& state, xmlNodePtr parent, xmlNodePtr node, xmlNodePtr ref) {
     state.unpark(node);
     node->parent = parent;

@@ -1,5 +1,7 @@
 #include "platform/xml/Node.h"
 
+#include <utility>
+
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlError.h"
 #include "platform/xml/XmlText.h"
@@ -55,7 +57,33 @@ xmlAttrPtr copyAttribute(DocState& target, xmlNodePtr attribute) {
 
 }  // namespace
 
-Node::Node(std::shared_ptr<DocState> state, _xmlNode* node) : state_(std::move(state)), node_(node) {}
+Node::Node(std::shared_ptr<DocState> state, _xmlNode* node) : state_(std::move(state)), node_(node) {
+    if (node_) retainHandle(node_);
+}
+
+Node::Node(const Node& other) : state_(other.state_), node_(other.node_) {
+    if (node_) retainHandle(node_);
+}
+
+Node::Node(Node&& other) noexcept : state_(std::move(other.state_)), node_(std::exchange(other.node_, nullptr)) {}
+
+Node& Node::operator=(const Node& other) {
+    if (this != &other) *this = Node(other);
+    return *this;
+}
+
+Node& Node::operator=(Node&& other) noexcept {
+    if (this == &other) return *this;
+    if (node_) releaseHandle(node_);
+    // The node goes before the state that may be the last to hold its tree.
+    node_ = std::exchange(other.node_, nullptr);
+    state_ = std::move(other.state_);
+    return *this;
+}
+
+Node::~Node() {
+    if (node_) releaseHandle(node_);
+}
 
 void Node::requireNode() const {
     if (!node_) throw XmlError("Object required: the node is nothing", errors::InvalidArgument);
@@ -242,6 +270,12 @@ Node Node::removeChild(const Node& oldChild) {
         throw XmlError("The node to remove is not a child of this node", errors::InvalidArgument);
     detach(*state_, oldChild.node_);
     return oldChild;
+}
+
+void Node::releaseChildren() {
+    requireNode();
+    if (node_->type != XML_ELEMENT_NODE) throw XmlError("Only an element's children can be released", errors::Fail);
+    while (xmlNodePtr child = node_->children) release(*state_, child);
 }
 
 Node Node::replaceChild(const Node& newChild, const Node& oldChild) {

@@ -41,6 +41,14 @@ enum class NodeType : int32_t {
 class Node {
 public:
     Node() = default;
+    // Each handle counts itself on its node, so that a subtree no handle reaches into can be
+    // freed at once (releaseChildren). The handles of one document are used by one thread at a
+    // time, as its tree is.
+    Node(const Node& other);
+    Node(Node&& other) noexcept;
+    Node& operator=(const Node& other);
+    Node& operator=(Node&& other) noexcept;
+    ~Node();
 
     explicit operator bool() const noexcept { return node_ != nullptr; }
     bool operator==(const Node& other) const noexcept { return node_ == other.node_; }
@@ -79,6 +87,10 @@ public:
     Node appendChild(const Node& newChild);
     Node insertBefore(const Node& newChild, const Node& refChild);
     Node removeChild(const Node& oldChild);
+    // Takes every child out of an element. A child that no handle reaches (neither it nor anything
+    // in it) is freed at once; the others stay valid, as removeChild leaves them. For a loader
+    // that is done with a part of a large document while that part is still in the cache.
+    void releaseChildren();
     Node replaceChild(const Node& newChild, const Node& oldChild);
     // A copy that belongs to no parent; deep copies all descendants, shallow only attributes.
     Node cloneNode(bool deep) const;

@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,18 @@ private:
 
 // Unlinks a node from its parent and siblings (elements, text, attributes ...) and parks it.
 void detach(DocState& state, xmlNodePtr node);
+// Unlinks a child from its parent and frees it with all it holds when no handle reaches into
+// it; parks it otherwise.
+void release(DocState& state, xmlNodePtr node);
+
+// The count of Node handles on a node, kept in its application field (libxml2 leaves that to
+// its user and starts it at null; every kind of node a handle can hold has it first).
+inline void retainHandle(xmlNodePtr node) {
+    node->_private = reinterpret_cast<void*>(reinterpret_cast<std::intptr_t>(node->_private) + 1);
+}
+inline void releaseHandle(xmlNodePtr node) {
+    node->_private = reinterpret_cast<void*>(reinterpret_cast<std::intptr_t>(node->_private) - 1);
+}
 // Links a node of the same document, which has no parent, before ref (or last when ref is null).
 // Adjacent text nodes are never merged, so handles stay valid.
 void linkChild(DocState& state, xmlNodePtr parent, xmlNodePtr node, xmlNodePtr ref);

@@ -323,6 +323,49 @@ TEST(Handles, EverythingATreeLostGoesWithItOnce) {
     }
 }
 
+// Released children that no handle reaches are freed at once (the sanitizers check that
+// nothing is used after it is freed, or freed twice); what a handle reaches stays valid.
+TEST(Handles, ReleasedChildrenThatAHandleReachesStayValid) {
+    auto doc = parse("<r><s><a k='1'><b>text</b></a><c>gone</c><d k='2'/></s><t/></r>");
+    Node s = doc->selectSingleNode("/r/s");
+    Node text = s.selectSingleNode("a/b").firstChild();
+    Node key = s.selectSingleNode("d").attributes().getNamedItem("k");
+    s.releaseChildren();
+    EXPECT_FALSE(s.hasChildNodes());
+    EXPECT_EQ(doc->documentElement().xml(), "<r><s/><t/></r>");
+    EXPECT_EQ(text.text(), "text");
+    EXPECT_EQ(text.parentNode().parentNode().getAttribute("k"), "1");
+    EXPECT_EQ(key.text(), "2");
+    doc->documentElement().appendChild(text.parentNode().parentNode());
+    EXPECT_EQ(doc->documentElement().xml(), "<r><s/><t/><a k=\"1\"><b>text</b></a></r>");
+    s.releaseChildren();  // nothing left to release
+    EXPECT_THROW(key.releaseChildren(), XmlError);
+}
+
+// Each handle counts once on its node, however it was copied, moved or assigned: here every
+// node is left with one handle made in another way.
+TEST(Handles, CopiedMovedAndAssignedHandlesEachKeepTheirNode) {
+    auto doc = parse("<r><s><a>1</a><b>2</b><c>3</c><d>4</d><e>5</e></s></r>");
+    Node s = doc->selectSingleNode("/r/s");
+    Node a = s.selectSingleNode("a"), b = s.selectSingleNode("b"), c = s.selectSingleNode("c");
+    Node d = s.selectSingleNode("d"), e = s.selectSingleNode("e");
+    const std::vector<Node> copied{a};
+    Node assignedCopy;
+    assignedCopy = b;
+    assignedCopy = assignedCopy;
+    Node moved(std::move(c));
+    Node assigned = s.selectSingleNode("e");
+    assigned = std::move(d);  // e is still held by e
+    a = Node();
+    b = Node();
+    e = Node();  // the last handle on e
+    s.releaseChildren();
+    EXPECT_EQ(copied.front().text(), "1");
+    EXPECT_EQ(assignedCopy.text(), "2");
+    EXPECT_EQ(moved.text(), "3");
+    EXPECT_EQ(assigned.text(), "4");
+}
+
 TEST(Documents, PropertiesAndFailedLoadsLeaveAnEmptyDocument) {
     auto doc = Document::create();
     EXPECT_FALSE(doc->preserveWhiteSpace());
