@@ -235,14 +235,17 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
                     result = ext == "kvo" ? ImportKV24File(*this, *strategy, as_File)
                                           : ImportKV25File(*this, *strategy, as_File);
                 } else {
+                    // Each strategy's part of the document goes once it is loaded, while it is
+                    // still in the cache: the tree of a large project is not read again to be freed.
                     if (const auto list = x->SelectNodes("Project/colStrategies/clsStrategy"))
-                        for (const Node& e : *list) {
+                        for (Node e : *list) {
                             const std::string key = e.getAttribute("Key").value_or("");
                             const auto s = strategies_->Add(key.empty() ? std::nullopt : std::optional(key));
                             if (!s)
                                 throw ComError(457, "",
                                                "This key is already associated with an element of this collection");
                             LoadStrategy(true, *s, e);
+                            e.releaseChildren();
                         }
                     if (const auto list = x->SelectNodes("Project/colComparisons/clsComparison"))
                         for (const Node& e : *list) {
