@@ -189,16 +189,6 @@ void roundToDecimals(DigitBuffer& d, int decimals) {
     while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
 }
 
-DecimalDigits decimalDigits(double value, int significant) {
-    DigitBuffer buffer;
-    roundedDigits(value, significant, buffer);
-    DecimalDigits d;
-    d.negative = std::signbit(value) && value != 0;
-    d.digits.assign(buffer.digits, static_cast<size_t>(buffer.count));
-    d.exponent = buffer.exponent;
-    return d;
-}
-
 std::string generalNumberText(double value, int significant) {
     if (std::isnan(value)) return "1.#QNAN";
     if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";

@@ -24,14 +24,6 @@ void roundedDigits(double value, int significant, DigitBuffer& d);
 // Rounds the digits so that none is left below 10^-decimals (halves away from zero).
 void roundToDecimals(DigitBuffer& d, int decimals);
 
-// The same digits as text, with the sign.
-struct DecimalDigits {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-};
-DecimalDigits decimalDigits(double value, int significant);
-
 // The general text form with the given number of significant digits.
 std::string generalNumberText(double value, int significant);
 

@@ -91,9 +91,14 @@ TEST(GeneralNumberText, DoubleKeepsFifteenSignificantDigits) {
 std::string generalTextFromDigits(double value, int significant) {
     if (std::isnan(value)) return "1.#QNAN";
     if (std::isinf(value)) return value > 0 ? "1.#INF" : "-1.#INF";
-    detail::DecimalDigits d = detail::decimalDigits(value, significant);
+    detail::DigitBuffer buffer;
+    detail::roundedDigits(value, significant, buffer);
+    struct {
+        std::string digits;
+        int exponent;
+    } d{std::string(buffer.digits, static_cast<size_t>(buffer.count)), buffer.exponent};
     if (d.digits.empty()) return "0";
-    std::string out = d.negative ? "-" : "";
+    std::string out = std::signbit(value) ? "-" : "";
     const int e = d.exponent - 1;
     if (e >= significant || e < -4) {
         out += d.digits.substr(0, 1);
