@@ -1,6 +1,5 @@
 // Saving a project: a fresh copy of the template into which the project's objects write their
 // values, written to the project file (or, for the report, to its XML document).
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "platform/automation/OleDate.h"
 #include "platform/automation/Rounding.h"
 #include "platform/system/FileAttributes.h"
+#include "platform/xml/XPathLiteral.h"
 #include "shared/datalib/clsOVXMLFunctions.h"
 
 namespace kv3dom {
@@ -105,30 +105,14 @@ public:
     std::vector<Node> numbered(std::string_view name, int32_t id) const {
         std::vector<Node> out;
         for (const auto& [sName, node] : classes_)
-            if (sName == name && xpathNumberIs(node.getAttribute("iID"), id)) out.push_back(node);
+            if (sName == name) {
+                const auto iID = node.getAttribute("iID");
+                if (iID && platform::xml::xpathNumber(*iID) == static_cast<double>(id)) out.push_back(node);
+            }
         return out;
     }
 
 private:
-    // XPath's number(): optional white space, an optional minus, digits with an optional
-    // fraction (or a fraction alone), optional white space; anything else is NaN.
-    static bool xpathNumberIs(const std::optional<std::string>& text, int32_t id) {
-        if (!text) return false;
-        const auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-        std::size_t b = 0, e = text->size();
-        while (b < e && white((*text)[b])) ++b;
-        while (e > b && white((*text)[e - 1])) --e;
-        const std::string t = text->substr(b, e - b);
-        std::size_t i = t.empty() || t[0] != '-' ? 0 : 1, digits = 0;
-        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++digits;
-        if (i < t.size() && t[i] == '.')
-            for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++digits;
-        if (digits == 0 || i != t.size()) return false;
-        double value = 0.0;
-        std::from_chars(t.data(), t.data() + t.size(), value);
-        return value == static_cast<double>(id);
-    }
-
     std::vector<std::pair<std::optional<std::string>, Node>> classes_;
 };
 

@@ -115,6 +115,8 @@ Node Node::selectSingleNode(const std::string& expression) const {
     return nodes.empty() ? Node() : nodes.front();
 }
 
+double xpathNumber(const std::string& text) { return xmlXPathStringEvalNumber(BAD_CAST text.c_str()); }
+
 std::string xpathLiteral(std::string_view text) {
     if (text.find('\'') == std::string_view::npos) return "'" + std::string(text) + "'";
     if (text.find('"') == std::string_view::npos) return "\"" + std::string(text) + "\"";

@@ -2,7 +2,9 @@
 // reference viewer select with, evaluated on small fixtures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <string>
 
 #include "platform/xml/Document.h"
 #include "platform/xml/XPathLiteral.h"
@@ -239,6 +241,23 @@ TEST(XPath, LiteralsCarryAnyTextAsAString) {
         EXPECT_EQ(nodes.item(0).text(), text);
     }
     EXPECT_EQ(doc->selectNodes("/r/k[. = " + xpathLiteral("nothing") + "]").length(), 0);
+}
+
+// A text read as a number the way a comparison of an attribute with a number reads it.
+TEST(XPath, NumbersOfTextsAreThoseAComparisonWithANumberSees) {
+    const char* const texts[] = {"3", " 3 ", "3.0", "03", "\t3\n", "-3", ".5", "3.", "3a", "+3", "", " ", "3 3", "0x3"};
+    for (const char* text : texts) {
+        auto doc = parse("<r><c iID=\"" + std::string(text) + "\"/></r>");
+        for (const int id : {3, -3}) {
+            const bool selected = doc->selectNodes("/r/c[@iID=" + std::to_string(id) + "]").length() == 1;
+            EXPECT_EQ(xpathNumber(text) == id, selected) << '"' << text << "\" against " << id;
+        }
+    }
+    EXPECT_EQ(xpathNumber(" 3 "), 3.0);
+    EXPECT_EQ(xpathNumber(".5"), 0.5);
+    EXPECT_TRUE(std::isnan(xpathNumber("3a")));
+    EXPECT_TRUE(std::isnan(xpathNumber("+3")));
+    EXPECT_TRUE(std::isnan(xpathNumber("")));
 }
 
 TEST(XPath, OneExpressionServesEveryContextNodeAndEveryChangeOfTheTree) {
