@@ -102,48 +102,6 @@ bool copiesAsText(const xmlNode* first, const std::vector<const xmlNode*>& empti
     return true;
 }
 
-// Whether an element has a namespace or declares one (the xml: attributes aside).
-bool usesNamespaces(const xmlNode* element) {
-    if (element->ns || element->nsDef) return true;
-    for (const xmlAttr* a = element->properties; a; a = a->next)
-        if (a->ns && !(a->ns->prefix && xmlStrEqual(a->ns->prefix, BAD_CAST "xml") &&
-                       xmlStrEqual(a->ns->href, XML_XML_NAMESPACE)))
-            return true;
-    return false;
-}
-
-// A copy for doc (a document with a dictionary of its own) of an element or text and its
-// subtree, leaving out the children of the nodes in `emptied`; texts are kept in the dictionary.
-// Nothing for a subtree with a namespace or a node other than elements and texts (libxml2's deep
-// copy, which places namespace declarations, copies those).
-xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, const std::vector<const xmlNode*>& emptied) {
-    if (node->type == XML_TEXT_NODE) return newText(doc, node->content, true, node->name);
-    if (node->type != XML_ELEMENT_NODE || usesNamespaces(node)) return nullptr;
-    // The node with its attributes, without its children.
-    xmlNodePtr copy = xmlDocCopyNode(const_cast<xmlNodePtr>(node), doc, 2);
-    if (!copy) throw std::bad_alloc();
-    if (std::find(emptied.begin(), emptied.end(), node) != emptied.end()) return copy;
-    for (const xmlNode* child = node->children; child; child = child->next) {
-        xmlNodePtr c;
-        try {
-            c = copySubtree(doc, child, emptied);
-        } catch (...) {
-            xmlFreeNode(copy);
-            throw;
-        }
-        if (!c) {
-            xmlFreeNode(copy);
-            return nullptr;
-        }
-        c->parent = copy;
-        c->prev = copy->last;
-        if (copy->last) copy->last->next = c;
-        else copy->children = c;
-        copy->last = c;
-    }
-    return copy;
-}
-
 }  // namespace
 
 std::shared_ptr<Document> Document::create() {

@@ -1,5 +1,7 @@
 #include "platform/xml/Node.h"
 
+#include <libxml/parserInternals.h>
+
 #include <utility>
 
 #include "platform/xml/Document.h"
@@ -121,6 +123,14 @@ void Node::setText(const std::string& given) {
     const std::string value = storableText(given);
     switch (node_->type) {
     case XML_ELEMENT_NODE: {
+        // An element's one text, which no handle reaches, takes the new text itself: no node is
+        // unlinked, parked or made. A text written without escaping is replaced.
+        xmlNodePtr only = node_->children;
+        if (!value.empty() && only && only == node_->last && only->type == XML_TEXT_NODE &&
+            only->name == xmlStringText && !only->_private) {
+            replaceContent(only, BAD_CAST value.c_str(), state_->selfContained);
+            break;
+        }
         while (node_->children) detach(*state_, node_->children);
         if (!value.empty()) {
             xmlNodePtr text = newText(state_->doc, BAD_CAST value.c_str(), state_->selfContained);
@@ -296,7 +306,12 @@ Node Node::cloneNode(bool deep) const {
     if (isDocument(node_)) throw XmlError("A document cannot be cloned as a node", errors::Fail);
     if (node_->type == XML_ATTRIBUTE_NODE)
         return Node(state_, reinterpret_cast<xmlNodePtr>(copyAttribute(*state_, node_)));
-    xmlNodePtr copy = xmlDocCopyNode(node_, state_->doc, deep ? 1 : 2);
+    // In a tree of its own, elements and texts are copied by the layer (see copySubtree).
+    const xmlNode* const self = node_;
+    xmlNodePtr copy = state_->selfContained
+                          ? copySubtree(state_->doc, node_, deep ? std::span<const xmlNode* const>() : std::span(&self, 1))
+                          : nullptr;
+    if (!copy) copy = xmlDocCopyNode(node_, state_->doc, deep ? 1 : 2);
     if (!copy) throw std::bad_alloc();
     state_->park(copy);
     return Node(state_, copy);

@@ -6,6 +6,12 @@
 #include <libxml/HTMLtree.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/xml/XmlError.h"
@@ -254,19 +260,173 @@ std::string documentFile(const DocState& state) {
     return text;
 }
 
-xmlNodePtr newText(xmlDocPtr doc, const xmlChar* content, bool interned, const xmlChar* name) {
-    const bool inDictionary = interned && doc && doc->dict && content;
-    xmlNodePtr text = xmlNewDocText(doc, inDictionary ? nullptr : content);
-    if (!text) throw std::bad_alloc();
-    if (inDictionary) {
-        text->content = const_cast<xmlChar*>(xmlDictLookup(doc->dict, content, -1));
-        if (!text->content) {
-            xmlFreeNode(text);
-            throw std::bad_alloc();
+namespace {
+
+// Where a text shorter than two pointers is kept inside its own node, as libxml2's compact parse
+// keeps it: the `properties` and `nsDef` fields, which a text does not use. libxml2 tells such a
+// text by its address wherever it changes, copies or frees one.
+static_assert(offsetof(xmlNode, nsDef) == offsetof(xmlNode, properties) + sizeof(void*));
+constexpr std::size_t kInsideRoom = 2 * sizeof(void*);
+
+xmlChar* insideRoom(xmlNodePtr text) {
+    return reinterpret_cast<xmlChar*>(reinterpret_cast<unsigned char*>(text) + offsetof(xmlNode, properties));
+}
+
+// Gives a text node, which holds no content, its content: inside the node when it is short,
+// else in the document's dictionary (interned) or in a copy of its own.
+void storeContent(xmlNodePtr text, const xmlChar* content, bool interned) {
+    text->content = nullptr;
+    text->properties = nullptr;
+    text->nsDef = nullptr;
+    if (!content) return;
+    const std::size_t length = std::strlen(reinterpret_cast<const char*>(content));
+    if (length < kInsideRoom) {
+        xmlChar* inside = insideRoom(text);
+        std::memcpy(inside, content, length + 1);
+        text->content = inside;
+        return;
+    }
+    const xmlDocPtr doc = text->doc;
+    text->content = interned && doc && doc->dict
+                        ? const_cast<xmlChar*>(xmlDictLookup(doc->dict, content, static_cast<int>(length)))
+                        : xmlStrndup(content, static_cast<int>(length));
+    if (!text->content) throw std::bad_alloc();
+}
+
+// Element and attribute names of a copy in the target document's dictionary, by the source's
+// name: a subtree has few names, each looked up once. A name the dictionary holds already (a copy
+// within the document) is taken as it is. Valid while the source is unchanged.
+class CopiedNames {
+public:
+    explicit CopiedNames(xmlDictPtr dict) : dict_(dict) {}
+    xmlChar* operator()(const xmlChar* name) {
+        if (!slots_) {
+            if (xmlDictOwns(dict_, name) == 1) return const_cast<xmlChar*>(name);
+            slots_ = std::make_unique<Slots>();
         }
+        Slot& slot = (*slots_)[(reinterpret_cast<std::uintptr_t>(name) >> 3) % slots_->size()];
+        if (slot.from != name) {
+            const xmlChar* to = xmlDictLookup(dict_, name, -1);
+            if (!to) throw std::bad_alloc();
+            slot = {name, to};
+        }
+        return const_cast<xmlChar*>(slot.to);
+    }
+
+private:
+    struct Slot {
+        const xmlChar* from = nullptr;
+        const xmlChar* to = nullptr;
+    };
+    using Slots = std::array<Slot, 64>;
+    xmlDictPtr dict_;
+    // Made at the first name the dictionary does not hold: a copy from another document.
+    std::unique_ptr<Slots> slots_;
+};
+
+void appendLinked(xmlNodePtr parent, xmlNodePtr child) {
+    child->parent = parent;
+    child->prev = parent->last;
+    if (parent->last) parent->last->next = child;
+    else parent->children = child;
+    parent->last = child;
+}
+
+// Whether an attribute copies as a plain name and texts: no namespace, not an ID, texts only.
+bool copiesPlainly(const xmlAttr* attribute) {
+    if (attribute->ns || attribute->atype == XML_ATTRIBUTE_ID) return false;
+    for (const xmlNode* t = attribute->children; t; t = t->next)
+        if (t->type != XML_TEXT_NODE) return false;
+    return true;
+}
+
+// The attributes of element, copied onto copy in their order. A plain one gets its name from
+// `names` and its texts as newText keeps them; the others (the xml: ones) are copied by
+// libxml2, which gives them their namespace in the target.
+void copyAttributes(xmlNodePtr copy, const xmlNode* element, CopiedNames& names) {
+    for (const xmlAttr* a = element->properties; a; a = a->next) {
+        if (copiesPlainly(a)) {
+            xmlAttrPtr attribute = xmlNewNsPropEatName(copy, nullptr, names(a->name), nullptr);
+            if (!attribute) throw std::bad_alloc();
+            for (const xmlNode* t = a->children; t; t = t->next)
+                appendLinked(reinterpret_cast<xmlNodePtr>(attribute), newText(copy->doc, t->content, true, t->name));
+            continue;
+        }
+        xmlAttrPtr attribute = xmlCopyProp(copy, const_cast<xmlAttrPtr>(a));
+        if (!attribute) throw std::bad_alloc();
+        if (!copy->properties) {
+            copy->properties = attribute;
+            continue;
+        }
+        xmlAttrPtr last = copy->properties;
+        while (last->next) last = last->next;
+        last->next = attribute;
+        attribute->prev = last;
+    }
+}
+
+xmlNodePtr copyNode(xmlDocPtr doc, const xmlNode* node, std::span<const xmlNode* const> emptied,
+                    CopiedNames& names) {
+    if (node->type == XML_TEXT_NODE) return newText(doc, node->content, true, node->name);
+    if (node->type != XML_ELEMENT_NODE || usesNamespaces(node)) return nullptr;
+    xmlNodePtr copy = xmlNewDocNodeEatName(doc, nullptr, names(node->name), nullptr);
+    if (!copy) throw std::bad_alloc();
+    try {
+        copy->line = node->line;
+        copyAttributes(copy, node, names);
+        if (std::find(emptied.begin(), emptied.end(), node) != emptied.end()) return copy;
+        for (const xmlNode* child = node->children; child; child = child->next) {
+            xmlNodePtr c = copyNode(doc, child, emptied, names);
+            if (!c) {
+                xmlFreeNode(copy);
+                return nullptr;
+            }
+            appendLinked(copy, c);
+        }
+    } catch (...) {
+        xmlFreeNode(copy);
+        throw;
+    }
+    return copy;
+}
+
+}  // namespace
+
+xmlNodePtr newText(xmlDocPtr doc, const xmlChar* content, bool interned, const xmlChar* name) {
+    xmlNodePtr text = xmlNewDocText(doc, nullptr);
+    if (!text) throw std::bad_alloc();
+    try {
+        storeContent(text, content, interned);
+    } catch (...) {
+        xmlFreeNode(text);
+        throw;
     }
     if (name) text->name = name;
     return text;
+}
+
+void replaceContent(xmlNodePtr text, const xmlChar* content, bool interned) {
+    xmlChar* old = text->content;
+    const bool owned = old && old != insideRoom(text) &&
+                       !(text->doc && text->doc->dict && xmlDictOwns(text->doc->dict, old));
+    text->content = nullptr;
+    if (owned) xmlFree(old);
+    storeContent(text, content, interned);
+}
+
+bool usesNamespaces(const xmlNode* element) {
+    if (element->ns || element->nsDef) return true;
+    for (const xmlAttr* a = element->properties; a; a = a->next)
+        if (a->ns && !(a->ns->prefix && xmlStrEqual(a->ns->prefix, BAD_CAST "xml") &&
+                       xmlStrEqual(a->ns->href, XML_XML_NAMESPACE)))
+            return true;
+    return false;
+}
+
+xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, std::span<const xmlNode* const> emptied) {
+    if (!doc->dict) return nullptr;
+    CopiedNames names(doc->dict);
+    return copyNode(doc, node, emptied, names);
 }
 
 xmlAttrPtr findAttribute(xmlNodePtr element, const std::string& name) {

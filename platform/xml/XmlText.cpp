@@ -14,8 +14,10 @@ std::string storableText(std::string_view text) {
     std::string result;
     bool changed = false;
     for (std::size_t at = 0; at < text.size();) {
-        char32_t codePoint = 0;
-        const std::size_t length = platform::system::utf8Sequence(text.substr(at), codePoint);
+        // ASCII, most of every text, is told apart without decoding.
+        const auto byte = static_cast<unsigned char>(text[at]);
+        char32_t codePoint = byte;
+        const std::size_t length = byte < 0x80 ? 1 : platform::system::utf8Sequence(text.substr(at), codePoint);
         const bool keep = length != 0 && isXmlCharacter(codePoint);
         if (!keep && !changed) {
             result.assign(text.substr(0, at));

@@ -2,6 +2,7 @@
 // Reading and changing libxml2 nodes the way the DOM layer needs it (internal to the layer).
 #include <libxml/tree.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,12 +47,25 @@ xmlAttrPtr findAttribute(xmlNodePtr element, const std::string& name);
 // A new attribute of the document, not yet on any element; "xml:" names get the XML namespace.
 xmlAttrPtr newAttribute(DocState& state, const std::string& name, const std::string& value);
 
-// A new text node of doc, not yet in its tree. With `interned`, for a document whose dictionary
-// is its own (see DocState::selfContained), the text is kept in that dictionary: a tree of many
-// texts then costs one allocation a text less, and each repeated text is held once (libxml2
-// frees a node's text only when the dictionary does not hold it). A copy passes the name of the
-// text it copies (libxml2 names a text written without escaping otherwise).
+// A new text node of doc, not yet in its tree. A short text (shorter than two pointers, as most
+// values of a project file) is kept inside the node, as libxml2's compact parse keeps it: an
+// allocation less. A longer one with `interned`, for a document whose dictionary is its own (see
+// DocState::selfContained), is kept in that dictionary, each repeated text held once (libxml2
+// frees a node's text only when neither holds it). A copy passes the name of the text it copies
+// (libxml2 names a text written without escaping otherwise).
 xmlNodePtr newText(xmlDocPtr doc, const xmlChar* content, bool interned, const xmlChar* name = nullptr);
+// Replaces the content of a text node, freeing the old one as libxml2 would and keeping the new
+// one as newText does.
+void replaceContent(xmlNodePtr text, const xmlChar* content, bool interned);
+
+// Whether an element has a namespace or declares one (the xml: attributes aside).
+bool usesNamespaces(const xmlNode* element);
+// A copy for doc (a document with a dictionary of its own) of an element or text and its
+// subtree, leaving out the children of the nodes in `emptied`; names are taken from doc's
+// dictionary and texts kept as newText keeps them. Nothing for a subtree with a namespace or a
+// node other than elements and texts (libxml2's deep copy, which places namespace declarations,
+// copies those), and for a document without a dictionary.
+xmlNodePtr copySubtree(xmlDocPtr doc, const xmlNode* node, std::span<const xmlNode* const> emptied);
 
 bool isAncestorOrSelf(const xmlNode* candidate, const xmlNode* node);
 

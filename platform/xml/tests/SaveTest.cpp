@@ -5,6 +5,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/xml/Document.h"
 #include "platform/xml/XmlError.h"
@@ -218,6 +219,51 @@ TEST(Save, TextsOfACopiedTreeBehaveAsInAParsedOne) {
     }
     copied.reset();
     EXPECT_EQ(removedText.text(), "changed in place");
+}
+
+// A copied tree makes its copies and texts in the layer: texts of every length set over one
+// another (one of up to 15 bytes is kept inside its node), with and without a handle on the
+// old one, and shallow and deep clones read and write as in a parsed tree.
+TEST(Save, TextsAndClonesOfACopiedTreeMatchAParsedOne) {
+    const std::string text =
+        "<P><m k='1' xml:space='preserve' long='an attribute value past sixteen bytes'> <v>x</v><w/></m></P>";
+    auto source = testing::parse(text);
+    auto copied = Document::create();
+    ASSERT_TRUE(copied->loadCopyOf(*source));
+    const std::vector<std::string> values{"123456789012345", "1234567890123456", "y",
+                                          "a much longer text than a node holds", "another long text, as long",
+                                          "", "z", "0.000123456789"};
+    std::vector<std::string> written;
+    for (const auto& [doc, what] : {std::pair{testing::parse(text), "parsed"}, std::pair{copied, "copied"}}) {
+        SCOPED_TRACE(what);
+        Node m = doc->selectSingleNode("/P/m");
+        Node v = m.selectSingleNode("v");
+        for (const std::string& value : values) {
+            v.setText(value);
+            EXPECT_EQ(v.text(), value);
+        }
+        Node held = v.firstChild();
+        v.setText("set with a handle on the old text");
+        v.setText("1234567890123456");
+        EXPECT_EQ(held.text(), "0.000123456789") << "a text a handle holds keeps its own";
+        Node root = doc->documentElement();
+        Node shallow = root.appendChild(m.cloneNode(false));
+        Node deep = root.appendChild(m.cloneNode(true));
+        deep.selectSingleNode("v").setText("changed in the clone");
+        shallow.setAttribute("k", "2");
+        EXPECT_EQ(m.getAttribute("k"), "1");
+        EXPECT_EQ(v.text(), "1234567890123456") << "the clone is a copy";
+        EXPECT_EQ(deep.text(), " changed in the clone") << "the clone is in its own preserved scope";
+        written.push_back(doc->xml());
+    }
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0], written[1]);
+    EXPECT_EQ(written[1],
+              "<P><m k=\"1\" xml:space=\"preserve\" long=\"an attribute value past sixteen bytes\"> "
+              "<v>1234567890123456</v><w/></m>"
+              "<m k=\"2\" xml:space=\"preserve\" long=\"an attribute value past sixteen bytes\"/>"
+              "<m k=\"1\" xml:space=\"preserve\" long=\"an attribute value past sixteen bytes\"> "
+              "<v>changed in the clone</v><w/></m></P>\n");
 }
 
 // A copied tree has no namespaces; ones that come in later, made here, imported or moved from
