@@ -304,13 +304,19 @@ public:
             if (xmlDictOwns(dict_, name) == 1) return const_cast<xmlChar*>(name);
             slots_ = std::make_unique<Slots>();
         }
-        Slot& slot = (*slots_)[(reinterpret_cast<std::uintptr_t>(name) >> 3) % slots_->size()];
-        if (slot.from != name) {
-            const xmlChar* to = xmlDictLookup(dict_, name, -1);
-            if (!to) throw std::bad_alloc();
-            slot = {name, to};
+        // Open addressing from the address's Fibonacci hash; a name that finds no slot free (a
+        // subtree of very many names) is looked up each time.
+        const std::uint64_t at = reinterpret_cast<std::uintptr_t>(name);
+        std::size_t i = (at * 0x9E3779B97F4A7C15ull) >> 57;
+        for (std::size_t probes = 0; probes < kProbes; ++probes, i = (i + 1) % slots_->size()) {
+            Slot& slot = (*slots_)[i];
+            if (slot.from == name) return const_cast<xmlChar*>(slot.to);
+            if (!slot.from) {
+                slot = {name, lookUp(name)};
+                return const_cast<xmlChar*>(slot.to);
+            }
         }
-        return const_cast<xmlChar*>(slot.to);
+        return const_cast<xmlChar*>(lookUp(name));
     }
 
 private:
@@ -318,7 +324,15 @@ private:
         const xmlChar* from = nullptr;
         const xmlChar* to = nullptr;
     };
-    using Slots = std::array<Slot, 64>;
+    using Slots = std::array<Slot, 128>;
+    static constexpr std::size_t kProbes = 16;
+
+    const xmlChar* lookUp(const xmlChar* name) const {
+        const xmlChar* to = xmlDictLookup(dict_, name, -1);
+        if (!to) throw std::bad_alloc();
+        return to;
+    }
+
     xmlDictPtr dict_;
     // Made at the first name the dictionary does not hold: a copy from another document.
     std::unique_ptr<Slots> slots_;

@@ -266,6 +266,22 @@ TEST(Save, TextsAndClonesOfACopiedTreeMatchAParsedOne) {
               "<v>changed in the clone</v><w/></m></P>\n");
 }
 
+// An import into a copied tree takes each name from the tree's dictionary, also when the
+// subtree has more names than the copy keeps at hand.
+TEST(Save, ImportsIntoACopiedTreeKeepEveryName) {
+    std::string many = "<r>";
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        many += "<e" + n + " a" + n + "=\"" + n + "\" b=\"x\"><e" + n + ">t" + n + "</e" + n + "></e" + n + ">";
+    }
+    many += "</r>";
+    auto source = testing::parse(many);
+    auto copied = Document::create();
+    ASSERT_TRUE(copied->loadCopyOf(*testing::parse("<P/>")));
+    for (int round = 0; round < 2; ++round) copied->documentElement().appendChild(copied->importNode(source->documentElement()));
+    EXPECT_EQ(copied->xml(), "<P>" + many + many + "</P>\n");
+}
+
 // A copied tree has no namespaces; ones that come in later, made here, imported or moved from
 // another document, are declared and escaped as in any tree: the text loads back the same.
 TEST(Save, NamespacesThatComeIntoACopiedTreeAreWrittenAsInAnyOther) {
