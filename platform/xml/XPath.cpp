@@ -45,43 +45,42 @@ bool isPlainChildPath(std::string_view expression) {
     return !stepStart;
 }
 
-// The elements a plain child path selects from `parent`, in document order: at each step the
-// element children of that name without a namespace, as XPath's child axis and name test
-// select them. Children of distinct parents taken in order keep document order, so the walk
-// needs no sorting. True once the first is found when firstOnly.
-bool collectChildPath(const Node& context, xmlNodePtr parent, std::string_view path, bool firstOnly,
-                      std::vector<Node>& out) {
+// The elements a plain child path selects from `parent`, in document order, each handed to
+// found: at each step the element children of that name without a namespace, as XPath's child
+// axis and name test select them. Children of distinct parents taken in order keep document
+// order, so the walk needs no sorting. Stops, and is true, once found returns true.
+template <class Found>
+bool walkChildPath(xmlNodePtr parent, std::string_view path, Found& found) {
     const std::size_t slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
     for (xmlNodePtr child = parent->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE || child->ns != nullptr) continue;
         const char* childName = reinterpret_cast<const char*>(child->name);
         if (std::strncmp(childName, name.data(), name.size()) != 0 || childName[name.size()] != '\0') continue;
-        if (slash == std::string_view::npos) {
-            out.emplace_back(context.state(), child);
-            if (firstOnly) return true;
-        } else if (collectChildPath(context, child, path.substr(slash + 1), firstOnly, out)) {
+        if (slash == std::string_view::npos ? found(child) : walkChildPath(child, path.substr(slash + 1), found))
             return true;
-        }
     }
     return false;
 }
 
-// The selection of a plain child path from an element or document by walking its children
-// (most of the layer's queries are of this form); nothing when the expression or the context
-// node is of another kind, which XPath then evaluates.
-std::optional<std::vector<Node>> selectChildPath(const Node& context, const std::string& expression, bool firstOnly) {
+// Whether the context is a node a plain child path is walked from (an element or document) and
+// the expression such a path; XPath evaluates the others.
+bool walksAsChildPath(const Node& context, const std::string& expression) {
     const xmlNodePtr node = context.raw();
-    if (node->type != XML_ELEMENT_NODE && node->type != XML_DOCUMENT_NODE) return std::nullopt;
-    if (!isPlainChildPath(expression)) return std::nullopt;
-    std::vector<Node> nodes;
-    collectChildPath(context, node, expression, firstOnly, nodes);
-    return nodes;
+    return (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE) && isPlainChildPath(expression);
 }
 
 std::vector<Node> evaluate(const Node& context, const std::string& expression, bool firstOnly) {
     if (!context) throw XmlError("Object required: the context node is nothing", errors::InvalidArgument);
-    if (auto walked = selectChildPath(context, expression, firstOnly)) return std::move(*walked);
+    if (walksAsChildPath(context, expression)) {
+        std::vector<Node> nodes;
+        auto found = [&](xmlNodePtr n) {
+            nodes.emplace_back(context.state(), n);
+            return firstOnly;
+        };
+        walkChildPath(context.raw(), expression, found);
+        return nodes;
+    }
     ErrorCapture capture;
     DocState& state = *context.state();
     xmlXPathContextPtr xpath = state.xpathContext(context.raw());
@@ -111,6 +110,16 @@ std::vector<Node> evaluate(const Node& context, const std::string& expression, b
 NodeList Node::selectNodes(const std::string& expression) const { return NodeList(evaluate(*this, expression, false)); }
 
 Node Node::selectSingleNode(const std::string& expression) const {
+    // The first of a plain child path is found without a list.
+    if (node_ && walksAsChildPath(*this, expression)) {
+        xmlNodePtr first = nullptr;
+        auto found = [&](xmlNodePtr n) {
+            first = n;
+            return true;
+        };
+        walkChildPath(node_, expression, found);
+        return first ? Node(state_, first) : Node();
+    }
     auto nodes = evaluate(*this, expression, true);
     return nodes.empty() ? Node() : nodes.front();
 }
