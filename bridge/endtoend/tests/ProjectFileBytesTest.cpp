@@ -9,14 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "bridge/endtoend/ProjectSession.h"
 #include "bridge/endtoend/tests/ProjectSessionTest.h"
 #include "model/core/Projects.h"
 #include "model/core/SharedState.h"
-#include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsStrategyInfo.h"
 #include "shared/utility/CompressedContainer.h"
 #include "testsupport/TestSupport.h"
@@ -27,7 +25,6 @@ namespace {
 using platform::automation::Variant;
 
 constexpr int32_t kAnalysisDate = 2;  // clsStrategyInfo
-constexpr double kFixedDay = 46000.0;  // 9 December 2025
 
 uint64_t fnv1a(const std::string& bytes) {
     uint64_t h = 14695981039346656037ull;
@@ -46,11 +43,7 @@ protected:
         auto project = session_->newProject();
         for (int s = 0; s < count; ++s) {
             auto strategy = session_->addStrategy(*project, kv3dom::EA_JPCP);
-            // As a new strategy is given its construction date: the hourly data of that day.
-            const auto environment = std::dynamic_pointer_cast<kv3dom::clsEAEnvironment>(strategy->eaEnvironment());
-            if (!environment) throw std::runtime_error("the strategy has no early-age environment");
-            environment->SetPropValue(kv3dom::dConstructionDate, Variant::fromDate(kFixedDay));
-            for (const int32_t series : {1, 3, 2, 4}) environment->LoadHourlyData(series);
+            buildOn(*strategy, kFixedDay);
             if (results) {
                 EXPECT_EQ(session_->runAnalysis(*project, *strategy), 1) << eventsText();
             }

@@ -143,6 +143,8 @@ protected:
         expectStationsLoaded(*project_);
         plain_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
         dowels_ = session_->addStrategy(*project_, kv3dom::EA_JPCP);
+        buildOn(*plain_, kFixedDay);
+        buildOn(*dowels_, kFixedDay);
         dowels_->geometry()->SetPropValue(kIncludeDowels, Variant(true));
         // The long-term comparison takes its slab from this strategy: 2 in thicker.
         dowels_->geometry()->SetPropValue(kSlabThicknessNew, Variant(12.0));
@@ -344,17 +346,21 @@ TEST_F(ProjectRunTest, JPCPStrategiesRunAndRerunAlikeAfterTheProjectIsSavedAndRe
         const double thicker = lt->GetPropValue(kv3dom::ltYDataTransverseCracking2, kLongTermRows - 1).toDouble();
         EXPECT_LT(thicker, base);
     }
-    // A mix placed 20 F hotter: its slab comes nearer to cracking.
+    // A mix placed 20 F hotter hardens sooner: it is stronger at 12 and at 24 hours. (How near
+    // either slab comes to cracking follows the day's weather, hotter or not.)
     {
         const StrategyPtr hot = session_->addStrategy(*project_, kv3dom::EA_JPCP);
+        buildOn(*hot, kFixedDay);
         std::dynamic_pointer_cast<PropertyTableObject>(hot->eaConstruction())
             ->SetPropValue(kInitialMixTemp, Variant(90.0));
         runAndCheck(hot);
         checkEarlyAgeJPCP(*hot, false);
-        const auto ratio = [](const StrategyPtr& st) {
-            return peakStressRatio(*std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(st->analysisEAJPCP()));
+        const auto strength = [](const StrategyPtr& st, int32_t hour) {
+            return std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(st->analysisEAJPCP())
+                ->GetPropValue(kv3dom::eajpcpYDataPCCStrength, hour)
+                .toDouble();
         };
-        EXPECT_GT(ratio(hot), ratio(plain_));
+        for (const int32_t hour : {12, 24}) EXPECT_GT(strength(hot, hour), strength(plain_, hour)) << hour;
     }
     const std::vector<StrategyPtr*> strategies{&plain_, &dowels_, &longTerm_};
     std::vector<std::vector<ResultValue>> first;
