@@ -11,13 +11,16 @@ bool isXmlCharacter(char32_t c) {
 
 std::string storableText(std::string_view text) {
     static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    // Printable ASCII, tabs and line breaks, most of every text, are kept without decoding.
+    const auto plain = [](unsigned char c) { return (c >= 0x20 && c < 0x80) || c == 0x9 || c == 0xA || c == 0xD; };
+    std::size_t at = 0;
+    while (at < text.size() && plain(static_cast<unsigned char>(text[at]))) ++at;
+    if (at == text.size()) return std::string(text);
     std::string result;
     bool changed = false;
-    for (std::size_t at = 0; at < text.size();) {
-        // ASCII, most of every text, is told apart without decoding.
-        const auto byte = static_cast<unsigned char>(text[at]);
-        char32_t codePoint = byte;
-        const std::size_t length = byte < 0x80 ? 1 : platform::system::utf8Sequence(text.substr(at), codePoint);
+    while (at < text.size()) {
+        char32_t codePoint = 0;
+        const std::size_t length = platform::system::utf8Sequence(text.substr(at), codePoint);
         const bool keep = length != 0 && isXmlCharacter(codePoint);
         if (!keep && !changed) {
             result.assign(text.substr(0, at));
