@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "platform/xml/Node.h"
