@@ -36,19 +36,6 @@ bool canBeChild(const xmlNode* node) {
 
 Node wrap(const std::shared_ptr<DocState>& state, xmlNodePtr node) { return node ? Node(state, node) : Node(); }
 
-// The value of an attribute as literal text (libxml2's own setter would read entity
-// references in it). Nothing hands out an attribute's text children, so they can go.
-void setAttributeText(xmlNodePtr attribute, const std::string& given) {
-    xmlFreeNodeList(attribute->children);
-    attribute->children = attribute->last = nullptr;
-    if (given.empty()) return;
-    const std::string value = storableText(given);
-    xmlNodePtr text = xmlNewDocText(attribute->doc, BAD_CAST value.c_str());
-    if (!text) throw std::bad_alloc();
-    text->parent = attribute;
-    attribute->children = attribute->last = text;
-}
-
 // A free copy of an attribute in the given document, keeping its qualified name.
 xmlAttrPtr copyAttribute(DocState& target, xmlNodePtr attribute) {
     xmlChar* value = xmlNodeGetContent(attribute);
@@ -138,7 +125,7 @@ void Node::setText(const std::string& given) {
         }
         break;
     }
-    case XML_ATTRIBUTE_NODE: setAttributeText(node_, value); break;
+    case XML_ATTRIBUTE_NODE: setAttributeValue(reinterpret_cast<xmlAttrPtr>(node_), value); break;
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
@@ -328,7 +315,7 @@ void Node::setAttribute(const std::string& name, const std::string& value) {
     requireNode();
     if (node_->type != XML_ELEMENT_NODE) throw XmlError("Only elements have attributes", errors::Fail);
     if (xmlAttrPtr existing = findAttribute(node_, name)) {
-        setAttributeText(reinterpret_cast<xmlNodePtr>(existing), value);
+        setAttributeValue(existing, value);
         return;
     }
     attributes().setNamedItem(Node(state_, reinterpret_cast<xmlNodePtr>(newAttribute(*state_, name, value))));

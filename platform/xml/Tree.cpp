@@ -462,13 +462,18 @@ xmlAttrPtr newAttribute(DocState& state, const std::string& name, const std::str
         attribute = xmlNewDocProp(state.doc, BAD_CAST name.c_str(), nullptr);
     }
     if (!attribute) throw std::bad_alloc();
-    if (!value.empty()) {
-        xmlNodePtr text = xmlNewDocText(state.doc, BAD_CAST storableText(value).c_str());
-        attribute->children = attribute->last = text;
-        text->parent = reinterpret_cast<xmlNodePtr>(attribute);
-    }
     state.park(reinterpret_cast<xmlNodePtr>(attribute));
+    setAttributeValue(attribute, value);
     return attribute;
+}
+
+void setAttributeValue(xmlAttrPtr attribute, const std::string& value) {
+    xmlFreeNodeList(attribute->children);
+    attribute->children = attribute->last = nullptr;
+    if (value.empty()) return;
+    xmlNodePtr text = newText(attribute->doc, BAD_CAST storableText(value).c_str(), false);
+    text->parent = reinterpret_cast<xmlNodePtr>(attribute);
+    attribute->children = attribute->last = text;
 }
 
 bool isAncestorOrSelf(const xmlNode* candidate, const xmlNode* node) {

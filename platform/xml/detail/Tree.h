@@ -46,6 +46,10 @@ std::string escapedAttributeText(std::string_view text, bool keepNumericAmpersan
 xmlAttrPtr findAttribute(xmlNodePtr element, const std::string& name);
 // A new attribute of the document, not yet on any element; "xml:" names get the XML namespace.
 xmlAttrPtr newAttribute(DocState& state, const std::string& name, const std::string& value);
+// An attribute's value as literal text, in one text as newText keeps it (libxml2's own setter
+// would read entity references in it). Its old texts are freed: no handle can hold an
+// attribute's children (the child accessors and XPath give attributes none).
+void setAttributeValue(xmlAttrPtr attribute, const std::string& value);
 
 // A new text node of doc, not yet in its tree. A short text (shorter than two pointers, as most
 // values of a project file) is kept inside the node, as libxml2's compact parse keeps it: an
