@@ -86,12 +86,19 @@ endif()
 # themselves to the screen as they do on a desktop.
 set(OV_OFFSCREEN_DESKTOP "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/cmake/offscreen-desktop.json")
 
-# ov_test(<name> SOURCES ... [LIBS ...] [GUI]): a GoogleTest executable registered with CTest.
-# GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own and
-# links the shared test helpers (testsupport/). Without OV_BUILD_TESTS the executable is only
-# built on request and is not registered.
+# The day every test's new strategies are built on, in place of the clock's day: results that
+# follow the day's weather must not follow the day the suite runs (a test that means to run on
+# other days names them, testsupport's ConstructionDay).
+set(OV_TEST_CONSTRUCTION_DATE "OV_CONSTRUCTION_DATE=2025-12-09")
+
+# ov_test(<name> SOURCES ... [LIBS ...] [GUI] [BROWSER]): a GoogleTest executable registered with
+# CTest. GUI tests run with the offscreen Qt platform. Every test gets registry hives of its own,
+# the fixed construction day and links the shared test helpers (testsupport/). BROWSER marks a
+# test that starts the web engine's helper processes: it runs with OV_BROWSER_TEST_ENV and its
+# tests carry the label "browser" (they cannot run under a faked clock). Without OV_BUILD_TESTS the executable is only built on request
+# and is not registered.
 function(ov_test name)
-  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(A "GUI;BROWSER" "" "SOURCES;LIBS;ENV" ${ARGN})
   if(OV_BUILD_TESTS)
     add_executable(${name} ${A_SOURCES})
   else()
@@ -101,7 +108,12 @@ function(ov_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} ov_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   set(env "OV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "OV_BUILD_DIR=${CMAKE_BINARY_DIR}"
-          "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" "${OV_SANITIZER_TEST_ENV}" ${A_ENV})
+          "OV_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${name}" "${OV_SANITIZER_TEST_ENV}"
+          "${OV_TEST_CONSTRUCTION_DATE}")
+  if(A_BROWSER)
+    list(APPEND env ${OV_BROWSER_TEST_ENV})
+  endif()
+  list(APPEND env ${A_ENV})
   if(A_GUI)
     # Qt draws off screen (on its default 800 x 600 screen unless the test's ENV names another
     # platform); what fontconfig keeps for the life of the process is not reported.
@@ -114,7 +126,11 @@ function(ov_test name)
   # (a list-valued ENVIRONMENT property does not survive test discovery).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${env})
   if(OV_BUILD_TESTS)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    set(labels "")
+    if(A_BROWSER)
+      set(labels PROPERTIES LABELS browser)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${labels})
   endif()
 endfunction()
 

@@ -54,4 +54,18 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// New strategies are built on the day `isoDay` ("2025-07-15") names for the object's lifetime, in
+// place of the day every test has (ov_test sets OV_CONSTRUCTION_DATE to a day in December); a test
+// whose claim follows the day's weather runs on the days it names with it.
+class ConstructionDay {
+public:
+    explicit ConstructionDay(const std::string& isoDay) { env_.set("OV_CONSTRUCTION_DATE", isoDay); }
+
+private:
+    ScopedEnv env_;
+};
+// A summer and a winter day for tests that check the analyses in both seasons.
+inline constexpr const char* kSummerDay = "2025-07-15";
+inline constexpr const char* kWinterDay = "2025-12-09";
+
 }  // namespace ovtest

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/core/ConstructionDay.h"
 #include "model/core/ModelEvents.h"
 #include "model/core/Project.h"
 #include "model/core/SharedState.h"
@@ -109,7 +110,7 @@ std::string Project::CreateNewStrategy(bool bDefaultData, int32_t type) {
     if (type >= EA_CRCP && type <= EA_BCO_JPCP) {
         const auto env = std::dynamic_pointer_cast<clsEAEnvironment>(s->eaEnvironment());
         if (!env) throw ComError(91, "", "The strategy has no early-age environment.");
-        env->SetPropValue(dConstructionDate, Variant::fromDate(DatePart(Now())));
+        env->SetPropValue(dConstructionDate, Variant::fromDate(DatePart(ConstructionClock())));
         for (const int32_t series : {1, 3, 2, 4}) env->LoadHourlyData(series);
         if (type == EA_CRCP) {
             const double fullStrength = env->GetPropValue(dConstructionDate).toDate() +

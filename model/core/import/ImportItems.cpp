@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "model/core/ConstructionDay.h"
 #include "model/core/ModelEvents.h"
 #include "model/core/Project.h"
 #include "model/core/import/ItemReader.h"
@@ -162,7 +163,7 @@ void Importer::apply(const Row& row) {
     case Op::SetBool: setBool(row.id, row.a != 0); break;
     case Op::SetText: o.SetPropValue(row.id, Variant(row.text)); break;
     case Op::SetTextElement: setElement(o, row.id, row.a, Variant(row.text)); break;
-    case Op::SetNow: o.SetPropValue(row.id, Variant::fromDate(platform::automation::Now())); break;
+    case Op::SetNow: o.SetPropValue(row.id, Variant::fromDate(ConstructionClock())); break;
     case Op::MaturityUnit: o.SetUnit(row.id, metricMaturity_ ? row.a : row.b, false); break;
     case Op::ApplyHourly: {
         auto* env = dynamic_cast<clsEAEnvironment*>(&o);

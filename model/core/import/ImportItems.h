@@ -58,7 +58,7 @@ enum class Op : uint8_t {
     SetBool,         // id = (a != 0)
     SetText,         // id = text
     SetTextElement,  // element a of id = text
-    SetNow,          // id = the current date and time
+    SetNow,          // id = the current date and time (the construction clock)
     MaturityUnit,    // the unit of id: a with metric maturity data, b without, not converting
     ApplyHourly,     // the hourly temperatures: estimated, or the texts read
 };

@@ -1,12 +1,16 @@
 // New strategies and comparisons from the template, copies of strategies, and the user's own
 // defaults: made, failing without harm, brought back, and kept across a restart.
 #include <filesystem>
+#include <optional>
+#include <tuple>
 
 #include "SaveTestSupport.h"
+#include "model/core/ConstructionDay.h"
 #include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsStrategyInfo.h"
 #include "platform/automation/OleDate.h"
+#include "testsupport/TestSupport.h"
 
 namespace kv3dom::testing {
 namespace {
@@ -88,23 +92,54 @@ TEST_F(ProjectDefaultsTest, AStrategyThatFailsHalfWayLeavesTheListsEventsOn) {
 }
 
 TEST_F(ProjectDefaultsTest, ANewEarlyAgeStrategyStartsTodayAndACRCPOneMovesItsMinimumTemperatureDate) {
-    const double today = platform::automation::DatePart(platform::automation::Now());
+    // As a user has it: no day named in place of the clock's.
+    ovtest::ScopedEnv env;
+    env.unset(kConstructionDateVariable);
+    const auto today = [] { return platform::automation::DatePart(platform::automation::Now()); };
+    const double before = today();
     const auto jpcp = std::dynamic_pointer_cast<clsEAEnvironment>(
         strategy(project->CreateNewStrategy(true, EA_JPCP))->eaEnvironment());
-    EXPECT_EQ(jpcp->GetPropValue(dConstructionDate).toDate(), today);
     const auto crcp = std::dynamic_pointer_cast<clsEAEnvironment>(
         strategy(project->CreateNewStrategy(true, EA_CRCP))->eaEnvironment());
-    EXPECT_EQ(crcp->GetPropValue(dConstructionDate).toDate(), today);
+    const double after = today();  // later than before when midnight passed meanwhile
+    for (const auto& env : {jpcp, crcp}) {
+        const double day = env->GetPropValue(dConstructionDate).toDate();
+        EXPECT_TRUE(day == before || day == after) << day << " not " << before;
+    }
+    const double built = crcp->GetPropValue(dConstructionDate).toDate();
     const double days = platform::automation::Val(crcp->GetPropValue(sDaysBeforeFullStrength).toString());
     EXPECT_GT(days, 0);
-    EXPECT_GE(crcp->GetPropValue(dMinTempDate).toDate(), today + days);
+    EXPECT_GE(crcp->GetPropValue(dMinTempDate).toDate(), built + days);
     // The template's own date lies before that.
     const std::string stored = sharedState()
                                    .xmlTemplate
                                    ->SelectNode("Project/colStrategies/" + templateStrategyPath(EA_CRCP) +
                                                 "/Class[@sName='clsEAEnvironment']/Property[@iID=9]/vValue")
                                    .text();
-    EXPECT_LT(Variant(stored).toDate(), today + days) << stored;
+    EXPECT_LT(Variant(stored).toDate(), built + days) << stored;
+}
+
+TEST_F(ProjectDefaultsTest, ANewEarlyAgeStrategyIsBuiltOnTheDayATestNames) {
+    for (const auto& [named, year, month, day] :
+         {std::tuple{ovtest::kSummerDay, 2025, 7, 15}, std::tuple{ovtest::kWinterDay, 2025, 12, 9},
+          std::tuple{"2024-02-29", 2024, 2, 29}}) {
+        SCOPED_TRACE(named);
+        const ovtest::ConstructionDay on(named);
+        const double expected = platform::automation::DateSerial(year, month, day);
+        for (const int32_t type : {EA_JPCP, EA_CRCP}) {
+            const auto env = std::dynamic_pointer_cast<clsEAEnvironment>(
+                strategy(project->CreateNewStrategy(true, type))->eaEnvironment());
+            EXPECT_EQ(env->GetPropValue(dConstructionDate).toDate(), expected) << type;
+        }
+    }
+}
+
+TEST(ConstructionDayTest, OnlyADayThatExistsWrittenYearMonthDayIsTaken) {
+    EXPECT_EQ(ParseConstructionDay("2025-07-15"), platform::automation::DateSerial(2025, 7, 15));
+    EXPECT_EQ(ParseConstructionDay("2024-02-29"), platform::automation::DateSerial(2024, 2, 29));
+    for (const char* wrong : {"", "2025-02-29", "2025-13-01", "2025-00-10", "2025-04-31", "2025-7-15", "15.07.2025",
+                              "2025-07-15 10:00", "2025-07-1x"})
+        EXPECT_EQ(ParseConstructionDay(wrong), std::nullopt) << wrong;
 }
 
 TEST_F(ProjectDefaultsTest, WithoutDefaultDataOnlyTheDefinitionsAreTaken) {
