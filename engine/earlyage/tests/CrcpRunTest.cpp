@@ -151,13 +151,17 @@ TEST_F(CrcpRun, ACancelAtEachPollEndsTheRunCancelled) {
 
 TEST_F(CrcpRun, ACancelDuringTheCrackModelEndsTheRunWithinHalfASecond) {
     // Many Monte Carlo runs keep the model busy; the user cancels from another thread once the
-    // model has begun.
+    // model has begun. Its next poll waits for that cancel, so the run is still going when it
+    // comes, however fast the build.
     records->ea.i_mcruns = 100;
     std::atomic<int> polls{0};
-    host.host->onCall = [&](const FakeHost::Call& c) {
-        if (c.member == "bCanceled") ++polls;
-    };
     std::atomic<std::int64_t> cancelledAt{0};
+    host.host->onCall = [&](const FakeHost::Call& c) {
+        if (c.member != "bCanceled" || ++polls != 7) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!host.host->cancelNow && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     std::thread user([&] {
         while (polls < 6) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

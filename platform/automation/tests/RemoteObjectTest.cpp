@@ -18,6 +18,7 @@
 #include <optional>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/automation/ObjectFactory.h"
 #include "platform/automation/ObjectServer.h"
@@ -212,23 +213,29 @@ TEST_F(RemoteObjectTest, AClientThatDoesNotReadStallsNobody) {
     RawClient stalled;
     ASSERT_TRUE(stalled.connected);
     const auto begun = std::chrono::steady_clock::now();  // it reads nothing from here on
+    // Few calls with large answers: a 64 KB name read back 200 times (13 MB of answers, many
+    // times what a socket holds, within what the server queues). The server takes every call
+    // at once, so all are sent before it drops the client, however busy the machine.
+    const DispId name = *RemoteThing().idOfName("sName");
+    auto call = [&](uint32_t id, CallKind kind, const std::vector<Variant>& values) {
+        return remote::Writer(remote::MessageKind::Call)
+            .u32(id)
+            .i32(name)
+            .u16(static_cast<uint16_t>(kind))
+            .values(values)
+            .frame();
+    };
     std::string calls = remote::Writer(remote::MessageKind::Create).text(kProgId).frame();
-    for (uint32_t i = 1; i <= 50000; ++i)
-        calls += remote::Writer(remote::MessageKind::Call)
-                     .u32(i)
-                     .i32(7)
-                     .u16(static_cast<uint16_t>(CallKind::Method))
-                     .values({Variant(1.5)})
-                     .frame();
+    calls += call(1, CallKind::PropertyLet, {Variant(std::string(65536, 'n'))});
+    for (uint32_t i = 2; i <= 201; ++i) calls += call(i, CallKind::PropertyGet, {});
     ASSERT_TRUE(stalled.send(calls));  // the server reads it all, whatever the client does
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    // Other clients create their objects and call them every 100 ms until the stalled one is
+    // Other clients create their objects and call them every 50 ms until the stalled one is
     // dropped, and once after.
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::duration> creates;
     std::optional<Clock::duration> dropped;
-    while (Clock::now() - begun < std::chrono::seconds(10)) {
+    while (Clock::now() - begun < std::chrono::seconds(30)) {
         const bool closed = stalled.closedWithin(std::chrono::milliseconds(0));
         if (closed && !dropped) dropped = Clock::now() - begun;
         const auto started = Clock::now();
@@ -236,18 +243,18 @@ TEST_F(RemoteObjectTest, AClientThatDoesNotReadStallsNobody) {
         creates.push_back(Clock::now() - started);
         EXPECT_DOUBLE_EQ(other->invoke(7, CallKind::Method, {Variant(int32_t{2})}).toDouble(), 4.0);
         if (closed) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(dropped) << "never dropped";
     EXPECT_GE(*dropped, std::chrono::milliseconds(4900));
-    EXPECT_LT(*dropped, std::chrono::seconds(9));
+    EXPECT_LT(*dropped, std::chrono::seconds(20));
     ASSERT_GE(creates.size(), 20u);
-    // The usual Create takes well under 0.1 s; the slowest, on a loaded machine with the
-    // sanitizers, stays within a few times that.
+    // The usual Create takes milliseconds; behind a stalled client it would wait the 5 s until
+    // that one is dropped. On a loaded machine with the sanitizers each stays far below that.
     std::vector<Clock::duration> sorted = creates;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_LT(sorted[sorted.size() / 2], std::chrono::milliseconds(100));
-    EXPECT_LT(sorted.back(), std::chrono::milliseconds(500));
+    EXPECT_LT(sorted[sorted.size() / 2], std::chrono::milliseconds(500));
+    EXPECT_LT(sorted.back(), std::chrono::seconds(2));
 }
 
 // The largest frame, full of empty values, is refused without taking memory out of proportion

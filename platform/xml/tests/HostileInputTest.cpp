@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -144,13 +145,16 @@ TEST(HostileInput, StyleSheetsStopAtTheDepthLimitTheTimeLimitOrWhenAsked) {
 
     start = Clock::now();
     auto stopped = processorFor(kExponentialRecursion);
-    std::thread caller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        stopped->stop();
-    });
-    std::string stop;
     // stop() before the run has begun does nothing; the caller asks until the run is over.
-    stop = failureOf(*stopped);
+    std::atomic<bool> over{false};
+    std::thread caller([&] {
+        while (!over) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stopped->stop();
+        }
+    });
+    const std::string stop = failureOf(*stopped);
+    over = true;
     caller.join();
     EXPECT_NE(stop.find("it was stopped"), std::string::npos) << stop;
     EXPECT_LT(secondsSince(start), 5.0);
