@@ -98,6 +98,10 @@ public:
     std::optional<std::string> FirstRefusal() const;
     void ShowHints();
     void DoPageAction(const std::string& key);
+    // Shows the section of a node (the body of NodeClick).
+    void ShowNode(const std::string& key);
+    // The end of a page action, run or not: the window back, what waited for it started.
+    void EndPageAction();
     void DocumentComplete();
     // The main page's accelerators: Ctrl+N, O, P, S run their commands once, Ctrl+F is
     // swallowed; true when handled.
@@ -123,6 +127,8 @@ public:
     bool mb_InCommand = false;
     bool mb_InPreview = false;    // a print preview is being prepared or shown
     bool mb_FillingTree = false;  // the tree is being filled: its node changes show no section
+    bool mb_InNodeClick = false;  // a section is being shown: a node reached meanwhile waits
+    std::string ms_NextKey;       // the node reached while a section was being shown
     // A page action runs (the engine may work on the project meanwhile): nothing else may reach
     // the project until it ends.
     bool mb_InAction = false;

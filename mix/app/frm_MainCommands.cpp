@@ -302,7 +302,16 @@ bool frm_Main::SaveProjectFile(const std::string& sFile) {
         EnableControls();
         SetStatus("File Saved: " + quoted(sFile), true);
     } else {
-        SetStatus("Error encountered saving file: " + quoted(sFile), true);
+        const std::string failure = "Error encountered saving file: " + quoted(sFile);
+        SetStatus(failure, true);
+        // The project stays as it was (its file and caption too); the user is told why.
+        const std::string folder = ovutillib::pathtext::GetPath(sFile);
+        const bool folderMissing = !folder.empty() && !ovutillib::clsOVFileLibrary().IsPath(folder);
+        box(this,
+            failure + "\r\n" +
+                (folderMissing ? "The folder " + quoted(folder) + " does not exist."
+                               : std::string("Please view the Event Log for details.")),
+            forms::msgbox::Exclamation, kProgramTitle);
     }
     return ok;
 }

@@ -106,6 +106,16 @@ void infoBox(const std::string& prompt, int32_t icon) {
     forms::messageBox(forms::MessageBoxRequest{prompt, icon, kProgramTitle, {}, 0}, go_frmMain.data());
 }
 
+// "Reset" replaces the laboratory responses the user typed: it asks first when there are any.
+bool resetConfirmed(const ovvantodom::Project& project) {
+    const int32_t typed = project.TypedLabResponses();
+    if (typed == 0) return true;
+    const std::string prompt = "Replace the " + std::to_string(typed) + " typed responses with the predicted ones?";
+    return forms::messageBox(forms::MessageBoxRequest{prompt, forms::msgbox::YesNo | forms::msgbox::Question,
+                                                      kProgramTitle, {}, 0},
+                             go_frmMain.data()) == forms::msgbox::Yes;
+}
+
 }  // namespace
 
 std::optional<PageInputTarget> PageInputPath(const std::string& inputName) {
@@ -179,7 +189,26 @@ std::string frm_Main::NodeCaption(const std::string& key) const {
 }
 
 void frm_Main::NodeClick(const std::string& key) {
-    if (key == ms_CurrentKey || mb_InAction) return;
+    if (mb_InAction) return;
+    // Showing a section lets events run: a node reached meanwhile (fast key repeat) is shown
+    // after it, in turn, so that the page and the highlighted node always end up agreeing.
+    if (mb_InNodeClick) {
+        ms_NextKey = key;
+        return;
+    }
+    mb_InNodeClick = true;
+    for (std::string next = key; !next.empty() && next != ms_CurrentKey && !mb_InAction;) {
+        ms_NextKey.clear();
+        ShowNode(next);
+        next = ms_NextKey;
+    }
+    ms_NextKey.clear();
+    mb_InNodeClick = false;
+    if (QTreeWidgetItem* node = nodeOf(ms_CurrentKey); node && tvContents->currentItem() != node)
+        tvContents->setCurrentItem(node);
+}
+
+void frm_Main::ShowNode(const std::string& key) {
     if (!ms_CurrentKey.empty()) SaveInputsToDOM();
     ms_CurrentKey = key;
     if (QTreeWidgetItem* node = nodeOf(key); node && tvContents->currentItem() != node)
@@ -270,6 +299,15 @@ void frm_Main::DoPageAction(const std::string& key) {
     yieldEvents();
     setEnabled(false);
     SaveInputsToDOM();
+    if (key == "Reset") {
+        SetMousePointer(0, nullptr);
+        const bool confirmed = mo_Project && resetConfirmed(*mo_Project);
+        SetMousePointer(11, nullptr);
+        if (!confirmed) {
+            EndPageAction();
+            return;
+        }
+    }
     const bool busy = key == "OptimizeMixes" || key == "TrialBatches";
     if (busy && go_frmPopUp) {
         go_frmPopUp->SetPopUpStatus("Please wait...");
@@ -297,6 +335,10 @@ void frm_Main::DoPageAction(const std::string& key) {
     } else {
         infoBox("Action could not be completed. Please view the Event Log for details.", forms::msgbox::Exclamation);
     }
+    EndPageAction();
+}
+
+void frm_Main::EndPageAction() {
     setEnabled(true);
     SetMousePointer(0, nullptr);
     mb_InAction = false;

@@ -96,6 +96,9 @@ public:
     // The page actions: the two engine actions, "Reset", a chart ("UpdateChart_<x>_<y>"),
     // "EventLogClear" and "EventLogRefresh". False for any other name.
     bool ApplyAction(const std::string& as_Action);
+    // The laboratory responses that "Reset" would replace: those typed (not empty) whose text
+    // differs from the predicted response of the same batch or that have no prediction.
+    int32_t TypedLabResponses() const;
     // The output document and the page processor of Main.xsl with its extension objects.
     bool InitProject();
     // Invalidates the results that depend on input property ai_ID.

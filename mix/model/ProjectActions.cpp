@@ -291,11 +291,31 @@ void Project::WriteOptimizedMixes(int32_t n) {
 // The laboratory responses start from the predicted responses of the trial batches; with
 // onlyUnfit, only a response list that does not hold one value per trial batch is replaced, so
 // values typed for the same batches stay.
+namespace {
+// Each predicted response of the trial batches and the laboratory response it starts.
+constexpr std::pair<int32_t, int32_t> kPredictedToLab[] = {{TrialPredictionCost, sLabCost},
+                                                           {TrialPredictionEAStrength, sLabEAStrength},
+                                                           {TrialPrediction28DayStrength, sLab28DayStrength}};
+}  // namespace
+
+int32_t Project::TypedLabResponses() const {
+    int32_t typed = 0;
+    for (const auto& [source, target] : kPredictedToLab) {
+        const Node from = GetPropertyNode(source);
+        const Node to = GetPropertyNode(target);
+        if (!to) continue;
+        const auto predicted = from ? from.selectNodes("ArrayElement").toVector() : std::vector<Node>{};
+        const auto lab = to.selectNodes("ArrayElement").toVector();
+        for (std::size_t i = 0; i < lab.size(); ++i) {
+            const std::string text = lab[i].text();
+            if (!text.empty() && (i >= predicted.size() || text != predicted[i].text())) ++typed;
+        }
+    }
+    return typed;
+}
+
 void Project::copyPredictionsToLab(bool onlyUnfit) {
-    const std::pair<int32_t, int32_t> pairs[] = {{TrialPredictionCost, sLabCost},
-                                                 {TrialPredictionEAStrength, sLabEAStrength},
-                                                 {TrialPrediction28DayStrength, sLab28DayStrength}};
-    for (const auto& [source, target] : pairs) {
+    for (const auto& [source, target] : kPredictedToLab) {
         Node from = GetPropertyNode(source);
         Node to = GetPropertyNode(target);
         if (!from || !to)

@@ -197,7 +197,12 @@ std::string formatSection(double value, const std::vector<Token>& tokens, int si
                 ++fracSlot;
             }
             break;
-        case Token::Point: out += RegionalSettings::decimalSeparator(); break;
+        case Token::Point:
+            // Without a placeholder before the point the whole part still shows, right before
+            // it (a zero whole part has no digits and is left out).
+            if (i == pointAt && intPlaceholders == 0 && expAt == tokens.size()) out += intDigits;
+            out += RegionalSettings::decimalSeparator();
+            break;
         case Token::Comma:
             if (i >= intEnd) out += RegionalSettings::groupSeparator();
             break;

@@ -160,6 +160,9 @@ void ObjectServer::dropStalled() {
         if (c->overfull_) stalled.emplace_back(fd, "its answers fill their queue");
         else if (!c->outbox_.empty() && now - c->lastRead_ > kStalledAfter)
             stalled.emplace_back(fd, "it has not read its answers for 5 s");
+        else if (c->buffer_.size() > kMaxUnread) stalled.emplace_back(fd, "its unread input fills its buffer");
+        else if (!c->busy_ && (c->buffer_.size() > 0 || !c->object_) && now - c->frameBegan_ > kStalledAfter)
+            stalled.emplace_back(fd, "its frame has not completed for 5 s");
     }
     for (const auto& [fd, why] : stalled) {
         std::fprintf(stderr, "%s: connection %u disconnected: %s\n", progId_.c_str(), connections_[fd]->id_, why);
@@ -182,6 +185,7 @@ void ObjectServer::readable(int fd) {
         drop(fd);
         return;
     }
+    if (connection->buffer_.size() == 0) connection->frameBegan_ = std::chrono::steady_clock::now();
     connection->buffer_.append(chunk, static_cast<std::size_t>(n));
     serve(connection);
     dropStalled();
@@ -198,6 +202,7 @@ void ObjectServer::accept() {
         auto connection = std::make_shared<Connection>();
         connection->fd_ = fd;
         connection->id_ = nextConnectionId_++;
+        connection->frameBegan_ = std::chrono::steady_clock::now();  // its Create is due
         connections_[fd] = connection;
         if (descriptorsChanged_) descriptorsChanged_();
     }
@@ -210,6 +215,7 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
         while (connection->open()) {
             auto message = connection->buffer_.next();
             if (!message) break;
+            connection->frameBegan_ = std::chrono::steady_clock::now();  // of what follows it
             handle(connection, std::move(*message));
         }
     } catch (const WireError&) {
@@ -218,6 +224,11 @@ void ObjectServer::serve(const std::shared_ptr<Connection>& connection) {
         return;
     }
     connection->busy_ = false;
+    // The client left during the call: released now that the call has returned.
+    if (!connection->open() && !connection->released_) {
+        --leaving_;
+        release(connection);
+    }
 }
 
 void ObjectServer::handle(const ConnectionPtr& c, std::string message) {
@@ -243,19 +254,21 @@ void ObjectServer::handle(const ConnectionPtr& c, std::string message) {
     if (kind == MessageKind::Create) {
         const std::string progId = reader.text();
         std::string reply;
+        // A second Create fails and leaves the connection's object (and any call of it) alone.
+        const bool second = connection.object_ != nullptr;
         try {
-            if (connection.object_ || progId != progId_)
+            if (second || progId != progId_)
                 throw ComError(errors::CannotCreateObject, "ObjectServer", "This server does not make " + progId);
             connection.object_ = createObject(progId);
             Writer w(MessageKind::Created);
             writeMembers(w, *connection.object_);
             reply = w.frame();
         } catch (const std::exception& e) {
-            connection.object_.reset();
+            if (!second) connection.object_.reset();
             reply = Writer(MessageKind::Failure).u32(0).error(asComError(e)).frame();
         }
         connection.send(reply);
-        if (connection.object_ && createdHandler_) createdHandler_(c);
+        if (!second && connection.object_ && createdHandler_) createdHandler_(c);
         return;
     }
     if (kind != MessageKind::Call && kind != MessageKind::Notice) throw WireError("an unexpected message");
@@ -268,9 +281,10 @@ void ObjectServer::handle(const ConnectionPtr& c, std::string message) {
             const auto callKind = static_cast<CallKind>(reader.u16());
             std::vector<Arg> args;
             for (Variant& v : reader.values()) args.emplace_back(std::move(v));
-            if (!connection.object_)
-                throw ComError(91, "ObjectServer", "Object variable or With block variable not set");
-            result = connection.object_->invoke(id, callKind, std::span<Arg>(args));
+            // The call holds the object: the client may leave while it runs.
+            const std::shared_ptr<Dispatch> object = connection.object_;
+            if (!object) throw ComError(91, "ObjectServer", "Object variable or With block variable not set");
+            result = object->invoke(id, callKind, std::span<Arg>(args));
         } else {
             const std::string topic = reader.text();
             const std::vector<Variant> values = reader.values();
@@ -299,9 +313,19 @@ void ObjectServer::drop(int fd) {
     ::close(fd);
     connection->fd_ = -1;
     connection->pending_.clear();
+    connection->buffer_.clear();
+    std::string().swap(connection->outbox_);
+    connection->sent_ = 0;
+    if (connection->busy_) ++leaving_;  // released when its call returns (serve)
+    else release(connection);
+    if (descriptorsChanged_) descriptorsChanged_();
+}
+
+void ObjectServer::release(const ConnectionPtr& connection) {
+    if (connection->released_) return;
+    connection->released_ = true;
     if (closedHandler_) closedHandler_(connection);
     connection->object_.reset();
-    if (descriptorsChanged_) descriptorsChanged_();
 }
 
 }  // namespace platform::automation

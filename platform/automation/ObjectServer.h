@@ -10,7 +10,14 @@
 // and call service() every few tenths of a second; pump() does all of it for tests and programs
 // without one. No client can stall it: connections never block, answers wait in a queue of each
 // connection, and a client whose queue is full or that has read nothing of it for
-// kStalledAfter is disconnected (and logged) while the others are served.
+// kStalledAfter is disconnected (and logged) while the others are served. Likewise a client
+// whose unread input passes kMaxUnread (it streams while its call waits in a nested event
+// loop), and one whose frame (its first one, the Create, included) has not completed within
+// kStalledAfter.
+//
+// An object lives until its last call has returned: a call holds a reference to it, and a
+// client that leaves during a call is closed at once but released (the closed handler, the
+// object) only when that call has returned.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -47,7 +54,9 @@ public:
         std::string outbox_;
         std::size_t sent_ = 0;                            // bytes of outbox_ already sent
         std::chrono::steady_clock::time_point lastRead_;  // the client last took bytes (or the queue began)
+        std::chrono::steady_clock::time_point frameBegan_;  // the first byte of the frame being received came
         bool overfull_ = false;
+        bool released_ = false;  // the closed handler has run and the object is gone
         uint32_t id_ = 0;
         std::shared_ptr<Dispatch> object_;
         remote::FrameBuffer buffer_;
@@ -59,6 +68,8 @@ public:
     // The most bytes a connection's answers may queue, and how long its client may leave them.
     static constexpr std::size_t kMaxQueued = 2 * remote::kMaxFrame;
     static constexpr std::chrono::seconds kStalledAfter{5};
+    // The most bytes a connection's unread input may hold.
+    static constexpr std::size_t kMaxUnread = 2 * remote::kMaxFrame;
     using NoticeHandler = std::function<Variant(const ConnectionPtr& connection, const std::string& topic,
                                                 const std::vector<Variant>& values)>;
     using ConnectionHandler = std::function<void(const ConnectionPtr& connection)>;
@@ -89,19 +100,23 @@ public:
     // Called after a connection's object was created.
     void setCreatedHandler(ConnectionHandler handler) { createdHandler_ = std::move(handler); }
 
-    std::size_t connectionCount() const noexcept { return connections_.size(); }
+    // The open connections, and those closed during a call that has not yet returned.
+    std::size_t connectionCount() const noexcept { return connections_.size() + leaving_; }
 
 private:
     void accept();
     void serve(const std::shared_ptr<Connection>& connection);
     void handle(const ConnectionPtr& connection, std::string message);
     void drop(int fd);
+    // The closed handler, then the object released; after the running call when there is one.
+    void release(const ConnectionPtr& connection);
     void dropStalled();
 
     std::string progId_;
     std::string socketPath_;
     int listenFd_ = -1;
     uint32_t nextConnectionId_ = 1;
+    std::size_t leaving_ = 0;  // connections closed during a call, released when it returns
     std::map<int, std::shared_ptr<Connection>> connections_;
     std::function<void()> descriptorsChanged_;
     NoticeHandler noticeHandler_;

@@ -77,6 +77,9 @@ class FrameBuffer {
 public:
     void append(const char* data, std::size_t n) { buffer_.append(data, n); }
     std::optional<std::string> next();
+    // The bytes received and not yet cut out as messages.
+    std::size_t size() const noexcept { return buffer_.size(); }
+    void clear() noexcept { std::string().swap(buffer_); }
 
 private:
     std::string buffer_;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QResizeEvent>
 #include <QVariant>
+#include <QWidget>
 
 #include <map>
 #include <optional>
@@ -97,9 +98,14 @@ int32_t defaultWindowProc(HWnd hWnd, int32_t msg, int32_t wParam, int32_t /*lPar
     }
     if (msg == wm::WM_SETREDRAW) {
         widget->setUpdatesEnabled(wParam != 0);
-        if (wParam != 0) widget->update();
+        if (wParam != 0) redrawWithChildren(*widget);
     }
     return 0;
+}
+
+void redrawWithChildren(QWidget& widget) {
+    widget.update();
+    for (QWidget* child : widget.findChildren<QWidget*>()) child->update();
 }
 
 WindowProc windowProc(HWnd hWnd) {

@@ -17,6 +17,8 @@
 
 #include "platform/forms/WindowHandles.h"
 
+class QWidget;
+
 namespace platform::forms {
 
 namespace wm {
@@ -45,5 +47,9 @@ WindowProc windowProc(HWnd hWnd);
 WindowProc setWindowProc(HWnd hWnd, WindowProc proc);
 // Calls the window's current procedure with the message and returns its result; 0 for no window.
 int32_t sendMessage(HWnd hWnd, int32_t msg, int32_t wParam, int32_t lParam);
+
+// Draws a widget again with all its children (a list's or a tree's rows live in its viewport,
+// which the widget's own update leaves as it was), after its drawing was switched back on.
+void redrawWithChildren(QWidget& widget);
 
 }  // namespace platform::forms

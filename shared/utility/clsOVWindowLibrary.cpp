@@ -78,7 +78,7 @@ void clsOVWindowLibrary::SetRedraw(int32_t ai_hWnd, bool ab_AllowRedraw, std::op
     if (ab_AllowRedraw) {
         if (locked) {
             locked->setUpdatesEnabled(true);
-            locked->update();
+            forms::redrawWithChildren(*locked);
         }
         locked = nullptr;
     } else if (QWidget* w = forms::windowFromHandle(ai_hWnd); w && !locked) {

@@ -98,12 +98,10 @@ void AppServer::connectionClosed(const ObjectServer::ConnectionPtr& connection) 
     logs_.erase(connection.get());
     // The caller watch: the client is gone when its connection closes.
     auto manager = std::dynamic_pointer_cast<clsAppManager>(connection->object());
-    // It closes the manager of that client (the current one when a single client is served),
-    // never another client's.
+    // It closes the manager of that client, never another client's.
     if (manager && manager->window() && manager->window()->watchOn()) {
         manager->window()->callerGone();
         manager->CloseApp();
-        if (appState().manager == std::static_pointer_cast<CurrentManager>(manager)) appState().manager.reset();
     }
     QTimer::singleShot(0, [this] { endWhenIdle(); });
 }

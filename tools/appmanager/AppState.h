@@ -1,7 +1,9 @@
 #pragma once
-// What one application manager process shares between its manager objects, its window and its
-// file checker: the event log, the XML reader and the file list it loaded, and the current
-// manager, whose fields the loader and the checker read.
+// What a manager object holds for its own client, and the little that is the process's.
+// Each client's manager keeps its own event log, XML reader, file list and file library (in
+// ManagerState), which its window, its loader and its file checker use: one client's events
+// and files never reach another's. The process keeps only its install's library folder and
+// the server's hook for unloaded windows.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,22 +16,28 @@ namespace appdesk {
 class clsXMLFunctions;
 class colFiles;
 
-// The fields of the current manager object that the loader and the file checker use.
-class CurrentManager {
+// The fields of a manager object that the loader and the file checker use.
+class ManagerFields {
 public:
-    virtual ~CurrentManager() = default;
+    virtual ~ManagerFields() = default;
     virtual std::string sProject() const = 0;
     virtual void sProject(std::string value) = 0;
     virtual std::string sApplicationPath() const { return {}; }
     virtual std::string sAppDeskFile() const { return {}; }
 };
 
-struct AppState {
+// One manager object's state.
+struct ManagerState {
     std::shared_ptr<EventLogPort> eventLog;
     std::shared_ptr<clsXMLFunctions> reader;
     std::shared_ptr<colFiles> files;
-    std::shared_ptr<CurrentManager> manager;
     std::shared_ptr<ovutillib::clsOVFileLibrary> fileLibrary;
+    // The manager that owns this state; none once it has gone (an answer of its client may
+    // still come in after that).
+    ManagerFields* manager = nullptr;
+};
+
+struct AppState {
     // The install's folder of component libraries, with a trailing separator (the path macros
     // "@QControls" and "@OShared"); the program's folder's sibling "lib" when empty.
     std::string libraryFolder;
@@ -37,7 +45,7 @@ struct AppState {
     std::function<void()> windowUnloaded;
 };
 
-// The process's one state.
+// The process's state.
 AppState& appState();
 
 }  // namespace appdesk

@@ -26,8 +26,8 @@ namespace {
 constexpr int32_t kWarning = 48;
 constexpr int32_t kReadOnly = 1;
 
-ovutillib::clsOVFileLibrary& fileLibrary() {
-    const auto& library = appState().fileLibrary;
+ovutillib::clsOVFileLibrary& fileLibrary(const ManagerState& state) {
+    const auto& library = state.fileLibrary;
     if (!library) throw ComError(91, "", "Object variable or With block variable not set");
     return *library;
 }
@@ -59,8 +59,7 @@ platform::xml::Node childNamed(const platform::xml::Node& node, const std::strin
     throw ComError(errors::InvalidProcedureCall, "UpdateFile", "The element " + name + " is missing");
 }
 
-void writeFindings(const std::string& file) {
-    AppState& state = appState();
+void writeFindings(ManagerState& state, const std::string& file) {
     auto& reader = *state.reader;
     if (!reader.LoadXMLData(Variant(file))) return;
     const platform::xml::Node node = reader.SelectNode("//colFiles");
@@ -92,14 +91,11 @@ void writeFindings(const std::string& file) {
 
 std::shared_ptr<Dispatch> CreateObjectSafe(const std::string& progId) { return tryCreateObject(progId); }
 
-std::string ExpandPathMacro(const std::string& text) {
+std::string ExpandPathMacro(const ManagerState& state, const std::string& text) {
     if (text.empty() || text[0] != '@') return text;
     const std::string name = text.substr(1);
-    if (name == "Application") {
-        const auto& manager = appState().manager;
-        return manager ? manager->sApplicationPath() : std::string();
-    }
-    if (name == "System") return fileLibrary().GetWindowsSysDir();
+    if (name == "Application") return state.manager ? state.manager->sApplicationPath() : std::string();
+    if (name == "System") return fileLibrary(state).GetWindowsSysDir();
     if (name == "QControls" || name == "OShared") return libraryFolder();
     return {};
 }
@@ -152,11 +148,11 @@ void EvaluateFileStatus(clsFile& file) {
     else if (file.bReadOnly() != file.bReadOnlyFound()) file.sStatus("Read-only attribute different.");
 }
 
-void CheckFile(clsFile& file, const std::function<bool(const std::string&)>& placeControl) {
-    passOver([&] { file.sPath(ExpandPathMacro(file.sPath())); });
+void CheckFile(const ManagerState& state, clsFile& file, const std::function<bool(const std::string&)>& placeControl) {
+    passOver([&] { file.sPath(ExpandPathMacro(state, file.sPath())); });
     std::string path = file.sPath() + file.sFileName();
     if (file.iNumObjects() > 0) {
-        passOver([&] { file.sInstalledLocation(fileLibrary().GetPath(PathFromProgID(file.sObjectName(0)))); });
+        passOver([&] { file.sInstalledLocation(fileLibrary(state).GetPath(PathFromProgID(file.sObjectName(0)))); });
         passOver([&] {
             // A leading environment reference ("%NAME%...") becomes the variable's value.
             const std::string location = file.sInstalledLocation();
@@ -184,7 +180,7 @@ void CheckFile(clsFile& file, const std::function<bool(const std::string&)>& pla
         }
     }
     passOver([&] {
-        auto& library = fileLibrary();
+        auto& library = fileLibrary(state);
         auto takeFound = [&](const std::string& at) {
             file.bReadOnlyFound((library.GetFileAttrib(at) & kReadOnly) != 0);
             file.sVersionFound(library.GetFileVersion(at));
@@ -210,26 +206,30 @@ void CheckFile(clsFile& file, const std::function<bool(const std::string&)>& pla
     passOver([&] { EvaluateFileStatus(file); });
 }
 
-void UpdateFile(const std::string& file, std::function<void()> done) {
-    AppState& state = appState();
+void UpdateFile(const std::shared_ptr<ManagerState>& state, const std::string& file, std::function<void()> done) {
     auto finish = [done] {
         if (done) done();
     };
+    if (!state) return finish();
     try {
-        if (!state.fileLibrary || !state.fileLibrary->FileExists(file)) return finish();
-        if (!state.eventLog) throw ComError(91, "UpdateFile", "Object variable or With block variable not set");
-        state.eventLog->SaveEvents([file, finish](bool) {
-            AppState& s = appState();
+        if (!state->fileLibrary || !state->fileLibrary->FileExists(file)) return finish();
+        if (!state->eventLog) throw ComError(91, "UpdateFile", "Object variable or With block variable not set");
+        // The client answers later; its manager may have gone by then.
+        std::weak_ptr<ManagerState> owner = state;
+        state->eventLog->SaveEvents([owner, file, finish](bool) {
+            const auto s = owner.lock();
+            if (!s) return finish();
             try {
-                if (!s.reader) throw ComError(91, "UpdateFile", "Object variable or With block variable not set");
-                writeFindings(file);
+                if (!s->reader || !s->files)
+                    throw ComError(91, "UpdateFile", "Object variable or With block variable not set");
+                writeFindings(*s, file);
             } catch (...) {
-                if (s.eventLog) s.eventLog->AddEvent(ovdatlib::currentError(), "UpdateFile", {}, kWarning);
+                if (s->eventLog) s->eventLog->AddEvent(ovdatlib::currentError(), "UpdateFile", {}, kWarning);
             }
             finish();
         });
     } catch (...) {
-        if (state.eventLog) state.eventLog->AddEvent(ovdatlib::currentError(), "UpdateFile", {}, kWarning);
+        if (state->eventLog) state->eventLog->AddEvent(ovdatlib::currentError(), "UpdateFile", {}, kWarning);
         finish();
     }
 }

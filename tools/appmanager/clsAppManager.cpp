@@ -42,19 +42,13 @@ void clsAppManager::WindowDeleter::operator()(frm_Main* w) const {
     w->deleteLater();  // it may be inside one of its own handlers
 }
 
-namespace {
-int liveManagers = 0;
-}
-
-clsAppManager::clsAppManager() { ++liveManagers; }
+clsAppManager::clsAppManager() { state_->manager = this; }
 
 clsAppManager::~clsAppManager() {
-    --liveManagers;
     CloseApp();
-    // The process-wide log, list, reader and file library are shared by every manager object:
-    // the last one releases them (another client's manager keeps using them).
-    if (liveManagers > 0) return;
-    AppState& state = appState();
+    // An answer of the client may still hold the state: it finds no manager and nothing to use.
+    ManagerState& state = *state_;
+    state.manager = nullptr;
     state.eventLog.reset();
     state.files.reset();
     state.reader.reset();
@@ -70,14 +64,11 @@ void clsAppManager::CloseApp() {
     if (!window_) return;
     window_->callerGone();  // the watch goes off; the window may close now
     window_.reset();        // unloaded
-    AppState& state = appState();
-    if (state.manager.get() == static_cast<CurrentManager*>(this)) state.manager.reset();
-    if (state.windowUnloaded) state.windowUnloaded();
+    if (appState().windowUnloaded) appState().windowUnloaded();
 }
 
 void clsAppManager::windowClosed() {
-    // The user closed the window (watch off): it is unloaded as by CloseApp, except that the
-    // current manager stays.
+    // The user closed the window (watch off): it is unloaded as by CloseApp.
     window_.reset();
     if (appState().windowUnloaded) appState().windowUnloaded();
 }
@@ -105,7 +96,8 @@ void clsAppManager::ShowForm() {
 
 void clsAppManager::clsEventLog(std::shared_ptr<EventLogPort> log) {
     frm_Main& window = requireWindow();
-    appState().eventLog = log;
+    state_->eventLog = log;
+    if (state_->reader) state_->reader->clsEventLog(log);  // the loader's failures go to the new log
     if (log) window.colEvents(log->colEvents());
 }
 
@@ -134,24 +126,24 @@ void clsAppManager::sAppDeskFile(std::string value) {
                 sAppDeskFile_ = platform::system::toSystemPath(folder + "\\appdesk.xml");
         }
     }
-    mod_Main::LoadAppDeskFile(sAppDeskFile_);
+    // A copy: the box above runs events, and the loader must not read a field that changes.
+    const std::string file = sAppDeskFile_;
+    mod_Main::LoadAppDeskFile(*state_, file);
 }
 
 void clsAppManager::StartApp() {
     if (!window_) {
-        window_.reset(new frm_Main());
+        window_.reset(new frm_Main(state_));
         window_->setClosedHandler([this] { windowClosed(); });
     }
-    AppState& state = appState();
-    state.fileLibrary = std::dynamic_pointer_cast<ovutillib::clsOVFileLibrary>(
+    state_->fileLibrary = std::dynamic_pointer_cast<ovutillib::clsOVFileLibrary>(
         mod_Main::CreateObjectSafe("projOVUtilityLibrary.clsOVFileLibrary"));
-    if (!state.fileLibrary)
+    if (!state_->fileLibrary)
         ovutillib::showMessageBox("Could not create Utility Library", ovutillib::msgbox::Exclamation, kTitle);
-    state.manager = std::dynamic_pointer_cast<clsAppManager>(shared_from_this());
 }
 
 Variant clsAppManager::clsEventLogValue() const {
-    const auto& log = appState().eventLog;
+    const auto& log = state_->eventLog;
     return Variant(log ? log->object() : nullptr);
 }
 
@@ -192,16 +184,16 @@ const MemberTable& clsAppManager::memberTable() const {
 
 namespace mod_Main {
 
-bool Main(bool serving, const std::string& commandLine) {
+bool Main(bool serving, const std::string& commandLine, std::shared_ptr<clsAppManager>& own) {
     if (serving) return true;  // clients drive everything from here on
     auto manager = std::make_shared<clsAppManager>();
+    own = manager;
     // Alone it checks the files of its own installation: the suite's programs stand beside it.
     manager->sApplicationPath(QCoreApplication::applicationDirPath().toStdString() + "/");
-    appState().manager = manager;
     auto log = std::dynamic_pointer_cast<ovevent::clsEventLog>(CreateObjectSafe("projOVEventLog.clsEventLog"));
     if (!log) {
         ovutillib::showMessageBox("Could not create Event Log", ovutillib::msgbox::Exclamation, kTitle);
-        appState().manager.reset();
+        own.reset();
         return false;
     }
     manager->StartApp();

@@ -1,7 +1,8 @@
 #pragma once
 // The manager object that a client creates (projAppManager.clsAppManager): the client hands it
 // its title, program, folder, event log and application manager file, and shows the window's
-// Event Log or File Checker section. Run alone, the program makes one itself.
+// Event Log or File Checker section. Run alone, the program makes one itself. Each object keeps
+// its client's log, reader, file list and file library for itself (ManagerState).
 #include <memory>
 #include <string>
 
@@ -11,7 +12,7 @@
 
 namespace appdesk {
 
-class clsAppManager : public platform::automation::Dispatch, public CurrentManager {
+class clsAppManager : public platform::automation::Dispatch, public ManagerFields {
 public:
     using Variant = platform::automation::Variant;
 
@@ -21,8 +22,8 @@ public:
     void CloseApp();
     // Raises to the caller without a window (before StartApp) or without a window library.
     void ShowForm();
-    std::shared_ptr<EventLogPort> clsEventLog() const { return appState().eventLog; }
-    // The process's event log; raises without a window.
+    std::shared_ptr<EventLogPort> clsEventLog() const { return state_->eventLog; }
+    // This manager's event log; raises without a window.
     void clsEventLog(std::shared_ptr<EventLogPort> log);
     int16_t iStartSection() const noexcept { return iStartSection_; }
     void iStartSection(int16_t value) noexcept { iStartSection_ = value; }
@@ -41,6 +42,8 @@ public:
     void sApplicationPath(std::string value) { sApplicationPath_ = std::move(value); }
 
     frm_Main* window() const noexcept { return window_.get(); }
+    // What this manager holds for its client.
+    const std::shared_ptr<ManagerState>& state() const noexcept { return state_; }
 
     const platform::automation::MemberTable& memberTable() const override;
 
@@ -66,6 +69,7 @@ private:
     struct WindowDeleter {
         void operator()(frm_Main* w) const;
     };
+    std::shared_ptr<ManagerState> state_ = std::make_shared<ManagerState>();
     std::unique_ptr<frm_Main, WindowDeleter> window_;
     int16_t iStartSection_ = 0;
     std::string sTitle_;
@@ -78,8 +82,9 @@ private:
 namespace mod_Main {
 // The program's entry. Serving a client, it returns at once; alone it makes a manager and an
 // empty event log, shows the Event Log section and loads the file named by the command line.
-// False when the program is to end at once (no event log could be made).
-bool Main(bool serving, const std::string& commandLine);
+// False when the program is to end at once (no event log could be made). Alone, `own` receives
+// the program's manager, which the caller keeps for the run.
+bool Main(bool serving, const std::string& commandLine, std::shared_ptr<clsAppManager>& own);
 }  // namespace mod_Main
 
 }  // namespace appdesk

@@ -8,7 +8,6 @@
 #include "shared/datalib/XmlReaderRules.h"
 #include "shared/datalib/mod_XML.h"
 #include "shared/utility/clsOVFileLibrary.h"
-#include "tools/appmanager/AppState.h"
 
 namespace appdesk {
 
@@ -103,7 +102,7 @@ void clsXMLFunctions::addOwnEvent(const ErrInfo& err, const std::string& source,
 void clsXMLFunctions::LogXMLEvent(const ErrInfo& ao_ErrObject, const std::string& sSource, int32_t iType,
                                   const std::string& sDescription) {
     try {
-        const auto& log = appState().eventLog;
+        const auto& log = eventLog_;
         if (!log) return;
         const xml::ParseError* parseError = document_ ? &document_->document()->parseError() : nullptr;
         bool isParseError = false;
@@ -145,14 +144,13 @@ bool clsXMLFunctions::ReadFromDOM(const DispatchPtr& ao_TargetObject, const std:
     try {
         Node start = ao_XMLDOMNode ? *ao_XMLDOMNode : Node();
         if (!sFile.empty()) {
-            if (const auto& log = appState().eventLog) log->bClear(true);
+            if (eventLog_) eventLog_->bClear(true);
             if (!LoadXMLData(Variant(sFile))) return false;
             start = document_->document()->documentElement();
             if (ao_XMLDOMNode) *ao_XMLDOMNode = start;
         }
         ReadNextNode(start, ao_TargetObject);
-        const auto& log = appState().eventLog;
-        return log && log->bClear();
+        return eventLog_ && eventLog_->bClear();
     } catch (...) {
         // Each level traps its own failures; nothing else is left to fail.
     }

@@ -5,8 +5,8 @@
 // element tree steered by ObjectType attributes. Members are called by the names the file
 // gives, always through the target's member table, so a file reaches nothing else.
 //
-// Its own failures (no document, calls by name) go to its clsEventLog; parse and read errors
-// to the process's event log (the same log in this program).
+// Its failures (no document, calls by name, parse and read errors) go to its clsEventLog, the
+// log of the manager that made it.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,7 +38,7 @@ public:
     Node SelectNode(const std::string& sPattern, const Node& ao_SearchNode = {});
     std::optional<NodeList> SelectNodes(const std::string& sPattern, const Node& ao_SearchNode = {});
     // Fills the target from the node (with a file: from its root element, which then replaces
-    // *ao_XMLDOMNode). The result is the process log's bClear.
+    // *ao_XMLDOMNode). The result is its log's bClear.
     bool ReadFromDOM(const DispatchPtr& ao_TargetObject, const std::string& sFile = {}, Node* ao_XMLDOMNode = nullptr);
     std::string GetAttribute(const Node& ao_XMLDOMNode, const std::string& sAttributeName);
     // Calls a member by name (1 method, 2 get, 4 let); the list's elements (at most six) are

@@ -92,8 +92,9 @@ void ResizeControl(QWidget& control, float w, float h) {
 
 }  // namespace mod_Main
 
-frm_Main::frm_Main()
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+frm_Main::frm_Main(std::shared_ptr<ManagerState> state)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      state_(std::move(state)) {
     setWindowTitle(QStringLiteral("Orvell Application Manager"));
     // The designed layout is measured for the forms toolkit's 8-point dialog font; a desktop
     // with larger fonts keeps its size and the captions and columns fit themselves to it.
@@ -240,8 +241,7 @@ void frm_Main::Form_Load() {
     Picture1_Resize(SEventLog);  // the panels' first size reaches their controls (and the captions' width)
     Picture1_Resize(SFileChecker);
     platform::system::yieldEvents();
-    const auto& manager = appState().manager;
-    watchOn_ = manager && !manager->sProject().empty();
+    watchOn_ = state_->manager && !state_->manager->sProject().empty();
 }
 
 void frm_Main::ShowSection(int16_t iSection, bool bSetOption) {
@@ -424,7 +424,7 @@ void frm_Main::blankEventDetails() {
 
 void frm_Main::cmdEvent_Click(int index) {
     if (index != 0) return;
-    const auto& log = appState().eventLog;
+    const auto log = state_->eventLog;
     const int32_t count = mcolEvents_ ? mcolEvents_->Count() : 0;
     if (ovutillib::showMessageBox("Clear all " + std::to_string(count) + " errors?", kYesNo, "Application Manager") !=
         kYes)
@@ -442,8 +442,7 @@ void frm_Main::cmdFC_Click(int index) {
     // "&Register Files" (1) stays inert: re-registering would run code named in a file.
     if (index != 0) return;
     CheckFiles();
-    const auto& manager = appState().manager;
-    mod_Main::UpdateFile(manager ? manager->sAppDeskFile() : std::string());
+    mod_Main::UpdateFile(state_, state_->manager ? state_->manager->sAppDeskFile() : std::string());
 }
 
 bool frm_Main::placeControl(const std::string& progId) {
@@ -460,10 +459,10 @@ bool frm_Main::placeControl(const std::string& progId) {
 void frm_Main::CheckFiles() {
     lboxFCFile_->clear();
     lblFC_[2]->clear();
-    const auto files = appState().files;
+    const auto files = state_->files;
     if (!files) return;
     for (const auto& file : *files) {
-        mod_Main::CheckFile(*file, [this](const std::string& progId) { return placeControl(progId); });
+        mod_Main::CheckFile(*state_, *file, [this](const std::string& progId) { return placeControl(progId); });
         auto* item = new QListWidgetItem(QString::fromStdString(file->sFileName() + " - " + file->sStatus()));
         item->setData(Qt::UserRole, numberAfter(file->sKey(), 4));
         lboxFCFile_->addItem(item);
@@ -473,8 +472,8 @@ void frm_Main::CheckFiles() {
 
 void frm_Main::lboxFCFile_Click() {
     QListWidgetItem* entry = lboxFCFile_->currentItem();
-    const auto& files = appState().files;
-    const auto& library = appState().fileLibrary;
+    const auto& files = state_->files;
+    const auto& library = state_->fileLibrary;
     if (!entry || !files) return;
     try {
         const auto file = files->Item(Variant("FILE" + std::to_string(entry->data(Qt::UserRole).toInt())));

@@ -12,6 +12,7 @@
 
 #include "platform/automation/Events.h"
 #include "shared/eventlog/colEvents.h"
+#include "tools/appmanager/AppState.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -26,7 +27,8 @@ enum eSection : int16_t { SSupport = 0, SOptions = 1, SEventLog = 2, SFileChecke
 
 class frm_Main : public QWidget {
 public:
-    frm_Main();
+    // The window of the manager whose state it shows and checks.
+    explicit frm_Main(std::shared_ptr<ManagerState> state);
     ~frm_Main() override;
 
     // Loads the window on first use (Form_Load); later calls do nothing.
@@ -43,9 +45,9 @@ public:
     void FillEventList();
     static std::string FirstLine(const std::string& text);
 
-    // The caller watch: on when the current manager had a sProject when the window loaded.
+    // The caller watch: on when its manager had a sProject when the window loaded.
     bool watchOn() const noexcept { return watchOn_; }
-    // The caller is gone: the watch goes off and the current manager closes.
+    // The caller is gone: the watch goes off and the manager closes.
     void callerGone();
     // Runs when the window was unloaded by closing it (not by CloseApp).
     void setClosedHandler(std::function<void()> handler) { closed_ = std::move(handler); }
@@ -88,6 +90,7 @@ private:
     void blankEventDetails();
     bool placeControl(const std::string& progId);
 
+    std::shared_ptr<ManagerState> state_;
     std::array<QPushButton*, 4> option1_{};
     QButtonGroup* optionGroup_ = nullptr;
     std::array<QWidget*, 4> picture1_{};

@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
         server = std::make_unique<appdesk::AppServer>();
         if (!server->listen()) return 1;  // one server per user: another one serves already
     }
-    if (!appdesk::mod_Main::Main(serving, commandLine)) return 0;
+    std::shared_ptr<appdesk::clsAppManager> own;  // run alone: the program's own manager
+    if (!appdesk::mod_Main::Main(serving, commandLine, own)) return 0;
     const int status = app.exec();
+    own.reset();
     appdesk::appState() = appdesk::AppState{};
     return status;
 }

@@ -1,7 +1,6 @@
 #include "tools/appmanager/mod_Main.h"
 
 #include "shared/utility/MessageBoxHook.h"
-#include "tools/appmanager/AppState.h"
 #include "tools/appmanager/PassOver.h"
 #include "tools/appmanager/clsXMLFunctions.h"
 #include "tools/appmanager/colFiles.h"
@@ -13,8 +12,7 @@ constexpr const char* kTitle = "Application Manager";
 
 }  // namespace
 
-void LoadAppDeskFile(const std::string& file) {
-    AppState& state = appState();
+void LoadAppDeskFile(ManagerState& state, const std::string& file) {
     passOver([&] {
         state.reader = std::make_shared<clsXMLFunctions>();
         state.reader->clsEventLog(state.eventLog);
@@ -24,7 +22,7 @@ void LoadAppDeskFile(const std::string& file) {
     bool loaded = false;
     passOver([&] { loaded = state.reader->LoadXMLData(platform::automation::Variant(file)); });
     if (!loaded) return;
-    passOver([] { ReadFileList(); });
+    passOver([&] { ReadFileList(state); });
     passOver([&] {
         if (state.manager && state.manager->sProject().empty()) {
             const auto document = state.reader->clsXMLDOM();
@@ -33,8 +31,7 @@ void LoadAppDeskFile(const std::string& file) {
     });
 }
 
-void ReadFileList() {
-    AppState& state = appState();
+void ReadFileList(ManagerState& state) {
     const auto node = state.reader->SelectNode("Application/FileChecker/colFiles");
     if (!node) {
         ovutillib::showMessageBox("Error reading file", ovutillib::msgbox::Exclamation, kTitle);

@@ -105,9 +105,36 @@ TEST_F(CommandsTest, YesWithACancelledOrFailedSaveKeepsTheProjectOpenAndChanged)
     EXPECT_FALSE(w.QueryCloseProject());
     EXPECT_TRUE(w.mo_Project);
     EXPECT_TRUE(w.mo_Project->bChanged());
-    EXPECT_EQ(driver->boxes.back().text,
+    ASSERT_GE(driver->boxes.size(), 2u);
+    EXPECT_EQ(driver->boxes[driver->boxes.size() - 2].text,
               "This project has not been saved: \"" + target + "\".\r\nDo you want to save it now?");
+    EXPECT_EQ(driver->boxes.back().text, "Error encountered saving file: \"" + target + "\"\r\nThe folder \"" +
+                                             (folder() / "sub").string() + "/\" does not exist.");
     EXPECT_EQ(w.StatusText(), "Error encountered saving file: \"" + target + "\"");
+}
+
+// Saving into a folder that does not exist says so in a box; the project keeps its file, its
+// change state and the caption.
+TEST_F(CommandsTest, SaveAsIntoAMissingFolderSaysSoAndKeepsTheProject) {
+    start();
+    frm_Main& w = window();
+    const std::string named = (folder() / "named.vto").string();
+    ASSERT_TRUE(w.SaveProjectFile(named));
+    w.mo_Project->SetbChanged(true);
+    w.UpdateMainCaption();
+    const QString caption = w.windowTitle();
+    EXPECT_EQ(caption.toStdString(), "named.vto * - Vanto 1");
+    driver->boxes.clear();
+    const std::string target = (folder() / "missing" / "elsewhere.vto").string();
+    EXPECT_FALSE(w.SaveProjectFile(target));
+    ASSERT_EQ(driver->boxes.size(), 1u);
+    EXPECT_EQ(driver->boxes[0].title, "Vanto 1");
+    EXPECT_EQ(driver->boxes[0].text, "Error encountered saving file: \"" + target + "\"\r\nThe folder \"" +
+                                         (folder() / "missing").string() + "/\" does not exist.");
+    EXPECT_EQ(w.mo_Project->sFile(), named);
+    EXPECT_TRUE(w.mo_Project->bChanged());
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_FALSE(fs::exists(folder() / "missing"));
 }
 
 TEST_F(CommandsTest, NoClosesWithoutSavingAndCloseShowsTheStartPage) {

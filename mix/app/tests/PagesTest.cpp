@@ -1,6 +1,9 @@
 // The section pages: where page inputs are written, the write-back, page actions and the
 // busy pop-up.
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTreeWidget>
 
 #include "mix/app/frm_Main.h"
 #include "mix/app/frm_PopUp.h"
@@ -8,6 +11,7 @@
 #include "mix/app/tests/MixAppTestSupport.h"
 #include "mix/model/Application.h"
 #include "mix/model/Project.h"
+#include "platform/forms/MessageBox.h"
 #include "platform/forms/Twips.h"
 #include "platform/xml/XPathLiteral.h"
 
@@ -15,6 +19,7 @@ namespace ovvanto1::testing {
 namespace {
 
 namespace fs = std::filesystem;
+namespace msgbox = platform::forms::msgbox;
 
 TEST(PageInputPathTest, NamesToNodes) {
     struct Case {
@@ -100,6 +105,23 @@ TEST_F(PagesTest, ClickingTheShownSectionDoesNothing) {
     EXPECT_EQ(pane().navigations.size(), navigations);
 }
 
+// Keys that come faster than sections are shown (each one's page lets events run): every node
+// reached is shown in turn, and at the end the highlighted node is the one whose page shows.
+TEST_F(PagesTest, FastKeyRepeatLeavesHighlightAndPageAgreeing) {
+    start();
+    frm_Main& w = window();
+    w.show();
+    w.tvContents->setFocus();
+    for (int i = 0; i < 6; ++i)
+        QCoreApplication::postEvent(w.tvContents, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const std::vector<std::string> keys = w.TreeKeys();
+    EXPECT_NE(w.ms_CurrentKey, keys.front());
+    EXPECT_EQ(w.SelectedKey(), w.ms_CurrentKey);
+    EXPECT_EQ(w.tvContents->currentItem()->text(0).toStdString(), w.NodeCaption(w.ms_CurrentKey));
+    EXPECT_TRUE(w.tvContents->updatesEnabled());
+}
+
 TEST_F(PagesTest, TrialBatchesShowTheBusyPopUpAndReportSuccess) {
     start();
     frm_Main& w = window();
@@ -148,6 +170,40 @@ TEST_F(PagesTest, ChartAndResetActions) {
     EXPECT_TRUE(driver->boxes.empty());
     w.DoPageAction("Reset");
     EXPECT_EQ(pane().navigations.size(), navigations + 1);
+}
+
+// Reset replaces typed laboratory responses only when the user says so.
+TEST_F(PagesTest, ResetAsksBeforeItReplacesTypedResponses) {
+    start();
+    frm_Main& w = window();
+    w.DoPageAction("TrialBatches");
+    ASSERT_EQ(w.mo_Project->GetPropValue(36), "True");
+    const std::string predicted = w.mo_Project->GetPropValue(9, 1);
+    ASSERT_EQ(w.mo_Project->GetPropValue(33, 1), predicted);  // the lab responses start as the predictions
+    w.mo_Project->SetPropValue(33, "999", 1);
+    w.mo_Project->SetPropValue(35, "4321", 3);
+    const std::string typedCost = w.mo_Project->GetPropValue(33, 1);  // as stored, to its digits
+    const std::string typedStrength = w.mo_Project->GetPropValue(35, 3);
+    ASSERT_NE(typedCost, predicted);
+    driver->boxes.clear();
+
+    driver->answers.push_back(msgbox::No);
+    w.DoPageAction("Reset");
+    ASSERT_EQ(driver->boxes.size(), 1u);
+    EXPECT_EQ(driver->boxes[0].text, "Replace the 2 typed responses with the predicted ones?");
+    EXPECT_EQ(driver->boxes[0].title, "Vanto 1");
+    EXPECT_EQ(w.mo_Project->GetPropValue(33, 1), typedCost);
+    EXPECT_EQ(w.mo_Project->GetPropValue(35, 3), typedStrength);
+    EXPECT_TRUE(w.isEnabled());
+
+    driver->answers.push_back(msgbox::Yes);
+    w.DoPageAction("Reset");
+    ASSERT_EQ(driver->boxes.size(), 2u);
+    EXPECT_EQ(w.mo_Project->GetPropValue(33, 1), predicted);
+    EXPECT_EQ(w.mo_Project->GetPropValue(37), "False");
+    // Nothing typed any more: the next Reset asks nothing.
+    w.DoPageAction("Reset");
+    EXPECT_EQ(driver->boxes.size(), 2u);
 }
 
 TEST_F(PagesTest, DocumentCompleteBindsButtonsAndAppliesTheHint) {

@@ -60,6 +60,27 @@ TEST(Format, OptionalDigits) {
     });
 }
 
+// A pattern without a placeholder before its point still shows the whole part, right before
+// the point; only a zero whole part is left out.
+TEST(Format, PatternsWithALeadingPointKeepTheWholePart) {
+    expectFormats({
+        {Variant(12.5), ".0", "12.5"},
+        {Variant(123.456), ".00", "123.46"},
+        {Variant(-123.456), ".00", "-123.46"},
+        {Variant(0.5), ".0", ".5"},
+        {Variant(0.456), ".00", ".46"},
+        {Variant(0.996), ".00", "1.00"},  // rounding carries into the whole part
+        {Variant(1234567.0), ".#", "1234567."},
+        {Variant(12.5f), ".00", "12.50"},
+        {Variant(12.5), "$.00", "$12.50"},
+        {Variant(0.0), ".00", ".00"},
+        {Variant(-0.001), ".00", ".00"},
+        {Variant(250.0), ".0%", "25000.0%"},
+    });
+    EXPECT_EQ(FormatNumber(12.5, ".0"), "12.5");
+    EXPECT_EQ(FormatNumber(123.456, ".00"), "123.46");
+}
+
 // The plain fixed-point patterns take a shorter way than the general layout: the same text for
 // every value, awkward ones included, at a Single's and a Double's digits.
 TEST(Format, FixedPointPatternsMatchTheGeneralLayout) {

@@ -121,7 +121,6 @@ TEST_F(WindowTest, TheWindowNeedsStartAppAndStartAppKeepsItsWindow) {
     appdesk::frm_Main* first = manager->window();
     manager->StartApp();
     EXPECT_EQ(manager->window(), first);
-    EXPECT_EQ(appdesk::appState().manager, manager);
 }
 
 TEST_F(WindowTest, TheApplicationManagerFileLosesItsQuotesOrIsAskedFor) {
@@ -139,7 +138,7 @@ TEST_F(WindowTest, TheApplicationManagerFileLosesItsQuotesOrIsAskedFor) {
     manager->sAppDeskFile("");
     EXPECT_EQ(boxes.back(), "Please select the location of the appdesk.xml file|1|Application Manager");
     EXPECT_EQ(manager->sAppDeskFile(), "");
-    EXPECT_EQ(appdesk::appState().files->Count(), 0);
+    EXPECT_EQ(manager->state()->files->Count(), 0);
 }
 
 TEST_F(WindowTest, WithTheWatchOnClosingOnlyHides) {
@@ -155,7 +154,6 @@ TEST_F(WindowTest, WithTheWatchOnClosingOnlyHides) {
     EXPECT_TRUE(window().isVisible());
     manager->CloseApp();
     EXPECT_EQ(manager->window(), nullptr);
-    EXPECT_EQ(appdesk::appState().manager, nullptr);
     EXPECT_EQ(frm_Main::loadedCount(), 0);
 }
 
@@ -168,16 +166,20 @@ TEST_F(WindowTest, AManagerWithoutAProjectAtLoadNeverWatches) {
     EXPECT_FALSE(window().watchOn());
 }
 
-TEST_F(WindowTest, ASecondManagerEndingLeavesTheSharedStateToTheFirst) {
+TEST_F(WindowTest, EachManagerKeepsItsOwnStateAndReleasesItWhenItEnds) {
     start();
     {
         auto second = std::make_shared<appdesk::clsAppManager>();
         EXPECT_EQ(second->sProject(), "");
+        EXPECT_EQ(second->clsEventLog(), nullptr);
+        second->StartApp();
     }
-    EXPECT_NE(appdesk::appState().eventLog, nullptr);
-    EXPECT_NE(appdesk::appState().fileLibrary, nullptr);
+    EXPECT_NE(manager->state()->eventLog, nullptr);
+    EXPECT_NE(manager->state()->fileLibrary, nullptr);
+    const auto state = manager->state();
     manager->CloseApp();
-    manager.reset();  // the last one releases them
-    EXPECT_EQ(appdesk::appState().eventLog, nullptr);
-    EXPECT_EQ(appdesk::appState().fileLibrary, nullptr);
+    manager.reset();
+    EXPECT_EQ(state->eventLog, nullptr);
+    EXPECT_EQ(state->fileLibrary, nullptr);
+    EXPECT_EQ(state->manager, nullptr);
 }

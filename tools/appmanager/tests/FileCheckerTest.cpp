@@ -44,7 +44,7 @@ protected:
         return f;
     }
     void check(clsFile& f) {
-        appdesk::mod_Main::CheckFile(f, [](const std::string&) { return false; });
+        appdesk::mod_Main::CheckFile(*manager->state(), f, [](const std::string&) { return false; });
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(FileCheckerTest, PathMacrosMatchExactly) {
                                            {"@OShared/", ""},
                                            {"@", ""},
                                            {"/opt/ov/", "/opt/ov/"}})
-        EXPECT_EQ(appdesk::mod_Main::ExpandPathMacro(c.text), c.expanded) << c.text;
+        EXPECT_EQ(appdesk::mod_Main::ExpandPathMacro(*manager->state(), c.text), c.expanded) << c.text;
     EXPECT_FALSE(library.GetWindowsSysDir().empty());
 }
 
@@ -225,8 +225,8 @@ TEST_F(FileCheckerTest, TheWriteBackHoldsTheLogsNewEventsAndTheFindings) {
               "plain.txt - Multiple copies. Registered file may not be the correct one.");
 
     // The file in memory is read back with the same values (en-US dates).
-    appdesk::mod_Main::LoadAppDeskFile(path.string());
-    const auto again = appdesk::appState().files->Item(Variant(int32_t{1}));
+    appdesk::mod_Main::LoadAppDeskFile(*manager->state(), path.string());
+    const auto again = manager->state()->files->Item(Variant(int32_t{1}));
     EXPECT_TRUE(again->bCorrectLocation());
     EXPECT_EQ(again->sObjectStatus(0), "Success");
     EXPECT_GT(again->dDateFound(), DateSerial(2020, 1, 1));
@@ -237,7 +237,7 @@ TEST_F(FileCheckerTest, AMissingElementStopsTheWriteBackWithAnEvent) {
     const auto path = write("appdesk.xml", original);
     manager->sAppDeskFile(path.string());
     window().CheckFiles();
-    appdesk::mod_Main::UpdateFile(path.string());
+    appdesk::mod_Main::UpdateFile(manager->state(), path.string());
     EXPECT_EQ(readText(path), original);
     ASSERT_GE(log->colEvents()->Count(), 1);
     const auto event = log->colEvents()->Item(log->colEvents()->Count());

@@ -9,7 +9,6 @@
 #include "tools/appmanager/mod_Main.h"
 
 using namespace appdesk_test;
-using appdesk::appState;
 using appdesk::clsFile;
 using appdesk::colFiles;
 using platform::automation::ComError;
@@ -56,8 +55,10 @@ std::string item(const std::string& children) {
 
 class FileListTest : public AppDeskTest {
 protected:
-    void load(const std::string& text) { appdesk::mod_Main::LoadAppDeskFile(writeFile("appdesk.xml", text).string()); }
-    colFiles& files() { return *appState().files; }
+    void load(const std::string& text) {
+        appdesk::mod_Main::LoadAppDeskFile(*state, writeFile("appdesk.xml", text).string());
+    }
+    colFiles& files() { return *state->files; }
 };
 
 }  // namespace
@@ -224,15 +225,15 @@ TEST_F(FileListTest, AnEmptyListGivesNoMessageAndAMissingOneSaysSo) {
 
 TEST_F(FileListTest, EachLoadStartsOverAndAFileThatDoesNotLoadLeavesTheListEmpty) {
     load(appDeskText(item(property("sFileName", "String", "a.dll"))));
-    const auto firstReader = appState().reader;
+    const auto firstReader = state->reader;
     ASSERT_EQ(files().Count(), 1);
 
-    appdesk::mod_Main::LoadAppDeskFile("");
+    appdesk::mod_Main::LoadAppDeskFile(*state, "");
     EXPECT_EQ(files().Count(), 0);
-    EXPECT_NE(appState().reader, firstReader);
+    EXPECT_NE(state->reader, firstReader);
     EXPECT_TRUE(events().empty());
 
-    appdesk::mod_Main::LoadAppDeskFile((folder() / "missing.xml").string());
+    appdesk::mod_Main::LoadAppDeskFile(*state, (folder() / "missing.xml").string());
     EXPECT_EQ(files().Count(), 0);
     EXPECT_EQ(sources(), std::vector<std::string>{"AppManager.LoadXMLData"});
     EXPECT_TRUE(boxes.empty());

@@ -1,6 +1,7 @@
 // The window fed over the protocol: the server end runs in this test's event loop, the client
 // (its event log and proxy) on a thread of its own, as the pavement program would.
 #include <stdlib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +29,8 @@ protected:
         env.set("XDG_RUNTIME_DIR", runtime.string());
         appdesk::registerManagerClass();
         server = std::make_unique<appdesk::AppServer>();
+        server->server().setCreatedHandler(
+            [this](const ObjectServer::ConnectionPtr& connection) { created.push_back(connection); });
         ASSERT_TRUE(server->listen());
     }
     void TearDown() override {
@@ -79,15 +82,36 @@ protected:
             proxy->invoke("SetSection", CallKind::Method, {Variant(int16_t{2})});
         });
     }
-    appdesk::frm_Main& serverWindow() {
-        auto current = std::dynamic_pointer_cast<appdesk::clsAppManager>(appdesk::appState().manager);
+    // A second client, "Another caller", with its own log (and file when given).
+    std::shared_ptr<RemoteObject> bindAnother(const std::shared_ptr<ovevent::clsEventLog>& otherLog,
+                                              const std::string& appDeskFile = {}) {
+        std::shared_ptr<RemoteObject> other;
+        client([&] {
+            other = RemoteObject::create(appdesk::AppServer::kProgId, "/nonexistent/appdesk");
+            ovevent::linkEventLogs(other);
+            other->invoke("sProject", CallKind::PropertyLet, {Variant("Another caller")});
+            other->invoke("StartApp", CallKind::Method);
+            other->invoke("clsEventLog", CallKind::PropertySet, {Variant(std::shared_ptr<Dispatch>(otherLog))});
+            if (appDeskFile.empty()) return;
+            other->invoke("sAppDeskFile", CallKind::PropertyLet, {Variant(appDeskFile)});
+            other->invoke("SetSection", CallKind::Method, {Variant(int16_t{2})});
+        });
+        return other;
+    }
+    // The server's manager of the client that connected n-th (from 0).
+    std::shared_ptr<appdesk::clsAppManager> serverManager(std::size_t client = 0) {
+        const auto connection = client < created.size() ? created[client].lock() : nullptr;
+        return connection ? std::dynamic_pointer_cast<appdesk::clsAppManager>(connection->object()) : nullptr;
+    }
+    appdesk::frm_Main& serverWindow(std::size_t client = 0) {
+        const auto current = serverManager(client);
         if (!current || !current->window()) throw std::runtime_error("no manager window");
         return *current->window();
     }
-    std::vector<std::string> serverList() {
+    std::vector<std::string> serverList(std::size_t client = 0) {
         std::vector<std::string> out;
-        for (int i = 0; i < serverWindow().eventList()->count(); ++i)
-            out.push_back(serverWindow().eventList()->item(i)->text().toStdString());
+        for (int i = 0; i < serverWindow(client).eventList()->count(); ++i)
+            out.push_back(serverWindow(client).eventList()->item(i)->text().toStdString());
         return out;
     }
 
@@ -95,6 +119,7 @@ protected:
     fs::path runtime;
     std::unique_ptr<appdesk::AppServer> server;
     std::shared_ptr<RemoteObject> proxy;
+    std::vector<std::weak_ptr<ObjectServer::Connection>> created;  // in the order the clients came
 };
 
 }  // namespace
@@ -155,20 +180,87 @@ TEST_F(ProtocolTest, AfterAWriteBackTheFileHoldsTheClientsNewEventsAndTheFinding
 
 TEST_F(ProtocolTest, AClientGoingClosesOnlyItsOwnManager) {
     bind(write("appdesk.xml", appDeskFile()).string());
-    std::shared_ptr<RemoteObject> other;
     auto otherLog = std::make_shared<ovevent::clsEventLog>();
-    client([&] {
-        other = RemoteObject::create(appdesk::AppServer::kProgId, "/nonexistent/appdesk");
-        ovevent::linkEventLogs(other);
-        other->invoke("sProject", CallKind::PropertyLet, {Variant("Another caller")});
-        other->invoke("StartApp", CallKind::Method);
-        other->invoke("clsEventLog", CallKind::PropertySet, {Variant(std::shared_ptr<Dispatch>(otherLog))});
-    });
+    std::shared_ptr<RemoteObject> other = bindAnother(otherLog);
     EXPECT_EQ(appdesk::frm_Main::loadedCount(), 2);
     client([&] { proxy.reset(); });  // the first client's connection closes
     EXPECT_EQ(appdesk::frm_Main::loadedCount(), 1);
-    ASSERT_NE(appdesk::appState().manager, nullptr);
-    EXPECT_EQ(appdesk::appState().manager->sProject(), "Another caller");
+    EXPECT_EQ(serverManager(0), nullptr);
+    ASSERT_NE(serverManager(1), nullptr);
+    EXPECT_EQ(serverManager(1)->sProject(), "Another caller");
+    EXPECT_TRUE(serverManager(1)->window()->loaded());
     client([&] { other.reset(); });
     EXPECT_EQ(appdesk::frm_Main::loadedCount(), 0);
+}
+
+// Two clients of one server: each adds events, live and before its window is reopened, and each
+// window lists exactly its own client's events.
+TEST_F(ProtocolTest, EachClientsEventsReachOnlyItsOwnWindow) {
+    bind(write("appdesk.xml", appDeskFile()).string());
+    auto otherLog = std::make_shared<ovevent::clsEventLog>();
+    otherLog->AddEvent(std::nullopt, "B", "B before binding", 64);
+    std::shared_ptr<RemoteObject> other = bindAnother(otherLog, (dir / "appdesk.xml").string());
+    client([&] {
+        log->AddEvent(std::nullopt, "A", "A live one", 16);
+        otherLog->AddEvent(std::nullopt, "B", "B live one", 48);
+        log->AddEvent(std::nullopt, "A", "A live two", 16);
+    });
+    EXPECT_EQ(serverList(0), (std::vector<std::string>{"A live two", "A live one"}));
+    EXPECT_EQ(serverList(1), (std::vector<std::string>{"B live one", "B before binding"}));
+
+    // The user closes both windows (they hide, the watch being on); more events come; the
+    // windows are shown again from the clients' menus.
+    serverWindow(0).close();
+    serverWindow(1).close();
+    client([&] {
+        log->AddEvent(std::nullopt, "A", "A while hidden", 64);
+        otherLog->AddEvent(std::nullopt, "B", "B while hidden", 64);
+        proxy->invoke("ShowForm", CallKind::Method);
+        other->invoke("ShowForm", CallKind::Method);
+    });
+    EXPECT_EQ(serverList(0), (std::vector<std::string>{"A while hidden", "A live two", "A live one"}));
+    EXPECT_EQ(serverList(1), (std::vector<std::string>{"B while hidden", "B live one", "B before binding"}));
+    EXPECT_TRUE(serverWindow(0).isVisible());
+    EXPECT_TRUE(serverWindow(1).isVisible());
+    client([&] { other.reset(); });
+}
+
+// A client that leaves while its call shows a modal box: the call ends when the box is
+// answered, the manager is released after it, and the server serves the next client.
+TEST_F(ProtocolTest, AClientLeavingWhileItsCallShowsABoxLeavesTheServerServing) {
+    bind(write("appdesk.xml", appDeskFile()).string());
+    bool boxShown = false;
+    const auto hook = ovutillib::setMessageBoxHook([&](const std::string& prompt, int32_t, const std::string&) {
+        boxShown = true;
+        EXPECT_EQ(prompt, "Please select the location of the appdesk.xml file");
+        // The client goes while the box is up; the box runs events until the server saw it.
+        ::shutdown(proxy->descriptor(), SHUT_RDWR);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto connection = created.front().lock();
+        while (connection && connection->open() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_FALSE(connection && connection->open());
+        return 2;  // Cancel
+    });
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+        try {
+            proxy->invoke("sAppDeskFile", CallKind::PropertyLet, {Variant("")});
+        } catch (const ComError&) {
+            // the connection went under the call
+        }
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    caller.join();
+    ovutillib::setMessageBoxHook(hook);
+    settle();
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(serverManager(0), nullptr);  // released once the call returned
+    EXPECT_EQ(appdesk::frm_Main::loadedCount(), 0);
+
+    client([&] { proxy.reset(); });
+    bind(write("appdesk.xml", appDeskFile()).string());
+    client([&] { log->AddEvent(std::nullopt, "Next", "the next client", 64); });
+    EXPECT_EQ(serverList(1).front(), "the next client");
 }

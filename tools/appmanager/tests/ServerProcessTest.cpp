@@ -199,3 +199,27 @@ TEST_F(ServerProcessTest, AServerOfAnotherUserIsRefused) {
     EXPECT_EQ(tryCreateObject(kProgId), nullptr);
     platform::system::setPeerCheck({});
 }
+
+// A client that sends half a frame and waits is dropped within the time limit, and the server
+// ends after its last real client has gone.
+TEST_F(ServerProcessTest, AHalfFrameKeepsNoServerAliveAfterTheLastRealClient) {
+    auto manager = create();
+    ASSERT_TRUE(manager);
+    const int half = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, serverSocketPath(kProgId)->c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::connect(half, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::send(half, "\x10\x00", 2, MSG_NOSIGNAL), 2);  // a length cut off after two bytes
+    proxies.clear();
+    manager.reset();  // the last real client goes
+    const auto gone = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitFor([] { return serverPid() == 0; }, 15000));
+    std::printf("the server ended %lld ms after its last real client\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - gone)
+                                           .count()));
+    char byte = 0;
+    EXPECT_LE(::recv(half, &byte, 1, 0), 0);  // the half frame's connection was closed
+    ::close(half);
+}

@@ -1,6 +1,6 @@
 #pragma once
-// What the manager's tests share: parser classes registered in this process, a local event log
-// as the process's log, a stand-in for the current manager, recorded message boxes, the test's
+// What the manager's tests share: parser classes registered in this process, a manager's state
+// with a local event log and a stand-in for its manager, recorded message boxes, the test's
 // own temporary folder, and the logged events.
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ struct Box {
     std::string title;
 };
 
-class TestManager : public appdesk::CurrentManager {
+class TestManager : public appdesk::ManagerFields {
 public:
     std::string sProject() const override { return project; }
     void sProject(std::string value) override { project = std::move(value); }
@@ -47,8 +47,9 @@ protected:
         log = std::make_shared<ovevent::clsEventLog>();
         auto port = std::make_shared<appdesk::LocalEventLog>(log);
         appdesk::appState() = appdesk::AppState{};
-        appdesk::appState().eventLog = port;
-        appdesk::appState().manager = manager;
+        state = std::make_shared<appdesk::ManagerState>();
+        state->eventLog = port;
+        state->manager = manager.get();
         previousHook =
             ovutillib::setMessageBoxHook([this](const std::string& prompt, int32_t flags, const std::string& title) {
                 boxes.push_back({prompt, flags, title});
@@ -84,6 +85,7 @@ protected:
 
     std::shared_ptr<ovevent::clsEventLog> log;
     std::shared_ptr<TestManager> manager = std::make_shared<TestManager>();
+    std::shared_ptr<appdesk::ManagerState> state;
     std::vector<Box> boxes;
     ovutillib::MessageBoxHook previousHook;
 };

@@ -17,7 +17,7 @@ class XmlReaderTest : public AppDeskTest {
 protected:
     void SetUp() override {
         AppDeskTest::SetUp();
-        reader.clsEventLog(appdesk::appState().eventLog);
+        reader.clsEventLog(state->eventLog);
     }
     // Loads the text and reads its root element into the target.
     bool read(const std::string& text, const std::shared_ptr<platform::automation::Dispatch>& into) {
