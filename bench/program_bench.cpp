@@ -216,6 +216,14 @@ Program& program() {
         made.why = "the program did not start on the build's data";
         mod_Main::Main(settings);
         if (!gMDI) return made;
+        // The program ends as its window's close ends it, before the process's statics go.
+        std::atexit([] {
+            if (gMDI) gMDI->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            mod_Main::EndProgram();
+            std::error_code ec;
+            std::filesystem::remove_all(program().folder, ec);
+        });
         gMDI->resize(1024, 740);
         gMDI->show();
         made.startSeconds = std::chrono::duration<double>(untilIdle(*made.counter) - started).count();
