@@ -22,6 +22,7 @@
 #include "model/inputs/clsStrategyInfo.h"
 #include "model/inputs/colStrategies.h"
 #include "model/results/clsComparison.h"
+#include "platform/forms/RefreshThrottle.h"
 #include "platform/system/YieldHook.h"
 #include "shared/eventlog/ErrObject.h"
 #include "shared/eventlog/clsEvent.h"
@@ -96,7 +97,6 @@ QTreeWidgetItem* selectedRow(const QTreeWidget& list) {
     QTreeWidgetItem* item = list.currentItem();
     return item && item->isSelected() ? item : nullptr;
 }
-
 
 // The run road of one "StrategyRun": the save offer, validation, the out-of-range question,
 // the progress page, the runs, the page hidden again.
@@ -399,7 +399,13 @@ int32_t frm_MDI::RunStrategyAnalysis() {
     yieldEvents();
     if (!mo_Project || !mo_Strategy) throw std::runtime_error("No strategy is current.");
     const int32_t logged = loggedEventCount();
-    const int32_t code = mo_Project->RunAnalysis(mo_Strategy->sKey(), false);
+    int32_t code = 0;
+    {
+        // The result forms take the run's points with their refits and redraws spaced out; what
+        // is still pending is done when the run ends.
+        platform::forms::RefreshThrottle::RunScope during;
+        code = mo_Project->RunAnalysis(mo_Strategy->sKey(), false);
+    }
     switch (code) {
     case 1: SetStatusText(withRunWarning("Analysis Complete", logged), true); return 1;
     case 2:

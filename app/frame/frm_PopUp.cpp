@@ -98,6 +98,7 @@ void frm_PopUp::Form_Load() {
 QAction* frm_PopUp::toolbarButton(int index) const { return index >= 1 && index <= 4 ? buttons_[index - 1] : nullptr; }
 
 void frm_PopUp::ShowResourcePage(int32_t iPage) {
+    forgetShownProgress();
     wbReport_->Navigate(platform::browser::resourceAddress(platform::system::toSystemPath(gsPathApp), gsExeName, iPage),
                         GetHostInfo());
 }
@@ -108,6 +109,7 @@ std::string frm_PopUp::reportPath() const {
 }
 
 void frm_PopUp::ShowReport() {
+    forgetShownProgress();
     mbReportPending_ = true;
     wbReport_->Navigate(reportPath(), GetHostInfo());
 }
@@ -130,13 +132,19 @@ void frm_PopUp::SetPopUpStatus(const std::string& sText) {
 }
 
 void frm_PopUp::SetPopUpProgress(float xFraction) {
-    if (wbReport_->HasElement("progresstext"))
-        wbReport_->SetElementText("progresstext", platform::automation::FormatNumber(xFraction, "0 %", 7));
-    if (wbReport_->HasElement("progressbox")) {
-        const double width = platform::automation::RoundHalfEven(static_cast<double>(xFraction) * 100.0);
-        wbReport_->SetElementStyle("progressbox", "width", std::to_string(static_cast<long long>(width)) + "px");
+    // The page changes only when the whole percent does (the analyses report every point, and
+    // the run yields to the event loop on its own).
+    const std::string text = platform::automation::FormatNumber(xFraction, "0 %", 7);
+    const double width = platform::automation::RoundHalfEven(static_cast<double>(xFraction) * 100.0);
+    const std::string widthText = std::to_string(static_cast<long long>(width)) + "px";
+    if (text != sShownProgress_ && wbReport_->HasElement("progresstext")) {
+        wbReport_->SetElementText("progresstext", text);
+        sShownProgress_ = text;
     }
-    yieldEvents();
+    if (widthText != sShownProgressWidth_ && wbReport_->HasElement("progressbox")) {
+        wbReport_->SetElementStyle("progressbox", "width", widthText);
+        sShownProgressWidth_ = widthText;
+    }
 }
 
 void frm_PopUp::setBToolbar(bool value) {

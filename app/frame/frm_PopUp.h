@@ -113,6 +113,9 @@ private:
     bool shownOnce_ = false;
     bool programUnload_ = false;
     std::string sStatusText_;
+    // The progress the shown page holds (written again only when it changes; a new page has none).
+    std::string sShownProgress_, sShownProgressWidth_;
+    void forgetShownProgress() { sShownProgress_.clear(), sShownProgressWidth_.clear(); }
     std::string msSpreadsheetProgram_;
 };
 

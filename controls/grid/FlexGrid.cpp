@@ -82,7 +82,8 @@ void FlexGrid::changed() {
 void FlexGrid::lookChanged() { changed(); }
 
 void FlexGrid::repaint() {
-    if (view_) view_->update();
+    if (platform::forms::RefreshThrottle::running()) cellsRedraw_.request();
+    else if (view_) view_->update();
     CellsChanged.raise();
 }
 

@@ -33,6 +33,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Events.h"
 #include "platform/automation/OleColor.h"
+#include "platform/forms/RefreshThrottle.h"
 #include "platform/forms/StdFont.h"
 #include "platform/forms/StdPicture.h"
 #include "platform/forms/WindowHandles.h"
@@ -348,7 +349,7 @@ private:
     };
     static constexpr int32_t kNotFitted = -2;
     struct RowInfo {
-        int32_t height = -1;  // -1: as high as the font needs
+        int32_t height = -1;                   // -1: as high as the font needs
         int32_t heightBeforeFit = kNotFitted;  // the height given before fitRowToText grew the row
         int32_t data = 0;
         bool merge = false;
@@ -378,6 +379,10 @@ private:
     int32_t rowHeightMin_ = 0;
     std::string formatString_;
     bool redraw_ = true;
+    // During a run the cells are redrawn at most once in each interval of the throttle.
+    platform::forms::RefreshThrottle cellsRedraw_{nullptr, [this] {
+                                                      if (view_) view_->update();
+                                                  }};
     Look look_;
     platform::forms::FontPtr font_;
     platform::automation::Event<>::Connection fontConnection_;

@@ -61,13 +61,13 @@ void Run::THERMAL_PROP_ADJUST() {
         nodal_properties& p = s_.t_nodlprp[static_cast<std::size_t>(i)];
         const thermal_properties& th = geolayer_of(p).t_therm;
         const layer_thermal_info& li = layer_info_of(p);
-        const std::string number = node_number(i + 1);
+        const auto number = [i] { return node_number(i + 1); };  // only a message needs it
         const int32_t type = p.i_layertype;
         if (type >= 1 && type <= 3) {
             if (th.i_spcweightflg == 1) p.d_spcwt = li.d_densityini;
             else if (th.i_spcweightflg == 2)
                 return (void)stop("idx_specwt_default for hma layers is not implemented yet");
-            else return (void)stop("undefined i_spcweightflg for node: " + number);
+            else return (void)stop("undefined i_spcweightflg for node: " + number());
             if (th.i_thrmcndut_flg == 1) p.d_thrmcndt = li.d_thrmcndtini;
             else if (th.i_thrmcndut_flg == 2)
                 return (void)stop("idx_thermcndt_adj_default for hma layers is not implemented yet");
@@ -85,7 +85,7 @@ void Run::THERMAL_PROP_ADJUST() {
         } else if (type >= 4 && type <= 7) {
             if (th.i_spcweightflg == 1) p.d_spcwt = li.d_densityini;
             else if (th.i_spcweightflg == 2) return (void)stop("idx_specwt_default for pcc mat is not implemented yet");
-            else return (void)stop("undefined i_spcweightflg for node: " + number);
+            else return (void)stop("undefined i_spcweightflg for node: " + number());
             const pcc_material& pcc = a_.pcc[static_cast<std::size_t>(p.i_matlidx - 1)];
             const int32_t aggtype = a_.agg[static_cast<std::size_t>(pcc.i_aggidx - 1)].i_aggtype;
             const double factors[2] = {th.x_thrmcndtadj[0], th.x_thrmcndtadj[1]};
@@ -117,15 +117,15 @@ void Run::THERMAL_PROP_ADJUST() {
     }
     for (int32_t i = 0; i < a_.i_totalnodes; ++i) {
         nodal_properties& p = s_.t_nodlprp[static_cast<std::size_t>(i)];
-        const std::string number = node_number(i + 1);
+        const auto number = [i] { return node_number(i + 1); };
         if (p.d_thrmcndt < kPropertyFloor)
-            return (void)failed("t_nodlprp(i_node)%d_thrmcndt is not correct for node :" + number, kRoutine, 101);
+            return (void)failed("t_nodlprp(i_node)%d_thrmcndt is not correct for node :" + number(), kRoutine, 101);
         if (p.d_spcwt < kPropertyFloor)
-            return (void)stop("t_nodlprp(i_node)%d_spcwt is not correct for node :" + number);
+            return (void)stop("t_nodlprp(i_node)%d_spcwt is not correct for node :" + number());
         if (p.d_spcheat < kPropertyFloor)
-            return (void)stop("t_nodlprp(i_node)%d_spcheat is not correct for node :" + number);
+            return (void)stop("t_nodlprp(i_node)%d_spcheat is not correct for node :" + number());
         p.d_diffusivity = p.d_thrmcndt / (p.d_spcwt * p.d_spcheat);
-        if (p.d_diffusivity <= 0.0) return (void)stop("t_nodlprp(i_node)%d_diffusivity <= 0.d0 for node :" + number);
+        if (p.d_diffusivity <= 0.0) return (void)stop("t_nodlprp(i_node)%d_diffusivity <= 0.d0 for node :" + number());
     }
 }
 

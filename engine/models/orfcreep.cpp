@@ -52,7 +52,10 @@ double creep_exponent(double x) {
     return x <= 4.0 ? 0.12 : 0.12 + 0.07 * std::pow(x, 6) / (5130.0 + std::pow(x, 6));
 }
 
-double BINOMIAL_INTEGRAL(double t, double t0, double n) {
+namespace {
+
+// The series of the aging integral with t0^n given (a loading shares it between two ages).
+double binomial_integral(double t, double t0, double n, double t0n) {
     if ((t - t0) - 0.1 * t0 < 0.0) return 0.0;
     const double r = t0 / t;
     // r^(k - n) = r^-n r^k: one power for the whole series, r^k by recurrence.
@@ -72,60 +75,125 @@ double BINOMIAL_INTEGRAL(double t, double t0, double n) {
         if (next - sum < kSeriesTolerance) break;  // the last term is not used
         sum = next;
     }
-    return n * std::pow(t0, n) * (std::log(r) + (rn - 1.0) / n + sum);
+    return n * t0n * (std::log(r) + (rn - 1.0) / n + sum);
 }
 
-int32_t CREEP_CMPLN(double d_t, double d_t0, double d_setage, double d_temp, const creep_input& in, double& d_j) {
-    const double t = d_t / 24.0;
-    const double t0 = d_t0 / 24.0;
-    const double ts = d_setage / 24.0;
-    if (d_t < d_t0) return creep_fail("d_t < d_t0");
+// What the compliance takes from the mix at one temperature: the same for every age and
+// loading age of a creep point.
+struct creep_mix {
+    double e0, wc, alpha, m, a1, ac, phi1, nT, cT;
+};
 
+int32_t creep_mix_of(const creep_input& in, double d_temp, creep_mix& k) {
     const double f = in.d_fc28 * widened(0.001f);  // ksi
-    const double e0 = 1.5 * in.d_e28;
+    k.e0 = 1.5 * in.d_e28;
     const double c = in.d_cmntcnt + in.d_mnrladmxcnt;
     if (c < kEpsilonDouble) return creep_fail("(d_cmntcnt + d_mnrladmxcnt) < epsilon(0.d0)");
     if (in.d_watercnt < kEpsilonDouble) return creep_fail("d_watercnt < epsilon(0.d0)");
-    const double wc = in.d_watercnt / c;
-    const double alpha = 1.0 / (40.0 * wc);
-    const double m = 0.28 + 1.0 / (f * f);
+    k.wc = in.d_watercnt / c;
+    k.alpha = 1.0 / (40.0 * k.wc);
+    k.m = 0.28 + 1.0 / (f * f);
 
-    const double a1 = cement_factor(in.i_cmntype);
-    if (a1 == 0.0) return creep_fail("i_cmntype is not within range");
+    k.a1 = cement_factor(in.i_cmntype);
+    if (k.a1 == 0.0) return creep_fail("i_cmntype is not within range");
     if (in.d_coarseaggrcnt == 0.0) return creep_fail("d_coarseaggrcnt == 0");
     if (in.d_fineaggrcnt == 0.0) return creep_fail("d_fineaggrcnt == 0");
 
     const double g = in.d_coarseaggrcnt;
     const double s = in.d_fineaggrcnt;
     const double sc = s / c;
-    const double ac = (g + s) / c;
+    k.ac = (g + s) / c;
     const double ag = (g + s) / g;
     const double x =
-        (2.1 * ac / std::pow(sc, 1.4) + 0.1 * std::pow(f, 1.5) * std::cbrt(wc) * std::pow(ag, 2.2)) * a1 - 4.0;
+        (2.1 * k.ac / std::pow(sc, 1.4) + 0.1 * std::pow(f, 1.5) * std::cbrt(k.wc) * std::pow(ag, 2.2)) * k.a1 - 4.0;
     const double n = creep_exponent(x);
-    const double phi1 = std::pow(10.0, 3.0 * n) / (2.0 * (std::pow(28.0, -m) + alpha));
+    k.phi1 = std::pow(10.0, 3.0 * n) / (2.0 * (std::pow(28.0, -k.m) + k.alpha));
 
     const double tk = d_temp + 273.0;
     const double q = 74.0 / (tk - 253.2);
-    const double nT = n * (1.0 + 0.25 / (1.0 + std::pow(q, 7)));
-    const double cT = 19.4 / (1.0 + std::pow(100.0 / (tk - 253.2), 3.5)) - 1.0;
+    k.nT = n * (1.0 + 0.25 / (1.0 + std::pow(q, 7)));
+    k.cT = 19.4 / (1.0 + std::pow(100.0 / (tk - 253.2), 3.5)) - 1.0;
+    return kOk;
+}
+
+// What the compliance takes from one loading age t0 and the set age ts (days).
+struct creep_loading {
+    double t0, phiT, t0m, t0n;
+    bool veryEarly;
+    double R5;
+};
+
+creep_loading loading_of(const creep_mix& k, double t0, double ts) {
+    creep_loading L{};
+    L.t0 = t0;
     const double G = 0.78 + 1.0 / (1.0 + std::pow(60.0 / t0, 0.69));
-    const double phiT = phi1 * (1.0 + G * cT * 0.125 * wc * wc * ac * a1);
-
-    const double integral = BINOMIAL_INTEGRAL(t, t0, nT);
-    const double jbz = 1.0 / e0 + (phiT / e0) * (std::pow(t0, -m) + alpha) * (std::pow(t - t0, nT) - integral);
-    if (jbz <= 0.0) return creep_fail("dj_bz <= 0.");
-
+    L.phiT = k.phi1 * (1.0 + G * k.cT * 0.125 * k.wc * k.wc * k.ac * k.a1);
+    L.t0m = std::pow(t0, -k.m) + k.alpha;
+    L.t0n = std::pow(t0, k.nT);
     // The very-early-age term of loads before 1.5 days; none when the position sets at 1.5 days
     // or later (its denominator would be zero or negative).
-    double early = 0.0;
-    if (t0 < kVeryEarlyAge && ts < kVeryEarlyAge) {
+    L.veryEarly = t0 < kVeryEarlyAge && ts < kVeryEarlyAge;
+    if (L.veryEarly) {
         const double R = (kVeryEarlyAge - t0) / (kVeryEarlyAge - ts);
-        const double R5 = std::pow(R, 5);
-        early = 10.0 * R5 + 18.0 * R5 * (1.0 - std::exp(-std::pow((t - t0) / 0.02, 0.2)));
+        L.R5 = std::pow(R, 5);
     }
-    d_j = jbz + early / e0;
+    return L;
+}
+
+// The compliance at age t (days) of the loading.
+int32_t compliance_at(const creep_mix& k, const creep_loading& L, double t, double& d_j) {
+    const double t0 = L.t0;
+    const double integral = binomial_integral(t, t0, k.nT, L.t0n);
+    const double jbz = 1.0 / k.e0 + (L.phiT / k.e0) * L.t0m * (std::pow(t - t0, k.nT) - integral);
+    if (jbz <= 0.0) return creep_fail("dj_bz <= 0.");
+    double early = 0.0;
+    if (L.veryEarly) early = 10.0 * L.R5 + 18.0 * L.R5 * (1.0 - std::exp(-std::pow((t - t0) / 0.02, 0.2)));
+    d_j = jbz + early / k.e0;
     return kOk;
+}
+
+// The compliances of one creep point: the mix at the point's temperature is worked out at the
+// first compliance asked for (a point where nothing is loaded needs none, and its mix is not
+// judged), then kept.
+class PointCompliance {
+public:
+    PointCompliance(const creep_input& in, double temp) : in_(in), temp_(temp) {}
+    // J at d_t of loads from d_t0 and, when d_tBefore is given, at d_tBefore of the same loads
+    // (equivalent ages, h).
+    int32_t operator()(double d_t, double d_t0, double d_setage, double& d_j) {
+        if (d_t < d_t0) return creep_fail("d_t < d_t0");
+        if (!ready_ && !prepare()) return kFail;
+        return compliance_at(mix_, loading_of(mix_, d_t0 / 24.0, d_setage / 24.0), d_t / 24.0, d_j);
+    }
+    int32_t pair(double d_t, double d_tBefore, double d_t0, double d_setage, double& d_j, double& d_jBefore) {
+        if (d_t < d_t0) return creep_fail("d_t < d_t0");
+        if (!ready_ && !prepare()) return kFail;
+        const creep_loading L = loading_of(mix_, d_t0 / 24.0, d_setage / 24.0);
+        if (compliance_at(mix_, L, d_t / 24.0, d_j) != kOk) return kFail;
+        if (d_tBefore < d_t0) return creep_fail("d_t < d_t0");
+        return compliance_at(mix_, L, d_tBefore / 24.0, d_jBefore);
+    }
+
+private:
+    bool prepare() {
+        ready_ = creep_mix_of(in_, temp_, mix_) == kOk;
+        return ready_;
+    }
+    const creep_input& in_;
+    double temp_;
+    creep_mix mix_{};
+    bool ready_ = false;
+};
+
+}  // namespace
+
+double BINOMIAL_INTEGRAL(double t, double t0, double n) {
+    if ((t - t0) - 0.1 * t0 < 0.0) return 0.0;
+    return binomial_integral(t, t0, n, std::pow(t0, n));
+}
+
+int32_t CREEP_CMPLN(double d_t, double d_t0, double d_setage, double d_temp, const creep_input& in, double& d_j) {
+    return PointCompliance(in, d_temp)(d_t, d_t0, d_setage, d_j);
 }
 
 int32_t CREEP_DRV(int32_t p, const general& t_gen, const creep_input& t_crpinput, std::span<creep_state> t_crpstate,
@@ -158,6 +226,7 @@ int32_t CREEP_DRV(int32_t p, const general& t_gen, const creep_input& t_crpinput
         return kFail;
     };
 
+    PointCompliance compliance(t_crpinput, tm);
     for (int l = 1; l <= positions; ++l) {
         creep_state& st = state[static_cast<std::size_t>(l - 1)];
         const double t = at(l, p).d_crpeqage;
@@ -181,7 +250,7 @@ int32_t CREEP_DRV(int32_t p, const general& t_gen, const creep_input& t_crpinput
         if (k == 1) {
             at(l, 1).d_crpdtime = kFirstIncrement;
             double j0 = 0.0;
-            if (CREEP_CMPLN(t, t - kFirstLoadingOffset, st.d_crpsetage, tm, t_crpinput, j0) != kOk) return stop();
+            if (compliance(t, t - kFirstLoadingOffset, st.d_crpsetage, j0) != kOk) return stop();
             st.d_crpmod = 1.0 / j0;
             at(l, 1).d_crpdstress = at(l, p).d_crpdstrn * (1.0 / j0);
             at(l, p).d_crpstress = at(l, 1).d_crpdstress;
@@ -191,16 +260,15 @@ int32_t CREEP_DRV(int32_t p, const general& t_gen, const creep_input& t_crpinput
         const double dt = t - tPrev;
         at(l, k).d_crpdtime = dt;
         double jk = 0.0;
-        if (CREEP_CMPLN(t, t - dt / 2.0, st.d_crpsetage, tm, t_crpinput, jk) != kOk) return stop();
+        if (compliance(t, t - dt / 2.0, st.d_crpsetage, jk) != kOk) return stop();
         st.d_crpmod = 1.0 / jk;
         double sum = 0.0;
         for (int j = 1; j <= k - 1; ++j) {
             const double tau = at(l, s + j - 1).d_crpeqage - at(l, j).d_crpdtime / 2.0;
             double jNow = 0.0;
             double jBefore = 0.0;
-            if (CREEP_CMPLN(t, tau, st.d_crpsetage, tm, t_crpinput, jNow) != kOk ||
-                CREEP_CMPLN(tPrev, tau, st.d_crpsetage, tm, t_crpinput, jBefore) != kOk)
-                return stop();
+            // Both ages of the same loading share what depends on the loading age alone.
+            if (compliance.pair(t, tPrev, tau, st.d_crpsetage, jNow, jBefore) != kOk) return stop();
             sum += at(l, j).d_crpdstress * (jNow - jBefore);
         }
         const double e = at(l, p).d_crpdstrn - sum;

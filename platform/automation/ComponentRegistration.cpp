@@ -61,7 +61,8 @@ std::vector<ComponentClassInfo> componentClasses(const std::filesystem::path& li
         if (it != loaded.end()) {
             entry = it->second;
         } else {
-            void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            // Bound at first call, as every library the suite loads (see SharedLibrary).
+            void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
             if (!handle) {
                 const char* why = ::dlerror();
                 cannotCreate("cannot load " + path.string() + ": " + (why ? why : "unknown reason"));

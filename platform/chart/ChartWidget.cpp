@@ -33,7 +33,10 @@ ChartWidget::ChartWidget(QWidget* parent, std::shared_ptr<Chart> chart)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     resize(chart_->pixelSize());
-    changedCookie_ = chart_->Changed.advise([this] { update(); });
+    changedCookie_ = chart_->Changed.advise([this] {
+        if (forms::RefreshThrottle::running()) redraw_.request();
+        else update();
+    });
     sizeCookie_ = chart_->SizeChanged.advise([this] {
         if (!resizing_) resize(chart_->pixelSize());
     });

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/automation/Events.h"
+#include "platform/forms/RefreshThrottle.h"
 
 namespace platform::chart {
 
@@ -39,6 +40,8 @@ private:
     automation::Cookie changedCookie_ = 0;
     automation::Cookie sizeCookie_ = 0;
     int paintCount_ = 0;
+    // During a run the chart is redrawn at most once in each interval of the throttle.
+    forms::RefreshThrottle redraw_{this, [this] { update(); }};
     bool resizing_ = false;
 };
 

@@ -24,7 +24,9 @@ void* SharedLibrary::symbol(std::string_view name, std::string& error) {
             error = "the library path is not a full path: \"" + path_ + "\"";
             return nullptr;
         }
-        handle_ = ::dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Functions are bound at their first call: binding all of a large library at once
+        // holds its first caller up (a missing export still fails at dlsym).
+        handle_ = ::dlopen(path_.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (!handle_) {
             const char* why = ::dlerror();
             error = "cannot load " + path_ + (why ? std::string(": ") + why : std::string());

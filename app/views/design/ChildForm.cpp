@@ -156,7 +156,9 @@ void ChildForm::stretchToEdges(QWidget& control, float minWidth, float minHeight
     // At the form's minimum the control ends at the minimum's edges, where the main window's
     // scrolling still reaches it.
     const auto place = forms::geometryTwips(control);
-    const auto within = [](float minimum, int start) { return minimum < 0 ? minimum : std::max(0.0f, minimum - start); };
+    const auto within = [](float minimum, int start) {
+        return minimum < 0 ? minimum : std::max(0.0f, minimum - start);
+    };
     ResizeControl(control, static_cast<float>(forms::pixelsToTwips(width()) - place.left),
                   static_cast<float>(forms::pixelsToTwips(height()) - place.top), within(minWidth, place.left),
                   within(minHeight, place.top));
@@ -181,7 +183,8 @@ QSize ChildForm::controlsExtent() const {
             // Stretched to the form's edges by the form (never below the minimum it gives them):
             // at a larger font, grown for its texts, or moved along by a grid that grew, their
             // designed size (and growth) from where they are.
-            if (larger || p.grownWidth > 0 || p.grownHeight > 0 || g.x() > designed.x() + 1 || g.y() > designed.y() + 1) {
+            if (larger || p.grownWidth > 0 || p.grownHeight > 0 || g.x() > designed.x() + 1 ||
+                g.y() > designed.y() + 1) {
                 right = std::max(right, g.x() + designed.width());
                 bottom = std::max(bottom, g.y() + designed.height());
             }
@@ -470,7 +473,6 @@ void ChildForm::fitLists() {
 void ChildForm::fitToTexts() {
     // Nothing goes back to its designed place here (forms stretch and move controls by code):
     // captions, grids and lists' columns only grow, and their neighbours move along.
-    fitQueued_ = false;
     const auto places = [this] {
         std::vector<QPoint> out;
         for (const Placed& p : placed_) out.push_back(p.widget ? p.widget->pos() : QPoint());
@@ -509,13 +511,12 @@ OVIGrid::FlexGridView* gridViewOf(QWidget* surface) {
 }  // namespace
 
 void ChildForm::watchGridTexts(QWidget& surface) {
-    // New texts in a grid are fitted once the present events have run.
+    // New texts in a grid are fitted once the present events have run (during a run, at most
+    // once in each interval of the throttle and once at its end).
     OVIGrid::FlexGridView* view = gridViewOf(&surface);
     if (!view || !view->grid()) return;
     gridConnections_.push_back(view->grid()->CellsChanged.connect([this] {
-        if (fitQueued_ || !loaded_) return;
-        fitQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] { fitToTexts(); }, Qt::QueuedConnection);
+        if (loaded_) fitThrottle_.request();
     }));
 }
 
@@ -558,20 +559,18 @@ bool ChildForm::fitGrids() {
             // The surface around the inner grid grows by what the inner grid lacks.
             const int surfaceWanted = surfacePx + wantedPx - viewPx;
             const int designedPx = forms::twipsToPixels(scaled(designed));
-            grown = std::max(grown, static_cast<int>(std::ceil(forms::pixelsToTwips(surfaceWanted - designedPx) / scale_)));
+            grown =
+                std::max(grown, static_cast<int>(std::ceil(forms::pixelsToTwips(surfaceWanted - designedPx) / scale_)));
         };
         // A grid its form stretched past the size given here (to the form's edge, by code) keeps
         // that size: grown, its far part and its scroll bar would leave the form, so its cells
         // scroll inside it, by a scroll bar it gets where it had none.
-        const bool stretchedAcross =
-            surface.width() > forms::twipsToPixels(scaled(p.design.width + p.grownWidth)) + 1;
-        const bool stretchedDown =
-            surface.height() > forms::twipsToPixels(scaled(p.design.height + p.grownHeight)) + 1;
+        const bool stretchedAcross = surface.width() > forms::twipsToPixels(scaled(p.design.width + p.grownWidth)) + 1;
+        const bool stretchedDown = surface.height() > forms::twipsToPixels(scaled(p.design.height + p.grownHeight)) + 1;
         if (wantedWidth > view->width()) {
             if (!stretchedAcross && (!scrollsAcross || fitted))
                 grow(p.grownWidth, p.design.width, surface.width(), wantedWidth, view->width());
-            else if (!scrollsAcross)
-                g.SetScrollBars(g.ScrollBars() | 1);
+            else if (!scrollsAcross) g.SetScrollBars(g.ScrollBars() | 1);
             unscrolledGrew = unscrolledGrew || !scrollsAcross;
         }
         if (!scrollsDown && wantedHeight > view->height()) {
@@ -581,7 +580,8 @@ bool ChildForm::fitGrids() {
         }
         // Only a way it grew: a form may have made it smaller than designed the other way.
         QSize size = surface.size();
-        if (p.grownWidth > 0) size.setWidth(std::max(size.width(), forms::twipsToPixels(scaled(p.design.width + p.grownWidth))));
+        if (p.grownWidth > 0)
+            size.setWidth(std::max(size.width(), forms::twipsToPixels(scaled(p.design.width + p.grownWidth))));
         if (p.grownHeight > 0)
             size.setHeight(std::max(size.height(), forms::twipsToPixels(scaled(p.design.height + p.grownHeight))));
         if (size == surface.size()) continue;
@@ -631,8 +631,7 @@ void ChildForm::pushNeighbours(Qt::Orientation way) {
                                  : farEdge(wa.geometry()) > forms::twipsToPixels(scaled(end(a->design))) + 1;
         if (!pushes) continue;
         for (const Placed* b : order) {
-            if (b == a || b->widget->parentWidget() != wa.parentWidget() || start(b->design) < end(a->design))
-                continue;
+            if (b == a || b->widget->parentWidget() != wa.parentWidget() || start(b->design) < end(a->design)) continue;
             QWidget& wb = *b->widget;
             if (apart(wa.geometry(), wb.geometry())) continue;
             const int wanted = farEdge(wa.geometry()) + forms::twipsToPixels(scaled(start(b->design) - end(a->design)));
@@ -688,7 +687,8 @@ void ChildForm::growCaption(QWidget& w, ControlKind kind) {
         QStyleOptionComboBox o;
         o.initFrom(combo);
         o.editable = combo->isEditable();
-        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo);
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, combo);
         const QFontMetrics fm(combo->font());
         int text = 0;
         for (int i = 0; i < combo->count(); ++i) text = std::max(text, fm.horizontalAdvance(combo->itemText(i)));

@@ -51,6 +51,7 @@
 #include "platform/automation/Variant.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FormControls.h"
+#include "platform/forms/RefreshThrottle.h"
 #include "platform/forms/Twips.h"
 
 namespace OVUnitControl {
@@ -363,7 +364,8 @@ private:
     std::vector<platform::automation::Event<int32_t>::Connection> selectorConnections_;
     std::vector<std::pair<std::string, std::shared_ptr<OVIGrid::OVIGrid>>> grids_;
     std::vector<std::pair<QPointer<QObject>, InputCheck*>> inputChecks_;
-    bool fitQueued_ = false;
+    // New grid texts are fitted once for all that came since the last fit.
+    platform::forms::RefreshThrottle fitThrottle_{this, [this] { fitToTexts(); }};
     std::vector<platform::automation::Event<>::Connection> gridConnections_;
 };
 

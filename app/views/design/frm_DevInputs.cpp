@@ -10,6 +10,7 @@
 
 #include "app/frame/services/ProgramValues.h"
 #include "app/frame/services/mod_Main.h"
+#include "app/views/design/InputCheck.h"
 #include "controls/grid/FlexGrid.h"
 #include "controls/grid/OVIGrid.h"
 #include "model/core/Application.h"
@@ -196,7 +197,14 @@ void frm_DevInputs::grdInputs_AfterEdit(int32_t row, const std::string& value) {
     const int32_t id = idOfRow(row);
     if (id <= 0 || !inputs_) return;
     try {
-        if (!inputs_->GetPropUDT(id).bIsArray) {
+        const kv3dom::tProperty record = inputs_->GetPropUDT(id);
+        if (!record.bIsArray) {
+            // A number outside an input's range (the engine's own limits) is refused where it is
+            // typed: the cell shows the stored value again. An empty text is stored as it is.
+            if (!value.empty() && record.bHasRange && !acceptGridCell(grdInputs(), row, 1, value, record)) {
+                grdInputs().flex().SetTextMatrix(row, 1, inputs_->GetPropValue(id, -1).toString());
+                return;
+            }
             inputs_->SetPropValue(id, Variant(value), -1);
             return;
         }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/frame/frm_NewProject.h"
+#include "app/frame/views/tests/CompletingBrowser.h"
 #include "app/frame/tests/StartupFixture.h"
 #include "platform/forms/tests/QtTestApp.h"
 #include "app/frame/views/ViewFactory.h"
@@ -29,43 +30,6 @@
 #include "platform/system/YieldHook.h"
 
 namespace kestravo3::testing {
-
-// The pop-up's browser of these tests: every page is loaded at the next turn of the event loop
-// with every element the host asks for; the texts written into each element are kept in order.
-class CompletingBrowser : public IPopUpBrowser {
-public:
-    explicit CompletingBrowser(QWidget* parent) : widget_(new QWidget(parent)) {}
-    QWidget* widget() override { return widget_; }
-    void Navigate(const std::string& address, bool) override {
-        addresses.push_back(address);
-        location_ = address;
-        loaded_ = false;
-        QTimer::singleShot(0, widget_, [this] {
-            loaded_ = true;
-            if (onDocumentComplete) onDocumentComplete();
-        });
-    }
-    std::string LocationURL() const override { return location_; }
-    bool HasElement(const std::string&) const override { return loaded_; }
-    void SetElementText(const std::string& id, const std::string& text) override {
-        texts[id].push_back({location_, text});
-    }
-    void SetElementStyle(const std::string&, const std::string&, const std::string&) override {}
-    void SetElementDisabled(const std::string&, bool) override {}
-    void BindButtons(const std::string&) override {}
-    void PageSetup() override {}
-    void Print() override {}
-    void PrintPreview() override {}
-
-    std::vector<std::string> addresses;
-    // element id -> (page shown, text) in the order written
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts;
-
-private:
-    QWidget* widget_;
-    std::string location_;
-    bool loaded_ = false;
-};
 
 class Kv3RealProgramTest : public Kv3StartupTest {
 protected:

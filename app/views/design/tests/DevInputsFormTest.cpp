@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -186,6 +187,37 @@ TEST_F(DevInputsFormTest, AScalarStoresTheTypedTextAndDeleteStoresNothing) {
     EXPECT_EQ(inputs->GetPropValue(di::DebugPrinting).toString(), "0");
     edit(row, "");
     EXPECT_EQ(inputs->GetPropValue(di::DebugPrinting).toString(), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DevInputsFormTest, ANumberOutsideTheEnginesRangeIsRefusedWithItsRange) {
+    // The crack model holds 1 to 100 Monte Carlo runs.
+    struct Case {
+        const char* typed;
+        const char* stored;  // afterwards, also shown in the cell
+        bool refused;
+    };
+    const Case cases[] = {
+        {"101", "100", true}, {"0", "100", true}, {"abc", "100", true}, {"50", "50", false}, {"100", "100", false},
+    };
+    const int row = rowOf(di::CRCPMCNumRuns);
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(inputs->GetPropValue(di::CRCPMCNumRuns).toString(), "100");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        flex().SetTextMatrix(row, 1, c.typed);  // the cell holds what was typed when the edit ends
+        edit(row, c.typed);
+        EXPECT_EQ(inputs->GetPropValue(di::CRCPMCNumRuns).toString(), c.stored);
+        EXPECT_EQ(cell(row, 1), c.stored);
+        auto* message = form.findChild<QLabel*>("lblInputMessage");
+        if (c.refused) {
+            ASSERT_TRUE(message);
+            EXPECT_NE(message->text().indexOf("between 1 and 100"), -1) << message->text().toStdString();
+            message->hide();
+        } else {
+            EXPECT_TRUE(!message || message->isHidden());
+        }
+    }
     EXPECT_TRUE(messages.empty());
 }
 
