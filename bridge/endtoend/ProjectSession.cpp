@@ -70,6 +70,21 @@ std::shared_ptr<kv3dom::Project> ProjectSession::newProject() {
     return project;
 }
 
+bool ProjectSession::setSite(kv3dom::Project& project, double latitude, double longitude) {
+    const auto env = std::dynamic_pointer_cast<kv3dom::clsProjectEnv>(project.clsProjectEnv());
+    require(env != nullptr, "Finding the project environment");
+    env->SetPropValue(kv3dom::sLatitude, Variant(Variant(latitude).toString()));
+    env->SetPropValue(kv3dom::sLongitude, Variant(Variant(longitude).toString()));
+    return env->FindWeatherStations() && env->colWeatherStations()->iNumSelected() > 0;
+}
+
+void ProjectSession::buildOn(kv3dom::clsStrategy& strategy, double day) {
+    const auto environment = std::dynamic_pointer_cast<kv3dom::clsEAEnvironment>(strategy.eaEnvironment());
+    require(environment != nullptr, "Finding the strategy's early-age environment");
+    environment->SetPropValue(kv3dom::dConstructionDate, Variant::fromDate(day));
+    for (const int32_t series : {1, 3, 2, 4}) environment->LoadHourlyData(series);
+}
+
 std::shared_ptr<kv3dom::clsStrategy> ProjectSession::addStrategy(kv3dom::Project& project, int32_t strategyType) {
     const std::string key = project.CreateNewStrategy(true, strategyType);
     require(!key.empty(), "Creating a strategy of type " + std::to_string(strategyType));

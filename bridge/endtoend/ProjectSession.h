@@ -40,10 +40,19 @@ public:
     // A new project from the template, its stations picked near the template's site (sample
     // stations with sample climate data), selected and loaded.
     std::shared_ptr<kv3dom::Project> newProject();
+    // The site moved as the geography page moves it: latitude and longitude (degrees) set as
+    // text, and the sample stations nearest it picked and loaded. False when no station was
+    // picked. Strategies made afterwards take their weather from the new stations.
+    bool setSite(kv3dom::Project& project, double latitude, double longitude);
     // A new strategy of the type, as the program makes one (Project.CreateNewStrategy: from the
     // template, today's construction date, its early-age hours from the project's stations).
     std::shared_ptr<kv3dom::clsStrategy> addStrategy(kv3dom::Project& project, int32_t strategyType);
     // A long-term strategy over the two early-age strategies.
+    // A day of construction in place of the one a new strategy is given (the clock's), with
+    // that day's hourly data, as the construction page gives them when the user changes the date
+    // and has the weather estimated again: results that follow the weather follow this day, not
+    // the day the program runs.
+    static void buildOn(kv3dom::clsStrategy& strategy, double day);
     std::shared_ptr<kv3dom::clsStrategy> addLongTerm(kv3dom::Project& project, const std::string& baseKey,
                                                      const std::string& comparisonKey);
 

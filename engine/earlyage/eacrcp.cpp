@@ -266,7 +266,8 @@ void CRCPMC_POSTPROC(int32_t host, eacrcp_plot_array& plot, const crcpmc_results
     }
     for (int32_t p = 0; p < crcpmc::kPeriods; ++p) {
         const float* s = results.summary[p].x_value;
-        const float steel = 0.001f * s[3];
+        // Psi to ksi; a period without a crack keeps its hole.
+        const float steel = s[3] == kNoCrack ? kNoCrack : 0.001f * s[3];
         int32_t status = 0;
         HOSTWRAPPER_SetSummaryEACRCP(&host, &p, &s[0], &s[1], &s[2], &steel, &s[4], &status);
         if (status < 0) {

@@ -700,13 +700,22 @@ void Run::STATS_ANALYSIS() {
             cum.x_freq[c] = static_cast<float>(freq_cum_[c]);
         }
         const bool reached = d >= 1 && d <= slots_;
+        // Run 1 gives the period's values; a day on which its slab has no crack has none (the
+        // solution of the uncracked slab gives a "width" of the slab's ends and no steel stress).
+        const bool cracked = reached && crkarray(1, d) > 1;
+        bool anyCrack = false;
+        for (int32_t r = 1; reached && r <= runs_; ++r) anyCrack = anyCrack || crkarray(r, d) > 1;
         float* summary = results_.summary[p].x_value;
-        summary[0] = reached ? static_cast<float>(dayvar(d, kEaMcrkSpac)) : 0.0f;
-        summary[1] = static_cast<float>(sd);
-        summary[2] = reached ? static_cast<float>(dayvar(d, kCrackWidth)) : 0.0f;
-        summary[3] = reached ? static_cast<float>(dayvar(d, kStlStrsCrk)) : 0.0f;
-        summary[4] = reached ? static_cast<float>(dayvar(d, kBndLngth)) : 0.0f;
-        if (p == kPeriods - 1 && control_.i_crkwdthmthd == 1) {
+        const auto of_run1 = [&](DayVar v) {
+            if (!reached) return 0.0f;
+            return cracked ? static_cast<float>(dayvar(d, v)) : kNoCrack;
+        };
+        summary[0] = of_run1(kEaMcrkSpac);
+        summary[1] = reached && !anyCrack ? kNoCrack : static_cast<float>(sd);
+        summary[2] = of_run1(kCrackWidth);
+        summary[3] = of_run1(kStlStrsCrk);
+        summary[4] = of_run1(kBndLngth);
+        if (p == kPeriods - 1 && control_.i_crkwdthmthd == 1 && cracked) {
             // The cold-day crack width at the crack-width temperature, on the last run's pattern.
             dt_[daymin_ - 1] = curetemp_ - control_.x_crkwdthtmp;
             const stress_inputs in = day_inputs(0, last_age_, cte_[slots_] * 1e-6, last_shrink_);

@@ -101,6 +101,11 @@ struct crcpmc_reserved {
 
 #pragma pack(pop)
 
+// A period summary value that does not exist: the spacing, width, steel stress and bond length
+// of a period without a crack (the hosts' hole value); the spacing's deviation when no run has
+// a crack that day.
+inline constexpr float kNoCrack = -9999.0f;
+
 // The model's result periods: day 1, day 2, day 3, the load day, the cold day.
 struct crcpmc_results {
     crcpmc_summary summary[crcpmc::kPeriods]{};
@@ -177,9 +182,9 @@ struct stress_results {
 void STRESS1(const stress_inputs& in, const crack_state& cracks, double meanLength, std::span<const double> strength,
              std::span<double> stress, std::span<double> profile, stress_results& out, std::FILE* debug);
 
-// After a model run: a friction or bond-length solution that never converged fails the run
-// (severity 2); some that did not give one warning each (severity 4), with their count and the
-// first day, so that the run ends with status 5 and says what to look at.
+// After a model run: friction solutions that never closed fail the run (severity 2); some that
+// did not give one warning (severity 4), with their count and the first day, so that the run
+// ends with status 5 and says what to look at.
 void report_convergence();
 
 // Friction stresses at the half-segment stations and the slope ratio sum f x / sum x^2.

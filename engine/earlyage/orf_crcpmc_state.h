@@ -54,21 +54,16 @@ struct CrcpmcState {
     int32_t seed = 0;                               // the seed in use of the last draw
     evaporation_rate_step evaporation = nullptr;    // a test's stand-in for the table step
 
-    // The bond length and steel stress at the crack of the last bond-length scan that found a
-    // trial; a scan that stops at its first trial takes them. Set back at the start of every run.
-    double last_bond_length = 0.0;
-    double last_steel_stress = 0.0;
-
     // The host the model asks for a cancel once per Monte Carlo run and per day slot (0: no
     // host; the model then only lets pending events run).
     int32_t cancel_host = 0;
     // The stress solutions at a crack of one model run: how many there were, how many ended
-    // with the friction not closed or without a bond length, and the first day of each.
-    int32_t stress_calls = 0, friction_open = 0, bond_unsolved = 0;
-    double first_open_day = 0.0, first_unsolved_day = 0.0;
+    // with the friction not closed, and the first day of those.
+    int32_t stress_calls = 0, friction_open = 0;
+    double first_open_day = 0.0;
     void begin_model_run() {
-        stress_calls = friction_open = bond_unsolved = 0;
-        first_open_day = first_unsolved_day = 0.0;
+        stress_calls = friction_open = 0;
+        first_open_day = 0.0;
     }
 
     // Sized on first use (see size_tables), then reused.
@@ -94,10 +89,10 @@ struct CrcpmcState {
         dayvars.assign(static_cast<size_t>(kMaxDaySlots) * kDayVars, 0.0);
     }
 
-    // The start of an engine run: the values a scan may take over are those of a fresh process.
+    // The start of an engine run. Nothing else carries from one stress solution to the next: each
+    // bond-length scan solves for its own values (the crack model's runs start from the same
+    // state however many came before).
     void begin_run() {
-        last_bond_length = 0.0;
-        last_steel_stress = 0.0;
         cancel_host = 0;
         begin_model_run();
     }

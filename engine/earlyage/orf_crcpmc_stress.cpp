@@ -126,7 +126,7 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         bool has_hi = false, falsi = false;
         int lo_side = 0, hi_side = 0;
     } bracket;
-    double xb = state.last_bond_length, sigma_sc = state.last_steel_stress;
+    double xb = 0.0, sigma_sc = 0.0;
     double xk = 0.0;
     int32_t ndev = 0, passes = 0;
     double Ff = 0.0, pass_slope = 0.0, pass_sigma_m = 0.0;
@@ -176,6 +176,9 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
         const double D = (s0 - Ff) * L2 / q + dT * in.alpha_s * es * L2;
         double fprev = -1.0, s1prev = 0.0, xprev = 0.0;
         bool stopped = false;
+        // Each pass solves for its own bond length: a value of another pass, solution or Monte
+        // Carlo run would describe another crack (a cold day's steel stress on a warm slab
+        // without a crack cracks it everywhere).
         for (int32_t k = 1; k <= m + 1; ++k) {
             const double x = k * dx, beta = lambda * x, y = L2 - x;
             const double s1 = (4.0 * k2 * x / db - A - F * y * y / (2.0 * h * (1.0 / n + p))) / B;
@@ -197,10 +200,12 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
             const double f = s1 - (q / L2) * (M - 4.0 * N / db);
             xk = x;
             if (fprev * f < 0.0) {
-                if (k > 1) {
-                    xb = xprev;
-                    sigma_sc = s1prev;
-                }
+                // The bond length is that of the last trial below the root. A root below the
+                // first trial (f(x_1) > 0: f rises with x, and is negative as x goes to 0 when
+                // the crack carries a force) lies within one station of the crack: the first
+                // trial, with its own steel stress, is the bond length.
+                xb = k > 1 ? xprev : x;
+                sigma_sc = k > 1 ? s1prev : s1;
                 stopped = true;
                 break;
             }
@@ -208,12 +213,16 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
             s1prev = s1;
             xprev = x;
         }
-        if (!stopped) {
-            xb = xprev;
-            sigma_sc = s1prev;
+        // A root past the last station (x_(m+1) = L2 + dx) lies beyond the half segment too.
+        if (!stopped || xk > L2) {
+            // No root up to the half segment: f rises with x, so the root, the bond length of a
+            // crack standing alone, lies beyond the segment's middle, where the bond zones of its
+            // two cracks meet (closely spaced cracks of a cold day). The bond length is then the
+            // half segment, as for every segment no longer than twice its bond length, and the
+            // steel stress at the crack the one in equilibrium with it.
+            xb = xk = L2;
+            sigma_sc = (4.0 * k2 * L2 / db - A) / B;  // s1 at x = L2 (y = 0)
         }
-        state.last_bond_length = xb;
-        state.last_steel_stress = sigma_sc;
 
         ndev = static_cast<int32_t>(std::trunc((L2 - xb) / dx));
         pass_slope = F;
@@ -287,11 +296,6 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
     // Each solution that does not converge is counted; the model run reports them together
     // (report_convergence).
     ++state.stress_calls;
-    if (ndev < 0) {
-        if (debug != nullptr)
-            std::fprintf(debug, " ***warning*** no solution for bond length and steel stress at crack\n");
-        if (state.bond_unsolved++ == 0) state.first_unsolved_day = in.age;
-    }
     if (passes > in.maxiter) {
         if (debug != nullptr)
             std::fprintf(debug,
@@ -416,33 +420,20 @@ void STRESS1(const stress_inputs& in, const crack_state& cracks, double L, std::
 
 void report_convergence() {
     const CrcpmcState& s = engine_context().crcpmc;
-    // One solution of a kind that never or not always converged: what did not, how often, from
-    // which day, and the inputs that usually cause it.
-    struct Kind {
-        int32_t count;
-        double first_day;
-        const char* what;   // the quantity
-        const char* never;  // "... in none of the N solutions"
-        const char* check;  // the inputs to look at
-    };
-    const Kind bond{s.bond_unsolved, s.first_unsolved_day, "bond length at a crack not found",
-                    "bond length at a crack found", "check the bond-slip stiffness and pull-out coefficient"};
-    const Kind friction{s.friction_open, s.first_open_day, "friction at a crack did not close",
-                        "friction at a crack closed", "check the base friction (force, movement at sliding)"};
+    if (s.friction_open == 0) return;
+    // Friction solutions that never or not always closed: how often, from which day, and the
+    // inputs that usually cause it. A failure when none closed, else a warning.
+    constexpr const char* kCheck = "check the base friction (force, movement at sliding)";
     char text[160];
-    // A failure when no solution converged; otherwise a warning, the friction's kept when both.
-    for (const Kind* k : {&friction, &bond})
-        if (s.stress_calls > 0 && k->count == s.stress_calls) {
-            std::snprintf(text, sizeof text, "%s in none of the %d solutions: %s", k->never, s.stress_calls, k->check);
-            LOG_ORFERR(text, "stress1", kRoutineError, SeveritySomeFailure);
-            return;
-        }
-    for (const Kind* k : {&bond, &friction})
-        if (k->count > 0) {
-            std::snprintf(text, sizeof text, "%s in %d of %d solutions, first on day %g: %s", k->what, k->count,
-                          s.stress_calls, k->first_day, k->check);
-            LOG_ORFERR(text, "stress1", kRoutineError, SeverityWarning);
-        }
+    if (s.friction_open == s.stress_calls) {
+        std::snprintf(text, sizeof text, "friction at a crack closed in none of the %d solutions: %s", s.stress_calls,
+                      kCheck);
+        LOG_ORFERR(text, "stress1", kRoutineError, SeveritySomeFailure);
+        return;
+    }
+    std::snprintf(text, sizeof text, "friction at a crack did not close in %d of %d solutions, first on day %g: %s",
+                  s.friction_open, s.stress_calls, s.first_open_day, kCheck);
+    LOG_ORFERR(text, "stress1", kRoutineError, SeverityWarning);
 }
 
 }  // namespace orfkv3::crcpmc

@@ -48,8 +48,16 @@ int32_t soil_group_of_usc(int32_t usc) {
     return 0;
 }
 
-// Suction at which the moisture reaches 0.
+// Suction at which the moisture line reaches 0.
 constexpr double kZeroMoistureSuction = widened(5.5f);
+
+// The residual moisture of a soil dried by an arid climate, percent. The moisture line falls to
+// zero at suction 5.5, which the reference suction of arid sites passes (a Thornthwaite index
+// below about -53 for the soils of F >= 40, the bound bases among them); a soil in the field keeps
+// its hygroscopic water. The floor is the lowest moisture at which the thermal model of the same
+// layers stays physical: its conductivity of fine soils, (0.9 ln w - 0.2) 10^(0.01 gamma_d) / 12,
+// is positive only above w = e^(0.2 / 0.9) = 1.249 %.
+constexpr double kResidualMoisture = 1.25;
 
 // Days of the months of the hourly table's year: always 366 days, February 29.
 constexpr int32_t days_of_month(int month) { return calendar::i_lengthmonths[month] + (month == 1 ? 1 : 0); }
@@ -62,8 +70,8 @@ double reference_suction(bool subgrade, int32_t usc, float F, double tmi) {
     return tmi <= -widened(0.5f) ? widened(2.5f) - widened(0.0251f) * tmi : widened(2.46f) - widened(0.0062f) * tmi;
 }
 
-// Moisture (percent) at suction x of a layer of the group.
-double moisture_of_suction(bool subgrade, const SoilGroup& g, double x) {
+// Moisture (percent) at suction x of a layer of the group, on the soil group's moisture line.
+double moisture_line(bool subgrade, const SoilGroup& g, double x) {
     const double w1 = subgrade ? g.w1Subgrade : g.w1Base;
     const double dw = subgrade ? g.dwSubgrade : g.dwBase;
     const double hs = g.hs;
@@ -76,6 +84,12 @@ double moisture_of_suction(bool subgrade, const SoilGroup& g, double x) {
     if (!subgrade && b >= w1) return x <= 1.0 ? b : a + dx * y;
     if (x <= limit) return b;
     return b < w1 ? a + dw * y : a + dx * y;
+}
+
+// Moisture (percent) at suction x, never below the residual moisture of a dry soil.
+double moisture_of_suction(bool subgrade, const SoilGroup& g, double x) {
+    const double w = moisture_line(subgrade, g, x);
+    return w < kResidualMoisture ? kResidualMoisture : w;
 }
 
 // A bound base (base types 1 to 6) is modelled as this USC class.
@@ -207,9 +221,19 @@ void MOISTSBSG_DRV(const general& t_gen, int32_t i_shouldertype, std::span<const
             d_sgsuct[hour] = sgsuct[m];
         }
     }
+    // With the residual moisture as floor, only a suction of no number (a Thornthwaite index or a
+    // rainfall of no number) leaves a layer without moisture; the message names the site's climate.
+    const auto dry = [&](const char* layer) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "the %s has no moisture at the site's climate (Thornthwaite index %d): check the site's "
+                      "Thornthwaite index and monthly rainfall",
+                      layer, env.i_thornthwaite);
+        stop(text);
+    };
     for (std::size_t i = 0; i < d_sbmois.size(); ++i) {
-        if (d_sbmois[i] < kEpsilonDouble) return stop("d_sbmois(i_hrs_year) < epsilon(1.d0)");
-        if (d_sgmois[i] < kEpsilonDouble) return stop("d_sgmois(i_hrs_year) < epsilon(1.d0)");
+        if (!(d_sbmois[i] >= kEpsilonDouble)) return dry("subbase");
+        if (!(d_sgmois[i] >= kEpsilonDouble)) return dry("subgrade");
     }
     debugFile.close(kExitNoError);
 }

@@ -117,7 +117,8 @@ std::string Project::CreateNewStrategy(bool bDefaultData, int32_t type) {
                                         Val(env->GetPropValue(sDaysBeforeFullStrength).toString());
             if (env->GetPropValue(dMinTempDate).toDate() < fullStrength)
                 env->SetPropValue(dMinTempDate, Variant::fromDate(fullStrength));
-            env->LoadDailyTemperatures(true);
+            // The design temperatures of its own construction day, as Estimate gives them.
+            env->LoadDailyTemperatures(false);
         }
     }
     return s->sKey();

@@ -124,7 +124,9 @@ void clsEAEnvironment::SetPropValue(int32_t ai_ID, const Variant& Value, std::op
     if (ai_ID == dConstructionDate && isEarlyAgeCRCP()) {
         const double later = propertyAt(dConstructionDate).vValue.toDate() + kMinTempDateDays;
         if (propertyAt(dMinTempDate).vValue.toDate() < later) SetPropValue(dMinTempDate, Variant::fromDate(later));
-        LoadDailyTemperatures(true);
+        // The design temperatures follow the new day: those of the days before full strength and
+        // of the coldest day after them, as Estimate gives them.
+        LoadDailyTemperatures(false);
     }
 }
 

@@ -73,8 +73,17 @@ public:
     void setBJPCPProject(bool value) noexcept { bJPCPProject_ = value; }
     // The owning project (not owned), which gives the project type (its clsProjectInfo).
     void SetProject(const DispatchPtr& project) { project_ = project; }
-    DailyTable DailyMinTemps() const { return dailyMin_; }
-    DailyTable DailyMaxTemps() const { return dailyMax_; }
+    // The blended daily temperatures of the stations as they are now selected and weighted:
+    // made whenever they are read, so that every strategy that reads them (an early-age CRCP one,
+    // in a project of any type) gets them, whether or not a page has calculated them before.
+    DailyTable DailyMinTemps() {
+        CalcDailyData();
+        return dailyMin_;
+    }
+    DailyTable DailyMaxTemps() {
+        CalcDailyData();
+        return dailyMax_;
+    }
 
     const platform::automation::MemberTable& memberTable() const override;
 

@@ -30,6 +30,12 @@ void clsAnalysisEACRCPData::SetPropValue(int32_t ai_ID, const Variant& Value, st
     tProperty& p = propertyAt(ai_ID);
     if (p.iDataType != DataTypeString) return;
     float value = Value.toSingle();
+    // The hole value: a period without a crack has no spacing, width, steel stress or bond
+    // length, and shows an empty cell.
+    if (value == kHole) {
+        p.vValue = Variant(std::string());
+        return;
+    }
     if (p.iDefaultUnitUSCS != 0 && p.iUnit != 0 && p.iDefaultUnitUSCS != p.iUnit)
         value = ConvertUnit(p.iDefaultUnitUSCS, p.iUnit, Variant(value));
     p.vValue = Variant(value);

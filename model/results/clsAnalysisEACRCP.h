@@ -38,7 +38,8 @@ enum eKV3CRCPTimePeriod : int32_t { crcpDay1 = 0, crcpDay2 = 1, crcpDay3 = 2, cr
 class clsAnalysisEACRCPData : public PropertyTableObject {
 public:
     // Only the text-typed summaries are set: the value, given in the property's US customary
-    // default unit, is converted into its current unit and stored as a Single.
+    // default unit, is converted into its current unit and stored as a Single; the hole value
+    // (-9999) is stored as an empty text.
     void SetPropValue(int32_t ai_ID, const Variant& Value, std::optional<int32_t> iIndex = std::nullopt) override;
     void SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvertValue) override;
     void InitData();

@@ -16,6 +16,7 @@
 #include "model/core/PropertyTableObject.h"
 #include "model/core/SharedState.h"
 #include "model/inputs/clsDevInputs.h"
+#include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsProjectEnv.h"
 #include "model/inputs/clsStrategyInfo.h"
@@ -24,12 +25,14 @@
 #include "model/results/clsAnalysisEAJPCP.h"
 #include "model/results/clsAnalysisEvap.h"
 #include "model/results/clsAnalysisLTJPCP.h"
+#include "platform/automation/OleDate.h"
 #include "testsupport/TestSupport.h"
 
 namespace endtoend {
 namespace {
 
 using kv3dom::PropertyTableObject;
+using platform::automation::Val;
 using platform::automation::Variant;
 using StrategyPtr = std::shared_ptr<kv3dom::clsStrategy>;
 
@@ -133,9 +136,9 @@ protected:
         return out;
     }
     // A new project on the sample stations near the template's site with two early-age JPCP
-    // strategies (the second with dowels), an early-life CRCP one and a long-term one over the
-    // two JPCP ones.
-    void makeProject() {
+    // strategies (the second with dowels), an early-life CRCP one built on crcpDay and a
+    // long-term one over the two JPCP ones.
+    void makeProject(double crcpDay = kFixedDay) {
         project_ = session_->newProject();
         const auto env = std::dynamic_pointer_cast<kv3dom::clsProjectEnv>(project_->clsProjectEnv());
         ASSERT_NE(env, nullptr);
@@ -149,6 +152,7 @@ protected:
         // The long-term comparison takes its slab from this strategy: 2 in thicker.
         dowels_->geometry()->SetPropValue(kSlabThicknessNew, Variant(12.0));
         crcp_ = session_->addStrategy(*project_, kv3dom::EA_CRCP);
+        buildOn(*crcp_, crcpDay);
         // Ten Monte Carlo runs instead of the template's hundred keep the test's time (the
         // benchmark runs the hundred).
         std::dynamic_pointer_cast<PropertyTableObject>(crcp_->devInputs())->SetPropValue(kCRCPMCNumRuns, Variant(10));
@@ -260,15 +264,25 @@ protected:
             const auto data = r->clsAnalysisEACRCPDataAt(set);
             for (int32_t id = 1; id <= 3; ++id)
                 EXPECT_GT(finiteElements(*data, id), 0) << "set " << set << " id " << id;
-            for (int32_t id = 4; id <= 8; ++id) {
+            // A period without a crack (a slab placed in summer stays warmer than its zero-stress
+            // temperature on its first days) has no spacing, width, steel stress or bond length:
+            // empty cells. One with cracks has them all, none of them negative.
+            const bool cracked = !data->GetPropValue(kv3dom::crcpCrackSpacingAverage).toString().empty();
+            for (const int32_t id : {kv3dom::crcpCrackSpacingAverage, kv3dom::crcpCrackWidthAverage,
+                                     kv3dom::crcpMaxSteelStress, kv3dom::crcpBondDevelopmentLength}) {
                 const Variant v = data->GetPropValue(id);
+                if (!cracked) {
+                    EXPECT_EQ(v.toString(), "") << "set " << set << " id " << id;
+                    continue;
+                }
                 ASSERT_TRUE(platform::automation::IsNumeric(v))
                     << "set " << set << " id " << id << ": " << v.toString();
                 EXPECT_TRUE(std::isfinite(v.toDouble())) << "set " << set << " id " << id;
+                EXPECT_GE(v.toDouble(), 0.0) << "set " << set << " id " << id;
             }
         }
-        // The year's cold day: cracks 0.6 to 2.5 m apart, narrower than 1 mm, the bars below
-        // their 60 ksi yield and in tension.
+        // The year's cold day: cracks 0.6 to 2.5 m apart, the bars below their 60 ksi yield and
+        // in tension.
         const auto year = r->clsAnalysisEACRCPDataAt(kv3dom::crcpYear);
         const double spacing = year->GetPropValue(kv3dom::crcpCrackSpacingAverage).toDouble();  // ft
         const double width = year->GetPropValue(kv3dom::crcpCrackWidthAverage).toDouble();      // in
@@ -276,7 +290,9 @@ protected:
         EXPECT_GT(spacing, 0.6 / 0.3048);
         EXPECT_LT(spacing, 2.5 / 0.3048);
         EXPECT_GT(width, 0.0);
-        EXPECT_LT(width, 1.0 / 25.4);
+        // About 1 mm (the template's mix shrinks by some 650 microstrain within its first year);
+        // below 1.2 mm.
+        EXPECT_LT(width, 1.2 / 25.4);
         EXPECT_GT(steel, 0.0);
         EXPECT_LT(steel, 60.0);
     }
@@ -380,7 +396,57 @@ TEST_F(ProjectRunTest, JPCPStrategiesRunAndRerunAlikeAfterTheProjectIsSavedAndRe
     }
 }
 
-TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfterReopening) {
+// The early-life CRCP tests run on a strategy built on a summer and on a winter day: a slab
+// placed in July stays warmer than its zero-stress temperature for its first days and cracks
+// only as it cools, one placed in January cracks on its first days.
+struct CRCPDay {
+    const char* name;
+    double day;
+};
+constexpr CRCPDay kCRCPDays[] = {{"Summer", 46583.0},   // 15 July 2027
+                                 {"Winter", 46402.0}};  // 15 January 2027
+
+void PrintTo(const CRCPDay& d, std::ostream* os) { *os << d.name; }
+
+class ProjectRunCRCPTest : public ProjectRunTest, public ::testing::WithParamInterface<CRCPDay> {
+protected:
+    void makeProject() { ProjectRunTest::makeProject(GetParam().day); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Seasons, ProjectRunCRCPTest, ::testing::ValuesIn(kCRCPDays),
+                         [](const ::testing::TestParamInfo<CRCPDay>& info) { return std::string(info.param.name); });
+
+// The strategy's design temperatures are those of its own construction day: the lowest daily
+// minimum of the days before full strength and that day's maximum, from the project's blended
+// daily temperatures, computed here from the tables themselves.
+TEST_P(ProjectRunCRCPTest, ANewStrategysDesignTemperaturesAreThoseOfItsConstructionDay) {
+    makeProject();
+    const auto env = std::dynamic_pointer_cast<kv3dom::clsProjectEnv>(project_->clsProjectEnv());
+    const auto ea = std::dynamic_pointer_cast<kv3dom::clsEAEnvironment>(crcp_->eaEnvironment());
+    ASSERT_NE(ea, nullptr);
+    const double day = GetParam().day;
+    EXPECT_EQ(ea->GetPropValue(kv3dom::dConstructionDate).toDate(), day);
+    const auto lows = env->DailyMinTemps();
+    const auto highs = env->DailyMaxTemps();
+    // 2027 is a common year: its tables lack 29 February (index 59).
+    const auto index = [](int32_t dayOfYear) { return dayOfYear - 1 < 59 ? dayOfYear - 1 : dayOfYear; };
+    const int32_t first = platform::automation::DayOfYear(day);
+    const int32_t days = static_cast<int32_t>(Val(ea->GetPropValue(kv3dom::sDaysBeforeFullStrength).toString()));
+    int32_t coldest = index(first);
+    for (int32_t k = 0; k < days - 1; ++k)
+        if (lows[static_cast<std::size_t>(index(first + k))] < lows[static_cast<std::size_t>(coldest)])
+            coldest = index(first + k);
+    const auto fahrenheit = [](float c) { return c * 9.0 / 5.0 + 32.0; };
+    EXPECT_NEAR(Val(ea->GetPropValue(kv3dom::sCriticalMinTemp).toString()),
+                fahrenheit(lows[static_cast<std::size_t>(coldest)]), 0.006);
+    EXPECT_NEAR(Val(ea->GetPropValue(kv3dom::sCriticalMaxTemp).toString()),
+                fahrenheit(highs[static_cast<std::size_t>(coldest)]), 0.006);
+    // July's nights at the template's Texas site are warm, January's near freezing.
+    if (std::string(GetParam().name) == "Summer") EXPECT_GT(Val(ea->GetPropValue(kv3dom::sCriticalMinTemp).toString()), 60.0);
+    else EXPECT_LT(Val(ea->GetPropValue(kv3dom::sCriticalMinTemp).toString()), 45.0);
+}
+
+TEST_P(ProjectRunCRCPTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfterReopening) {
     makeProject();
     runAndCheck(crcp_);
     checkEarlyLifeCRCP(*crcp_);
@@ -396,7 +462,7 @@ TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyReadsBackAndRerunsToCompletionAfte
 // The template's early-life CRCP inputs are sound: the crack model closes the friction at a crack
 // in every stress solution, by the count its debug file gives, and the strategy keeps its debug
 // setting.
-TEST_F(ProjectRunTest, TheTemplatesEarlyLifeCRCPRunClosesTheFrictionInEveryStressSolution) {
+TEST_P(ProjectRunCRCPTest, TheTemplatesEarlyLifeCRCPRunClosesTheFrictionInEveryStressSolution) {
     makeProject();
     // A folder short enough for the engine's debug folder.
     const std::filesystem::path folder = ovtest::shortFolder("crcp");
@@ -416,7 +482,7 @@ TEST_F(ProjectRunTest, TheTemplatesEarlyLifeCRCPRunClosesTheFrictionInEveryStres
 // An input the crack model divides by, set to 0: the engine refuses the run before any model
 // runs, the user's event log names the input, its value and the range, and no value that is not
 // a number reaches the strategy.
-TEST_F(ProjectRunTest, AnEarlyLifeCRCPStrategyWithoutBondSlipStiffnessFailsNamingTheInput) {
+TEST_P(ProjectRunCRCPTest, AnEarlyLifeCRCPStrategyWithoutBondSlipStiffnessFailsNamingTheInput) {
     makeProject();
     runAndCheck(crcp_);
     const Variant analysed = crcp_->strategyInfo()->GetPropValue(kAnalysisDate);

@@ -30,12 +30,7 @@ protected:
     // A day of construction in place of the one a new strategy is given (the clock's), with
     // that day's hourly data, as the strategy gets them when it is made: results that follow the
     // weather do not follow the day the test runs.
-    static void buildOn(kv3dom::clsStrategy& strategy, double day) {
-        const auto environment = std::dynamic_pointer_cast<kv3dom::clsEAEnvironment>(strategy.eaEnvironment());
-        if (!environment) throw std::runtime_error("the strategy has no early-age environment");
-        environment->SetPropValue(kv3dom::dConstructionDate, platform::automation::Variant::fromDate(day));
-        for (const int32_t series : {1, 3, 2, 4}) environment->LoadHourlyData(series);
-    }
+    static void buildOn(kv3dom::clsStrategy& strategy, double day) { ProjectSession::buildOn(strategy, day); }
     static constexpr double kFixedDay = 46000.0;  // 9 December 2025
 
     std::filesystem::path dir_;

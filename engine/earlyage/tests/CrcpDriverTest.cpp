@@ -168,9 +168,35 @@ TEST_F(CrcpModel, OneRunWithoutACrackGivesFiveHundredAndTwoClasses) {
         EXPECT_FLOAT_EQ(r.incremental[p].x_lower[499], 249.75f);
         EXPECT_FLOAT_EQ(r.incremental[p].x_upper[499], 250.25f);
         EXPECT_FLOAT_EQ(r.cumulative[p].x_freq[501], 100.0f);
-        EXPECT_FLOAT_EQ(r.summary[p].x_value[0], 250.0f);
-        EXPECT_FLOAT_EQ(r.summary[p].x_value[1], 0.0f);  // one segment: no deviation
+        // No crack: no spacing, deviation, width, steel stress or bond length (the solution of
+        // the uncracked slab has a "width" of the slab's ends, often negative, and no steel).
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(r.summary[p].x_value[k], kNoCrack) << p << " " << k;
     }
+}
+
+// Without scatter every Monte Carlo run sees the same slab: each run's cracks on every day are
+// those of the first, however the runs before it ended (a run never starts from the cold day of
+// the one before).
+TEST_F(CrcpModel, WithoutScatterEveryMonteCarloRunCracksAsTheFirst) {
+    crcpmc_inputs in;
+    prepare(*shared_, in);
+    in.concrete.x_cov = 0.0f;
+    in.control.i_mcruns = 3;
+    // A summer placement: the slab stays warmer than its curing temperature on its first three
+    // days, and cracks only on the cold day.
+    for (int32_t d = 0; d < 3; ++d) in.temperature.x_tmin[d] = in.friction.x_curetemp + 8.0f;
+    const crcpmc_results r = run_model(*shared_, in);
+    ASSERT_FALSE(ORF_ERR()) << trimmed(orf_err_state().message);
+    const CrcpmcState& st = engine_context().crcpmc;
+    const auto segments = [&](int32_t run, int32_t day) {
+        return st.crkarray[static_cast<size_t>(run - 1) * kMaxDaySlots + (day - 1)];
+    };
+    const int32_t slots = in.temperature.ndays + 1;
+    for (int32_t day = 1; day <= slots; ++day)
+        for (int32_t run = 2; run <= 3; ++run) EXPECT_EQ(segments(run, day), segments(1, day)) << run << " " << day;
+    EXPECT_GT(segments(1, slots), 1);  // the cold day cracks the slab
+    // Equal runs: no deviation of the spacing on the cold day.
+    EXPECT_NEAR(r.summary[4].x_value[1], 0.0f, 1e-6);
 }
 
 TEST_F(CrcpModel, WithoutScatterTheRunIsDeterministicWithEqualSegments) {

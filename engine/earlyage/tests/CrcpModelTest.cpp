@@ -226,15 +226,65 @@ TEST_F(CrcpStress, ASegmentNoLongerThanTwiceTheBondLengthCarriesNoConcreteStress
     EXPECT_GT(stress[1500], 0.0);           // the long segment is in tension
 }
 
-TEST_F(CrcpStress, AScanThatStopsAtItsFirstTrialKeepsTheRunsLastValues) {
-    CrcpmcState& state = engine_context().crcpmc;
-    EXPECT_EQ(state.last_bond_length, 0.0);
-    EXPECT_EQ(state.last_steel_stress, 0.0);
-    solve(day_one(drops));
-    EXPECT_GT(state.last_bond_length, 0.0);
-    engine_context().begin_run();
-    EXPECT_EQ(state.last_bond_length, 0.0);
-    EXPECT_EQ(state.last_steel_stress, 0.0);
+// A solution is that of its own day and cracks: the same warm day solved after a cold one, and
+// alone in a fresh engine, gives the same bond length, steel stress, width and stresses. The warm
+// day's scan stops at its first trial (its root lies within one station of the crack), so it
+// must not take another solution's values.
+TEST_F(CrcpStress, ASolutionDoesNotDependOnTheSolutionsBeforeIt) {
+    const std::vector<double> warmDrops(kDropDays, -8.0);
+    stress_inputs warm = day_one(warmDrops);
+    warm.k1 = 30000.0;
+    warm.k2 = 320.0;
+    warm.eps_sh = 38e-6;
+    const std::vector<double> coldDrops(kDropDays, 45.0);
+    stress_inputs cold = warm;
+    cold.dt = coldDrops;
+    const stress_results alone = solve(warm);
+    const std::vector<double> aloneStress = stress;
+    ASSERT_FALSE(ORF_ERR());
+    engine_context().reset();
+    (void)solve(cold);
+    const stress_results after = solve(warm);
+    ASSERT_FALSE(ORF_ERR());
+    EXPECT_EQ(after.sigma_sc, alone.sigma_sc);
+    EXPECT_EQ(after.x_k, alone.x_k);
+    EXPECT_EQ(after.width, alone.width);
+    EXPECT_EQ(stress, aloneStress);
+    // Within one station of the crack: the first trial, with its own steel stress.
+    EXPECT_EQ(alone.x_k, 1.0);
+    EXPECT_GE(alone.sigma_sc, 0.0);
+    EXPECT_LT(alone.sigma_sc, 60000.0);
+}
+
+// Cracks closer than twice the bond length a crack would need alone (a cold day with much
+// shrinkage on the template's bars, 50 in apart): the bond zones of each segment meet in its
+// middle. The bond length is the half segment, the steel at the crack carries the tension in
+// equilibrium with it, and the solution is no failure to converge.
+TEST_F(CrcpStress, WhereTheBondZonesMeetTheBondLengthIsTheHalfSegment) {
+    const std::vector<double> coldDrops(kDropDays, 22.0);
+    stress_inputs in = day_one(coldDrops);
+    in.age = 358.0;
+    in.k1 = 30000.0;
+    in.k2 = 320.0;
+    in.eps_sh = 650e-6;
+    in.alpha_s = 6.5e-6;
+    in.run = 1;
+    cracks.crkpos.clear();
+    for (int32_t station = 1; station <= kStations; station += 50) cracks.crkpos.push_back(station);
+    cracks.numcrk = static_cast<int32_t>(cracks.crkpos.size()) - 1;
+    SPACING(1.0, cracks);
+    ASSERT_EQ(cracks.numcrk, 60);
+    const stress_results out = solve(in);
+    ASSERT_FALSE(ORF_ERR());
+    EXPECT_EQ(out.x_k, 25.0);
+    EXPECT_EQ(out.bndlngth, 25.0);
+    // s1 at the half segment: (4 k2 L2 / d_b - (s0 - 0) / q) / (1 - 1 / q) without friction in
+    // the first pass; the friction lowers it. Between 0 and the bars' 60 ksi.
+    EXPECT_GT(out.sigma_sc, 0.0);
+    EXPECT_LT(out.sigma_sc, 60000.0);
+    EXPECT_GT(out.width, 0.0);
+    report_convergence();
+    EXPECT_EQ(orf_err_state().severity, 0) << orfkv3::trimmed(orf_err_state().message);
 }
 
 }  // namespace

@@ -98,8 +98,13 @@ TEST_F(CrcpRun, AFullRunSendsFiveSummariesAndFiveArraysThenProgress) {
     for (int32_t p = 0; p < 5; ++p) {
         EXPECT_EQ(summaries[p].args[0].toLong(), p);
         EXPECT_EQ(arrays[p].args[0].toLong(), p);
-        // The steel stress reaches the host in ksi: in tension, below the bars' 60 ksi yield.
+        // The steel stress reaches the host in ksi: in tension, below the bars' 60 ksi yield. A
+        // period without a crack (the fixture's June slab on its first day) has none: the hole.
         const double ksi = summaries[p].args[4].toDouble();
+        if (summaries[p].args[1].toDouble() == kNoCrack) {
+            EXPECT_EQ(ksi, kNoCrack) << p;
+            continue;
+        }
         EXPECT_GT(ksi, 0.0);
         EXPECT_LT(ksi, 60.0);
     }

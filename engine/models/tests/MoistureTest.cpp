@@ -142,18 +142,46 @@ TEST_F(Moisture, TheYearAlwaysHas366Days) {
     EXPECT_EQ(sbsuct[hourly_weather_rows - 1], sbsuct[first_hour(11)]);
 }
 
-TEST_F(Moisture, SuctionAtZeroMoistureStopsTheRun) {
+// At an arid site the suction passes 5.5, where the moisture line reaches zero: the layer keeps
+// the residual moisture of a dry soil (1.25 %), its suction stays what the climate gives, and
+// the run goes on. A layer just short of that suction keeps what its line gives.
+TEST_F(Moisture, ADrySiteLeavesItsLayersTheirResidualMoisture) {
     set_rainfall({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4});
-    env.i_thornthwaite = -53;  // reference suction 5.509 for F >= 40
-    support.i_layertype = 1;
-    run();
-    expect_failure("d_sbmois(i_hrs_year) < epsilon(1.d0)", "moistsbsg_drv");
-    ERRHNDLR_INI();
-    support.i_layertype = 8;
-    soils[1].i_uscidx = 31;
-    run();
-    expect_failure("d_sgmois(i_hrs_year) < epsilon(1.d0)", "moistsbsg_drv");
-    EXPECT_LT(sgmois[0], 0.0);  // the expanded values stay
+    struct Case {
+        int32_t thornthwaite, layertype, subgradeUsc;
+        bool baseDry, subgradeDry;
+    };
+    // F >= 40: reference suction 3.23 - 0.043 TMI, 5.509 at -53 and 5.724 at -58.
+    const Case cases[] = {
+        {-53, 1, 24, true, false},  // a bound base (USC 31, group 8) over a group 4 subgrade
+        {-58, 8, 31, false, true},  // an unbound base (group 1) over a group 8 subgrade
+        {-45, 1, 24, false, false},  // 5.165: the bound base keeps 2.9 %
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thornthwaite);
+        ERRHNDLR_INI();
+        env.i_thornthwaite = c.thornthwaite;
+        support.i_layertype = c.layertype;
+        soils[1].i_uscidx = c.subgradeUsc;
+        run();
+        ASSERT_FALSE(ORF_ERR()) << orf_err_state().message;
+        const double h0 = widened(3.23f) - widened(0.043f) * c.thornthwaite;
+        if (c.baseDry) {
+            EXPECT_EQ(sbmois[0], 1.25);
+            EXPECT_DOUBLE_EQ(sbsuct[0], h0);
+            EXPECT_GT(sbsuct[0], 5.5);
+        } else {
+            EXPECT_GT(sbmois[0], 1.25);
+        }
+        if (c.subgradeDry) {
+            EXPECT_EQ(sgmois[0], 1.25);
+            EXPECT_DOUBLE_EQ(sgsuct[0], h0);
+        } else {
+            EXPECT_GT(sgmois[0], 1.25);
+        }
+        EXPECT_TRUE(all_equal(sbmois));
+        EXPECT_TRUE(all_equal(sgmois));
+    }
 }
 
 TEST_F(Moisture, RefusedInput) {

@@ -67,7 +67,11 @@ TEST_F(ProjectEnvTest, APickOnTheSampleDataLoadsThePickedEntries) {
     EXPECT_NEAR(sum, 1.0f, 1e-5);
     EXPECT_TRUE(stations.Exists(env->GetPropValue(sClosestWSKey).toString()));
     EXPECT_GT(Val(env->GetPropValue(sMonthlyAvgRainfall, 0).toString()), 0.0);  // blended for JPCP
-    EXPECT_EQ(env->DailyMinTemps()[0], 0.0f);                                   // not a CRCP project
+    // The daily temperatures are blended whenever they are read, in a project of any type: a
+    // CRCP strategy may be added to any project.
+    const auto lows = env->DailyMinTemps(), highs = env->DailyMaxTemps();
+    EXPECT_GT(highs[180], highs[10]);  // July is warmer than January
+    EXPECT_GE(highs[180], lows[180]);
     // No decompressed copies are left behind.
     for (const auto& name : filesInFolder()) EXPECT_EQ(name.find(".envdb"), std::string::npos) << name;
     EXPECT_TRUE(events().empty());
