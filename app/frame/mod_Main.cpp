@@ -28,6 +28,7 @@
 #include "shared/eventlog/clsEventLog.h"
 #include "shared/eventlog/colEvents.h"
 #include "shared/utility/CommandLineText.h"
+#include "shared/utility/InstanceChannel.h"
 #include "shared/utility/MessageBoxHook.h"
 #include "shared/utility/clsOVFileDialog.h"
 #include "shared/utility/clsOVFileLibrary.h"
@@ -235,7 +236,20 @@ void Main(const StartupSettings& settings) {
                 : std::filesystem::path(QCoreApplication::applicationFilePath().toStdString()).filename().string();
         gsTitle = kProgramTitle;
         gWindowLibrary = createUtility<ovutillib::clsOVWindowLibrary>("projOVUtilityLibrary.clsOVWindowLibrary");
-        if (PassToRunningInstance(settings.commandLine)) return;
+        // Of two starts at once exactly one goes on; the other hands its files over once that
+        // one's window is up.
+        auto start = ovutillib::instance::claimOrHandOver(
+            gsExeName, [&] { return PassToRunningInstance(settings.commandLine); });
+        if (start.handedOver) {
+            ReleaseProgramState();
+            return;
+        }
+        if (!start.claim && !start.unguarded) {
+            ovutillib::showMessageBox(ovutillib::instance::kNoInstanceWindow, kWarning, gsTitle);
+            ReleaseProgramState();
+            return;
+        }
+        gInstanceClaim = std::move(start.claim);
 
         // 4-7: the screen, the options and the document model.
         giTwipsPerPixelX =

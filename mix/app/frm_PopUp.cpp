@@ -80,10 +80,18 @@ void frm_PopUp::WaitUntilDrawn(int timeoutMs) {
     }
     // The frame reaches this window some event rounds after the page drew it; it is drawn here
     // at once, before the caller's work keeps this thread from drawing.
-    while (left() > 0 && !showsContent()) {
-        QEventLoop round;
-        QTimer::singleShot(5, &round, &QEventLoop::quit);
-        round.exec();
+    const auto untilContent = [&] {
+        while (left() > 0 && !showsContent()) {
+            QEventLoop round;
+            QTimer::singleShot(5, &round, &QEventLoop::quit);
+            round.exec();
+        }
+    };
+    untilContent();
+    if (testAttribute(Qt::WA_DontShowOnScreen)) {
+        drawnOnce_ = showsContent();
+        putOnScreen();  // drawn already: on the screen with its page
+        untilContent();
     }
     repaint();
 }
@@ -93,6 +101,17 @@ void frm_PopUp::ShowOver(QWidget* owner) {
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // Until its page has drawn once the window is shown for drawing only, not on the screen:
+    // its first frame on the screen then holds the page (WaitUntilDrawn puts it there).
+    if (!drawnOnce_) setAttribute(Qt::WA_DontShowOnScreen, true);
+    show();
+    if (drawnOnce_) raise();
+}
+
+void frm_PopUp::putOnScreen() {
+    if (!testAttribute(Qt::WA_DontShowOnScreen)) return;
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
     show();
     raise();
 }

@@ -27,7 +27,8 @@ public:
     const std::string& sStatusText() const { return sStatusText_; }
     void SetsStatusText(const std::string& value) { sStatusText_ = value; }
 
-    // Shown modeless, centred on the screen, owned by the main window.
+    // Shown modeless, centred on the screen, owned by the main window. Before its page has
+    // drawn once it is shown off the screen; WaitUntilDrawn puts it on.
     void ShowOver(QWidget* owner);
     // Lets events run until the page has loaded, has drawn a frame with its status text and that
     // frame is on the shown window (at most timeoutMs).
@@ -52,12 +53,15 @@ private:
     void Painted();
     // The page pane fills the window below its top.
     void sizePane();
+    // A window shown for drawing only goes on the screen.
+    void putOnScreen();
 
     bool bBusy_ = false;
     std::string sStatusText_;
     bool programUnload_ = false;
     bool pageReady_ = false;
     bool painted_ = false;
+    bool drawnOnce_ = false;  // the page has drawn in this window: it may go on the screen at once
     QEventLoop* waiting_ = nullptr;  // the wait of WaitUntilDrawn, while it runs
 };
 

@@ -5,6 +5,7 @@
 #include "mix/app/frm_Main.h"
 #include "mix/app/frm_PopUp.h"
 #include "mix/model/Application.h"
+#include "shared/utility/InstanceChannel.h"
 #include "shared/utility/PathText.h"
 #include "shared/utility/clsOVFileDialog.h"
 #include "shared/utility/clsOVMRU.h"
@@ -15,6 +16,7 @@ namespace ovvanto1 {
 std::shared_ptr<ovvantodom::Application> go_Application;
 std::shared_ptr<OVAppManager::clsOVAppManager> go_AppManager;
 std::shared_ptr<ovutillib::clsOVWindowLibrary> go_WindowLibrary;
+std::unique_ptr<ovutillib::instance::InstanceClaim> go_InstanceClaim;
 std::shared_ptr<ovutillib::clsOVMRU> go_MRU;
 std::shared_ptr<ovutillib::clsOVFileDialog> go_FileDialog;
 QPointer<frm_Main> go_frmMain;
@@ -39,6 +41,7 @@ void ResetGlobals() {
     go_AppManager.reset();
     go_WindowLibrary.reset();
     go_FileDialog.reset();
+    go_InstanceClaim.reset();
     gs_PageBase.clear();
     gs_LastPath.clear();
     gs_ProgramTitle.clear();

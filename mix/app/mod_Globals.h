@@ -13,6 +13,9 @@ namespace ovutillib {
 class clsOVFileDialog;
 class clsOVMRU;
 class clsOVWindowLibrary;
+namespace instance {
+class InstanceClaim;
+}
 }  // namespace ovutillib
 namespace ovvantodom {
 class Application;
@@ -30,6 +33,8 @@ inline constexpr const char* kProgramFile = "ovvanto1";
 extern std::shared_ptr<ovvantodom::Application> go_Application;
 extern std::shared_ptr<OVAppManager::clsOVAppManager> go_AppManager;
 extern std::shared_ptr<ovutillib::clsOVWindowLibrary> go_WindowLibrary;
+// This process's claim to be the user's one running instance (held from start-up).
+extern std::unique_ptr<ovutillib::instance::InstanceClaim> go_InstanceClaim;
 extern std::shared_ptr<ovutillib::clsOVMRU> go_MRU;
 extern std::shared_ptr<ovutillib::clsOVFileDialog> go_FileDialog;
 extern QPointer<frm_Main> go_frmMain;

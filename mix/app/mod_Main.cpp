@@ -1,8 +1,6 @@
 #include "mix/app/mod_Main.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -17,10 +15,12 @@
 #include "mix/model/clsOptions.h"
 #include "platform/automation/ComError.h"
 #include "platform/automation/ObjectFactory.h"
+#include "platform/forms/EventHooks.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/ScreenFit.h"
 #include "platform/forms/Twips.h"
 #include "platform/system/YieldHook.h"
+#include "shared/utility/InstanceChannel.h"
 #include "shared/utility/clsOVFileDialog.h"
 #include "shared/utility/clsOVFileLibrary.h"
 #include "shared/utility/clsOVMRU.h"
@@ -75,7 +75,15 @@ std::string errorDescription(const std::exception& e) {
 void startUp(const std::string& commandLine) {
     go_WindowLibrary = createAs<ovutillib::clsOVWindowLibrary>(kWindowLibraryProgID);
     if (!go_WindowLibrary) throw std::runtime_error("Object variable or With block variable not set");
-    if (ActivatePrevInstance(commandLine)) return;
+    // Of two starts at once exactly one goes on; the other hands its files over once that one's
+    // window is up.
+    auto start = ovutillib::instance::claimOrHandOver(kProgramFile, [&] { return ActivatePrevInstance(commandLine); });
+    if (start.handedOver) return;
+    if (!start.claim && !start.unguarded) {
+        warningBox(ovutillib::instance::kNoInstanceWindow);
+        return;
+    }
+    go_InstanceClaim = std::move(start.claim);
 
     gx_TwipsPerPixelX = static_cast<float>(forms::twipsPerPixel);
     gx_TwipsPerPixelY = static_cast<float>(forms::twipsPerPixel);
@@ -139,22 +147,7 @@ void startUp(const std::string& commandLine) {
 
 }  // namespace
 
-void InstallEventHooks(bool installed) {
-    using namespace platform::system;
-    if (!installed) {
-        setYieldHook({});
-        setEventWaitHooks({}, {});
-        return;
-    }
-    setYieldHook([] {
-        QCoreApplication::processEvents();
-        return 0;
-    });
-    // The dispatcher of this (the main) thread: its wake-up may come from any thread.
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    setEventWaitHooks([] { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); },
-                      [dispatcher] { dispatcher->wakeUp(); });
-}
+void InstallEventHooks(bool installed) { platform::forms::installEventHooks(installed); }
 
 void RegisterLinkedClasses(const std::string& modelFolder) {
     using platform::automation::registerClass;

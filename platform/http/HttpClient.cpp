@@ -56,6 +56,25 @@ struct BodySink {
     bool exceeded = false;
 };
 
+// libcurl's progress report: a non-zero result ends the transfer.
+int cancelCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancelled = static_cast<const std::function<bool()>*>(user);
+    return (*cancelled)() ? 1 : 0;
+}
+
+// A timeout says which address did not answer and what to look at.
+[[noreturn]] void timedOut(const std::string& url, int32_t timeoutMs) {
+    throw HttpError(HttpError::Kind::Timeout,
+                    "The request to \"" + shown(url) + "\" got no answer within " +
+                        (timeoutMs >= 1000 && timeoutMs % 1000 == 0 ? std::to_string(timeoutMs / 1000) + " s"
+                                                                    : std::to_string(timeoutMs) + " ms") +
+                        ". Check the network connection and that the address is right and its server is running.");
+}
+
+[[noreturn]] void cancelledRequest(const std::string& url) {
+    throw HttpError(HttpError::Kind::Cancelled, "The request to \"" + shown(url) + "\" was cancelled.");
+}
+
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
     const size_t bytes = size * count;
@@ -119,9 +138,9 @@ HttpResponse get(const std::string& url, const HttpSettings& settings) {
 
     for (int32_t redirects = 0;; ++redirects) {
         checkAddress(current, settings);
+        if (settings.cancelled && settings.cancelled()) cancelledRequest(url);
         const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (remaining <= 0)
-            throw HttpError(HttpError::Kind::Timeout, "The request to \"" + shown(url) + "\" timed out.");
+        if (remaining <= 0) timedOut(url, settings.timeoutMs);
 
         std::string body;
         BodySink sink{&body, settings.maxBodyBytes};
@@ -142,14 +161,19 @@ HttpResponse get(const std::string& url, const HttpSettings& settings) {
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
         // Plain http goes only to loopback, never through a proxy (the scheme in any case).
         if (strncasecmp(current.c_str(), "http:", 5) == 0) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+        if (settings.cancelled) {
+            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &cancelCheck);
+            curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::function<bool()>*>(&settings.cancelled));
+        }
 
         const CURLcode rc = curl_easy_perform(c);
         if (sink.exceeded || rc == CURLE_FILESIZE_EXCEEDED)
             throw HttpError(HttpError::Kind::TooLarge, "The answer from \"" + shown(current) +
                                                            "\" exceeds the size limit of " +
                                                            std::to_string(settings.maxBodyBytes) + " bytes.");
-        if (rc == CURLE_OPERATION_TIMEDOUT)
-            throw HttpError(HttpError::Kind::Timeout, "The request to \"" + shown(url) + "\" timed out.");
+        if (rc == CURLE_ABORTED_BY_CALLBACK) cancelledRequest(url);
+        if (rc == CURLE_OPERATION_TIMEDOUT) timedOut(url, settings.timeoutMs);
         if (rc != CURLE_OK) {
             const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(rc);
             throw HttpError(HttpError::Kind::Transport, "The request to \"" + shown(current) + "\" failed: " + detail);

@@ -3,6 +3,7 @@
 // when the settings allow it, with a body size limit, a timeout and a bounded redirect count.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,9 @@ struct HttpSettings {
     int32_t maxRedirects = 5;
     // Plain http to 127.0.0.0/8, ::1 or localhost (tests and local servers).
     bool allowLoopbackHttp = false;
+    // Asked now and then while the request runs (on the thread that runs it); true ends the
+    // request with Kind::Cancelled.
+    std::function<bool()> cancelled;
 };
 
 // The settings a request object starts with: the defaults above, with plain loopback http
@@ -31,7 +35,7 @@ struct HttpResponse {
 
 class HttpError : public std::runtime_error {
 public:
-    enum class Kind { Refused, Transport, Timeout, TooLarge, TooManyRedirects };
+    enum class Kind { Refused, Transport, Timeout, TooLarge, TooManyRedirects, Cancelled };
     HttpError(Kind kind, const std::string& description) : std::runtime_error(description), kind_(kind) {}
     Kind kind() const noexcept { return kind_; }
 

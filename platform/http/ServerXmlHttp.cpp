@@ -2,8 +2,12 @@
 
 #include <strings.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/automation/Component.h"
 #include "platform/automation/ObjectFactory.h"
+#include "platform/system/YieldHook.h"
 
 namespace platform::http {
 
@@ -39,11 +43,27 @@ void ServerXmlHttpRequest::open(std::string method, std::string url, std::option
 void ServerXmlHttpRequest::send(std::optional<Variant> body) {
     if (!opened_) raise("The request must be opened before it is sent.");
     if (carriesBody(body)) raise("A GET request carries no body.");
-    try {
-        response_ = get(url_, settings_);
-    } catch (const HttpError& e) {
-        raise(e.what());
+    // The request runs on a thread of its own while this one lets events run; without an event
+    // loop it is simply awaited.
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> failure;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            response = get(url_, settings_);
+        } catch (const HttpError& e) {
+            failure = e;
+        } catch (const std::exception& e) {
+            failure = HttpError(HttpError::Kind::Transport, e.what());
+        }
+        done = true;
+        system::wakeEvents();
+    });
+    while (!done && system::waitEvents()) {
     }
+    worker.join();
+    if (failure) raise(failure->what());
+    response_ = std::move(response);
 }
 
 int32_t ServerXmlHttpRequest::status() const {

@@ -4,8 +4,13 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "platform/forms/CopyData.h"
@@ -190,6 +195,45 @@ void InstanceServer::close() {
     impl_->server.reset();
     servedKeys().erase(impl_->key);
     impl_->key.clear();
+}
+
+std::unique_ptr<InstanceClaim> InstanceClaim::take(std::string_view programName) {
+    const auto key = programKey(programName);
+    const auto folder = key ? instanceFolder() : std::nullopt;
+    if (!folder) return nullptr;
+    const std::string path = (*folder / (*key + ".lock")).string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<InstanceClaim>(new InstanceClaim(fd));
+}
+
+InstanceClaim::~InstanceClaim() {
+    if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+}
+
+StartDecision claimOrHandOver(std::string_view programName, const std::function<bool()>& handOver,
+                              std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    StartDecision decision;
+    if (!programKey(programName) || !instanceFolder()) {
+        decision.unguarded = true;
+        return decision;
+    }
+    for (;;) {
+        decision.claim = InstanceClaim::take(programName);
+        if (decision.claim) return decision;
+        // The other start holds the claim: it takes the command line once its window is up.
+        if (handOver && handOver()) {
+            decision.handedOver = true;
+            return decision;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return decision;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 bool InstanceServer::isListening() const { return impl_->server && impl_->server->isListening(); }

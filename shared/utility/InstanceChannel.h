@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -71,6 +72,40 @@ private:
 
 // Whether this process itself listens for the program.
 OVUTIL_API bool servesProgram(std::string_view key);
+
+// The right to be the program's one running instance: an exclusive lock on "<program>.lock" in
+// the private folder, held from start-up until it is released or the process ends. Of two
+// starts at the same moment exactly one takes it; the other hands its command line over.
+class OVUTIL_API InstanceClaim {
+public:
+    // The claim, or nothing when another process holds it (or the folder is not private).
+    static std::unique_ptr<InstanceClaim> take(std::string_view programName);
+    ~InstanceClaim();
+    InstanceClaim(const InstanceClaim&) = delete;
+    InstanceClaim& operator=(const InstanceClaim&) = delete;
+
+private:
+    explicit InstanceClaim(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+// Said by a start that could neither be the instance nor hand over (the running instance's
+// window never came up).
+inline constexpr const char* kNoInstanceWindow =
+    "The program is already running, but its window did not open. Please try again later.";
+
+// How a start of a single-instance program goes on: as the running instance (holding the
+// claim), handed over to the running one (this start ends), or neither within the time.
+struct StartDecision {
+    std::unique_ptr<InstanceClaim> claim;  // set: this start is the program's instance
+    bool handedOver = false;               // the running instance took the command line
+    bool unguarded = false;                // no private folder: the start goes on as it can
+};
+// Takes the claim, or else tries handOver (true once the running instance took the command
+// line) until it succeeds, the claim comes free (the other start ended first) or `patience` has
+// passed. Events of this process are not run meanwhile: it has no window yet.
+OVUTIL_API StartDecision claimOrHandOver(std::string_view programName, const std::function<bool()>& handOver,
+                                         std::chrono::milliseconds patience = std::chrono::seconds(120));
 
 // The asking end, in a second instance. Both block until answered (or a timeout of seconds).
 // findInstance: true when the program's running instance has a main window of the class whose

@@ -417,8 +417,13 @@ bool frm_Main::ShowReference(const std::string& id) {
 void frm_Main::UpdateDatabase() {
     using platform::forms::msgbox::Exclamation;
     using platform::forms::msgbox::Information;
+    if (updating_) return;
+    updating_ = true;
     platform::system::yieldEvents();
+    // The window goes on drawing and answering while a request waits; its input goes to the
+    // status window, whose Cancel ends the wait.
     auto popup = std::make_unique<frm_Popup>(this);
+    popup->setWindowModality(Qt::ApplicationModal);
     popup->show();
     platform::system::yieldEvents();
     const auto step = [&popup](const char* text) {
@@ -440,6 +445,7 @@ void frm_Main::UpdateDatabase() {
                 auto object = std::dynamic_pointer_cast<platform::xml::DOMDocumentObject>(http->responseXML());
                 return object ? object->document() : nullptr;
             };
+            http->setCancelCheck(popup->cancelCheck());
             http->open("GET", msUpdateSite_ + "update-check.aspx", false);
             step("Checking for update.");
             http->send(std::nullopt);
@@ -479,14 +485,15 @@ void frm_Main::UpdateDatabase() {
             }
         }
     } catch (const platform::automation::ComError& e) {
-        showBox(e.description(), Exclamation);
+        if (!popup->cancelled()) showBox(e.description(), Exclamation);  // a cancel is the user's own
     } catch (const std::exception& e) {
-        showBox(e.what(), Exclamation);
+        if (!popup->cancelled()) showBox(e.what(), Exclamation);
     }
     popup->hide();
     popup.reset();
     http.reset();
     platform::forms::setScreenMousePointer(platform::forms::MousePointer::Default);
+    updating_ = false;
 }
 
 void frm_Main::Search() {
@@ -719,6 +726,12 @@ void frm_Main::resizeEvent(QResizeEvent* event) {
 }
 
 void frm_Main::closeEvent(QCloseEvent* event) {
+    if (updating_) {
+        // The update holds the database: it is cancelled, and the window stays until it ended.
+        event->ignore();
+        if (auto* popup = findChild<frm_Popup*>()) popup->close();
+        return;
+    }
     if (!closed_) {
         closed_ = true;
         FileLibrary().OVDeleteFile(folders_.dataFolder + kDetailsPageName, true);

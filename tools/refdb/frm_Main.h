@@ -128,6 +128,7 @@ private:
     bool mbBrowserFocus_ = false;
     std::string msUpdateSite_;
     bool closed_ = false;
+    bool updating_ = false;  // an update runs (its requests let events run)
 };
 
 }  // namespace ovrefdb

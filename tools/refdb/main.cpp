@@ -2,19 +2,17 @@
 #include <QApplication>
 
 #include "platform/browser/BrowserEngine.h"
-#include "platform/system/YieldHook.h"
+#include "platform/forms/EventHooks.h"
 #include "tools/refdb/frm_Main.h"
 
 int main(int argc, char** argv) {
     platform::browser::initBrowserEngine();
     QApplication app(argc, argv);
-    platform::system::setYieldHook([] {
-        QCoreApplication::processEvents();
-        return 0;
-    });
+    // Events run while the viewer waits (for the update site among others).
+    platform::forms::installEventHooks(true);
     ovrefdb::frm_Main window(QCoreApplication::applicationDirPath().toStdString());
     window.FormLoad();
     const int rc = QApplication::exec();
-    platform::system::setYieldHook({});
+    platform::forms::installEventHooks(false);
     return rc;
 }

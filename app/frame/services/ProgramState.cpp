@@ -4,6 +4,7 @@
 #include "model/core/Application.h"
 #include "platform/automation/Rounding.h"
 #include "shared/eventlog/clsEventLog.h"
+#include "shared/utility/InstanceChannel.h"
 #include "shared/utility/clsOVFileDialog.h"
 #include "shared/utility/clsOVMRU.h"
 #include "shared/utility/clsOVWindowLibrary.h"
@@ -16,6 +17,7 @@ std::shared_ptr<ovevent::clsEventLog> gEventLog;
 std::shared_ptr<ovutillib::clsOVMRU> gMRU;
 std::shared_ptr<ovutillib::clsOVFileDialog> gFileDialog;
 std::shared_ptr<platform::automation::Dispatch> gAppManager;
+std::unique_ptr<ovutillib::instance::InstanceClaim> gInstanceClaim;
 
 std::string gsPathAppData;
 std::string gsPathLocalAppData;
@@ -31,6 +33,7 @@ void ReleaseProgramState() {
     gEventLog.reset();
     gApplication.reset();
     gWindowLibrary.reset();
+    gInstanceClaim.reset();
 }
 
 }  // namespace kestravo3

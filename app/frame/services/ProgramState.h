@@ -19,6 +19,9 @@ namespace ovutillib {
 class clsOVWindowLibrary;
 class clsOVMRU;
 class clsOVFileDialog;
+namespace instance {
+class InstanceClaim;
+}
 }  // namespace ovutillib
 
 namespace kestravo3 {
@@ -35,6 +38,8 @@ extern std::shared_ptr<ovutillib::clsOVMRU> gMRU;
 extern std::shared_ptr<ovutillib::clsOVFileDialog> gFileDialog;
 // The application manager's object; none until InitAppDesk succeeded.
 extern std::shared_ptr<platform::automation::Dispatch> gAppManager;
+// This process's claim to be the user's one running instance (held from start-up).
+extern std::unique_ptr<ovutillib::instance::InstanceClaim> gInstanceClaim;
 
 // Folders, each ending in a separator (gsPathApp with the shared values).
 extern std::string gsPathAppData;

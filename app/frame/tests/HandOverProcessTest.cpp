@@ -104,5 +104,83 @@ TEST_F(Kv3HandOverProcessTest, AFirstInstanceThatDoesNotAnswerLeavesTheSecondToS
     ::close(fd);
 }
 
+// A virtual display of its own: Xvfb picks a free display number and tells it (-displayfd).
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        xvfb_.setProgram("Xvfb");
+        xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        xvfb_.start();
+        if (!xvfb_.waitForStarted(10000)) return;
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray out;
+        while (!out.contains('\n') && clock.elapsed() < 20000 && xvfb_.state() == QProcess::Running) {
+            xvfb_.waitForReadyRead(200);
+            out += xvfb_.readAllStandardOutput();
+        }
+        const QString number = QString::fromLatin1(out).trimmed();
+        if (!number.isEmpty()) name_ = ":" + number;
+    }
+    ~VirtualDisplay() {
+        xvfb_.terminate();
+        if (!xvfb_.waitForFinished(5000)) xvfb_.kill();
+    }
+    const QString& name() const { return name_; }
+    // The visible windows of the display whose title matches the pattern (xdotool).
+    int visibleWindows(const QString& titlePattern) const {
+        QProcess search;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("DISPLAY", name_);
+        search.setProcessEnvironment(e);
+        search.start("xdotool", {"search", "--onlyvisible", "--name", titlePattern});
+        search.waitForFinished(10000);
+        return static_cast<int>(QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size());
+    }
+
+private:
+    QProcess xvfb_;
+    QString name_;
+};
+
+// Two starts of one user at the same moment, ten times: exactly one goes on with its main window,
+// the other hands its command line over and ends.
+TEST_F(Kv3HandOverProcessTest, TwoStartsAtTheSameMomentGiveOneMainWindow) {
+    const VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    for (int round = 0; round < 10; ++round) {
+        QProcess a, b;
+        for (QProcess* p : {&a, &b}) {
+            QProcessEnvironment e = childEnvironment();
+            e.remove("QT_QPA_PLATFORM");
+            e.insert("DISPLAY", display.name());
+            p->setProgram(QString::fromStdString(std::string(OV_BUILD_DIR_PATH) + "/bin/kestravo3"));
+            p->setProcessEnvironment(e);
+        }
+        a.start();
+        b.start();
+        ASSERT_TRUE(a.waitForStarted(10000));
+        ASSERT_TRUE(b.waitForStarted(10000));
+        // One of them ends (handed over) once the other's window is up.
+        QElapsedTimer clock;
+        clock.start();
+        while (a.state() != QProcess::NotRunning && b.state() != QProcess::NotRunning && clock.elapsed() < 90000) {
+            a.waitForFinished(100);
+            b.waitForFinished(100);
+        }
+        QProcess& ended = a.state() == QProcess::NotRunning ? a : b;
+        QProcess& running = &ended == &a ? b : a;
+        ASSERT_EQ(ended.state(), QProcess::NotRunning) << "round " << round << ": both still run";
+        EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit) << "round " << round;
+        EXPECT_EQ(ended.exitCode(), 0) << "round " << round;
+        EXPECT_EQ(running.state(), QProcess::Running) << "round " << round << ": both ended";
+        int windows = 0;
+        while (clock.elapsed() < 90000 && (windows = display.visibleWindows("^Kestravo II")) == 0)
+            running.waitForFinished(200);
+        EXPECT_EQ(windows, 1) << "round " << round;
+        stop(running);
+    }
+}
+
 }  // namespace
 }  // namespace kestravo3::testing

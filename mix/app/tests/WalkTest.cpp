@@ -44,6 +44,36 @@ protected:
     }
 };
 
+// The busy pop-up of the first action after the start: when it goes on the screen its page (the
+// status text and the bar) is drawn already, so its first frame is not blank.
+TEST_F(WalkTest, TheFirstActionsPopUpShowsItsPageInItsFirstFrame) {
+    start();
+    frm_Main& w = window();
+    settle(w.Browser());
+    struct OnScreen : QObject {
+        bool shown = false;
+        bool content = false;
+        QImage first;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* popup = static_cast<frm_PopUp*>(o);
+            if (e->type() == QEvent::Show && !popup->testAttribute(Qt::WA_DontShowOnScreen) && !shown) {
+                shown = true;
+                content = popup->showsContent();
+                first = popup->grab().toImage();
+            }
+            return false;
+        }
+    } watch;
+    go_frmPopUp->installEventFilter(&watch);
+    w.DoPageAction("TrialBatches");
+    go_frmPopUp->removeEventFilter(&watch);
+    ASSERT_TRUE(watch.shown) << "the pop-up never went on the screen";
+    EXPECT_TRUE(watch.content) << "its first frame on the screen was blank";
+    EXPECT_EQ(go_frmPopUp->sStatusText(), "Please wait...");
+    EXPECT_TRUE(watch.first.save(QString::fromStdString((ovtest::tempRoot() / "first-popup.png").string())));
+    EXPECT_EQ(w.mo_Project->GetPropValue(36), "True");
+}
+
 TEST_F(WalkTest, EverySectionInBothUnitSystemsAndTheActions) {
     start();
     ASSERT_TRUE(go_frmMain);

@@ -100,6 +100,27 @@ TEST_F(HttpClientTest, SlowServerTimesOut) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(failureOf(server.url("/slow")), HttpError::Kind::Timeout);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // The message names the address and says what to check.
+    try {
+        http::get(server.url("/slow"), settings);
+        ADD_FAILURE() << "no timeout";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(std::string(e.what()), "The request to \"" + server.url("/slow") +
+                                             "\" got no answer within 300 ms. Check the network connection and that "
+                                             "the address is right and its server is running.");
+    }
+}
+
+// A cancel check ends a waiting request soon after it turns true, and one that is true from the
+// start sends nothing.
+TEST_F(HttpClientTest, ACancelledRequestEndsWithoutWaitingForItsAnswer) {
+    settings.timeoutMs = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    settings.cancelled = [start] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200); };
+    EXPECT_EQ(failureOf(server.url("/slow")), HttpError::Kind::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    settings.cancelled = [] { return true; };
+    EXPECT_EQ(failureOf(server.url("/version")), HttpError::Kind::Cancelled);
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedAndLoopsStopped) {

@@ -4,9 +4,24 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "RefDbTestSupport.h"
+#include "platform/forms/EventHooks.h"
 #include "platform/forms/Twips.h"
 #include "platform/http/tests/LoopbackServer.h"
 #include "platform/registry/Registry.h"
@@ -199,7 +214,9 @@ TEST_F(UpdateTest, StatusWindow) {
     frm_Popup popup(&viewer);
     popup.show();
     EXPECT_EQ(popup.windowTitle().toStdString(), "Reference Database Update");
-    EXPECT_EQ(popup.size(), QSize(platform::forms::twipsToPixels(3528), platform::forms::twipsToPixels(1080)));
+    EXPECT_EQ(popup.width(), platform::forms::twipsToPixels(3528));
+    EXPECT_GE(popup.height(), platform::forms::twipsToPixels(1080));  // the designed height and Cancel below
+    EXPECT_EQ(popup.cmdCancel->text().toStdString(), "Cancel");
     EXPECT_FALSE(popup.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(popup.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(popup.isWindow());
@@ -220,3 +237,114 @@ TEST_F(UpdateTest, WithoutTheRequestClassTheUpdateEndsQuietly) {
     EXPECT_TRUE(site.paths().empty());
     EXPECT_EQ(viewer.lboxCategories->count(), 6);
 }
+
+namespace {
+
+// A site that takes the connection and never answers.
+class SilentSite {
+public:
+    SilentSite() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t length = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentSite() { ::close(fd_); }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+// While the update site keeps the request waiting, the viewer repaints and answers; Cancel in
+// the status window ends the update at once, without a message and with the database kept.
+TEST_F(UpdateTest, AWaitingRequestKeepsTheWindowAnsweringAndCancelEndsIt) {
+    platform::forms::installEventHooks(true);
+    const SilentSite silent;
+    frm_Main& viewer = startWithSite(silent.base());
+    viewer.show();
+    const std::string before = databaseBytes(viewer);
+    PaintCounter counter;
+    viewer.installEventFilter(&counter);
+
+    // Round trips from another thread to the window's thread, every 20 ms while the update waits.
+    std::atomic<bool> stop{false};
+    std::mutex guard;
+    std::vector<double> trips;
+    QPointer<frm_Popup> popup;
+    std::thread prober([&] {
+        while (!stop) {
+            const auto sent = std::chrono::steady_clock::now();
+            auto back = std::make_shared<std::atomic<bool>>(false);
+            auto waiting = std::make_shared<std::atomic<bool>>(false);
+            QMetaObject::invokeMethod(
+                &viewer,
+                [&, back, waiting] {
+                    if (!popup) popup = viewer.findChild<frm_Popup*>();
+                    *waiting = !popup.isNull();
+                    if (popup) viewer.update();  // drawn again while the request waits
+                    *back = true;
+                },
+                Qt::QueuedConnection);
+            while (!*back && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (*back && *waiting) {
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+                std::lock_guard lock(guard);
+                trips.push_back(ms);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    // Cancel is pressed, as a user presses it, once the window has answered a few times.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        std::lock_guard lock(guard);
+        if (popup && trips.size() >= 10 && popup->cmdCancel->isEnabled())
+            QTest::mouseClick(popup->cmdCancel, Qt::LeftButton);
+    });
+    cancel.start(50);
+    const int paintsBefore = counter.paints;
+    const auto started = std::chrono::steady_clock::now();
+    viewer.ToolbarButtonClick("update");
+    const auto took = std::chrono::steady_clock::now() - started;
+    stop = true;
+    prober.join();
+    QCoreApplication::processEvents();  // the last round trip runs while what it uses is here
+    platform::forms::installEventHooks(false);
+
+    std::vector<double> seen;
+    {
+        std::lock_guard lock(guard);
+        seen = trips;
+    }
+    ASSERT_GE(seen.size(), 10u) << "the window did not answer while the request waited";
+    EXPECT_GT(counter.paints, paintsBefore) << "the window was not drawn while the request waited";
+    EXPECT_LT(took, std::chrono::seconds(20)) << "Cancel did not end the wait";
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front().prompt;
+    EXPECT_TRUE(viewer.findChildren<frm_Popup*>().isEmpty());
+    EXPECT_EQ(databaseBytes(viewer), before);
+    std::sort(seen.begin(), seen.end());
+    std::printf("event round trips while waiting: %zu, median %.1f ms, slowest %.1f ms\n", seen.size(),
+                seen[seen.size() / 2], seen.back());
+    EXPECT_LT(seen[seen.size() / 2], 50.0);
+}
+
