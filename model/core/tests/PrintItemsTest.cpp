@@ -49,18 +49,6 @@ protected:
             if (n.ends_with(".png")) names.insert(n);
         return names;
     }
-    std::shared_ptr<clsStrategy> strategy(const std::string& key) const {
-        return project->colStrategies()->Item(Variant(key));
-    }
-    // A copy of template strategy `from` under `key` with the title `title`.
-    std::shared_ptr<clsStrategy> copyOf(const std::string& from, const std::string& key, const std::string& title) {
-        const auto s = project->colStrategies()->Add(key);
-        EXPECT_NE(s, nullptr) << key;
-        project->LoadStrategy(
-            true, *s, sharedState().xmlTemplate->SelectNode("/Project/colStrategies/clsStrategy[@Key='" + from + "']"));
-        s->SetPropValue(1, Variant(title));
-        return s;
-    }
     static std::size_t count(const std::string& text, const std::string& what) {
         std::size_t n = 0;
         for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
