@@ -68,6 +68,23 @@ TEST_F(PrintItemsTest, AProjectReportUsesTheProjectSheetAndDrawsOnlyTheRainfall)
     EXPECT_EQ(eventsText(), "");
 }
 
+// A picture the chart cannot write (a folder holds its name) is named in the event log, and the
+// page shows a text in its place instead of a broken picture.
+TEST_F(PrintItemsTest, APictureThatCannotBeWrittenIsLoggedAndReplacedByAText) {
+    std::filesystem::create_directories(path("monthlyrain.png") + "/blocked");
+    ASSERT_TRUE(project->PrintItems2(nullptr, nullptr, true)) << eventsText();
+    EXPECT_NE(eventsText().find("monthlyrain.png could not be written"), std::string::npos) << eventsText();
+    const std::string html = page();
+    EXPECT_NE(html.find("The picture could not be drawn (monthlyrain.png)."), std::string::npos);
+    EXPECT_EQ(html.find("src=\"monthlyrain.png\""), std::string::npos);
+    // The next report, with the picture written, shows it again.
+    std::filesystem::remove_all(path("monthlyrain.png"));
+    clearEvents();
+    ASSERT_TRUE(project->PrintItems2(nullptr, nullptr, true)) << eventsText();
+    EXPECT_NE(page().find("src=\"monthlyrain.png\""), std::string::npos);
+    EXPECT_EQ(eventsText(), "");
+}
+
 TEST_F(PrintItemsTest, AnEarlyAgeJPCPReportKeepsOneStrategyAndWritesItsAnalysisPictures) {
     copyOf("KV3ST2", "KV3ST7", "Second JPCP");
     ASSERT_TRUE(project->PrintItems2(strategy("KV3ST2"), nullptr, false)) << eventsText();

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -119,6 +120,17 @@ TEST_F(ReportPdfTest, EachStrategyTypesReportPrintsAsTextWithOneImagePerChart) {
             EXPECT_TRUE(flat.contains(cell)) << cell.toStdString();
         }
         EXPECT_GT(numbers, 0);
+        // The series (the hourly values, the results' arrays) are rounded as the result pages
+        // round them: two decimals, more only for values below 0.01.
+        const QRegularExpression series("<td class=\"series\">(.*?)</td>", QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpression longNumber("-?\\d+\\.\\d{3,}");
+        for (auto it = series.globalMatch(html); it.hasNext();) {
+            const QString cell = it.next().captured(1);
+            for (auto n = longNumber.globalMatch(cell); n.hasNext();) {
+                const QString number = n.next().captured(0);
+                EXPECT_LT(std::abs(number.toDouble()), 0.01) << number.toStdString();
+            }
+        }
 
         const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
         ASSERT_GT(pages.size(), 1);
