@@ -31,10 +31,13 @@
     <xsl:param name="s"/>
     <xsl:variable name="a" select="$s/Class[@sName='clsAnalysisEACRCP']"/>
     <xsl:variable name="sets" select="$a/Class[@sName='clsAnalysisEACRCPData']"/>
-    <h1>Early-life analysis</h1>
-    <xsl:if test="number($s/Property[@sName='iStatus']/vValue) != 4"><xsl:call-template name="no-results"/></xsl:if>
-    <h2>Limits</h2>
-    <xsl:call-template name="properties"><xsl:with-param name="rows" select="$a/Property[starts-with(@sName, 'sLimit')]"/></xsl:call-template>
+    <div class="keep">
+      <h1>Early-life analysis</h1>
+      <xsl:if test="number($s/Property[@sName='iStatus']/vValue) != 4"><xsl:call-template name="no-results"/></xsl:if>
+      <h2>Limits</h2>
+      <xsl:call-template name="properties"><xsl:with-param name="rows" select="$a/Property[starts-with(@sName, 'sLimit')]"/></xsl:call-template>
+    </div>
+    <div class="keep">
     <h2>Crack summary by period</h2>
     <table>
       <tr>
@@ -61,6 +64,7 @@
         </tr>
       </xsl:for-each>
     </table>
+    </div>
     <h2>Crack spacing distribution</h2>
     <xsl:for-each select="$sets">
       <xsl:variable name="n" select="position()"/>
@@ -70,8 +74,9 @@
           <xsl:with-param name="value" select="$n"/>
         </xsl:call-template>
       </xsl:variable>
-      <h3><xsl:value-of select="$period"/></h3>
       <xsl:call-template name="picture">
+        <xsl:with-param name="heading" select="$period"/>
+        <xsl:with-param name="level" select="'h3'"/>
         <xsl:with-param name="file" select="concat('analysiseacrcpIncr', $n, '.png')"/>
         <xsl:with-param name="caption" select="concat($period, ': incremental')"/>
       </xsl:call-template>

@@ -30,21 +30,21 @@
   <xsl:template name="jpcp-results">
     <xsl:param name="s"/>
     <xsl:variable name="a" select="$s/Class[@sName='clsAnalysisEAJPCP']"/>
-    <h1>Early-age analysis</h1>
-    <xsl:if test="number($s/Property[@sName='iStatus']/vValue) != 4"><xsl:call-template name="no-results"/></xsl:if>
-    <xsl:call-template name="text-result">
-      <xsl:with-param name="p" select="$a/Property[@sName='sWarnings']"/>
-      <xsl:with-param name="heading">Warnings</xsl:with-param>
-    </xsl:call-template>
+    <div class="keep">
+      <h1>Early-age analysis</h1>
+      <xsl:if test="number($s/Property[@sName='iStatus']/vValue) != 4"><xsl:call-template name="no-results"/></xsl:if>
+      <xsl:call-template name="text-result">
+        <xsl:with-param name="p" select="$a/Property[@sName='sWarnings']"/>
+        <xsl:with-param name="heading">Warnings</xsl:with-param>
+      </xsl:call-template>
+    </div>
     <xsl:call-template name="text-result">
       <xsl:with-param name="p" select="$a/Property[@sName='sOpening']"/>
       <xsl:with-param name="heading">Opening to traffic</xsl:with-param>
     </xsl:call-template>
     <xsl:call-template name="properties"><xsl:with-param name="rows" select="$a/Property[@sName='xStrngLossFct']"/></xsl:call-template>
-    <h2>Stress and strength</h2>
-    <xsl:call-template name="picture"><xsl:with-param name="file">analysiseajpcp.png</xsl:with-param><xsl:with-param name="caption">Critical stress and strength over the first 72 hours</xsl:with-param></xsl:call-template>
-    <h2>Dowels</h2>
-    <xsl:call-template name="picture"><xsl:with-param name="file">dowelanalysis.png</xsl:with-param><xsl:with-param name="caption">Bearing stress and bearing strength at the dowels</xsl:with-param></xsl:call-template>
+    <xsl:call-template name="picture"><xsl:with-param name="heading">Stress and strength</xsl:with-param><xsl:with-param name="file">analysiseajpcp.png</xsl:with-param><xsl:with-param name="caption">Critical stress and strength over the first 72 hours</xsl:with-param></xsl:call-template>
+    <xsl:call-template name="picture"><xsl:with-param name="heading">Dowels</xsl:with-param><xsl:with-param name="file">dowelanalysis.png</xsl:with-param><xsl:with-param name="caption">Bearing stress and bearing strength at the dowels</xsl:with-param></xsl:call-template>
     <xsl:call-template name="evaporation"/>
   </xsl:template>
 </xsl:stylesheet>

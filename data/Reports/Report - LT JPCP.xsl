@@ -63,6 +63,7 @@
     <xsl:param name="s"/>
     <xsl:variable name="a" select="$s/Class[@sName='clsAnalysisLTJPCP']"/>
     <xsl:variable name="analysed" select="number($s/Property[@sName='iStatus']/vValue) = 4"/>
+    <div class="keep">
     <h1>Long-term performance</h1>
     <xsl:if test="not($analysed)"><xsl:call-template name="no-results"/></xsl:if>
     <h2>Year at which each distress reaches its limit</h2>
@@ -86,12 +87,13 @@
         </tr>
       </xsl:for-each>
     </table>
+    </div>
     <xsl:for-each select="$lists[number(@iID) = 31]/*">
       <xsl:variable name="n" select="number(@iData)"/>
       <xsl:variable name="distress" select="string(.)"/>
-      <h2><xsl:value-of select="$distress"/></h2>
       <xsl:for-each select="$lists[number(@iID) = 32]/*">
         <xsl:call-template name="picture">
+          <xsl:with-param name="heading" select="substring($distress, 1, string-length($distress) * number(position() = 1))"/>
           <xsl:with-param name="file" select="concat('analysisltjpcp', $n, number(@iData), '.png')"/>
           <xsl:with-param name="caption" select="concat($distress, ': ', .)"/>
         </xsl:call-template>

@@ -189,7 +189,7 @@
       <xsl:when test="number(iDataType) = 11">
         <xsl:call-template name="boolean"><xsl:with-param name="text" select="$v"/></xsl:call-template>
       </xsl:when>
-      <xsl:otherwise><xsl:value-of select="$v"/></xsl:otherwise>
+      <xsl:otherwise><xsl:call-template name="number"><xsl:with-param name="text" select="$v"/></xsl:call-template></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
@@ -218,16 +218,63 @@
   <xsl:template name="element">
     <xsl:choose>
       <xsl:when test="string(.) = '' or number(.) = -9999"><xsl:call-template name="none"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>
+      <xsl:otherwise><xsl:call-template name="number"><xsl:with-param name="text" select="string(.)"/></xsl:call-template></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
-  <!-- A picture of the local data folder with its caption. -->
+  <!-- A text as the result pages show it: a number with decimals rounded to two of them (small
+       ones keep up to six, so that they do not all read 0.00); whole numbers and other texts as
+       they stand. -->
+  <xsl:template name="number">
+    <xsl:param name="text"/>
+    <xsl:variable name="x" select="number($text)"/>
+    <xsl:choose>
+      <xsl:when test="string($x) = 'NaN' or not(contains($text, '.') or contains($text, 'E') or contains($text, 'e'))">
+        <xsl:value-of select="$text"/>
+      </xsl:when>
+      <xsl:when test="$x = 0"><xsl:text>0</xsl:text></xsl:when>
+      <xsl:when test="$x &gt;= 0.01 or $x &lt;= -0.01"><xsl:value-of select="format-number($x, '0.00')"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="format-number($x, '0.######')"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A picture of the local data folder with its caption; a text in the place of a picture
+       that could not be written. With a heading (of the level h2 or h3), the heading and the
+       picture are kept on one printed page. -->
   <xsl:template name="picture">
     <xsl:param name="file"/>
     <xsl:param name="caption"/>
+    <xsl:param name="heading"/>
+    <xsl:param name="level" select="'h2'"/>
+    <xsl:choose>
+      <xsl:when test="string($heading) != ''">
+        <div class="keep">
+          <xsl:element name="{$level}"><xsl:value-of select="$heading"/></xsl:element>
+          <xsl:call-template name="picture-box">
+            <xsl:with-param name="file" select="$file"/>
+            <xsl:with-param name="caption" select="$caption"/>
+          </xsl:call-template>
+        </div>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="picture-box">
+          <xsl:with-param name="file" select="$file"/>
+          <xsl:with-param name="caption" select="$caption"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="picture-box">
+    <xsl:param name="file"/>
+    <xsl:param name="caption"/>
     <div class="picture">
-      <img src="{$file}" alt="{$caption}"/>
+      <xsl:choose>
+        <xsl:when test="/Project/UnwrittenPictures/Picture[@sFile = $file]">
+          <p class="unwritten">The picture could not be drawn (<xsl:value-of select="$file"/>).</p>
+        </xsl:when>
+        <xsl:otherwise><img src="{$file}" alt="{$caption}"/></xsl:otherwise>
+      </xsl:choose>
       <span><xsl:value-of select="$caption"/></span>
     </div>
   </xsl:template>
@@ -237,10 +284,15 @@
     <xsl:variable name="info" select="/Project/Class[@sName='clsProjectInfo']"/>
     <xsl:variable name="env" select="/Project/Class[@sName='clsProjectEnv']"/>
     <xsl:variable name="stations" select="$env/colWeatherStations/*"/>
-    <h1>Project information</h1>
-    <xsl:call-template name="properties"><xsl:with-param name="rows" select="$info/Property"/></xsl:call-template>
-    <h1>Project site and weather</h1>
-    <xsl:call-template name="properties"><xsl:with-param name="rows" select="$env/Property"/></xsl:call-template>
+    <div class="keep">
+      <h1>Project information</h1>
+      <xsl:call-template name="properties"><xsl:with-param name="rows" select="$info/Property"/></xsl:call-template>
+    </div>
+    <div class="keep">
+      <h1>Project site and weather</h1>
+      <xsl:call-template name="properties"><xsl:with-param name="rows" select="$env/Property"/></xsl:call-template>
+    </div>
+    <div class="keep">
     <h2>Weather stations</h2>
     <xsl:choose>
       <xsl:when test="$stations">
@@ -265,6 +317,7 @@
       </xsl:when>
       <xsl:otherwise><p class="note">No weather station is selected.</p></xsl:otherwise>
     </xsl:choose>
+    </div>
     <xsl:call-template name="picture">
       <xsl:with-param name="file">monthlyrain.png</xsl:with-param>
       <xsl:with-param name="caption">Monthly average rainfall</xsl:with-param>
@@ -274,6 +327,7 @@
   <!-- The heading and own properties of a strategy. -->
   <xsl:template name="strategy-heading">
     <xsl:param name="s"/>
+    <div class="keep">
     <h1>
       <xsl:call-template name="strategy-type-name">
         <xsl:with-param name="type" select="$s/Property[@sName='iStrategyType']/vValue"/>
@@ -282,6 +336,7 @@
       <xsl:value-of select="$s/Property[@sName='sTitle']/vValue"/>
     </h1>
     <xsl:call-template name="properties"><xsl:with-param name="rows" select="$s/Property"/></xsl:call-template>
+    </div>
   </xsl:template>
 
   <!-- One input section: heading and table of the class $name of strategy $s, when it has any. -->
@@ -290,8 +345,10 @@
     <xsl:param name="name"/>
     <xsl:param name="heading"/>
     <xsl:if test="$s/Class[@sName = $name]/Property">
-      <h2><xsl:value-of select="$heading"/></h2>
-      <xsl:call-template name="properties"><xsl:with-param name="rows" select="$s/Class[@sName = $name]/Property"/></xsl:call-template>
+      <div class="keep">
+        <h2><xsl:value-of select="$heading"/></h2>
+        <xsl:call-template name="properties"><xsl:with-param name="rows" select="$s/Class[@sName = $name]/Property"/></xsl:call-template>
+      </div>
     </xsl:if>
   </xsl:template>
 
@@ -328,19 +385,20 @@
 
   <!-- The evaporation analysis picture of an early-age strategy. -->
   <xsl:template name="evaporation">
-    <h2>Evaporation rate</h2>
-    <xsl:call-template name="picture"><xsl:with-param name="file">analysisevap.png</xsl:with-param><xsl:with-param name="caption">Evaporation rate during the first hours</xsl:with-param></xsl:call-template>
+    <xsl:call-template name="picture"><xsl:with-param name="heading">Evaporation rate</xsl:with-param><xsl:with-param name="file">analysisevap.png</xsl:with-param><xsl:with-param name="caption">Evaporation rate during the first hours</xsl:with-param></xsl:call-template>
   </xsl:template>
 
   <!-- A text result: its caption and its text, or a dash. -->
   <xsl:template name="text-result">
     <xsl:param name="p"/>
     <xsl:param name="heading"/>
+    <div class="keep">
     <h3><xsl:value-of select="$heading"/></h3>
     <xsl:choose>
       <xsl:when test="normalize-space($p/vValue) != ''"><p class="warning"><xsl:value-of select="$p/vValue"/></p></xsl:when>
       <xsl:otherwise><p><xsl:call-template name="none"/></p></xsl:otherwise>
     </xsl:choose>
+    </div>
   </xsl:template>
 
   <!-- The comparison: its own properties, the differences of the inputs and, per analysis view,
@@ -405,8 +463,8 @@
           <xsl:with-param name="value" select="$k"/>
         </xsl:call-template>
       </xsl:variable>
-      <h2><xsl:value-of select="$analysis"/></h2>
       <xsl:call-template name="picture">
+        <xsl:with-param name="heading" select="$analysis"/>
         <xsl:with-param name="file" select="concat('compare', $k, '.png')"/>
         <xsl:with-param name="caption" select="$analysis"/>
       </xsl:call-template>

@@ -59,6 +59,7 @@ bool Project::PrintItems2(const std::shared_ptr<clsStrategy>& ao_Strategy,
         const auto document = NewXMLFunctions();
         work = NewXMLFunctions();
         report::SizeHiddenChart(6, 4);
+        state.unwrittenPictures.clear();
         const std::string folder = state.sLocalAppDataPath();
         const std::string saved = folder + "Report.xml";
         if (!SaveFile(saved, false, true)) return false;
@@ -82,6 +83,7 @@ bool Project::PrintItems2(const std::shared_ptr<clsStrategy>& ao_Strategy,
 
         const std::string dataFolder = state.fileLibrary().GetPath(state.stationDatabasePath);
         report::AppendReportTables(*work, project, dataFolder);
+        report::AppendUnwrittenPictures(project, state.unwrittenPictures);
         platform::system::yieldEvents();
         const std::string html = folder + "Report.html";
         state.fileLibrary().OVDeleteFile(html, true);

@@ -68,6 +68,17 @@ void AppendReportTables(ovdatlib::clsXMLFunctions& work, const Node& projectElem
         if (const Node definitions = work.SelectNode("clsDefinitions")) project.appendChild(definitions);
 }
 
+void AppendUnwrittenPictures(const Node& projectElement, const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    Node project = projectElement;
+    const auto document = project.ownerDocument();
+    Node list = project.appendChild(document->createElement("UnwrittenPictures"));
+    for (const std::string& file : files) {
+        Node picture = list.appendChild(document->createElement("Picture"));
+        picture.setAttribute("sFile", file);
+    }
+}
+
 std::string ReportStyleSheet(std::optional<int32_t> strategyType, std::optional<int32_t> comparisonType) {
     const std::optional<int32_t> type = strategyType ? strategyType : comparisonType;
     if (!type) return "Reports\\Report - Project.xsl";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/xml/Node.h"
 #include "shared/datalib/clsXMLFunctions.h"
@@ -33,6 +34,10 @@ void KeepReportComparison(const platform::xml::Node& project, const std::optiona
 // is skipped.
 void AppendReportTables(ovdatlib::clsXMLFunctions& work, const platform::xml::Node& project,
                         const std::string& dataFolder);
+
+// Appends UnwrittenPictures with one Picture element per file name (sFile) to project: the
+// pictures whose export failed, which the page replaces with a text. Nothing when there are none.
+void AppendUnwrittenPictures(const platform::xml::Node& project, const std::vector<std::string>& files);
 
 // The style sheet of a report (its path under the data folder, "Reports\..."): by the strategy's
 // type when there is a strategy, else by the comparison's, else the project sheet. Types 2 and

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/automation/Dispatch.h"
 #include "platform/chart/Chart.h"
@@ -44,6 +45,9 @@ public:
     std::shared_ptr<clsLanguage> language;        // captions by string id
     // The chart of the hidden chart form, never shown: report pictures are drawn on it.
     std::shared_ptr<platform::chart::Chart> hiddenChart;
+    // The report pictures (file names) whose export failed since the report began: the report
+    // page shows a text in their place.
+    std::vector<std::string> unwrittenPictures;
     // The one open project, not owned.
     std::weak_ptr<platform::automation::Dispatch> currentProject;
 

@@ -1,5 +1,6 @@
 #include "model/core/mod_UtilityCharts.h"
 
+#include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
 
 namespace kv3dom {
@@ -98,7 +99,10 @@ bool SaveChartImage(const std::string& sFile, bool bJPEG) {
                          ? state.hiddenChart->invoke(kSaveImageAsJpeg, CallKind::Method,
                                                      {Arg(sFile), Arg(int32_t{100}), Arg(false), Arg(true), Arg(false)})
                          : state.hiddenChart->invoke(kSaveImageAsPng, CallKind::Method, {Arg(sFile), Arg(false)});
-    return result.toBoolean();
+    if (result.toBoolean()) return true;
+    logEvent(std::nullopt, "SaveChartImage", "The report picture " + sFile + " could not be written.");
+    state.unwrittenPictures.push_back(sFile.substr(sFile.find_last_of("/\\") + 1));
+    return false;
 }
 
 }  // namespace kv3dom

@@ -23,6 +23,7 @@ void CopyPlotDataToChart(const std::shared_ptr<platform::automation::Dispatch>& 
 // Writes the hidden chart's picture to sFile (JPEG at quality 100 with bJPEG, else PNG) after
 // deleting any file of that name, read-only or not. False for an empty name; otherwise the
 // export's result. Without a hidden chart, Object variable not set (91) reaches the caller.
+// A picture that is not written is named in the event log and noted in unwrittenPictures.
 bool SaveChartImage(const std::string& sFile, bool bJPEG);
 
 }  // namespace kv3dom

@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <QWebChannel>
@@ -25,6 +26,7 @@
 
 #include "platform/browser/BrowserEngine.h"
 #include "platform/browser/NavigationPolicy.h"
+#include "platform/browser/PdfPreviewDialog.h"
 #include "platform/browser/ResourcePages.h"
 
 namespace platform::browser {
@@ -165,10 +167,13 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent) {
     });
     connect(view_, &QWebEngineView::printFinished, this, [this](bool ok) {
         printer_.reset();
+        printing_ = Printing::None;
         emit printFinished(ok);
     });
-    connect(page_, &QWebEnginePage::pdfPrintingFinished, this,
-            [this](const QString&, bool ok) { emit printFinished(ok); });
+    connect(page_, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
+        printing_ = Printing::None;
+        emit printFinished(ok);
+    });
     connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QWebEngineContextMenuRequest* request = view_->lastContextMenuRequest();
         const bool editable = request && request->isContentEditable();
@@ -264,27 +269,37 @@ void BrowserPane::pageSetup() {
     dialog.exec();
 }
 
+QPageLayout BrowserPane::printLayout() const {
+    if (layoutPrinter_) return layoutPrinter_->pageLayout();
+    return QPrinter(QPrinter::HighResolution).pageLayout();
+}
+
+bool BrowserPane::refusedWhilePrinting() {
+    if (printing_ == Printing::None) return false;
+    QMessageBox::information(this, QStringLiteral("Print"),
+                             printing_ == Printing::Preview
+                                 ? QStringLiteral("The preview is still being prepared. Try again when it is done.")
+                                 : QStringLiteral("The page is still being printed. Try again when it is done."));
+    return true;
+}
+
 void BrowserPane::printPreview() {
-    if (printer_) return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (layoutPrinter_) printer.setPageLayout(layoutPrinter_->pageLayout());
-    QPrintPreviewDialog dialog(&printer, this);
-    // The wait pointer shows while the pages are prepared, from the request until they are drawn.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    bool waiting = true;
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &waiting](QPrinter* target) {
-        if (!waiting) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        // The engine prints asynchronously; the preview waits for its pages.
-        QEventLoop wait;
-        auto done = connect(view_, &QWebEngineView::printFinished, &wait, &QEventLoop::quit);
-        view_->print(target);
-        wait.exec();
-        disconnect(done);
-        QGuiApplication::restoreOverrideCursor();
-        waiting = false;
-    });
+    if (refusedWhilePrinting()) return;
+    printing_ = Printing::Preview;
+    PdfPreviewDialog dialog(this);
+    QPointer<PdfPreviewDialog> shown(&dialog);
+    QPointer<BrowserPane> self(this);
+    // The engine makes the PDF in memory; a preview cancelled before it is done lets it go.
+    page_->printToPdf(
+        [self, shown](const QByteArray& pdf) {
+            if (self) self->printing_ = Printing::None;
+            if (shown) shown->showPdf(pdf);
+        },
+        printLayout());
+    bool printAfter = false;
+    connect(&dialog, &PdfPreviewDialog::printRequested, this, [&printAfter] { printAfter = true; });
     dialog.exec();
-    if (waiting) QGuiApplication::restoreOverrideCursor();
+    if (printAfter) print();
 }
 
 BrowserPane::~BrowserPane() {
@@ -315,15 +330,33 @@ std::string BrowserPane::locationURL() const {
 }
 
 void BrowserPane::print() {
-    if (printer_) return;  // the previous print is still being made
+    if (refusedWhilePrinting()) return;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (layoutPrinter_) printer->setPageLayout(layoutPrinter_->pageLayout());
     QPrintDialog dialog(printer.get(), this);
     if (dialog.exec() != QDialog::Accepted) return;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // A file, not a printer: the engine's own PDF, not pages drawn at printer resolution.
+        startPdfFile(printer->outputFileName(), printer->pageLayout());
+        return;
+    }
     printer_ = std::move(printer);
+    printing_ = Printing::Printer;
     view_->print(printer_.get());
 }
 
-void BrowserPane::printToPdf(const std::string& path) { page_->printToPdf(QString::fromStdString(path)); }
+void BrowserPane::startPdfFile(const QString& path, const QPageLayout& layout) {
+    printing_ = Printing::Pdf;
+    page_->printToPdf(path, layout);
+}
+
+void BrowserPane::printToPdf(const std::string& path) {
+    if (refusedWhilePrinting()) {
+        emit printFinished(false);
+        return;
+    }
+    startPdfFile(QString::fromStdString(path), printLayout());
+}
 
 void BrowserPane::copy() { page_->triggerAction(QWebEnginePage::Copy); }
 

@@ -11,6 +11,7 @@
 
 #include "platform/browser/HostBindings.h"
 
+class QPageLayout;
 class QPrinter;
 
 class QWebChannel;
@@ -36,17 +37,23 @@ public:
     std::string locationURL() const;
     bool busy() const { return busy_; }
 
-    // The print dialog, then the page is printed on the chosen printer.
+    // The print dialog, then the page is printed on the chosen printer at its resolution; a
+    // PDF file chosen there is the engine's own PDF (text as text, pictures as pictures).
     void print();
-    // The page as a PDF file; printFinished tells the outcome.
+    // The page as the engine's PDF file; printFinished tells the outcome.
     void printToPdf(const std::string& path);
     // Copies the page's selection to the clipboard; cut and paste act on the focused field.
     void copy();
     void cut();
     void paste();
-    // The page set-up dialog (its layout is kept for printing), and the print preview.
+    // The page set-up dialog (its layout is kept for printing), and the print preview: a PDF of
+    // the page made once by the engine and shown at screen resolution (PdfPreviewDialog.h).
+    // Returns when the preview is closed. A print or preview asked for while one is still
+    // being made is refused with a message.
     void pageSetup();
     void printPreview();
+    // Whether a print, PDF or preview of the page is still being made.
+    bool printing() const { return printing_ != Printing::None; }
 
     // The host's rules for this pane's pages.
     void setHostPolicy(HostPolicy policy);
@@ -87,6 +94,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Printing { None, Printer, Pdf, Preview };
+    // True, after telling the user, when a print is still being made.
+    bool refusedWhilePrinting();
+    void startPdfFile(const QString& path, const QPageLayout& layout);
+    QPageLayout printLayout() const;
     void onFocusChanged(QWidget* old, QWidget* now);
     void finishLoad();
     void watchKeys(QObject* target);
@@ -96,6 +108,7 @@ private:
     std::unique_ptr<QPrinter> printer_;  // kept while the engine prints on it
     BrowserPage* page_ = nullptr;
     bool busy_ = false;
+    Printing printing_ = Printing::None;
     bool loadFinished_ = false;
     bool loadOk_ = false;
     HostPolicy policy_;

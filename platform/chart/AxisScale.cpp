@@ -200,6 +200,10 @@ AxisScale computeScale(const DataExtent& data, const AxisSettings& settings) {
     s.tickSpacing = spacingOr(settings.tickSpacing, s.numSpacing, hi - lo);
     s.gridSpacing = spacingOr(settings.gridSpacing, s.numSpacing, hi - lo);
     s.decimals = settings.decimals ? std::clamp(*settings.decimals, 0, 15) : decimalsFor(s.numSpacing);
+    // A fixed precision coarser than the numbering step would write neighbouring numbers alike
+    // (all small values read 0.00): the numbers get the decimals their step needs.
+    if (s.numSpacing > 0 && s.numSpacing * std::pow(10.0, s.decimals) < 1 - 1e-9)
+        s.decimals = std::max(s.decimals, decimalsFor(s.numSpacing));
     return s;
 }
 

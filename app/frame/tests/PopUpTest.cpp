@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPdfDocument>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
@@ -42,6 +41,7 @@
 #include "model/core/Project.h"
 #include "model/core/Projects.h"
 #include "platform/browser/BrowserPane.h"
+#include "platform/browser/PdfPreviewDialog.h"
 #include "platform/browser/tests/BrowserTestApp.h"
 #include "platform/forms/tests/QtTestApp.h"
 #include "platform/system/YieldHook.h"
@@ -341,8 +341,8 @@ TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
     QPdfDocument document;
     ASSERT_EQ(document.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
     ASSERT_GE(document.pageCount(), 2) << "120 rows fill more than one page";
-    // The printer's pages are pictures of the report's: as many as the report made into a PDF
-    // file by the browser engine itself, each with the report's dark text on it.
+    // A file chosen in the print dialog is the engine's own PDF: as many pages as the engine makes
+    // of the report, each with the report's dark text on it, the text kept as text.
     const fs::path own = dir / "report-own.pdf";
     QSignalSpy made(&pane(), &BrowserPane::printFinished);
     pane().printToPdf(own.string());
@@ -350,6 +350,7 @@ TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
     QPdfDocument ownDocument;
     ASSERT_EQ(ownDocument.load(QString::fromStdString(own.string())), QPdfDocument::Error::None);
     EXPECT_EQ(document.pageCount(), ownDocument.pageCount());
+    EXPECT_TRUE(document.getAllText(0).text().contains("Strategy")) << "the printed page holds no text";
     const fs::path folder = ovtest::tempRoot() / "pictures";
     fs::create_directories(folder);
     for (int page = 0; page < document.pageCount(); ++page) {
@@ -571,23 +572,16 @@ TEST_F(PopUpTest, PicturesOfTheReportWindowAndItsPrintPreview) {
         savePicture(*popUp, "popup-report-" + std::to_string(points) + "pt.png");
         HidePopUp();
     }
-    // The preview dialog, looked at while it is open, then closed.
+    // The preview dialog, looked at while it prepares and once it shows the pages, then closed.
     bool seen = false;
-    QTimer poll;
-    poll.setInterval(200);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!preview) return;
-        if (!seen) {
+    const QString preparing = platform::browser::testing::withPreviewPages(
+        [this] { popUp->tbNavBar_ButtonClick("PrintPreview"); },
+        [&](platform::browser::PdfPreviewDialog& preview) {
             seen = true;
             settle(1500);
-            savePicture(*preview, "popup-report-preview.png");
-        }
-        preview->reject();
-    });
-    poll.start();
-    popUp->tbNavBar_ButtonClick("PrintPreview");
-    poll.stop();
+            savePicture(preview, "popup-report-preview.png");
+        });
+    EXPECT_EQ(preparing, "Preparing the preview...");
     EXPECT_TRUE(seen);
 }
 

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QWebEngineView>
 
@@ -16,6 +18,7 @@
 #include "mix/model/Application.h"
 #include "mix/model/clsOptions.h"
 #include "platform/browser/BrowserPane.h"
+#include "platform/browser/PdfPreviewDialog.h"
 
 namespace ovvanto1::testing {
 namespace {
@@ -99,6 +102,40 @@ TEST_F(RenderTest, TheProgramsPagesLoadFromItsResources) {
     window().Browser().Navigate(PageAddress(102));
     settle(window().Browser(), 300);
     EXPECT_EQ(window().MenuEntry("Hints")->isChecked(), go_Application->Options()->bHints());
+}
+
+// The report's Print Preview: its dialog says that it prepares the pages, then shows every page
+// of the engine's PDF of the report.
+TEST_F(RenderTest, TheReportsPreviewShowsItsProgressThenItsPages) {
+    start();
+    ASSERT_TRUE(go_frmMain);
+    window().resize(900, 600);
+    settle(window().Browser());
+    window().DoCommand("NewProject");
+    settle(window().Browser());
+    window().NodeClick("Report");
+    settle(window().Browser(), 300);
+    ASSERT_FALSE(window().Browser().LocationURL().empty());
+    // The test's dialog driver hands over the preview as it opens.
+    QString preparing;
+    int pages = 0;
+    driver->dialogActions.push_back([&](QDialog& shown) {
+        auto* dialog = qobject_cast<platform::browser::PdfPreviewDialog*>(&shown);
+        if (!dialog) {
+            shown.reject();
+            return;
+        }
+        preparing = dialog->statusText();
+        QElapsedTimer t;
+        t.start();
+        while (dialog->pageCount() == 0 && t.elapsed() < 90000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        pages = dialog->pageCount();
+        save(*dialog, "mix-report-preview.png");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("previewClose"), Qt::LeftButton);
+    });
+    window().DoCommand("PrintPreview");
+    EXPECT_EQ(preparing, "Preparing the preview...");
+    EXPECT_GT(pages, 0);
 }
 
 }  // namespace

@@ -49,18 +49,6 @@ protected:
             if (n.ends_with(".png")) names.insert(n);
         return names;
     }
-    std::shared_ptr<clsStrategy> strategy(const std::string& key) const {
-        return project->colStrategies()->Item(Variant(key));
-    }
-    // A copy of template strategy `from` under `key` with the title `title`.
-    std::shared_ptr<clsStrategy> copyOf(const std::string& from, const std::string& key, const std::string& title) {
-        const auto s = project->colStrategies()->Add(key);
-        EXPECT_NE(s, nullptr) << key;
-        project->LoadStrategy(
-            true, *s, sharedState().xmlTemplate->SelectNode("/Project/colStrategies/clsStrategy[@Key='" + from + "']"));
-        s->SetPropValue(1, Variant(title));
-        return s;
-    }
     static std::size_t count(const std::string& text, const std::string& what) {
         std::size_t n = 0;
         for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
@@ -77,6 +65,23 @@ TEST_F(PrintItemsTest, AProjectReportUsesTheProjectSheetAndDrawsOnlyTheRainfall)
     EXPECT_EQ(html.find("Comparison:"), std::string::npos);
     EXPECT_FALSE(exists("Report.xml"));
     EXPECT_TRUE(project->bAllowEvents());
+    EXPECT_EQ(eventsText(), "");
+}
+
+// A picture the chart cannot write (a folder holds its name) is named in the event log, and the
+// page shows a text in its place instead of a broken picture.
+TEST_F(PrintItemsTest, APictureThatCannotBeWrittenIsLoggedAndReplacedByAText) {
+    std::filesystem::create_directories(path("monthlyrain.png") + "/blocked");
+    ASSERT_TRUE(project->PrintItems2(nullptr, nullptr, true)) << eventsText();
+    EXPECT_NE(eventsText().find("monthlyrain.png could not be written"), std::string::npos) << eventsText();
+    const std::string html = page();
+    EXPECT_NE(html.find("The picture could not be drawn (monthlyrain.png)."), std::string::npos);
+    EXPECT_EQ(html.find("src=\"monthlyrain.png\""), std::string::npos);
+    // The next report, with the picture written, shows it again.
+    std::filesystem::remove_all(path("monthlyrain.png"));
+    clearEvents();
+    ASSERT_TRUE(project->PrintItems2(nullptr, nullptr, true)) << eventsText();
+    EXPECT_NE(page().find("src=\"monthlyrain.png\""), std::string::npos);
     EXPECT_EQ(eventsText(), "");
 }
 

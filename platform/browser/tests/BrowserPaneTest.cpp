@@ -7,8 +7,12 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QMessageBox>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -19,7 +23,9 @@
 #include <fstream>
 
 #include "BrowserTestApp.h"
+#include "platform/browser/PdfPreviewDialog.h"
 #include "platform/browser/ResourcePages.h"
+#include "testsupport/PeakMemory.h"
 
 using namespace platform::browser;
 using namespace platform::browser::testing;
@@ -121,39 +127,95 @@ TEST_F(BrowserPaneTest, CopiesTheSelectionAndPrints) {
     EXPECT_EQ(head, "%PDF");
 }
 
-// The preview shows the wait pointer from the request until its pages are drawn, and none after.
-TEST_F(BrowserPaneTest, PrintPreviewShowsTheWaitPointerWhileItPrepares) {
-    const std::string page = writeFile("preview.html", "<html><body><p>Previewed words</p></body></html>");
+namespace {
+
+// A long page with pictures: many pages once printed.
+std::string longPageWithPictures(const fs::path& dir, int pictures) {
+    QImage picture(576, 288, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, 144 + (x % 97) - 48, qRgb(0, 0, 200));
+    std::string body;
+    for (int i = 1; i <= pictures; ++i) {
+        const std::string name = "chart" + std::to_string(i) + ".png";
+        picture.save(QString::fromStdString((dir / name).string()));
+        body += "<h2>Section " + std::to_string(i) + "</h2><img src=\"" + name + "\" width=\"576\" height=\"288\">";
+        body += "<table>";
+        for (int r = 1; r <= 30; ++r) body += "<tr><td>Row " + std::to_string(r) + "</td><td>" + std::to_string(r * i) + "</td></tr>";
+        body += "</table>";
+    }
+    return "<html><body>" + body + "</body></html>";
+}
+
+int pdfPages(const std::string& file) {
+    QPdfDocument document;
+    document.load(QString::fromStdString(file));
+    return document.pageCount();
+}
+
+}  // namespace
+
+// The preview is one PDF of the page, made by the engine while the dialog says so, then shown
+// page by page at screen resolution: every page can be scrolled to, and the memory the test
+// process takes stays far below what pages drawn at printer resolution would take.
+TEST_F(BrowserPaneTest, PrintPreviewShowsEveryPageOfTheEnginesPdf) {
+    const std::string page = writeFile("long.html", longPageWithPictures(dir_, 60));
     ASSERT_TRUE(navigateAndWait(pane_, page));
-    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    bool waitWhilePreparing = false;
-    bool clearedWithPages = false;
-    int pages = 0;
-    QTimer look;
-    look.setInterval(5);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        // The dialog asks for its pages while it is being shown: it is found as the pane's child.
-        auto* dialog = pane_.findChild<QPrintPreviewDialog*>();
-        if (!dialog) return;
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        const auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-        pages = preview ? preview->pageCount() : 0;
-        if (cursor && cursor->shape() == Qt::WaitCursor && pages == 0) waitWhilePreparing = true;
-        if (!cursor && pages > 0 && dialog->isVisible()) {
-            clearedWithPages = true;
-            dialog->reject();
-        }
+    const std::string reference = (dir_ / "reference.pdf").string();
+    QSignalSpy printed(&pane_, &BrowserPane::printFinished);
+    pane_.printToPdf(reference);
+    ASSERT_TRUE(printed.wait(60000));
+    const int expected = pdfPages(reference);
+    ASSERT_GT(expected, 20);
+
+    ovtest::PeakMemory memory;
+    QString lastStatus;
+    int shownPages = 0;
+    bool scrolled = false;
+    const QString firstStatus = withPreviewPages([this] { pane_.printPreview(); }, [&](PdfPreviewDialog& dialog) {
+        shownPages = dialog.pageCount();
+        lastStatus = dialog.statusText();
+        scrolled = scrollThroughEveryPage(dialog);
     });
-    look.start();
-    QTimer::singleShot(60000, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    EXPECT_EQ(firstStatus, "Preparing the preview...");
+    EXPECT_EQ(shownPages, expected);
+    EXPECT_EQ(lastStatus, QString("%1 pages").arg(expected));
+    EXPECT_TRUE(scrolled);
+    EXPECT_FALSE(pane_.printing());
+    EXPECT_LT(memory.growthBytes(), 300LL * 1024 * 1024);
+}
+
+// A preview cancelled while its PDF is made: a second request before the engine is done is
+// refused with a message, and once it is done a preview opens again.
+TEST_F(BrowserPaneTest, ACancelledPreviewRefusesAnotherUntilItsPdfIsDone) {
+    const std::string page = writeFile("cancel.html", longPageWithPictures(dir_, 20));
+    ASSERT_TRUE(navigateAndWait(pane_, page));
+    // The first turn of the dialog's event loop comes before the engine can answer.
+    QTimer::singleShot(0, [this] {
+        auto* dialog = pane_.findChild<PdfPreviewDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->statusText(), "Preparing the preview...");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("previewClose"), Qt::LeftButton);
     });
     pane_.printPreview();
-    look.stop();
-    EXPECT_TRUE(waitWhilePreparing);
-    EXPECT_TRUE(clearedWithPages);
-    EXPECT_GT(pages, 0);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_TRUE(pane_.printing());
+    QString said;
+    QTimer::singleShot(0, [&said] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        said = box->text();
+        box->accept();
+    });
+    pane_.printPreview();
+    EXPECT_EQ(said, "The preview is still being prepared. Try again when it is done.");
+    EXPECT_EQ(pane_.findChild<PdfPreviewDialog*>(), nullptr);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (pane_.printing() && waited.elapsed() < 60000) settle(20);
+    ASSERT_FALSE(pane_.printing());
+    int pages = 0;
+    withPreviewPages([this] { pane_.printPreview(); }, [&](PdfPreviewDialog& dialog) { pages = dialog.pageCount(); });
+    EXPECT_GT(pages, 1);
 }
 
 TEST_F(BrowserPaneTest, TracksItsFocus) {

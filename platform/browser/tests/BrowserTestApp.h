@@ -3,12 +3,20 @@
 // application is made), and waiting for a pane's page to finish loading.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/browser/BrowserEngine.h"
 #include "platform/browser/BrowserPane.h"
+#include "platform/browser/PdfPreviewDialog.h"
 
 namespace platform::browser::testing {
 
@@ -55,6 +63,47 @@ inline void settle(int ms = 300) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Scrolls the preview from its first page to its last, so that the viewer draws every page
+// once; false when there was nothing to scroll.
+inline bool scrollThroughEveryPage(PdfPreviewDialog& dialog) {
+    QScrollBar* bar = dialog.pageScrollBar();
+    for (int at = 0; at <= bar->maximum(); at += std::max(1, bar->pageStep())) {
+        bar->setValue(at);
+        settle(20);
+    }
+    bar->setValue(bar->maximum());
+    settle(20);
+    return bar->maximum() > 0 && bar->value() > 0;
+}
+
+// Asks for a preview with `request` (which returns when the preview closes), waits for the
+// dialog's pages, hands the dialog to `onPages` and then closes it with a click on its Close
+// button. The status text the dialog showed first; empty when no preview dialog opened.
+inline QString withPreviewPages(const std::function<void()>& request,
+                                const std::function<void(PdfPreviewDialog&)>& onPages, int timeoutMs = 120000) {
+    QString first;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<PdfPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (first.isEmpty()) first = dialog->statusText();
+        if (dialog->pageCount() == 0) return;
+        look.stop();
+        onPages(*dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("previewClose"), Qt::LeftButton);
+    });
+    QTimer guard;  // a preview whose pages never come is closed
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    look.start();
+    guard.start(timeoutMs);
+    request();
+    return first;
 }
 
 }  // namespace platform::browser::testing

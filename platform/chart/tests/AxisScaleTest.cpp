@@ -1,6 +1,9 @@
 // Axis ranges, spacings, numbers and time labels: calculations without drawing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/chart/AxisScale.h"
 #include "platform/chart/TimeFormat.h"
 #include "platform/chart/tests/ChartTestSupport.h"
@@ -93,6 +96,33 @@ TEST(AxisScale, StepsDecimalsAndNumbers) {
     EXPECT_EQ(formatNumber(-0.0001, 2), "0.00");
     EXPECT_EQ(formatNumber(2.5, 0), "2");
     EXPECT_EQ(formatNumber(1234.5678, 1), "1234.6");
+}
+
+// An axis of small values under a fixed precision of two decimals: its numbers still differ.
+TEST(AxisScale, AFixedPrecisionTooCoarseForTheStepGetsTheStepsDecimals) {
+    struct Case {
+        double lo, hi;
+        int fixed;
+    };
+    for (const Case c : {Case{0, 0.004, 2}, Case{-0.0003, 0.0002, 2}, Case{0, 0.03, 1}, Case{0, 0.6, 0}}) {
+        DataExtent data;
+        data.include(c.lo);
+        data.include(c.hi);
+        AxisSettings settings;
+        settings.decimals = c.fixed;
+        const AxisScale s = computeScale(data, settings);
+        std::vector<std::string> labels;
+        forEachStep(s.min, s.max, s.numSpacing, [&](double v) { labels.push_back(formatNumber(v, s.decimals)); });
+        ASSERT_GT(labels.size(), 2u) << c.hi;
+        for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i - 1], labels[i]) << c.hi;
+    }
+    // Where the fixed precision tells the numbers apart it stays.
+    DataExtent wide;
+    wide.include(0);
+    wide.include(80);
+    AxisSettings two;
+    two.decimals = 2;
+    EXPECT_EQ(computeScale(wide, two).decimals, 2);
 }
 
 TEST(AxisRanges, DataMaxIsTheDataUntilFixedAndY2FollowsY) {
