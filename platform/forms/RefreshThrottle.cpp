@@ -7,10 +7,11 @@ namespace platform::forms {
 
 namespace {
 int gRuns = 0;
-// The throttles alive in the process, so that the end of a run can run what is pending.
+// The throttles alive in the process, so that the end of a run can run what is pending. Never
+// destroyed: forms that the process's statics hold go after it.
 std::vector<RefreshThrottle*>& throttles() {
-    static std::vector<RefreshThrottle*> all;
-    return all;
+    static auto* all = new std::vector<RefreshThrottle*>;
+    return *all;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // One QApplication for the test program (offscreen platform, set by the test's environment).
 #include <QApplication>
+#include <QFont>
 
 namespace platform::forms::testing {
 
