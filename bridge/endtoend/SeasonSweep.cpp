@@ -79,7 +79,7 @@ std::shared_ptr<PropertyTableObject> table(const std::shared_ptr<platform::autom
 
 // The plain early-age JPCP strategy's results: the strength growing as young paving concrete
 // grows, stresses a slab can carry, and set temperatures between the coldest air and the
-// warmest start plus the heat of hydration (an adiabatic rise of at most 80 F for paving mixes).
+// warmest start plus the heat of hydration (an adiabatic rise of at most 44 C for paving mixes).
 void checkEarlyAgeJPCP(const kv3dom::clsStrategy& strategy, Checker& c) {
     const auto r = std::dynamic_pointer_cast<kv3dom::clsAnalysisEAJPCP>(strategy.analysisEAJPCP());
     const auto env = table(strategy.eaEnvironment());
@@ -96,13 +96,13 @@ void checkEarlyAgeJPCP(const kv3dom::clsStrategy& strategy, Checker& c) {
         c.within("critical stress at hour " + std::to_string(i) + " (psi)", stress, -900.0, 900.0);
         const double strength = number(r->GetPropValue(kv3dom::eajpcpYDataPCCStrength, i));
         if (i >= 6 && strength > 0.0) peakRatio = std::max(peakRatio, stress / strength);
-        const double air = number(env->GetPropValue(kv3dom::sHourlyAvgTemp, i));
+        const double air = (number(env->GetPropValue(kv3dom::sHourlyAvgTemp, i)) - 32.0) * 5.0 / 9.0;  // C
         lowest = std::min(lowest, air);
         highest = std::max(highest, air);
     }
     c.add("peak stress/strength", peakRatio);
     c.within("peak stress/strength", peakRatio, 0.0, 1.5);
-    const double mix = number(table(strategy.eaConstruction())->GetPropValue(kInitialMixTemp));
+    const double mix = (number(table(strategy.eaConstruction())->GetPropValue(kInitialMixTemp)) - 32.0) * 5.0 / 9.0;
     const int32_t sets = r->GetArrayUDT(kv3dom::eajpcpSetTemperatures).iNumElements;
     double setMax = -1e9, setMin = 1e9;
     for (int32_t i = 0; i < sets; ++i) {
@@ -111,9 +111,11 @@ void checkEarlyAgeJPCP(const kv3dom::clsStrategy& strategy, Checker& c) {
         setMin = std::min(setMin, t);
     }
     if (sets == 0) return c.fail("no set temperatures");
-    c.add("set temperature max (F)", setMax);
-    c.within("lowest set temperature (F)", setMin, lowest - 20.0, 1e9);
-    c.within("highest set temperature (F)", setMax, -1e9, std::max(mix, highest) + 80.0);
+    // The set temperatures are in degrees C: between the coldest air less 11 C and the warmer
+    // of the mix and the air plus 44 C.
+    c.add("set temperature max (C)", setMax);
+    c.within("lowest set temperature (C)", setMin, lowest - 11.0, 1e9);
+    c.within("highest set temperature (C)", setMax, -1e9, std::max(mix, highest) + 44.0);
 }
 
 // The early-life CRCP results: every report period with a crack has a width, a steel stress and
@@ -281,6 +283,15 @@ CaseResult runCase(ProjectSession& session, const Site& site, double day, Analys
             dowels->geometry()->SetPropValue(kIncludeDowels, Variant(true));
             dowels->geometry()->SetPropValue(kSlabThicknessNew, Variant(12.0));
             const StrategyPtr longTerm = session.addLongTerm(project, plain->sKey(), dowels->sKey());
+            // The long-term analysis takes the set times of the early-age ones: they run first,
+            // as a user runs them.
+            for (const StrategyPtr& early : {plain, dowels})
+                if (const int32_t status = run(early); status != 1) {
+                    check.fail(std::string("the early-age run before the long-term one ended with status ") +
+                               std::to_string(status));
+                    result.events = session.events();
+                    return result;
+                }
             result.status = run(longTerm);
             if (result.status == 1 || result.status == 5) checkLongTerm(*longTerm, check);
         }

@@ -125,8 +125,12 @@ void clsEAEnvironment::SetPropValue(int32_t ai_ID, const Variant& Value, std::op
         const double later = propertyAt(dConstructionDate).vValue.toDate() + kMinTempDateDays;
         if (propertyAt(dMinTempDate).vValue.toDate() < later) SetPropValue(dMinTempDate, Variant::fromDate(later));
         // The design temperatures follow the new day: those of the days before full strength and
-        // of the coldest day after them, as Estimate gives them.
+        // of the coldest day after them, as Estimate gives them. A page that shows them hears of
+        // the new values.
         LoadDailyTemperatures(false);
+        for (const int32_t id : {sCriticalMinTemp, sCriticalMaxTemp, sNonCriticalMinTemp, sNonCriticalMaxTemp,
+                                 dMinTempDateEstimated})
+            raiseDataChange(id, propertyAt(id).vValue, nothing());
     }
 }
 

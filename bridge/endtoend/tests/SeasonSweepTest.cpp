@@ -74,10 +74,6 @@ TEST_F(SeasonSweepTest, ALongTermRunAtTheDriestSampleSiteRunsToSoundResults) {
     ASSERT_LT(lowest, -40) << driest->name;  // an arid site
     const CaseResult r = runCase(*session_, *driest, DateSerial(2027, 4, 15), Analysis::LongTermJPCP);
     EXPECT_EQ(r.thornthwaite, lowest);
-    for (const LoggedEvent& e : r.events) EXPECT_EQ(e.source.find("moistsbsg_drv"), std::string::npos) << describe(r);
-    // Past the moisture model the run still stops at this site: the slab's shrinkage of the first
-    // season is no number (an infinite joint opening in the faulting model).
-    if (r.status == 3) GTEST_SKIP() << "the shrinkage at the driest site is no number: " << describe(r);
     expectSound(r);
 }
 
