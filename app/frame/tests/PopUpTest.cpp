@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -114,15 +115,20 @@ protected:
                                                "return e ? e.innerText : '(none)';})()")
                                     .arg(QString::fromUtf8(id)));
     }
-    // The element's text once it is `expected`, or as it is after a few seconds (the host's
-    // writes reach the page asynchronously).
-    QString textOnce(const char* id, const QString& expected) {
-        QString t = text(id);
-        for (int i = 0; i < 50 && t != expected; ++i) {
+    // What `read` gives once it is `expected`, or as it is after 30 s (the host's writes reach
+    // the page asynchronously, late on a busy machine).
+    static QString once(const std::function<QString()>& read, const QString& expected) {
+        QElapsedTimer t;
+        t.start();
+        QString value = read();
+        while (value != expected && t.elapsed() < 30000) {
             settle(100);
-            t = text(id);
+            value = read();
         }
-        return t;
+        return value;
+    }
+    QString textOnce(const char* id, const QString& expected) {
+        return once([&] { return text(id); }, expected);
     }
     QString style(const char* id) {
         return pageEval(pane(), QStringLiteral("document.getElementById('%1').style.width").arg(QString::fromUtf8(id)));
@@ -210,7 +216,7 @@ TEST_F(PopUpTest, ProgressGoesIntoThePagesThatHaveItsElements) {
         settle();
         EXPECT_EQ(textOnce("progresstext", c.text).toStdString(), c.text) << c.page << " " << c.fraction;
         if (c.boxWidth) {
-            EXPECT_EQ(style("progressbox").toStdString(), c.boxWidth) << c.fraction;
+            EXPECT_EQ(once([&] { return style("progressbox"); }, c.boxWidth).toStdString(), c.boxWidth) << c.fraction;
         }
     }
     // A page without the elements stays as it was.
@@ -290,16 +296,16 @@ TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
     settle(600);
     EXPECT_EQ(pageScrollY(), 0);
     wheelDown();
-    for (int i = 0; i < 20 && pageScrollY() == 0; ++i) settle(50);
+    for (int i = 0; i < 400 && pageScrollY() == 0; ++i) settle(50);
     const int afterWheel = pageScrollY();
     EXPECT_GT(afterWheel, 0) << "the wheel did not scroll the report";
     QTest::mouseClick(pageInput(), Qt::LeftButton, {}, QPoint(pageInput()->width() / 2, 40));
     QTest::keyClick(pageInput(), Qt::Key_PageDown);
-    for (int i = 0; i < 20 && pageScrollY() <= afterWheel; ++i) settle(50);
+    for (int i = 0; i < 400 && pageScrollY() <= afterWheel; ++i) settle(50);
     const int afterPageDown = pageScrollY();
     EXPECT_GT(afterPageDown, afterWheel) << "Page Down did not scroll the report";
     QTest::keyClick(pageInput(), Qt::Key_End);
-    for (int i = 0; i < 20 && pageScrollY() <= afterPageDown; ++i) settle(50);
+    for (int i = 0; i < 400 && pageScrollY() <= afterPageDown; ++i) settle(50);
     EXPECT_GT(pageScrollY(), afterPageDown) << "End did not scroll the report";
     savePicture(*popUp, "popup-report-scrolled.png");
 
@@ -335,7 +341,8 @@ TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
     QTest::mouseClick(printButton, Qt::LeftButton);
     poll.stop();
     ASSERT_TRUE(dialogSeen) << "the print dialog did not open";
-    ASSERT_TRUE(printed.count() > 0 || printed.wait(30000)) << "the print did not finish";
+    // Seconds as a rule; the engine's printing on a busy machine may take far longer.
+    ASSERT_TRUE(printed.count() > 0 || printed.wait(180000)) << "the print did not finish";
     EXPECT_TRUE(printed.takeFirst().at(0).toBool());
     ASSERT_TRUE(fs::exists(pdf));
     QPdfDocument document;

@@ -36,7 +36,8 @@ inline bool navigateAndWait(BrowserPane& pane, const std::string& address, int t
     return done.takeFirst().at(0).toBool();
 }
 
-// Runs script in the page's own world and gives its result as text.
+// Runs script in the page's own world and gives its result as text (empty when the page has not
+// answered within a minute, far longer than it takes on a busy machine).
 inline QString pageEval(BrowserPane& pane, const QString& script) {
     QString result;
     bool done = false;
@@ -46,7 +47,7 @@ inline QString pageEval(BrowserPane& pane, const QString& script) {
     });
     QElapsedTimer t;
     t.start();
-    while (!done && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return result;
 }
 
