@@ -87,11 +87,14 @@ protected:
     }
 
     BrowserPane& pane() { return *dynamic_cast<BrowserPane*>(popUp->wbReport().widget()); }
+    // How long a page may take to load: a second as a rule, far more with the sanitizers on a
+    // busy machine.
+    static constexpr int kPageLoadMs = 120000;
     // The next page has loaded and reported itself (the pop-up's own completion has run).
     bool waitForPage() {
         if (!pane().busy()) return true;
         QSignalSpy done(&pane(), &BrowserPane::documentComplete);
-        return done.wait(30000);
+        return done.wait(kPageLoadMs);
     }
     // The page shown and loaded (the spy is listening before the navigation starts, so that a
     // load that reports itself at once is not missed, nor the previous page taken for it).
@@ -101,7 +104,7 @@ protected:
         const std::string tail = "/" + std::to_string(page);
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 30000) {
+        while (t.elapsed() < kPageLoadMs) {
             const std::string at = pane().locationURL();
             const bool there = at.size() >= tail.size() && at.compare(at.size() - tail.size(), tail.size(), tail) == 0;
             if (there && !pane().busy() && done.count() > 0) return true;
@@ -353,7 +356,7 @@ TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
     const fs::path own = dir / "report-own.pdf";
     QSignalSpy made(&pane(), &BrowserPane::printFinished);
     pane().printToPdf(own.string());
-    ASSERT_TRUE(made.wait(30000));
+    ASSERT_TRUE(made.wait(180000));
     QPdfDocument ownDocument;
     ASSERT_EQ(ownDocument.load(QString::fromStdString(own.string())), QPdfDocument::Error::None);
     EXPECT_EQ(document.pageCount(), ownDocument.pageCount());

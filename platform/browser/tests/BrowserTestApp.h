@@ -28,8 +28,9 @@ struct WithBrowserApplication {
     WithBrowserApplication() { browserTestApplication(); }
 };
 
-// Navigates and waits for the page; false when it was refused or did not load in time.
-inline bool navigateAndWait(BrowserPane& pane, const std::string& address, int timeoutMs = 30000) {
+// Navigates and waits for the page; false when it was refused or did not load in time (two
+// minutes by default: a page loads in a second as a rule, far slower on a busy machine).
+inline bool navigateAndWait(BrowserPane& pane, const std::string& address, int timeoutMs = 120000) {
     QSignalSpy done(&pane, &BrowserPane::documentComplete);
     if (!pane.navigate(address)) return false;
     if (!done.wait(timeoutMs)) return false;
