@@ -249,9 +249,9 @@ bool Application::LoadWeatherStations(const std::string& sFile) {
         if (db->OVOpenConnectionADO(sFile, 2, 17, 2, stationDatabasePassword())) {
             recordset = TryCreateObject("ADODB.Recordset");
             if (!recordset) throw ComError(429, "", "ActiveX component can't create object");
-            // The stored query of a file from outside is read within a second and to at most
-            // the rows the list keeps.
-            db->BoundReads(recordset, clsWSList::kMaxStations, 1);
+            // The stored query of a file from outside is read within 30 s (many times what it
+            // takes on a busy machine) and to at most the rows the list keeps.
+            db->BoundReads(recordset, clsWSList::kMaxStations, 30);
             if (db->OpenRecordSet(recordset, "qry_WeatherStations", 0, 1, 4, int16_t{50}, false)) {
                 if (!s.wsList) throw ComError(91, "", "Object variable or With block variable not set");
                 s.wsList->LoadStations(recordset);

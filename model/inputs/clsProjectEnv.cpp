@@ -47,8 +47,9 @@ const ClimateTable kHourlyTable{"tbl_Hourly",
                                 50};
 const ClimateTable kDailyTable{"tbl_Daily", {"fDryBulbTempLOMN", "fDryBulbTempHIMN"}, 366, 50};
 
-// A climate file is read only within a second, whatever it holds.
-constexpr int32_t kClimateQuerySeconds = 1;
+// A climate file is read within a bound, whatever it holds: 30 s, many times what a year of
+// hours takes on a busy machine (a bound of one second stopped sound files there).
+constexpr int32_t kClimateQuerySeconds = 30;
 
 std::string queryOf(const ClimateTable& t) {
     std::string sql = "SELECT ";

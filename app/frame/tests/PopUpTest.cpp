@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -86,11 +87,14 @@ protected:
     }
 
     BrowserPane& pane() { return *dynamic_cast<BrowserPane*>(popUp->wbReport().widget()); }
+    // How long a page may take to load: a second as a rule, far more with the sanitizers on a
+    // busy machine.
+    static constexpr int kPageLoadMs = 120000;
     // The next page has loaded and reported itself (the pop-up's own completion has run).
     bool waitForPage() {
         if (!pane().busy()) return true;
         QSignalSpy done(&pane(), &BrowserPane::documentComplete);
-        return done.wait(30000);
+        return done.wait(kPageLoadMs);
     }
     // The page shown and loaded (the spy is listening before the navigation starts, so that a
     // load that reports itself at once is not missed, nor the previous page taken for it).
@@ -100,7 +104,7 @@ protected:
         const std::string tail = "/" + std::to_string(page);
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 30000) {
+        while (t.elapsed() < kPageLoadMs) {
             const std::string at = pane().locationURL();
             const bool there = at.size() >= tail.size() && at.compare(at.size() - tail.size(), tail.size(), tail) == 0;
             if (there && !pane().busy() && done.count() > 0) return true;
@@ -114,15 +118,20 @@ protected:
                                                "return e ? e.innerText : '(none)';})()")
                                     .arg(QString::fromUtf8(id)));
     }
-    // The element's text once it is `expected`, or as it is after a few seconds (the host's
-    // writes reach the page asynchronously).
-    QString textOnce(const char* id, const QString& expected) {
-        QString t = text(id);
-        for (int i = 0; i < 50 && t != expected; ++i) {
+    // What `read` gives once it is `expected`, or as it is after 30 s (the host's writes reach
+    // the page asynchronously, late on a busy machine).
+    static QString once(const std::function<QString()>& read, const QString& expected) {
+        QElapsedTimer t;
+        t.start();
+        QString value = read();
+        while (value != expected && t.elapsed() < 30000) {
             settle(100);
-            t = text(id);
+            value = read();
         }
-        return t;
+        return value;
+    }
+    QString textOnce(const char* id, const QString& expected) {
+        return once([&] { return text(id); }, expected);
     }
     QString style(const char* id) {
         return pageEval(pane(), QStringLiteral("document.getElementById('%1').style.width").arg(QString::fromUtf8(id)));
@@ -210,7 +219,7 @@ TEST_F(PopUpTest, ProgressGoesIntoThePagesThatHaveItsElements) {
         settle();
         EXPECT_EQ(textOnce("progresstext", c.text).toStdString(), c.text) << c.page << " " << c.fraction;
         if (c.boxWidth) {
-            EXPECT_EQ(style("progressbox").toStdString(), c.boxWidth) << c.fraction;
+            EXPECT_EQ(once([&] { return style("progressbox"); }, c.boxWidth).toStdString(), c.boxWidth) << c.fraction;
         }
     }
     // A page without the elements stays as it was.
@@ -290,16 +299,16 @@ TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
     settle(600);
     EXPECT_EQ(pageScrollY(), 0);
     wheelDown();
-    for (int i = 0; i < 20 && pageScrollY() == 0; ++i) settle(50);
+    for (int i = 0; i < 400 && pageScrollY() == 0; ++i) settle(50);
     const int afterWheel = pageScrollY();
     EXPECT_GT(afterWheel, 0) << "the wheel did not scroll the report";
     QTest::mouseClick(pageInput(), Qt::LeftButton, {}, QPoint(pageInput()->width() / 2, 40));
     QTest::keyClick(pageInput(), Qt::Key_PageDown);
-    for (int i = 0; i < 20 && pageScrollY() <= afterWheel; ++i) settle(50);
+    for (int i = 0; i < 400 && pageScrollY() <= afterWheel; ++i) settle(50);
     const int afterPageDown = pageScrollY();
     EXPECT_GT(afterPageDown, afterWheel) << "Page Down did not scroll the report";
     QTest::keyClick(pageInput(), Qt::Key_End);
-    for (int i = 0; i < 20 && pageScrollY() <= afterPageDown; ++i) settle(50);
+    for (int i = 0; i < 400 && pageScrollY() <= afterPageDown; ++i) settle(50);
     EXPECT_GT(pageScrollY(), afterPageDown) << "End did not scroll the report";
     savePicture(*popUp, "popup-report-scrolled.png");
 
@@ -335,7 +344,8 @@ TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
     QTest::mouseClick(printButton, Qt::LeftButton);
     poll.stop();
     ASSERT_TRUE(dialogSeen) << "the print dialog did not open";
-    ASSERT_TRUE(printed.count() > 0 || printed.wait(30000)) << "the print did not finish";
+    // Seconds as a rule; the engine's printing on a busy machine may take far longer.
+    ASSERT_TRUE(printed.count() > 0 || printed.wait(180000)) << "the print did not finish";
     EXPECT_TRUE(printed.takeFirst().at(0).toBool());
     ASSERT_TRUE(fs::exists(pdf));
     QPdfDocument document;
@@ -346,7 +356,7 @@ TEST_F(PopUpTest, TheReportScrollsAndPrintsToAPdfFile) {
     const fs::path own = dir / "report-own.pdf";
     QSignalSpy made(&pane(), &BrowserPane::printFinished);
     pane().printToPdf(own.string());
-    ASSERT_TRUE(made.wait(30000));
+    ASSERT_TRUE(made.wait(180000));
     QPdfDocument ownDocument;
     ASSERT_EQ(ownDocument.load(QString::fromStdString(own.string())), QPdfDocument::Error::None);
     EXPECT_EQ(document.pageCount(), ownDocument.pageCount());

@@ -42,7 +42,7 @@ protected:
     bool pageLoaded() const {
         if (!pane().busy()) return true;
         QSignalSpy done(&pane(), &BrowserPane::documentComplete);
-        return done.wait(30000);
+        return done.wait(120000);  // a second as a rule, far more on a busy machine
     }
     QString pageText(const char* id) const {
         return pageEval(pane(), QStringLiteral("(function(){var e=document.getElementById('%1');"

@@ -1,6 +1,7 @@
 // Start-up, the hand-over to a running instance, the frame's caption, layout and enabling.
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
@@ -167,7 +168,10 @@ TEST_F(MixStartupTest, ASecondStartHandsOverItsFilesAndEnds) {
     start();
     ASSERT_TRUE(go_frmMain);
     EXPECT_EQ(secondInstance({QString::fromStdString(file)}), 0);
-    for (int i = 0; i < 50 && window().mo_Project && window().mo_Project->sFile() != file; ++i) {
+    // The first instance opens the file at its next turn of the event loop, late on a busy machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && window().mo_Project && window().mo_Project->sFile() != file) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }

@@ -44,6 +44,8 @@ bool FakeProject::AddEventTech(Variant sDescription, Variant sSource, Variant iN
 
 CallerArrays::CallerArrays() : folder(fresh_folder()) { project.project->application->folder = folder; }
 
-std::string fresh_folder() { return ovtest::freshTestFolder().string() + "/"; }
+// Short, so that the debug files' names fit the engine's 128 characters of folder and name
+// wherever the tree is checked out (a deep build folder cut the name and the file failed to open).
+std::string fresh_folder() { return ovtest::shortFolder("vanto").string() + "/"; }
 
 }  // namespace orf_vanto::testing_support

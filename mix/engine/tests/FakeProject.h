@@ -63,7 +63,7 @@ struct CallerArrays {
     CallerArrays();
 };
 
-// A private, empty folder of the running test, ending in a separator.
+// A private, empty folder with a short path, ending in a separator.
 std::string fresh_folder();
 
 }  // namespace orf_vanto::testing_support

@@ -442,9 +442,10 @@ TEST_F(ImportTest, AMaturityCountAboveTwentyIsRefusedBeforeAnythingIsApplied) {
             const auto start = std::chrono::steady_clock::now();
             EXPECT_FALSE(import(c, items)) << c.file << " " << count;
             const auto took = std::chrono::steady_clock::now() - start;
-            // Milliseconds in a release build; the bound leaves room for the sanitizers and a
-            // loaded machine, and is still far below the seconds a sized array would take.
-            EXPECT_LT(took, std::chrono::milliseconds(100)) << c.file;
+            // Milliseconds in a release build; the bound leaves room for the sanitizers on a
+            // loaded machine, and is still below the seconds a sized array would take (whose
+            // memory the next check would find as well).
+            EXPECT_LT(took, std::chrono::milliseconds(1000)) << c.file;
             EXPECT_LT(memory.growthBytes(), 50 << 20) << c.file;
             ASSERT_EQ(events().size(), 1u) << c.file;
             EXPECT_EQ(events()[0].source.rfind(c.source, 0), 0u);

@@ -119,7 +119,7 @@ TEST_F(BrowserPaneTest, CopiesTheSelectionAndPrints) {
     const std::string pdf = (dir_ / "page.pdf").string();
     QSignalSpy printed(&pane_, &BrowserPane::printFinished);
     pane_.printToPdf(pdf);
-    ASSERT_TRUE(printed.wait(30000));
+    ASSERT_TRUE(printed.wait(180000));  // seconds as a rule, far more on a busy machine
     EXPECT_TRUE(printed.takeFirst().at(0).toBool());
     std::ifstream in(pdf, std::ios::binary);
     std::string head(4, '\0');

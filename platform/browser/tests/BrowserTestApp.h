@@ -36,15 +36,17 @@ struct WithBrowserApplication {
     WithBrowserApplication() { browserTestApplication(); }
 };
 
-// Navigates and waits for the page; false when it was refused or did not load in time.
-inline bool navigateAndWait(BrowserPane& pane, const std::string& address, int timeoutMs = 30000) {
+// Navigates and waits for the page; false when it was refused or did not load in time (two
+// minutes by default: a page loads in a second as a rule, far slower on a busy machine).
+inline bool navigateAndWait(BrowserPane& pane, const std::string& address, int timeoutMs = 120000) {
     QSignalSpy done(&pane, &BrowserPane::documentComplete);
     if (!pane.navigate(address)) return false;
     if (!done.wait(timeoutMs)) return false;
     return done.takeFirst().at(0).toBool();
 }
 
-// Runs script in the page's own world and gives its result as text.
+// Runs script in the page's own world and gives its result as text (empty when the page has not
+// answered within a minute, far longer than it takes on a busy machine).
 inline QString pageEval(BrowserPane& pane, const QString& script) {
     QString result;
     bool done = false;
@@ -54,7 +56,7 @@ inline QString pageEval(BrowserPane& pane, const QString& script) {
     });
     QElapsedTimer t;
     t.start();
-    while (!done && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return result;
 }
 

@@ -292,8 +292,7 @@ TEST_F(UnitControlTest, ActivatingAnotherWindowHidesTheList) {
     another.setGeometry(500, 400, 100, 100);
     another.show();
     another.activateWindow();
-    QTest::qWait(50);
-    EXPECT_FALSE(control->isListShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !control->isListShown(); }, 10000));
 }
 
 TEST_F(UnitControlTest, TheConvertCheckBoxSetsBConvert) {

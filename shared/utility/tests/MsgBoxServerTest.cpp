@@ -441,7 +441,8 @@ TEST_P(MessageBoxLook, EachShownButtonHasItsOwnMnemonic) {
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         QTest::keyClick(&dialog, k.key, Qt::AltModifier);
-        QTest::qWait(250);  // an access key clicks the button after its pressed look
+        // An access key clicks the button after its pressed look, and the box closes.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000)) << k.key;
         EXPECT_EQ(dialog.answer(), k.answer) << k.key;
         EXPECT_EQ(dialog.yesToAll(), k.yesToAll) << k.key;
     }

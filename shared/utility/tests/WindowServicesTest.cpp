@@ -60,7 +60,8 @@ TEST_F(TrackMouseTest, EnterHoverAndLeaveEachOnce) {
     ASSERT_TRUE(tracker->TrackMouseHover(30));  // already asked: not asked again
     EXPECT_EQ(mousetracking::requestCount(), before + 1);
     EXPECT_TRUE(tracker->HoverEventActive());
-    QTest::qWait(150);
+    // The hover notice comes after 30 ms, or later on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return events.size() >= 2; }, 10000));
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "hover"}));
     EXPECT_FALSE(tracker->HoverEventActive());
     QTest::qWait(100);  // one notice per request
@@ -221,9 +222,7 @@ TEST_F(TooltipTest, StyleFlagsAndText) {
     EXPECT_TRUE(tip.ResetParentArea());
 
     QTest::mouseMove(&top, QPoint(60, 40));
-    QTest::qWait(700);
-    QTest::qWait(10);
-    ASSERT_TRUE(tip.tipWindow()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.tipWindow()->isVisible(); }, 10000));
     tip.SetsTipText("Another item");
     QTest::mouseMove(&top, QPoint(350, 250));  // off the tool
     EXPECT_FALSE(tip.tipWindow()->isVisible());
@@ -295,8 +294,7 @@ TEST_P(TooltipLook, TheBalloonPadsItsTextFromTheFontMetrics) {
     ASSERT_TRUE(tip.CreateTooltip());
     QTest::mouseMove(&top, QPoint(350, 250));
     QTest::mouseMove(&top, QPoint(60, 40));
-    QTest::qWait(700);
-    ASSERT_TRUE(tip.tipWindow()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.tipWindow()->isVisible(); }, 10000));
     const QImage image = tip.tipWindow()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     image.save(QString::fromStdString(
         (std::filesystem::temp_directory_path() / ("ov-balloon-" + std::to_string(GetParam()) + "pt.png")).string()));

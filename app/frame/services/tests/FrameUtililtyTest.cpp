@@ -145,8 +145,8 @@ TEST_F(Kv3FrameUtililtyTest, OpenOrSayStartsAProgramOrNamesTheMissingFile) {
     std::filesystem::permissions(dir / "ovvanto1", std::filesystem::perms::owner_all);
     EXPECT_TRUE(OpenOrSay(platform::system::programPath(folder, "Vanto\\ovvanto1.exe")));
     EXPECT_EQ(boxes.size(), 1u);
-    for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i) QTest::qWait(50);
-    EXPECT_TRUE(std::filesystem::exists(marker));
+    // The program started writes its marker when it runs, late on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, 60000));
     ovutillib::setMessageBoxHook(saved);
 }
 

@@ -27,6 +27,7 @@
 #include "model/inputs/colStrategies.h"
 #include "platform/browser/BrowserPane.h"
 #include "platform/browser/tests/BrowserTestApp.h"
+#include "platform/system/YieldHook.h"
 #include "shared/eventlog/clsEvent.h"
 #include "shared/eventlog/clsEventLog.h"
 #include "shared/eventlog/colEvents.h"
@@ -62,6 +63,11 @@ protected:
 
     // Presses F5; while the run goes on, clicks Stop on the progress page once the page shows
     // `atLeast` percent. The run's own time after the click comes back in stopSeconds.
+    //
+    // Once the run has begun, it waits for the test at its yields (the message pump the engine
+    // calls between its steps): for its progress page to load, for the page's answer to each
+    // question, and after the click for the Stop to reach the project. So the click comes
+    // during the run however short the run is in the build at hand, and however busy the machine.
     struct StopRun {
         bool clicked = false;
         double percentAtClick = -1;
@@ -71,13 +77,18 @@ protected:
     StopRun runAndStop(double atLeast) {
         StopRun r;
         QElapsedTimer sinceClick;
-        bool asking = false;
-        QTimer poll;
-        poll.setInterval(50);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (r.clicked || asking || !gPopUpForm->isVisible() || pane().busy()) return;
-            asking = true;
-            // The button's place and the progress so far, asked of the page without waiting.
+        // Lets events run until `done`, for at most a minute (far more than any step needs).
+        const auto pumpUntil = [](const std::function<bool()>& done) {
+            QElapsedTimer t;
+            t.start();
+            while (!done() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        };
+        const auto askAndClick = [&] {
+            if (!gPopUpForm->isVisible()) return;
+            pumpUntil([&] { return !pane().busy(); });
+            // The button's place and the progress so far, as the page shows them.
+            bool answered = false;
+            QStringList parts;
             pane().view()->page()->runJavaScript(
                 QStringLiteral("(function(){var b=document.getElementById('cmdStop');"
                                "var p=document.getElementById('progresstext');"
@@ -85,22 +96,37 @@ protected:
                                "return Math.round(r.left+r.width/2)+','+Math.round(r.top+r.height/2)+','+"
                                "(p?parseFloat(p.innerText)||0:0);})()"),
                 [&](const QVariant& v) {
-                    asking = false;
-                    const QStringList parts = v.toString().split(',');
-                    if (r.clicked || parts.size() != 3 || parts[2].toDouble() < atLeast) return;
-                    QWidget* input = pane().view()->focusProxy() ? pane().view()->focusProxy() : pane().view();
-                    const QPoint at(parts[0].toInt(), parts[1].toInt());
-                    r.clicked = true;
-                    r.percentAtClick = parts[2].toDouble();
-                    QTest::mouseMove(input, at);
-                    QTest::mouseClick(input, Qt::LeftButton, {}, at);
-                    sinceClick.start();
+                    parts = v.toString().split(',');
+                    answered = true;
                 });
+            pumpUntil([&] { return answered; });
+            if (parts.size() != 3 || parts[2].toDouble() < atLeast) return;
+            QWidget* input = pane().view()->focusProxy() ? pane().view()->focusProxy() : pane().view();
+            const QPoint at(parts[0].toInt(), parts[1].toInt());
+            r.clicked = true;
+            r.percentAtClick = parts[2].toDouble();
+            QTest::mouseMove(input, at);
+            QTest::mouseClick(input, Qt::LeftButton, {}, at);
+            sinceClick.start();
+            pumpUntil([] { return gMDI->mo_Project && gMDI->mo_Project->bCanceled(); });
+        };
+        // A Stop before the run has begun is forgotten at its start: the click waits for it.
+        bool started = false;
+        const auto watch = gMDI->mo_Project->DataChange.connect(
+            [&](const std::string& name, const Variant&, const Variant&) { started |= name == "RunAnalysisStart"; });
+        bool asking = false;  // the page's completion yields too, while the test waits on it
+        const platform::system::YieldHook programYield = platform::system::setYieldHook([&] {
+            QCoreApplication::processEvents();
+            if (started && !r.clicked && !asking) {
+                asking = true;
+                askAndClick();
+                asking = false;
+            }
+            return 0;
         });
-        poll.start();
         QTest::keyClick(gMDI.get(), Qt::Key_F5);
+        platform::system::setYieldHook(programYield);
         if (r.clicked) r.stopSeconds = sinceClick.nsecsElapsed() / 1e9;
-        poll.stop();
         // The page the run showed, as it was left (hidden, not navigated away).
         r.statusAfterClick = platform::browser::testing::pageEval(
             pane(), QStringLiteral("document.getElementById('statustext').innerText"));

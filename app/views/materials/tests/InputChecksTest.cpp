@@ -354,7 +354,7 @@ protected:
         QTest::mouseMove(view->viewport(), at.center());
         QTest::qWait(50);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
-        EXPECT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 30000));
         EXPECT_EQ(list.listIndex(), item);
     }
 
