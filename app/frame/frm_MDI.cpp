@@ -33,6 +33,7 @@
 #include "app/frame/MainMenuTable.h"
 #include "app/frame/services/mod_Main.h"
 #include "platform/system/SystemPath.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/MenuItemArray.h"
 #include "app/frame/services/IGUIForm.h"
 #include "app/frame/services/clsKV3Options.h"
@@ -68,6 +69,13 @@ void styleTitleLabel(QLabel& label) {
     QFont bold = label.font();
     bold.setBold(true);
     label.setFont(bold);
+}
+
+// A command given while a box holds typed text acts on that text, as leaving the box would
+// store it; the clipboard's commands act on the box itself and leave its text typed.
+void commitTypingFirst(QAction* action, const std::string& key) {
+    if (key == "Cut" || key == "Copy" || key == "Paste") return;
+    QObject::connect(action, &QAction::triggered, action, [] { forms::commitFocusedTyping(); });
 }
 
 }  // namespace
@@ -176,6 +184,7 @@ void frm_MDI::buildMenus() {
             continue;
         }
         const std::string key = row.key;
+        commitTypingFirst(action, key);
         switch (row.run) {
         case MenuRun::Action: connect(action, &QAction::triggered, this, [this, key] { MenuAction(key); }); break;
         case MenuRun::NavBar: connect(action, &QAction::triggered, this, [this, key] { MenuActionNavBar(key); }); break;
@@ -264,6 +273,7 @@ void frm_MDI::buildToolbarBand() {
         const std::string key = b.key;
         QAction* a = tbMain_->addAction(ImageListIcon("imlToolbarIcons", b.image), QString::fromUtf8(b.text));
         a->setObjectName(QString::fromStdString(key));
+        commitTypingFirst(a, key);
         connect(a, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
     }
     tbView_ = toolbar("tbView");
@@ -271,6 +281,7 @@ void frm_MDI::buildToolbarBand() {
         QAction* a = tbView_->addAction(ImageListIcon("ilView", kViewImages[i]), QString::fromUtf8(kViewButtons[i]));
         a->setObjectName(QStringLiteral("tbView%1").arg(i + 1));
         a->setCheckable(true);  // the shown view's button stays pressed
+        commitTypingFirst(a, {});
         connect(a, &QAction::triggered, this, [this, i] { tbView_ButtonClick(i + 1); });
     }
     tbNavBar_ = toolbar("tbNavBar");
@@ -281,6 +292,7 @@ void frm_MDI::buildToolbarBand() {
         a->setObjectName(QString::fromStdString(key));
         a->setData(QString::fromUtf8(b.tag));
         a->setCheckable(std::string_view(b.tag) == "env");  // the map's mouse tools stay pressed
+        commitTypingFirst(a, key);
         connect(a, &QAction::triggered, this, [this, key] { tbNavBar_ButtonClick(key); });
     }
     picNavBar_ = new QWidget(picOuterToolbar_);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
@@ -79,6 +80,7 @@ frm_PopUp::frm_PopUp(QWidget* owner)
     };
     forms::resizeTwips(*this, 9288, 6444);
     placeBrowser();
+    if (owner_) owner_->window()->installEventFilter(this);
 }
 
 frm_PopUp::~frm_PopUp() {
@@ -257,6 +259,19 @@ void frm_PopUp::showModeless() {
     }
     show();
     raise();
+    // Shown active, so that the first click on the page is a click, not the window's activation.
+    activateWindow();
+    wbReport_->widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool frm_PopUp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && owner_ && watched == owner_->window() && isVisible() &&
+        !owner_->window()->isEnabled()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && owner_ && !owner_->window()->isEnabled()) activateWindow();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frm_PopUp::hidePopUp() { hide(); }

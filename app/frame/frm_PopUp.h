@@ -96,6 +96,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The owner's window activated while it is disabled under the shown pop-up (a click on it):
+    // the pop-up takes the activation back, so that its page keeps the keys and the first click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeBrowser();

@@ -71,6 +71,17 @@ bool TryCDDrives() {
     return false;
 }
 
-bool LocateEnvData() { return TryOptionFolder() || TryProgramFolder() || TryCDDrives(); }
+bool LocateEnvData() {
+    const std::string stored = gOptions->sEnvDataPath();
+    if (!(TryOptionFolder() || TryProgramFolder() || TryCDDrives())) return false;
+    // A folder found elsewhere than the options said is stored at once, so that the options
+    // read again later (Cancel in Options) still hold it.
+    if (gOptions->sEnvDataPath() != stored) {
+        const bool initMap = gOptions->bInitMap();
+        gOptions->SaveOptions();
+        gOptions->bInitMap(initMap);  // the map has not been drawn from another folder yet
+    }
+    return true;
+}
 
 }  // namespace kestravo3::mod_LocateEnvData

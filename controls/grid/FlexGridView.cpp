@@ -398,7 +398,9 @@ void FlexGridView::keyPressEvent(QKeyEvent* e) {
             if (code != 0) moveByKey(code, (shift & 1) != 0);
         }
         if (!grid_) return;
-        int16_t ascii = forms::keyAsciiOf(*e);
+        // A key with Ctrl (a command such as Ctrl+C or Ctrl+V) types no character into a cell.
+        const bool command = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+        int16_t ascii = command ? int16_t{0} : forms::keyAsciiOf(*e);
         if (ascii != 0) grid_->KeyPress.raise(ascii);
     });
 }

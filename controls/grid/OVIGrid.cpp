@@ -200,7 +200,7 @@ void OVIGrid::wireInnerGrid() {
     keep(g.DblClick.connect([this] { flxGrid_DblClick(); }));
     keep(g.KeyDown.connect([this](int16_t& code, int16_t& shift) {
         raise(ev::KeyDown, code, shift);
-        flxGrid_KeyDown(code);
+        flxGrid_KeyDown(code, shift);
     }));
     keep(g.KeyPress.connect([this](int16_t& ascii) {
         raise(ev::KeyPress, ascii);

@@ -171,6 +171,12 @@ public:
                    const std::optional<int32_t>& ai_EndCol = std::nullopt);
     void SetCellAlignment(int32_t ai_Row, int32_t ai_Col, int32_t ai_Alignment);
     void CallEventUpdated();
+    // The clipboard's text into the grid: one line a row from the current cell down in the
+    // current column, as far as the grid goes, then Updated. CR LF or LF ends a line; a text
+    // that ends with a line break gives no extra empty line; an empty text changes nothing.
+    void PasteText(const std::string& text);
+    // The texts of the selected cells: tabs between columns, CR LF between rows.
+    std::string SelectedText() const;
     void SetCellBold(int32_t ai_Row, int32_t ai_Col, bool value);
     // The width of a text on the control's own drawing surface, in twips.
     double TextWidth(const std::string& text) const;
@@ -267,7 +273,7 @@ private:
     void followLookupButtonToList();
     void yield();
     void flxGrid_DblClick();
-    void flxGrid_KeyDown(int16_t KeyCode);
+    void flxGrid_KeyDown(int16_t KeyCode, int16_t Shift);
     void flxGrid_KeyPress(int16_t KeyAscii);
     void flxGrid_MouseUp(int16_t Button, float x, float y);
     void cmdLookup_Click();

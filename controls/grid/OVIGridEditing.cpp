@@ -5,8 +5,14 @@
 // An open editor is written back exactly once: EndEdit hides the editor before it raises
 // AfterEdit, and every later path (the focus leaving it, the current cell moving, a scroll)
 // finds it hidden. miEditRow and miEditCol keep the write on the edited cell.
+#include <algorithm>
+#include <vector>
+
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include "controls/grid/LookupList.h"
 #include "controls/grid/OVIGrid.h"
@@ -70,6 +76,10 @@ int itemWithText(const QListWidget& list, const std::string& text) {
 }
 
 }  // namespace
+
+// The characters Ctrl+C and Ctrl+V type.
+constexpr int16_t kCtrlC = 3;
+constexpr int16_t kCtrlV = 22;
 
 bool OVIGrid::isLookupCell(int32_t row, int32_t col) const { return ColHasLookup(col) || RowHasLookup(row); }
 bool OVIGrid::isCheckCell(int32_t row, int32_t col) const { return ColHasCheck(col) || RowHasCheck(row); }
@@ -249,6 +259,7 @@ void OVIGrid::cmdLookup_Click() { StartEdit(keys::Space); }
 
 void OVIGrid::flxGrid_KeyPress(int16_t KeyAscii) {
     if (flex_->Row() < 0 || flex_->Col() < 0 || KeyAscii == keys::Tab) return;
+    if (KeyAscii == kCtrlC || KeyAscii == kCtrlV) return;  // the clipboard's keys (KeyDown)
     const bool wentAhead = StartEdit(KeyAscii);
     // Typing into a lookup cell writes the first value that begins with the key, when the edit
     // went ahead (the host did not cancel it and the cell is editable).
@@ -266,8 +277,16 @@ void OVIGrid::flxGrid_KeyPress(int16_t KeyAscii) {
         flex_->SetTextMatrix(r, miKeyCol, std::to_string(list1_->item(i)->data(Qt::UserRole).toInt()));
 }
 
-void OVIGrid::flxGrid_KeyDown(int16_t KeyCode) {
-    if (KeyCode == keys::Delete) {
+void OVIGrid::flxGrid_KeyDown(int16_t KeyCode, int16_t Shift) {
+    const bool ctrlOnly = (Shift & 7) == 2;
+    if (ctrlOnly && KeyCode == 'C') {
+        if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(SelectedText()));
+    } else if (ctrlOnly && KeyCode == 'V') {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+        if (data && data->hasText() && flex_->Col() >= 0 && ColAllowEdit(flex_->Col()))
+            PasteText(data->text().toStdString());
+    } else if (KeyCode == keys::Delete) {
         if (flex_->Rows() == 0 || flex_->Cols() == 0 || !ColAllowEdit(flex_->Col())) return;
         flex_->SetText("");
         int32_t r = flex_->Row(), c = flex_->Col();
@@ -278,6 +297,46 @@ void OVIGrid::flxGrid_KeyDown(int16_t KeyCode) {
         raise(ev::KeyPress, ascii);
         flxGrid_KeyPress(ascii);
     }
+}
+
+void OVIGrid::PasteText(const std::string& text) {
+    std::string body;
+    body.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') body += c;
+    if (!body.empty() && body.back() == '\n') body.pop_back();
+    if (body.empty() || flex_->Row() < 0 || flex_->Col() < 0) return;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = body.find('\n', start);
+        lines.push_back(body.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    flex_->SetRedraw(false);
+    const int32_t row = flex_->Row(), col = flex_->Col();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int32_t target = row + static_cast<int32_t>(i);
+        if (target > flex_->Rows() - 1) break;
+        flex_->SetTextMatrix(target, col, lines[i]);
+    }
+    flex_->SetRedraw(true);
+    CallEventUpdated();
+}
+
+std::string OVIGrid::SelectedText() const {
+    const int32_t r1 = std::min(flex_->Row(), flex_->RowSel()), r2 = std::max(flex_->Row(), flex_->RowSel());
+    const int32_t c1 = std::min(flex_->Col(), flex_->ColSel()), c2 = std::max(flex_->Col(), flex_->ColSel());
+    std::string out;
+    if (r1 < 0 || c1 < 0) return out;
+    for (int32_t r = r1; r <= r2 && r < flex_->Rows(); ++r) {
+        if (r > r1) out += "\r\n";
+        for (int32_t c = c1; c <= c2 && c < flex_->Cols(); ++c) {
+            if (c > c1) out += '\t';
+            out += flex_->TextMatrix(r, c);
+        }
+    }
+    return out;
 }
 
 void OVIGrid::flxGrid_DblClick() {

@@ -62,10 +62,13 @@ void clsAnalysisEACRCPData::SetDataArray(int32_t ai_ID, Variant& av_Array) {
     a.iLowerBound = 0;
     a.iUpperBound = n - 1;
     if (n > 0) a.xSingle = singlesOf(av_Array);
-    // The run's class centres are in feet; class centres that have no unit yet are given it, so
-    // that the page can name and switch their unit.
+    // The run's class centres come in feet. They are kept in the unit the page shows them in (an
+    // earlier run's, switched there), as the summaries are; the first run's stay in feet.
+    if (ai_ID != crcpXData) return;
     tProperty& p = propertyAt(ai_ID);
-    if (ai_ID == crcpXData && p.iUnit == 0) p.iUnit = kEngineSpacingUnit;
+    const int32_t shown = p.iUnit;
+    p.iUnit = kEngineSpacingUnit;
+    if (shown != 0 && shown != kEngineSpacingUnit) ConvertPropValueArray(p, a, shown);
 }
 
 void clsAnalysisEACRCPData::ConvertXUnit(int32_t iNewUnit) {

@@ -1,6 +1,9 @@
 #include "platform/forms/Controls.h"
 
+#include <QApplication>
 #include <QTimer>
+
+#include <utility>
 
 #include "platform/forms/TypingLimit.h"
 
@@ -14,7 +17,9 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 void TextBox::setText(const QString& text) {
     auto* v = dynamic_cast<TypingLimitValidator*>(const_cast<QValidator*>(validator()));
     if (v) v->setCodeSetting(true);
+    const bool outer = std::exchange(settingText_, true);
     QLineEdit::setText(text);
+    settingText_ = outer;
     if (v) v->setCodeSetting(false);
 }
 
@@ -25,6 +30,18 @@ void TextBox::setTypingLimit(int limit) {
     } else if (typingLimit_ > 0) {
         setValidator(new TypingLimitValidator(*this, typingLimit_));
     }
+}
+
+QEvent::Type commitTypingEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void commitFocusedTyping() {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused) return;
+    QEvent commit(commitTypingEventType());
+    QApplication::sendEvent(focused, &commit);
 }
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {

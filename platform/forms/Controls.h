@@ -16,6 +16,7 @@
 // signals stay available; these are the ones the forms' handlers connect to.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -32,12 +33,21 @@ public:
     // The text set by code, whole whatever the typing limit (hides QLineEdit's setText, which
     // the limit's validator would otherwise take for a user's edit).
     void setText(const QString& text);
+    // Whether the change under way comes from setText (code, a spin's step), not from typing.
+    bool settingText() const { return settingText_; }
 signals:
     void change();
 
 private:
     int typingLimit_ = 0;
+    bool settingText_ = false;
 };
+
+// A command given while a box holds typed text (from a menu, a toolbar or a key that leaves the
+// focus in the box) first sends this event to the focused widget: a box whose typed text waits
+// to be committed commits it then, as leaving the box would.
+QEvent::Type commitTypingEventType();
+void commitFocusedTyping();
 
 class ComboBox : public QComboBox {
     Q_OBJECT

@@ -71,14 +71,21 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
+bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    return source && source->hasText();
+}
+
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
-    if (typingLimit_ <= 0 || !source || !source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
+    // Plain text only: an empty clipboard, or one holding anything else, pastes nothing.
+    if (!source || !source->hasText()) return;
+    const QString pasted = toDisplayedLines(source->text());
+    if (pasted.isEmpty()) return;
+    if (typingLimit_ <= 0) {
+        insertPlainText(pasted);
         return;
     }
     // A paste takes what fits in the room left (a line break counts two).
     int room = typingRoom(typingLimit_, static_cast<int>(text().size()), selectedLength());
-    const QString pasted = toDisplayedLines(source->text());
     QString fits;
     for (QChar c : pasted) {
         const int n = c == '\n' ? 2 : 1;

@@ -135,27 +135,7 @@ void PasteIntoGrid(OVIGrid::OVIGrid& grid) {
     PasteTextIntoGrid(grid, FixLineBreaks(text.toStdString()));
 }
 
-void PasteTextIntoGrid(OVIGrid::OVIGrid& grid, const std::string& text) {
-    std::string body = text;
-    if (body.size() >= 2 && body.compare(body.size() - 2, 2, "\r\n") == 0) body.resize(body.size() - 2);
-    std::vector<std::string> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = body.find("\r\n", start);
-        lines.push_back(body.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    OVIGrid::FlexGrid& flex = grid.flex();
-    flex.SetRedraw(false);
-    const int32_t row = flex.Row(), col = flex.Col();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int32_t target = row + static_cast<int32_t>(i);
-        if (target > flex.Rows() - 1) break;
-        flex.SetTextMatrix(target, col, lines[i]);
-    }
-    flex.SetRedraw(true);
-    grid.CallEventUpdated();
-}
+void PasteTextIntoGrid(OVIGrid::OVIGrid& grid, const std::string& text) { grid.PasteText(text); }
 
 void LoadMRU() {
     if (!gMRU || !gOptions) return;

@@ -69,6 +69,12 @@ TEST_F(Kv3LocateTest, AnEmptyOptionFindsTheProgramFoldersEnvData) {
     EXPECT_TRUE(mod_LocateEnvData::LocateEnvData());
     EXPECT_EQ(gOptions->sEnvDataPath(), gsPathApp + "EnvData/");
     EXPECT_TRUE(mod_LocateEnvData::TryOptionFolder());  // the stored text names the folder
+    // Stored at once: options read again (Cancel in Options) still hold the folder.
+    clsKV3Options reread;
+    reread.LoadOptions();
+    EXPECT_EQ(reread.sEnvDataPath(), gsPathApp + "EnvData/");
+    gOptions->LoadOptions();
+    EXPECT_EQ(gOptions->sEnvDataPath(), gsPathApp + "EnvData/");
 }
 
 TEST_F(Kv3LocateTest, AnOptionStoredWithBackslashesIsKeptInThisSystemsForm) {

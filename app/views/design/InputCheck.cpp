@@ -253,9 +253,10 @@ bool acceptGridCell(OVIGrid::OVIGrid& grid, int32_t row, int32_t col, const std:
 InputCheck::InputCheck(platform::forms::TextBox& box, TextJudge textJudge)
     : QObject(&box), box_(&box), judge_(std::move(textJudge)), good_(box.text()) {
     box.installEventFilter(this);
-    // A good text set by code (the form's refresh) is the value the box falls back to.
+    // A good text set by code (the form's refresh, a spin's step) is the value the box falls
+    // back to.
     connect(&box, &platform::forms::TextBox::change, this, [this] {
-        if (box_ && !box_->hasFocus() && !restoring_ && judge(box_->text()).accepted) good_ = box_->text();
+        if (box_ && box_->settingText() && !restoring_ && judge(box_->text()).accepted) good_ = box_->text();
     });
 }
 
@@ -265,22 +266,24 @@ TypedNumber InputCheck::judge(const QString& text) const {
 
 bool InputCheck::accepts() {
     if (!box_) return true;
-    // Putting the last good text back rewrites it only when the edit stored another one.
-    if (restoring_) return storedInEdit_;
-    const bool accepted = judge(box_->text()).accepted;
-    if (accepted && box_->hasFocus()) storedInEdit_ = true;
-    return accepted;
+    // Typing is held until the text is committed; the last good text put back stores nothing.
+    if (committing_) return true;
+    if (restoring_ || !box_->settingText()) return false;
+    return judge(box_->text()).accepted;
 }
 
 bool InputCheck::commit() {
     if (!box_) return true;
     const TypedNumber verdict = judge(box_->text());
     if (verdict.accepted) {
-        // A new value takes the message away; the last good value put back keeps it.
-        if (box_->text() != good_) hideInputMessage(*box_);
-        good_ = box_->text();
         refused_ = false;
-        storedInEdit_ = false;
+        if (box_->text() == good_) return true;
+        // A new value takes the message away and reaches the form's handlers now, once.
+        hideInputMessage(*box_);
+        good_ = box_->text();
+        committing_ = true;
+        emit box_->change();
+        committing_ = false;
         return true;
     }
     refused_ = true;
@@ -288,7 +291,6 @@ bool InputCheck::commit() {
     restoring_ = true;
     box_->setText(good_);
     restoring_ = false;
-    storedInEdit_ = false;
     return false;
 }
 
@@ -296,6 +298,10 @@ bool InputCheck::takeRefusal() { return std::exchange(refused_, false); }
 
 bool InputCheck::eventFilter(QObject* watched, QEvent* event) {
     if (watched != box_) return false;
+    if (event->type() == platform::forms::commitTypingEventType()) {
+        commit();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::FocusIn: {
         // Back from a menu or another window (a warning the edit brought up): the edit goes on,
@@ -304,7 +310,6 @@ bool InputCheck::eventFilter(QObject* watched, QEvent* event) {
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
         good_ = box_->text();
         refused_ = false;
-        storedInEdit_ = false;
         break;
     }
     case QEvent::FocusOut: {

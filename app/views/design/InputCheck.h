@@ -6,9 +6,10 @@
 // value again, and a message beside it (and in the status bar) says what is allowed, with the
 // limits in the unit the input shows ("Slab Thickness New must be between 4 and 20 in").
 //
-// The kit attaches an InputCheck to every text box it writes back into a property; the box's
-// Change reaches the form's handlers only for text the check accepts, and leaving the box or
-// pressing Return commits it. Grid forms call judgeTypedNumber from their AfterEdit handler
+// The kit attaches an InputCheck to every text box it writes back into a property; what the
+// user types reaches the form's handlers only when committed (leaving the box, Return, or a
+// command given while the box has the focus) and accepted; text set by code reaches them when
+// accepted. Grid forms call judgeTypedNumber from their AfterEdit handler
 // and showInputMessage near the edited cell.
 #include <QObject>
 #include <QPointer>
@@ -74,11 +75,12 @@ class InputCheck : public QObject {
 public:
     InputCheck(platform::forms::TextBox& box, TextJudge textJudge);
 
-    // Whether the box's present text may reach the form's handlers: accepted text, or the last
-    // good text put back after an edit that stored something.
+    // Whether the box's present text may reach the form's handlers: an accepted text set by
+    // code (a refresh, a spin's step), or a committed one; never a text while it is typed.
     bool accepts();
-    // Commits the box's text: true when accepted; otherwise the last good text is put back
-    // (through the box's Change, so the forms store it again) and the message is shown.
+    // Commits the box's text: true when accepted (a new text then reaches the form's handlers,
+    // once); otherwise the last good text is put back, nothing is stored, and the message is
+    // shown.
     bool commit();
     // Whether the box refused a text since the user last entered it, forgotten once asked: a
     // command button whose press took the focus from a refused box does nothing on that click.
@@ -95,7 +97,7 @@ private:
     QString good_;
     bool restoring_ = false;
     bool refused_ = false;
-    bool storedInEdit_ = false;  // a text of this edit reached the handlers
+    bool committing_ = false;
 };
 
 }  // namespace kestravo3

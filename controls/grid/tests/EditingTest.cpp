@@ -1,11 +1,16 @@
 // In-cell editing by key and mouse scripts: which editor opens, where, and what is written back.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QListWidget>
 #include <QTest>
 
 #include <functional>
+#include <span>
 
 #include "controls/grid/OVIGrid.h"
 #include "controls/grid/tests/GridTestSupport.h"
@@ -202,6 +207,52 @@ TEST_F(EditingTest, DeleteEmptiesAnEditableCellButNotACheckCell) {
     type(Qt::Key_Delete);
     EXPECT_EQ(grid->CheckVal(Variant(int32_t{2}), Variant(int32_t{2})), 1);
     EXPECT_TRUE(take().empty());
+}
+
+TEST_F(EditingTest, CtrlCCopiesTheSelectedCellsAndCtrlVPastesDownTheColumn) {
+    int updated = 0;
+    grid->events().advise([&](automation::DispId id, std::span<automation::Arg>) {
+        updated += id == gridEvents::Updated;
+    });
+    QWidget* cells = grid->flex().widget();
+    QTest::keyClick(cells, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "t2");
+    f().SetRowSel(3);
+    f().SetColSel(2);
+    f().SetTextMatrix(3, 2, "x");
+    QTest::keyClick(cells, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "t2\t\r\nt3\tx");
+    EXPECT_FALSE(textOpen());
+    // Ctrl+V writes the lines into the cells at once, no editor opens, Updated tells the host.
+    f().SetRow(5);
+    f().SetCol(1);
+    QGuiApplication::clipboard()->setText("a\nb\nc\n");
+    QTest::keyClick(cells, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(textOpen());
+    EXPECT_EQ(f().TextMatrix(5, 1), "a");
+    EXPECT_EQ(f().TextMatrix(6, 1), "b");
+    EXPECT_EQ(f().TextMatrix(7, 1), "c");
+    EXPECT_EQ(updated, 1);
+    // Nothing to paste (an empty clipboard, a lone line break, a picture): nothing changes.
+    QMimeData* picture = new QMimeData;
+    picture->setImageData(QImage(2, 2, QImage::Format_RGB32));
+    for (int i = 0; i < 3; ++i) {
+        if (i == 0) QGuiApplication::clipboard()->clear();
+        if (i == 1) QGuiApplication::clipboard()->setText("\n");
+        if (i == 2) QGuiApplication::clipboard()->setMimeData(picture);
+        QTest::keyClick(cells, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f().TextMatrix(5, 1), "a") << i;
+        EXPECT_FALSE(textOpen()) << i;
+    }
+    EXPECT_EQ(updated, 1);
+    EXPECT_TRUE(take().empty());  // no edit was started or written
+    // A column that takes no edits takes no paste either.
+    grid->SetColAllowEdit(3, false);
+    f().SetCol(3);
+    QGuiApplication::clipboard()->setText("z");
+    QTest::keyClick(cells, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f().TextMatrix(5, 3), "");
+    EXPECT_EQ(updated, 1);
 }
 
 TEST_F(EditingTest, SpaceAndTheMouseToggleCheckCells) {

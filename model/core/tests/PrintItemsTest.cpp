@@ -156,7 +156,7 @@ TEST_F(PrintItemsTest, AComparisonReportOfThreeViewsWritesThreePicturesAndItsTab
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(exists("compare" + std::to_string(k) + ".png")) << k;
     EXPECT_FALSE(exists("compare4.png"));
     const std::string html = page();
-    for (const char* t : {"Early-age JPCP report", "Comparison: New Comparison", "Slab Thickness New", "Thicker slab",
+    for (const char* t : {"Early-age JPCP report", "Comparison: New Comparison", "New Slab Thickness", "Thicker slab",
                           "no results: the strategy has not been analysed"})
         EXPECT_NE(html.find(t), std::string::npos) << t;
     EXPECT_EQ(html.find("-9999"), std::string::npos);       // holes are never shown as numbers

@@ -62,7 +62,7 @@ TEST_F(ReportComparisonDataTest, DifferencesGetOneRowEachAndEveryViewItsPictureA
             EXPECT_EQ(row.selectNodes(std::string("Property[@sName='") + list + "']/ArrayElement").length(), 2) << list;
         EXPECT_EQ(texts(row, "Property[@sName='sNames']/ArrayElement"),
                   (std::vector<std::string>{"Early-Age JPCP", "Thicker slab"}));
-        if (row.selectSingleNode("Property[@sName='sPropString']/vValue").text() == "Slab Thickness New") {
+        if (row.selectSingleNode("Property[@sName='sPropString']/vValue").text() == "New Slab Thickness") {
             thickness = true;
             EXPECT_EQ(texts(row, "Property[@sName='sValues']/ArrayElement"), (std::vector<std::string>{"10", "12"}));
             EXPECT_EQ(row.selectSingleNode("Property[@sName='sSection']/vValue").text(), "Geometry");

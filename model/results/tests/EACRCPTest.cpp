@@ -128,6 +128,33 @@ TEST_F(EACRCP, SummariesArriveInUSUnitsAndAreStoredInTheCurrentOne) {
     EXPECT_EQ(a.iUpperBound, 56);
 }
 
+TEST_F(EACRCP, ARerunsClassCentresAreKeptInTheUnitThePageShowsAsTheSummariesAre) {
+    // Run, switch to metres, run again (feet from the run), switch back: the centres and a
+    // summary agree with each other and with the run's feet at every step.
+    const auto set = crcp->clsAnalysisEACRCPDataAt(0);
+    const auto centre = [&](int i) {
+        return static_cast<double>(set->GetArrayUDT(1).xSingle[static_cast<std::size_t>(i)]);
+    };
+    for (int run = 0; run < 3; ++run) {
+        distribution(0, 20);  // centres 1.0 to 10.5 ft
+        set->SetPropValue(4, Variant(10.5f));
+        const bool metric = run > 0;
+        const double foot = metric ? 0.3048 : 1.0;
+        EXPECT_EQ(set->GetPropUDT(1).iUnit, metric ? 7 : 2) << run;
+        EXPECT_NEAR(centre(19), 10.5 * foot, 1e-4) << run;
+        EXPECT_NEAR(centre(0), 1.0 * foot, 1e-4) << run;
+        EXPECT_NEAR(Variant(set->GetPropValue(4)).toDouble(), centre(19), 1e-3) << run;
+        if (run == 0) {
+            set->SetUnit(4, 7, true);
+            crcp->SetXUnit(7);
+            EXPECT_NEAR(centre(19), 10.5 * 0.3048, 1e-4);
+        }
+    }
+    crcp->SetXUnit(2);
+    EXPECT_NEAR(centre(19), 10.5, 1e-4);
+    EXPECT_EQ(set->GetPropUDT(1).iUnit, 2);
+}
+
 TEST_F(EACRCP, LimitLinesFromTheGeometryInTheSetsUnit) {
     distribution(0, 20);
     crcp->Plot();

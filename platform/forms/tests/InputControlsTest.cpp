@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -79,6 +83,43 @@ TEST_F(InputControlsTest, MultiLineLimitCountsLineBreaksAsTwoAndKeepsLongerCodeT
     EXPECT_EQ(box.text(), longText);
 }
 
+// A box whose paste can be handed any clipboard content, also none at all.
+class PastingBox : public MultiLineTextBox {
+public:
+    using MultiLineTextBox::MultiLineTextBox;
+    void paste(const QMimeData* source) {
+        if (canInsertFromMimeData(source)) insertFromMimeData(source);
+        insertFromMimeData(source);  // as a paste that skips the check would
+    }
+};
+
+TEST_F(InputControlsTest, MultiLinePasteTakesPlainTextOnlyAndIgnoresTheRest) {
+    PastingBox box(&form);
+    box.setText("kept");
+    box.moveCursor(QTextCursor::End);
+    QSignalSpy change(&box, &MultiLineTextBox::change);
+    QMimeData none;
+    QMimeData picture;
+    picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QMimeData html;
+    html.setHtml("<b>bold</b>");
+    QMimeData foreign;
+    foreign.setData("application/x-qabstractitemmodeldatalist", QByteArray("\x00\x01", 2));
+    for (const QMimeData* source :
+         std::initializer_list<const QMimeData*>{nullptr, &none, &picture, &foreign, &html}) {
+        box.paste(source);
+        EXPECT_EQ(box.text(), "kept");
+    }
+    QGuiApplication::clipboard()->clear();
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);  // the empty clipboard
+    EXPECT_EQ(box.text(), "kept");
+    QGuiApplication::clipboard()->setText("a\nb");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), "kepta\r\nb");
+    EXPECT_EQ(change.count(), 1);
+}
+
 TEST_F(InputControlsTest, MultiLineTabMovesTheFocus) {
     form.show();
     MultiLineTextBox box(&form);
@@ -145,6 +186,45 @@ TEST_F(InputControlsTest, DatePickerChangesAndANewRangeMovesTheDate) {
     dp.setMaxDate(QDate(2024, 6, 10));
     EXPECT_EQ(dp.value(), QDate(2024, 6, 1));
     EXPECT_EQ(change.count(), 2);
+}
+
+TEST_F(InputControlsTest, ATypedDateIsTakenWholeOnReturnOrLeaveAndAStepAtOnce) {
+    form.show();
+    DatePicker dp(&form);
+    TextBox next(&form);
+    dp.show();
+    next.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    dp.setValue(QDate(2026, 12, 1));
+    QSignalSpy change(&dp, &DatePicker::change);
+    dp.setFocus();
+    QTest::keyClick(&dp, Qt::Key_Home);
+    QTest::keyClicks(&dp, "07/15/2026");
+    EXPECT_EQ(change.count(), 0);  // nothing while typing
+    QTest::keyClick(&dp, Qt::Key_Return);
+    EXPECT_EQ(dp.value(), QDate(2026, 7, 15));
+    EXPECT_EQ(change.count(), 1);
+    QTest::keyClick(&dp, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&dp, "1/15/2027");
+    EXPECT_EQ(change.count(), 1);
+    next.setFocus();  // leaving the box
+    EXPECT_EQ(dp.value(), QDate(2027, 1, 15));
+    EXPECT_EQ(change.count(), 2);
+    // A step of the arrows' key is a change at once.
+    dp.setFocus();
+    QTest::keyClick(&dp, Qt::Key_Up);
+    EXPECT_GT(dp.value(), QDate(2027, 1, 15));
+    EXPECT_EQ(change.count(), 3);
+    // A text that is no date is not taken: the last date stays.
+    const QDate before = dp.value();
+    QTest::keyClick(&dp, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&dp, "13/45/2027");
+    QTest::keyClick(&dp, Qt::Key_Return);
+    EXPECT_EQ(dp.value(), before);
+    EXPECT_EQ(change.count(), 3);
+    next.setFocus();
+    EXPECT_EQ(change.count(), 3);
 }
 
 TEST_F(InputControlsTest, AnOptionSetFalseByCodeLeavesItsGroupWithoutASelection) {

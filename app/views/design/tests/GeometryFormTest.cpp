@@ -102,6 +102,8 @@ TEST_F(GeometryFormTest, TypingAndUnitChangesReachTheModel) {
     bindAs(3, "KV3ST3");
     box("txtSlabThickness")->selectAll();
     QTest::keyClicks(box("txtSlabThickness"), "9.5");
+    EXPECT_EQ(geometry->GetPropValue(kv3dom::sSlabThicknessNew).toString(), "10");  // typed, not yet taken
+    QTest::keyClick(box("txtSlabThickness"), Qt::Key_Return);
     EXPECT_EQ(geometry->GetPropValue(kv3dom::sSlabThicknessNew).toString(), "9.5");
     const auto udt = geometry->GetPropUDT(kv3dom::sSlabThicknessNew);
     ASSERT_GE(udt.iUnitList.size(), 2u);

@@ -104,7 +104,7 @@ TEST_F(EAConstructionForm, EachStrategyTypeShowsItsFramesSelectorsAndRanges) {
         EXPECT_EQ(control<UpDown>("udConstruction")->max(), c.constructionMax) << c.type;
         // Both types: the other ranges from their properties, the selectors at the stored units.
         EXPECT_EQ(control<UpDown>("udCuringApplied")->max(), 72);
-        EXPECT_EQ(control<UpDown>("udCuringRemoved")->max(), 73);
+        EXPECT_EQ(control<UpDown>("udCuringRemoved")->max(), 72);  // as Curing Applied: the analysis ends at hour 72
         EXPECT_EQ(control<UpDown>("udTiming")->max(), 73);
         EXPECT_EQ(form->unitSelector("unitEAConstruction", 0)->currentIndex() >= 0, true);
         // The information buttons are 38 pixels high at the design font.

@@ -368,6 +368,7 @@ protected:
             backFromMessageBox();
         }
         QTest::keyClick(&box, typing.tab ? Qt::Key_Tab : Qt::Key_Return);
+        backFromMessageBox();  // the value is stored now, and may bring up a box
     }
     // A message box that a keystroke brought up has been answered: the desktop gives the main
     // window back its activation, and the box its focus.
@@ -495,7 +496,7 @@ TEST_F(InputChecksTest, PictureOfARefusedValue) {
     auto* box = page.form->control<TextBox>("txtSlabThickness");
     type(*box, {"a negative", "-4", false, true});
     ASSERT_TRUE(message() && message()->isVisible());
-    EXPECT_EQ(message()->text(), "Slab Thickness New must be between 4 and 20 in.");
+    EXPECT_EQ(message()->text(), "New Slab Thickness must be between 4 and 20 in.");
     // Beside the box, clear of the "New Slab Width" box below it and the unit beside it.
     const QRect shown(message()->mapToGlobal(QPoint(0, 0)), message()->size());
     for (const char* other : {"txtLaneWidth", "txtTransverseJointSpacing"}) {

@@ -182,7 +182,7 @@ TEST_F(AnalysisEACRCPFormTest, ARunsClassesWithoutAUnitShowInFeetAndTheHandlersL
 
 TEST_F(AnalysisEACRCPFormTest, MetricOpensInMetricAndTheSwitchConvertsEveryPeriod) {
     xUnit(7);
-    classes({0.30f});
+    classes({0.30f / 0.3048f});  // the run's feet, kept in the metres shown
     bindForm();
     EXPECT_TRUE(form.control<OptionButton>("optUnits", 1)->value());
     EXPECT_EQ(distribution(0, 0), "Crack Spacing (m)");
