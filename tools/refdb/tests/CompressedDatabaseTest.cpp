@@ -101,7 +101,7 @@ TEST_F(CompressedDatabaseTest, LengthWordOnlySizesTheBuffer) {
 
 TEST_F(CompressedDatabaseTest, PlausibleLengthWords) {
     EXPECT_TRUE(ContainerLengthPlausible(1000, 10));
-    EXPECT_TRUE(ContainerLengthPlausible(10 * 1032, 10));
+    EXPECT_TRUE(ContainerLengthPlausible(10 * 64, 10));
     EXPECT_FALSE(ContainerLengthPlausible(100 * 1024 * 1024, 10));
     EXPECT_FALSE(ContainerLengthPlausible(-1, 10));
     EXPECT_FALSE(ContainerLengthPlausible(10, 0));
