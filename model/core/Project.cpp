@@ -335,8 +335,17 @@ bool templateHolds(const char* collection, const std::string& typePath) {
     return templ && templ->SelectNode(std::string(collection) + "/" + typePath);
 }
 
-std::string unknownItemLine(const char* what, const std::string& title, const std::string& key, int32_t type) {
-    return std::string("the ") + what + " \"" + title + "\" (" + key + ") of the unknown type " + std::to_string(type);
+// The type of a strategy or comparison as its file gave it: the value, or the text the load
+// refused (a type beyond the known ones is outside the property's range).
+std::string typeText(const PropertyTableObject& o, int32_t id, int32_t type) {
+    for (const RefusedValue& refused : o.refusedValues())
+        if (refused.id == id) return refused.text;
+    return std::to_string(type);
+}
+
+std::string unknownItemLine(const char* what, const std::string& title, const std::string& key,
+                            const std::string& type) {
+    return std::string("the ") + what + " \"" + title + "\" (" + key + ") of the unknown type " + type;
 }
 
 int32_t typeOf(const PropertyTableObject& o, int32_t id) {
@@ -352,13 +361,15 @@ std::vector<std::string> Project::ItemsOfUnknownType() const {
         const auto s = strategies_->Item(Variant(i));
         const int32_t t = typeOf(*s, iStrategyType);
         if (!templateHolds("Project/colStrategies", templateStrategyPath(t)))
-            out.push_back(unknownItemLine("strategy", s->GetPropValue(sTitle).toString(), s->sKey(), t));
+            out.push_back(unknownItemLine("strategy", s->GetPropValue(sTitle).toString(), s->sKey(),
+                                          typeText(*s, iStrategyType, t)));
     }
     for (int32_t i = 1; i <= comparisons_->Count(); ++i) {
         const auto c = comparisons_->Item(Variant(i));
         const int32_t t = typeOf(*c, compStrategyType);
         if (!templateHolds("Project/colComparisons", templateComparisonPath(t)))
-            out.push_back(unknownItemLine("comparison", c->GetPropValue(compTitle).toString(), c->sKey(), t));
+            out.push_back(unknownItemLine("comparison", c->GetPropValue(compTitle).toString(), c->sKey(),
+                                          typeText(*c, compStrategyType, t)));
     }
     return out;
 }

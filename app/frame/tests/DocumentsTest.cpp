@@ -379,6 +379,7 @@ std::string withUnknownStrategyType(const std::string& file) {
 
 TEST_F(Kv3DocumentsTest, AStrategyOfAnUnknownTypeIsNeverLostBySaveOrOpen) {
     // Three strategies, one of them of an unknown type: Ctrl+S keeps the file as it was.
+    kv3dom::sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);  // new strategies convert their units
     ASSERT_TRUE(window->StartNewProject(true, false));
     window->mo_Project->LoadProjectData(true);
     for (int i = 0; i < 3; ++i) window->mo_Project->CreateNewStrategy(true, kv3dom::EA_JPCP);
@@ -460,7 +461,9 @@ TEST_F(Kv3DocumentsTest, OpeningShowsTheBusyPageAndTheProjectInItsStoredView) {
     ASSERT_TRUE(window->SaveProjectFile(path));
     window->views.clear();
     open({path});  // unchanged: replaced without a question
-    EXPECT_TRUE(boxes.empty());
+    // The stored view is outside its property's range: replaced by the default, and said once.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt.rfind("1 value of the file could not be read", 0), 0u) << boxes[0].prompt;
     EXPECT_EQ(window->views, std::vector<int32_t>{1});
     EXPECT_EQ(gApplication->Projects()->Count(), 1);
 }

@@ -209,13 +209,16 @@ TEST_F(MixProject, ValuesThatAreNoNumbersTakeTheDefaults) {
     const std::size_t before = app->events().size();
     ASSERT_TRUE(project->OpenFile(hostile, false));
     EXPECT_EQ(project->iReplacedValues(), 5);
-    ASSERT_EQ(app->events().size(), before + 5);
-    for (std::size_t i = 0; i < 5; ++i) {
-        const auto& e = app->events()[before + i];
-        EXPECT_EQ(e.source, "Project.OpenFile");
-        EXPECT_NE(e.description.find(hostile), std::string::npos) << e.description;
-        EXPECT_NE(e.description.find(std::string("\"") + places[i].hostile + "\""), std::string::npos) << e.description;
+    const auto events = app->events();
+    ASSERT_EQ(events.size(), before + 5);
+    std::string logged;
+    for (std::size_t i = before; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].source, "Project.OpenFile");
+        EXPECT_NE(events[i].description.find(hostile), std::string::npos) << events[i].description;
+        logged += events[i].description + "\n";
     }
+    for (const Place& p : places)
+        EXPECT_NE(logged.find(std::string("\"") + p.hostile + "\", which is not a number"), std::string::npos) << logged;
     for (const Place& p : places) {
         const std::string value = p.index2 >= 0   ? project->GetPropValue(p.id, p.index1, p.index2)
                                   : p.index1 >= 0 ? project->GetPropValue(p.id, p.index1)

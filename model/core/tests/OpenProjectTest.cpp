@@ -124,7 +124,7 @@ TEST_F(OpenProjectTest, HostileNumbersInAFileAreReplacedByTheTemplatesDefaults) 
             EXPECT_NE(e.description.find(file), std::string::npos) << e.description;
             EXPECT_NE(e.description.find("\"" + std::string(text) + "\""), std::string::npos) << e.description;
         }
-        EXPECT_NE(events()[0].description.find("clsGeometry']/Property property 2"), std::string::npos)
+        EXPECT_NE(events()[0].description.find("Class[@sName='clsGeometry'] property 2 holds"), std::string::npos)
             << events()[0].description;
         const auto s = project->colStrategies()->Item(Variant("KV3ST2"));
         const auto table = [&](StrategyChild c) { return std::dynamic_pointer_cast<PropertyTableObject>(s->child(c)); };

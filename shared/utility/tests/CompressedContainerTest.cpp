@@ -16,7 +16,11 @@ namespace {
 TEST(CompressedContainer, WrittenDataReadsBackWithItsLengthWord) {
     const auto folder = ovtest::freshTestFolder();
     const std::string file = (folder / "data.xml").string();
-    const std::string text = "<Project>" + std::string(5000, 'a') + "</Project>";
+    // Text that packs about as well as the suite's documents do (a run of one letter would pack
+    // beyond what a container may claim).
+    std::string body;
+    for (uint32_t x = 1; body.size() < 5000; x = x * 1103515245u + 12345u) body += static_cast<char>('a' + (x >> 16) % 26);
+    const std::string text = "<Project>" + body + "</Project>";
     clsOVzlib zlib;
     int32_t zlibResult = -1;
     ASSERT_TRUE(writeContainer(file, text, zlib, zlibResult));
