@@ -144,10 +144,17 @@ public:
     // read-only file that the user, asked, does not want replaced; then (and when sFile is
     // empty) the name chosen in the save dialog, "" when that was cancelled.
     std::string SaveFileName(const std::string& sFile);
-    // Saves the open project to sFile; the status bar tells the outcome (also returned).
+    // Saves the open project to sFile; the status bar tells the outcome (also returned), and a
+    // message box the cause of a failure.
     virtual bool SaveProjectFile(const std::string& sFile);
     // Opens or imports sFile into a new project and shows it.
     virtual bool OpenKV3Project(const std::string& sFile, bool& bSetFile);
+    // For the project just read from sFile: when it holds strategies or comparisons of a type
+    // this version does not know, asks whether to open it without them (they are then removed
+    // and the project gets no file name). False when the user says No.
+    bool KeepItemsOfUnknownType(const std::string& sFile);
+    // The one box after an open that replaced values of the file by their defaults.
+    void TellReplacedValues(int32_t count);
     // Every way of opening files: the single name when iNumFiles is 1, else the names; the
     // first supported one opens after the open project was closed.
     virtual void OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles);

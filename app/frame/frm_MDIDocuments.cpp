@@ -38,7 +38,7 @@ using platform::system::yieldEvents;
 
 namespace {
 
-constexpr int32_t kYesNo = 4, kWarning = 48;
+constexpr int32_t kYesNo = 4, kCritical = 16, kWarning = 48;
 constexpr int32_t kYes = 6, kCancel = 2;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -224,8 +224,13 @@ bool frm_MDI::SaveProjectFile(const std::string& sFile) {
             EnableControls();
         }
     }
-    // The cause of a failure stands in the event log.
     SetStatusText(saved ? "File Saved: " + quoted(sFile) : "Error encountered saving file: " + quoted(sFile), true);
+    // The cause of a failure stands in the event log, and the user is told it at once.
+    if (!saved)
+        ovutillib::showMessageBox("The project could not be saved to " + quoted(sFile) + ":\r\n" +
+                                      (mo_Project ? mo_Project->sSaveFailure() : std::string("there is no project.")) +
+                                      "\r\n\r\nThe file stays as it was.",
+                                  kCritical, gsTitle + ": Save failed");
     return saved;
 }
 
@@ -241,7 +246,9 @@ bool frm_MDI::OpenKV3Project(const std::string& sFile, bool& bSetFile) {
         yieldEvents();
         StartNewProject(false, false);
         yieldEvents();
-        const bool opened = mo_Project && mo_Project->OpenFile(sFile, Variant(bSetFile));
+        bool opened = mo_Project && mo_Project->OpenFile(sFile, Variant(bSetFile));
+        bool refused = false;
+        if (opened && !KeepItemsOfUnknownType(sFile)) opened = false, refused = true;
         if (opened) {
             ovutillib::clsOVFileLibrary files;
             mo_Project->setSPath(files.GetPath(sFile));
@@ -259,6 +266,7 @@ bool frm_MDI::OpenKV3Project(const std::string& sFile, bool& bSetFile) {
             if (view < 1 || view > 3) view = 1;
             SetView(view);
             rememberRecentFile(sFile, mnuFileMRU());
+            TellReplacedValues(mo_Project->iReplacedValues());
         } else {
             // The failed project leaves the list too (its "Remove" closes the view), so that
             // nothing later takes it for the open project.
@@ -268,8 +276,9 @@ bool frm_MDI::OpenKV3Project(const std::string& sFile, bool& bSetFile) {
             }
             if (mo_Project || !mo_ProjectsSink_.connected()) CloseProjectView(true);
             SetStatusText("", false);
-            ovutillib::showMessageBox("File could not be opened correctly. Please view the event log.", kWarning,
-                                      gsTitle);
+            if (!refused)
+                ovutillib::showMessageBox("File could not be opened correctly. Please view the event log.", kWarning,
+                                          gsTitle);
         }
         HidePopUp();
     } catch (...) {
@@ -279,6 +288,32 @@ bool frm_MDI::OpenKV3Project(const std::string& sFile, bool& bSetFile) {
         if (popUpShown()) HidePopUp();
     }
     return result;
+}
+
+void frm_MDI::TellReplacedValues(int32_t count) {
+    if (count <= 0) return;
+    if (popUpShown()) HidePopUp();
+    ovutillib::showMessageBox(std::to_string(count) + (count == 1 ? " value" : " values") +
+                                  " of the file could not be read as a value of its property and " +
+                                  (count == 1 ? "was" : "were") +
+                                  " replaced by the default. Please view the event log for each of them.",
+                              kWarning, gsTitle);
+}
+
+bool frm_MDI::KeepItemsOfUnknownType(const std::string& sFile) {
+    const std::vector<std::string> unknown = mo_Project->ItemsOfUnknownType();
+    if (unknown.empty()) return true;
+    std::string list;
+    for (const std::string& line : unknown) list += "\r\n  - " + line;
+    // Hidden behind the question, the busy page would look as if the program hung.
+    if (popUpShown()) HidePopUp();
+    const bool agreed =
+        ovutillib::showMessageBox("The project file " + quoted(sFile) + " holds what this version cannot keep:" + list +
+                                      "\r\n\r\nOpen the project without them? It is then saved under a new name, "
+                                      "and the file stays as it is.",
+                                  kYesNo | kWarning, gsTitle + ": Unknown strategy type") == kYes;
+    if (agreed) mo_Project->RemoveItemsOfUnknownType();
+    return agreed;
 }
 
 void frm_MDI::OpenProjectFiles(const std::string& sFile, int32_t iNumFiles, const std::vector<std::string>& sFiles) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/ScreenFit.h"
 #include "platform/system/SystemPath.h"
+#include "platform/system/UserFolders.h"
 #include "platform/system/YieldHook.h"
 #include "model/core/Application.h"
 #include "platform/automation/ComError.h"
@@ -91,14 +93,27 @@ void watchManager(const std::shared_ptr<pa::Dispatch>& manager) {
 // The text of the error being handled.
 std::string currentErrorText() { return ovevent::currentErrObject().Description; }
 
-// A shell folder with the program's data folder below it, created when missing; the fallback
-// when the shell folder is no folder or the data folder cannot be made.
-std::string dataFolderBelow(int32_t shellFolder, const std::string& fallback) {
+// The program's own folder inside a data folder.
+std::string programFolderIn(const std::string& folder) {
+    ovutillib::clsOVFileLibrary files;
+    return toSystemPath(files.AddDirSep(folder) + "The Orvell Group\\KV3\\" + "public" + "\\");
+}
+
+// The program's data folder below a shell folder (the user's XDG data folder), made with mode
+// 0700 where missing. Empty, with the reason in why, when it cannot be made: the program never
+// takes its installation folder instead.
+std::string dataFolderBelow(int32_t shellFolder, std::string& why) {
     ovutillib::clsOVFileLibrary files;
     const std::string folder = files.GetSpecialFolder(shellFolder);
-    if (!files.IsPath(folder)) return fallback;
-    const std::string path = toSystemPath(files.AddDirSep(folder) + "The Orvell Group\\KV3\\" + "public" + "\\");
-    if (!files.CheckPathExistsEx(path, true, true)) return fallback;
+    if (folder.empty()) {
+        why = "The user's data folder is not known (neither XDG_DATA_HOME nor a home folder is set).";
+        return {};
+    }
+    const std::string path = programFolderIn(folder);
+    if (const int e = platform::system::makeUserFolder(path)) {
+        why = path + ": " + std::strerror(e);
+        return {};
+    }
     return path;
 }
 
@@ -144,23 +159,25 @@ bool PassToRunningInstance(const std::string& commandLine) {
     return gWindowLibrary->SendStringData(hWnd, text);
 }
 
-void InitPaths(const std::string& programFolder) {
+std::string InitPaths(const std::string& programFolder) {
     ovutillib::clsOVFileLibrary files;
     gsPathApp = files.AddDirSep(programFolder);
     gsHelpFile = gsPathApp + "Kestravo II.chm";
-    gsPathAppData = dataFolderBelow(ovutillib::FolderAppData, gsPathApp);
-    gsPathLocalAppData = dataFolderBelow(ovutillib::FolderLocalAppData, gsPathAppData);
+    std::string why;
+    gsPathLocalAppData.clear();
+    gsPathAppData = dataFolderBelow(ovutillib::FolderAppData, why);
+    if (!gsPathAppData.empty()) gsPathLocalAppData = dataFolderBelow(ovutillib::FolderLocalAppData, why);
+    if (gsPathAppData.empty() || gsPathLocalAppData.empty()) return why;
     // The all-users folder is stored in the document model and tested as read back from it.
     const std::string common = files.GetSpecialFolder(ovutillib::FolderCommonAppData);
     std::string allUsers = gsPathLocalAppData;
     if (files.IsPath(common)) {
-        gApplication->setSPathAppDataAllUsers(
-            toSystemPath(files.AddDirSep(common) + "The Orvell Group\\KV3\\" + "public" + "\\"));
-        if (files.CheckPathExistsEx(gApplication->sPathAppDataAllUsers(), true, true))
-            allUsers = gApplication->sPathAppDataAllUsers();
+        const std::string folder = programFolderIn(common);
+        if (platform::system::makeUserFolder(folder) == 0) allUsers = folder;
     }
     gApplication->setSPathAppDataAllUsers(allUsers);
     gsPathDefaultData = files.IsPath(gOptions->sDefaultDataFilePath()) ? gOptions->sDefaultDataFilePath() : gsPathApp;
+    return {};
 }
 
 bool InitAppDesk() {
@@ -266,7 +283,13 @@ void Main(const StartupSettings& settings) {
         }
 
         // 8-18: folders, the event log and the installed data.
-        InitPaths(settings.programFolder);
+        if (const std::string why = InitPaths(settings.programFolder); !why.empty()) {
+            ovutillib::showMessageBox("The data folder of " + gsTitle + " could not be made:\r\n" + why + "\r\n\r\n" +
+                                          gsTitle + " keeps its projects' working files there and cannot start without it.",
+                                      kWarning, gsTitle);
+            ReleaseProgramState();
+            return;
+        }
         // Context help opens the help page of the context beside the help file.
         platform::forms::setHelpHandler(
             [](const std::string& helpFile, int32_t context) { OpenOrSay(HelpPagePath(helpFile, context)); });

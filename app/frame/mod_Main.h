@@ -47,7 +47,9 @@ void Main(const StartupSettings& settings);
 
 // True when a running instance of this program took the command line.
 bool PassToRunningInstance(const std::string& commandLine);
-void InitPaths(const std::string& programFolder);
+// The program folder and the data folders (made below the user's data folder when missing);
+// "" when they are set, else why the data folder could not be made (the folders are then unset).
+std::string InitPaths(const std::string& programFolder);
 bool InitAppDesk();
 // Splits the command line into file names (a quoted text is one name, text outside quotes
 // splits at blanks; parts of 3 characters or fewer are dropped) and opens them.

@@ -251,6 +251,12 @@ void frm_Main::OpenProjectFile(const std::string& sFile, int32_t iNumFiles, cons
         go_MRU->AddFile(ovutillib::pathtext::GetNoPath(opened), folder);
         FillMRUMenu(false);
         ovutillib::clsOVFileLibrary().AddRecentDoc(opened);
+        if (const int32_t replaced = mo_Project->iReplacedValues(); replaced > 0)
+            box(this,
+                std::to_string(replaced) + (replaced == 1 ? " value" : " values") + " of the file " +
+                    (replaced == 1 ? "was" : "were") +
+                    " no number and replaced by the default. Please view the event log for each of them.",
+                forms::msgbox::Exclamation, kProgramTitle);
         return;
     }
     QueryCloseProject();

@@ -96,6 +96,13 @@ void startUp(const std::string& commandLine) {
     }
     go_AppManager = go_Application->AppManager();
     const bool bInitOK = go_Application->InitApp(kProgramTitle);
+    if (const std::string& why = go_Application->sDataFolderFailure(); !why.empty()) {
+        warningBox("The data folder of " + std::string(kProgramTitle) + " could not be made:\r\n" + why +
+                   "\r\n\r\nThe program keeps its pages and working files there and cannot start without it.");
+        go_AppManager.reset();
+        go_Application.reset();
+        return;
+    }
 
     gs_PageBase = "res://" + ProgramFolder() + kProgramFile + "/";
     const std::string defaultPath = go_Application->Options()->sDefaultDataPath();

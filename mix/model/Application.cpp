@@ -1,6 +1,8 @@
 #include "mix/model/Application.h"
 
+#include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "mix/model/Project.h"
 #include "mix/model/PageStyles.h"
@@ -11,6 +13,8 @@
 #include "platform/system/ReplaceFile.h"
 #include "platform/system/SharedLibrary.h"
 #include "platform/system/StagingFolder.h"
+#include "platform/system/SystemPath.h"
+#include "platform/system/UserFolders.h"
 #include "shared/datalib/clsOVXML2.h"
 #include "shared/datalib/clsOVXMLFunctions.h"
 #include "shared/eventlog/ErrObject.h"
@@ -100,14 +104,19 @@ void Application::cleanLocalFolder() const {
     files.OVDeleteFile(sLocalAppDataPath_ + "Temp.html", false);
 }
 
-std::string Application::dataFolder(int32_t specialFolder, const std::string& as_AppName,
-                                    const std::string& fallback) const {
+std::string Application::dataFolder(int32_t specialFolder, const std::string& as_AppName) {
     const ovutillib::clsOVFileLibrary files;
     const std::string special = files.GetSpecialFolder(specialFolder);
-    if (special.empty() || !files.IsPath(special)) return fallback;
+    if (special.empty()) {
+        dataFolderFailure_ = "The user's data folder is not known (neither XDG_DATA_HOME nor a home folder is set).";
+        return {};
+    }
     const std::string folder =
         files.AddDirSep(files.AddDirSep(files.AddDirSep(special) + "The Orvell Group") + as_AppName);
-    if (!files.CheckPathExistsEx(folder, true, true)) return fallback;
+    if (const int e = platform::system::makeUserFolder(platform::system::toSystemPath(folder))) {
+        dataFolderFailure_ = folder + ": " + std::strerror(e);
+        return {};
+    }
     return folder;
 }
 
@@ -116,8 +125,14 @@ bool Application::InitApp(const std::string& as_AppName) {
     const ovutillib::clsOVFileLibrary files;
     try {
         sAppPath_ = files.AddDirSep(programFolder_.empty() ? libraryFolder() : programFolder_);
-        const std::string roaming = dataFolder(kRoamingAppData, as_AppName, sAppPath_);
-        sLocalAppDataPath_ = dataFolder(kLocalAppData, as_AppName, roaming);
+        dataFolderFailure_.clear();
+        sLocalAppDataPath_.clear();
+        if (!dataFolder(kRoamingAppData, as_AppName).empty())
+            sLocalAppDataPath_ = dataFolder(kLocalAppData, as_AppName);
+        if (sLocalAppDataPath_.empty()) {
+            logEvent(std::nullopt, "Application.InitApp", "The data folder could not be made: " + dataFolderFailure_);
+            return false;
+        }
         // What a killed process left there goes now: its staging copies and the temporary files
         // of the saves it did not finish.
         platform::system::removeAbandonedStaging(sLocalAppDataPath_);
@@ -164,6 +179,11 @@ void Application::addExtensionObjects(platform::xml::XslProcessor& processor) {
 
 bool Application::MergeAppDeskFile(const std::string& source, const std::string& target) {
     const ovutillib::clsOVFileLibrary files;
+    // The installed log is only read: merged into itself it would take this user's events.
+    std::error_code same;
+    if (std::filesystem::equivalent(platform::system::toSystemPath(source), platform::system::toSystemPath(target),
+                                    same))
+        return true;
     if (!files.FileExists(target)) {
         files.FileCopyEx(source, target);
         return true;
@@ -186,10 +206,26 @@ bool Application::MergeAppDeskFile(const std::string& source, const std::string&
             const auto nextID = targetLog ? targetLog.getAttribute("iNextID") : std::nullopt;
             if (nextID && sourceLog.getAttribute("iNextID")) sourceLog.setAttribute("iNextID", *nextID);
             for (const Node& event : events) sourceLog.appendChild(event.cloneNode(true));
+            MakeEventIdsUnique(sourceLog);
         }
     }
     // Written beside the user's file and renamed over it: a failed save leaves the user's log whole.
     return platform::system::replaceFileContent(target, installedDocument->xml()) == 0;
+}
+
+void MakeEventIdsUnique(Node& eventLog) {
+    std::set<long> used;
+    long next = 0;
+    const std::vector<Node> events = eventLog.selectNodes("Event").toVector();
+    for (const Node& event : events) next = std::max(next, static_cast<long>(Val(event.getAttribute("iID").value_or(""))) + 1);
+    for (Node event : events) {
+        const long id = static_cast<long>(Val(event.getAttribute("iID").value_or("")));
+        if (used.insert(id).second) continue;
+        used.insert(next);
+        event.setAttribute("iID", std::to_string(next++));
+    }
+    const auto stored = eventLog.getAttribute("iNextID");
+    if (stored && static_cast<long>(Val(*stored)) < next) eventLog.setAttribute("iNextID", std::to_string(next));
 }
 
 // Reads an installed compressed XML file and hands its document to use; any error is logged under

@@ -19,6 +19,10 @@ class Project;
 
 inline constexpr const char* kApplicationProgID = "projOVVantoDOM.Application";
 
+// Gives every Event child of an event log element an iID of its own: the first of a repeated id
+// keeps it, the others get ids above every id in the log; iNextID is raised above them all.
+void MakeEventIdsUnique(platform::xml::Node& eventLog);
+
 class Application : public ApplicationServices {
 public:
     // programFolder: where the installed mix data are; by default the folder of this library.
@@ -27,6 +31,9 @@ public:
 
     bool CreateNewProject(bool ab_OpenDefaultFile);
     bool InitApp(const std::string& as_AppName);
+    // After InitApp: why the data folder could not be made ("" when it is there). The program
+    // never works in its installation folder instead.
+    const std::string& sDataFolderFailure() const noexcept { return dataFolderFailure_; }
     bool CloseApp();
     std::string sAppPath() const override { return sAppPath_; }
     std::string sLocalAppDataPath() const override { return sLocalAppDataPath_; }
@@ -42,8 +49,10 @@ public:
     void SetbDebugPrint(bool value) { bDebugPrint_ = value; }
 
     bool LoadDefinitions(const std::string& sFile);
-    // Makes the user's log file the installed one followed by the user's events (numbering
-    // continued). The user's file is replaced only by a complete new one.
+    // Makes the user's log file the installed one followed by the user's events, each event id
+    // unique (a repeated one gets the next free id). The user's file is replaced only by a
+    // complete new one; the installed file is only read (a target that is the source itself is
+    // left alone).
     bool MergeAppDeskFile(const std::string& source, const std::string& target);
 
     // What the pages and charts use.
@@ -56,7 +65,9 @@ public:
     const platform::automation::MemberTable& memberTable() const override;
 
 private:
-    std::string dataFolder(int32_t specialFolder, const std::string& as_AppName, const std::string& fallback) const;
+    // The program's folder below a shell folder, made (mode 0700) where missing; "" with the
+    // reason in dataFolderFailure_ when it cannot be made.
+    std::string dataFolder(int32_t specialFolder, const std::string& as_AppName);
     std::shared_ptr<platform::automation::Dispatch> ProjectValue() const;
     std::shared_ptr<platform::automation::Dispatch> DefinitionsValue() const;
     std::shared_ptr<platform::automation::Dispatch> OptionsValue() const;
@@ -66,6 +77,7 @@ private:
     std::string programFolder_;
     std::string sAppPath_;
     std::string sLocalAppDataPath_;
+    std::string dataFolderFailure_;
     std::vector<std::string> stringTable_;  // position id - 1
     std::shared_ptr<ovutillib::clsOVzlib> zlib_;
     std::shared_ptr<OVAppManager::clsOVAppManager> log_;

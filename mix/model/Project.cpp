@@ -1,5 +1,6 @@
 #include "mix/model/Project.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "mix/model/Application.h"
@@ -8,7 +9,9 @@
 #include "mix/model/mo_XML.h"
 #include "mix/model/mod_Utility.h"
 #include "mix/model/mod_XML.h"
+#include "platform/automation/FileNumber.h"
 #include "platform/automation/Format.h"
+#include "platform/system/SystemPath.h"
 #include "platform/automation/Rounding.h"
 #include "shared/datalib/clsOVXMLFunctions.h"
 #include "shared/eventlog/ErrObject.h"
@@ -27,6 +30,15 @@ constexpr const char* kChartActions[] = {"UpdateChart_12_13", "UpdateChart_14_15
 
 [[noreturn]] void objectNotSet(const std::string& what) {
     throw ComError(91, "Project", "Object variable or With block variable not set: " + what);
+}
+
+// The property's count of significant digits, when it has one within the range a Single can
+// show (a count from a damaged file beyond it is not used: the value is written as given).
+bool sigDigitsOf(const Node& property, int32_t& digits) {
+    Variant count;
+    if (!GetNodeValue(property, "iNumSigDigits", kTypeLong, count)) return false;
+    digits = count.toLong();
+    return digits >= 1 && digits <= kMaxSigDigits;
 }
 
 std::string propertyPath(int32_t id) { return "Project/Property[@iID=" + std::to_string(id) + "]"; }
@@ -104,9 +116,8 @@ std::string Project::GetPropValue(int32_t ai_ID, int32_t ai_Index1, int32_t ai_I
 void Project::SetPropValue(int32_t ai_ID, const std::string& as_Value, int32_t ai_Index1, int32_t ai_Index2) {
     const Node property = GetPropertyNode(ai_ID);
     std::string value = as_Value;
-    Variant digits;
-    if (GetNodeValue(property, "iNumSigDigits", kTypeLong, digits))
-        value = FormatSigDigits(static_cast<float>(Val(as_Value)), digits.toLong());
+    int32_t digits = 0;
+    if (sigDigitsOf(property, digits)) value = FormatSigDigits(static_cast<float>(Val(as_Value)), digits);
     valueNode(ai_ID, ai_Index1, ai_Index2).setText(value);
     bChanged_ = true;
 }
@@ -124,15 +135,15 @@ void Project::convertProperty(const ApplicationServices& app, Node property, boo
 
     const Variant isArray = GetChildValue(property, "bIsArray", 8);
     if (!isArray.isEmpty() && Variant(isArray.text()).toBoolean()) {
-        Variant digits;
-        const bool hasDigits = GetNodeValue(property, "iNumSigDigits", kTypeLong, digits);
+        int32_t digits = 0;
+        const bool hasDigits = sigDigitsOf(property, digits);
         std::vector<Node> values = property.selectNodes("ArrayElement/ArrayElement").toVector();
         if (values.empty()) values = property.selectNodes("ArrayElement").toVector();
         for (Node& element : values) {
             writeConverted(element, current, target, [&] {
                 const Variant number(static_cast<float>(Val(element.text())));
                 const float converted = ConvertValueUnits(app, number, kTypeSingle, current, target).toSingle();
-                return hasDigits ? FormatSigDigits(converted, digits.toLong()) : FormatNumber(converted, "0.000", 7);
+                return hasDigits ? FormatSigDigits(converted, digits) : FormatNumber(converted, "0.000", 7);
             });
         }
     } else {
@@ -214,6 +225,63 @@ void Project::ClearOptimizedMixes() {
                 "Project.ClearOptimizedMixes", true);
 }
 
+namespace {
+
+constexpr const char* kDefaultFile = "Default.xml";
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(platform::system::toSystemPath(a), platform::system::toSystemPath(b), ec);
+}
+
+// The value texts of a Property element in document order: its vValue, or its innermost
+// array elements.
+std::vector<Node> valueNodes(const Node& property) {
+    std::vector<Node> out = property.selectNodes("vValue").toVector();
+    if (!out.empty()) return out;
+    out = property.selectNodes("ArrayElement/ArrayElement").toVector();
+    if (!out.empty()) return out;
+    return property.selectNodes("ArrayElement").toVector();
+}
+
+// Every value of the file that is no number where the installed default holds one takes the
+// default (its element of the same place, else its first), with one event each; the count.
+int32_t replaceValuesThatAreNoNumbers(const ApplicationServices& app, ovdatlib::clsOVXML2& file,
+                                      const std::string& sFile) {
+    if (!std::filesystem::is_regular_file(platform::system::toSystemPath(app.sAppPath() + kDefaultFile))) return 0;
+    auto defaults = std::make_shared<ovdatlib::clsOVXML2>();
+    defaults->setClsOVAppManager(app.AppManager());
+    if (!OpenXMLCompressed(app, *defaults, app.sAppPath() + kDefaultFile)) return 0;
+    const auto fileDocument = file.XMLDOMDocument()->document();
+    const auto defaultDocument = defaults->XMLDOMDocument()->document();
+    int32_t replaced = 0;
+    for (const Node& property : fileDocument->selectNodes("Project/Property").toVector()) {
+        const std::string id = property.getAttribute("iID").value_or("");
+        if (id.empty() || !platform::automation::fileWholeNumber(id, 0, 100000)) continue;
+        const Node model = defaultDocument->selectSingleNode("Project/Property[@iID=" + id + "]");
+        if (!model) continue;
+        const std::vector<Node> defaultsOf = valueNodes(model);
+        if (defaultsOf.empty()) continue;
+        std::vector<Node> values = valueNodes(property);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::string fallback = defaultsOf[i < defaultsOf.size() ? i : 0].text();
+            // An empty value is one not given yet (a typed response left out), not a damaged one.
+            if (!platform::automation::fileNumber(fallback) || values[i].text().empty() ||
+                platform::automation::fileNumber(values[i].text()))
+                continue;
+            const std::string text = values[i].text();
+            values[i].setText(fallback);
+            ++replaced;
+            app.logEvent(std::nullopt, "Project.OpenFile",
+                         sFile + ": property " + id + " holds \"" + text +
+                             "\", which is not a number; its default \"" + fallback + "\" is used.");
+        }
+    }
+    return replaced;
+}
+
+}  // namespace
+
 bool Project::OpenFile(const std::string& as_File, bool ab_SetFile) {
     bool ok = false;
     try {
@@ -222,6 +290,9 @@ bool Project::OpenFile(const std::string& as_File, bool ab_SetFile) {
         holder->setClsOVAppManager(application->AppManager());
         document_ = holder;
         ok = OpenXMLCompressed(*application, *holder, as_File);
+        iReplacedValues_ = 0;
+        if (ok && !sameFile(as_File, application->sAppPath() + kDefaultFile))
+            iReplacedValues_ = replaceValuesThatAreNoNumbers(*application, *holder, as_File);
         if (ok) {
             if (ab_SetFile) sFile_ = as_File;
             SetUnits(true);

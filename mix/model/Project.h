@@ -84,6 +84,10 @@ public:
     // The project document's DOM object; raises without a document.
     std::shared_ptr<platform::xml::DOMDocumentObject> GetXMLDOM() const;
     bool OpenFile(const std::string& as_File, bool ab_SetFile = true);
+    // After OpenFile of a project file: how many of its values were no number where the
+    // installed Default.xml holds a number (NaN, infinities, text, hexadecimal, a value beyond a
+    // double) and were replaced by that default, each with a "Project.OpenFile" event.
+    int32_t iReplacedValues() const noexcept { return iReplacedValues_; }
     bool SaveFile(const std::string& as_File = {});
     bool bChanged() const noexcept { return bChanged_; }
     void SetbChanged(bool value) { bChanged_ = value; }
@@ -179,6 +183,7 @@ private:
     std::shared_ptr<platform::xml::XslProcessor> pageProcessor_;
     std::string sFile_;
     bool bChanged_ = false;
+    int32_t iReplacedValues_ = 0;
     bool bAllowEvents_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "mix/model/mod_Utility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -46,10 +47,13 @@ ovutillib::UnitConversion& unitLibrary() {
 std::string FormatSigDigits(float x, int32_t n) {
     // The Single as it reads in decimals, so that rounding decides on its shown digits.
     const double value = std::stod(SingleText(x));
-    int32_t d = 0;
-    if (value != 0.0) d = n - static_cast<int32_t>(std::floor(std::log(std::fabs(value)) * kLog10Factor)) - 1;
+    // In 64 bits, with n in its range: no count from a file can overflow the decimals.
+    const int64_t digits = std::clamp<int64_t>(n, 1, kMaxSigDigits);
+    int64_t d = 0;
+    if (value != 0.0 && std::isfinite(value))
+        d = digits - static_cast<int64_t>(std::floor(std::log(std::fabs(value)) * kLog10Factor)) - 1;
     if (d < 0) return fixedText(RoundHalfAwayFromZero(value), 0);
-    const int decimals = std::min(d, 15);
+    const int decimals = static_cast<int>(std::min<int64_t>(d, 15));
     std::string text = fixedText(RoundHalfEvenDecimals(value, decimals), decimals);
     if (decimals == 0) text += '.';
     return text;

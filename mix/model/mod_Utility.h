@@ -15,7 +15,9 @@ class ApplicationServices;
 // negative d gives x rounded to a whole number (halves away from zero) without a decimal point,
 // otherwise x rounded to d decimals (halves to even) with exactly d decimals, and with a
 // trailing decimal point when d is 0 ("12.").
+// n is taken within 1 to kMaxSigDigits (the digits a Single can show, and more).
 std::string FormatSigDigits(float x, int32_t n);
+inline constexpr int32_t kMaxSigDigits = 15;
 
 // The value as the variant type code: 2, 3, 4, 5, 17 a numeric text converted (whole numbers
 // halves to even), else 0; 7 a date, else Empty; 8 the value unchanged; 11 a Boolean ("True",

@@ -18,6 +18,7 @@
 #include "platform/automation/ComError.h"
 #include "platform/system/FileOperations.h"
 #include "platform/system/ReplaceFile.h"
+#include "platform/system/SystemPath.h"
 #include "platform/system/YieldHook.h"
 #include "shared/datalib/clsDBFunctions.h"
 #include "shared/datalib/clsOVXML.h"
@@ -274,8 +275,14 @@ bool Application::LoadDefaultFile(const std::string& sFile) {
     auto& files = s.fileLibrary();
     const std::string name = std::filesystem::path(sFile).filename().string();
     std::string u = s.sLocalAppDataPath() + name;
-    const bool existed = files.FileExists(u);
-    if (!existed) platform::system::copyFile(sFile, u);
+    // The installed template is only read: without a data folder of its own, or with one that
+    // is the installation folder, there is no user's copy to make or to update.
+    std::error_code same;
+    const bool ownCopy = !s.sLocalAppDataPath().empty() &&
+                         !std::filesystem::equivalent(platform::system::toSystemPath(u),
+                                                      platform::system::toSystemPath(sFile), same);
+    const bool existed = ownCopy && files.FileExists(u);
+    if (ownCopy && !existed) platform::system::copyFile(sFile, u);
     if (!files.FileExists(u)) u = sFile;
     auto templ = newXmlFunctions();
     s.xmlTemplate = templ;
@@ -297,6 +304,11 @@ bool Application::LoadDefaultFile(const std::string& sFile) {
 
 bool Application::CopyAppDeskFile(const std::string& sSource, const std::string& sDest) {
     auto& files = sharedState().fileLibrary();
+    // The installed log is only read: merged into itself it would take this user's events.
+    std::error_code same;
+    if (std::filesystem::equivalent(platform::system::toSystemPath(sSource), platform::system::toSystemPath(sDest),
+                                    same))
+        return true;
     if (!files.FileExists(sDest)) return platform::system::copyFile(sSource, sDest);
     std::error_code ec1, ec2;
     const auto tSource = std::filesystem::last_write_time(sSource, ec1);

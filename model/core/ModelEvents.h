@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shared/eventlog/ErrObject.h"
 
@@ -20,5 +21,9 @@ void logEvent(const ErrInfo& err, const std::string& source, const std::string& 
 // The number of events the shared log holds (0 without one): noted before a sequence of calls,
 // an unchanged count afterwards means that none of them logged a failure.
 int32_t loggedEventCount() noexcept;
+
+// The descriptions of the events logged after the first `count`, oldest first: what a caller
+// that noted the count tells its user about a failure.
+std::vector<std::string> loggedDescriptionsSince(int32_t count);
 
 }  // namespace kv3dom

@@ -29,10 +29,45 @@ constexpr int32_t kMemberNotFound = 438;
 
 Variant nothing() { return Variant(std::shared_ptr<Dispatch>()); }
 
-void loadTable(const std::shared_ptr<Dispatch>& object, const Node& e, const std::string& selection, bool bLoadValues) {
-    if (auto table = std::dynamic_pointer_cast<PropertyTableObject>(object))
-        table->LoadProperties(e.selectNodes(selection), bLoadValues);
+// The text of a property's value in a Property element: its vValue, or its first array element
+// for an array.
+std::string valueText(const Node& property) {
+    if (const Node v = property.selectSingleNode("vValue")) return v.text();
+    if (const Node v = property.selectSingleNode("ArrayElement")) return v.text();
+    return {};
 }
+
+}  // namespace
+
+void Project::loadTable(const std::shared_ptr<Dispatch>& object, const Node& e, const std::string& selection,
+                        bool bLoadValues, const Node& templateElement) {
+    auto table = std::dynamic_pointer_cast<PropertyTableObject>(object);
+    if (!table) return;
+    table->LoadProperties(e.selectNodes(selection), bLoadValues);
+    replaceRefusedValues(*table, selection, templateElement);
+}
+
+void Project::replaceRefusedValues(PropertyTableObject& table, const std::string& selection,
+                                   const Node& templateElement) {
+    // Only a file being opened has its refused values replaced and reported.
+    if (sOpening_.empty() || !templateElement) return;
+    for (const RefusedValue& refused : table.refusedValues()) {
+        const std::string id = std::to_string(refused.id);
+        const Node model = templateElement.selectSingleNode(selection + "[@iID=" + id + "]");
+        if (!model) continue;
+        const std::string defaultText = valueText(model);
+        table.TakeProperty(refused.id, model);
+        // A file that holds the template's own value (an empty result, say) lost nothing.
+        if (defaultText == refused.text) continue;
+        ++iReplacedValues_;
+        logEvent(std::nullopt, "Project.OpenFile",
+                 sOpening_ + ": " + selection.substr(0, selection.rfind('/')) + " property " + id + " holds \"" +
+                     refused.text + "\", which is not a value it may hold; its default \"" + defaultText +
+                     "\" is used.");
+    }
+}
+
+namespace {
 
 // An object a result class hands out by member name; none when its class (not yet in the
 // model) lacks the member.
@@ -124,8 +159,19 @@ void Project::LoadProjectData(bool bUseDefaults, const XmlPtr& ao_XML) {
     try {
         const XmlPtr x = ao_XML ? ao_XML : sharedState().xmlTemplate;
         if (!x) throw ComError(91, "", "Object variable or With block variable not set");
-        info_->LoadProperties(x->SelectNodes("/Project/Class[@sName='clsProjectInfo']/Property"), bUseDefaults);
-        env_->LoadProperties(x->SelectNodes("/Project/Class[@sName='clsProjectEnv']/Property"), bUseDefaults);
+        const Node document = x->clsXMLDOM() ? x->clsXMLDOM()->document()->node() : Node();
+        const auto& templ = sharedState().xmlTemplate;
+        const Node templateDocument =
+            templ && templ != x && templ->clsXMLDOM() ? templ->clsXMLDOM()->document()->node() : Node();
+        if (document) {
+            loadTable(info_, document, "/Project/Class[@sName='clsProjectInfo']/Property", bUseDefaults,
+                      templateDocument);
+            loadTable(env_, document, "/Project/Class[@sName='clsProjectEnv']/Property", bUseDefaults,
+                      templateDocument);
+        } else {
+            info_->LoadProperties(x->SelectNodes("/Project/Class[@sName='clsProjectInfo']/Property"), bUseDefaults);
+            env_->LoadProperties(x->SelectNodes("/Project/Class[@sName='clsProjectEnv']/Property"), bUseDefaults);
+        }
         const ProjectEnvironmentClass& env = projectEnvironmentClass();
         if (env.stations) {
             Node stations = x->SelectNode("/Project/Class[@sName='clsProjectEnv']/colWeatherStations");
@@ -152,6 +198,14 @@ void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
     if (const auto eaEnv = std::dynamic_pointer_cast<clsEAEnvironment>(s.eaEnvironment()))
         eaEnv->ProjectEnv(std::static_pointer_cast<Dispatch>(shared_from_this()));
     s.LoadProperties(e.selectNodes("Property"), bLoadValues);
+    // The template's element of the strategy's type gives the defaults of refused values.
+    Node templ;
+    if (!sOpening_.empty() && sharedState().xmlTemplate) {
+        const Variant type = s.iNumProperties() >= iStrategyType ? s.GetPropValue(iStrategyType) : Variant();
+        templ = sharedState().xmlTemplate->SelectNode("Project/colStrategies/" +
+                                                      templateStrategyPath(type.isEmpty() ? 0 : type.toLong()));
+        replaceRefusedValues(s, "Property", templ);
+    }
     struct Row {
         SC child;
         const char* name;
@@ -172,9 +226,9 @@ void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
         {SC::AnalysisLTJPCP, "clsAnalysisLTJPCP"},
     };
     for (const Row& row : kRows)
-        loadTable(s.child(row.child), e, std::string("Class[@sName='") + row.name + "']/Property", bLoadValues);
+        loadTable(s.child(row.child), e, std::string("Class[@sName='") + row.name + "']/Property", bLoadValues, templ);
     // The engine's tuning values always come with the element.
-    loadTable(s.devInputs(), e, "Class[@sName='clsDevInputs']/Property", true);
+    loadTable(s.devInputs(), e, "Class[@sName='clsDevInputs']/Property", true, templ);
     loadTable(memberObject(s.analysisEAJPCP(), "clsAnalysisEvap"), e,
               "Class[@sName='clsAnalysisEAJPCP']/Class[@sName='clsAnalysisEvap']/Property", bLoadValues);
     loadTable(memberObject(s.analysisEACRCP(), "clsAnalysisEvap"), e,
@@ -203,6 +257,13 @@ void Project::LoadComparison(bool bLoadValues, clsComparison& c, const Node& e) 
 bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFile) {
     setBAllowEvents(false);
     bool result = false;
+    iReplacedValues_ = 0;
+    // While the file is read, values it holds that their properties may not hold are replaced.
+    struct Opening {
+        std::string& name;
+        ~Opening() { name.clear(); }
+    } opening{sOpening_};
+    if (lowerExtension(as_File) == "kv3") sOpening_ = as_File;
     try {
         SharedState& state = sharedState();
         const std::string ext = lowerExtension(as_File);
@@ -264,6 +325,68 @@ bool Project::OpenFile(const std::string& as_File, std::optional<Variant> bSetFi
     setBAllowEvents(true);
     setBChanged(false);
     return result;
+}
+
+namespace {
+
+// Whether the template project has a strategy (or comparison) element of the type.
+bool templateHolds(const char* collection, const std::string& typePath) {
+    const auto& templ = sharedState().xmlTemplate;
+    return templ && templ->SelectNode(std::string(collection) + "/" + typePath);
+}
+
+// The type of a strategy or comparison as its file gave it: the value, or the text the load
+// refused (a type beyond the known ones is outside the property's range).
+std::string typeText(const PropertyTableObject& o, int32_t id, int32_t type) {
+    for (const RefusedValue& refused : o.refusedValues())
+        if (refused.id == id) return refused.text;
+    return std::to_string(type);
+}
+
+std::string unknownItemLine(const char* what, const std::string& title, const std::string& key,
+                            const std::string& type) {
+    return std::string("the ") + what + " \"" + title + "\" (" + key + ") of the unknown type " + type;
+}
+
+int32_t typeOf(const PropertyTableObject& o, int32_t id) {
+    const Variant v = o.iNumProperties() >= id ? o.GetPropValue(id) : Variant();
+    return v.isEmpty() ? 0 : v.toLong();
+}
+
+}  // namespace
+
+std::vector<std::string> Project::ItemsOfUnknownType() const {
+    std::vector<std::string> out;
+    for (int32_t i = 1; i <= strategies_->Count(); ++i) {
+        const auto s = strategies_->Item(Variant(i));
+        const int32_t t = typeOf(*s, iStrategyType);
+        if (!templateHolds("Project/colStrategies", templateStrategyPath(t)))
+            out.push_back(unknownItemLine("strategy", s->GetPropValue(sTitle).toString(), s->sKey(),
+                                          typeText(*s, iStrategyType, t)));
+    }
+    for (int32_t i = 1; i <= comparisons_->Count(); ++i) {
+        const auto c = comparisons_->Item(Variant(i));
+        const int32_t t = typeOf(*c, compStrategyType);
+        if (!templateHolds("Project/colComparisons", templateComparisonPath(t)))
+            out.push_back(unknownItemLine("comparison", c->GetPropValue(compTitle).toString(), c->sKey(),
+                                          typeText(*c, compStrategyType, t)));
+    }
+    return out;
+}
+
+void Project::RemoveItemsOfUnknownType() {
+    for (int32_t i = strategies_->Count(); i >= 1; --i) {
+        const auto s = strategies_->Item(Variant(i));
+        if (!templateHolds("Project/colStrategies", templateStrategyPath(typeOf(*s, iStrategyType))))
+            strategies_->Remove(Variant(s->sKey()));
+    }
+    for (int32_t i = comparisons_->Count(); i >= 1; --i) {
+        const auto c = comparisons_->Item(Variant(i));
+        if (!templateHolds("Project/colComparisons", templateComparisonPath(typeOf(*c, compStrategyType))))
+            comparisons_->Remove(Variant(i));
+    }
+    sFile_.clear();
+    setBChanged(true);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/core/ProjectParts.h"
 #include "model/core/clsProjectInfo.h"
@@ -44,6 +45,17 @@ public:
     // does not load or fails on the way (event "Project.OpenFile"). Events are on again and
     // bChanged false afterwards.
     bool OpenFile(const std::string& as_File = {}, std::optional<Variant> bSetFile = std::nullopt);
+    // The strategies and comparisons of a type that the template project does not hold (a file
+    // of a newer version, or a damaged one): a save could not write them. One line each, naming
+    // it by title, key and type.
+    std::vector<std::string> ItemsOfUnknownType() const;
+    // After OpenFile: how many values of the file were none their property may hold (NaN,
+    // infinities, text in a number, a value beyond its type or range) and were replaced by the
+    // template's default, each with a "Project.OpenFile" event.
+    int32_t iReplacedValues() const noexcept { return iReplacedValues_; }
+    // Removes those, marks the project changed and forgets its file name, so that its next save
+    // asks for a name and never replaces the file that still holds them.
+    void RemoveItemsOfUnknownType();
     // Runs the engine for the strategy under sStrategyKey through the engine input marshaller
     // (created by ProgID for this one call) and gives its run status; with ab_MockData the
     // strategy is marked analysed without a run (1). Finished runs (1, 5) mark the strategy
@@ -67,9 +79,12 @@ public:
     // Saving (ProjectSave.cpp). Writes a filled-in copy of the template to as_File (sFile when
     // empty; a new name with bSetFile becomes sFile and sPath first, whatever the outcome), or
     // with ab_SaveComparisonData the report document. The previous file is replaced only once
-    // the new one is complete. True only when nothing was logged meanwhile; only then does a
-    // project save clear bChanged. A report save never does.
+    // the new one is complete, and not at all when anything was logged meanwhile (a strategy or
+    // comparison without a template element, a value that could not be written): then the file
+    // stays as it was and the result is False. A project save clears bChanged; a report save never does.
     bool SaveFile(const std::string& as_File = {}, bool bSetFile = true, bool ab_SaveComparisonData = false);
+    // Why the last save failed, one cause a line, for the user ("" after a save that succeeded).
+    const std::string& sSaveFailure() const noexcept { return sSaveFailure_; }
     // Writes the strategy's key and every table it keeps into e, a copy of its type's template
     // element, through the project's working XML object. True; raises what the writers raise.
     bool WriteStrategy(const platform::xml::Node& e, clsStrategy& strategy);
@@ -115,6 +130,12 @@ private:
     void onStrategiesChange(const Variant& vData);
     void markAnalysed(clsStrategy& strategy);
     void writeStrategies(bool report);
+    // Loads a table from e's elements of the selection; while a file is opened, each value the
+    // load refused takes the value of the same property in templateElement (replaceRefusedValues).
+    void loadTable(const DispatchPtr& object, const platform::xml::Node& e, const std::string& selection,
+                   bool bLoadValues, const platform::xml::Node& templateElement = {});
+    void replaceRefusedValues(PropertyTableObject& table, const std::string& selection,
+                              const platform::xml::Node& templateElement);
     void writeComparisons(bool report);
     // A copy, for the save's document, of a model strategy or comparison element.
     platform::xml::Node copyOfModel(const platform::xml::Node& model) const;
@@ -125,6 +146,10 @@ private:
 
     bool bAllowEvents_ = false, bCanceled_ = false, bChanged_ = false, bRunning_ = false;
     std::string sFile_, sPath_, sKey_;
+    std::string sSaveFailure_;
+    // The file OpenFile is reading (empty otherwise), and the values it replaced.
+    std::string sOpening_;
+    int32_t iReplacedValues_ = 0;
     std::shared_ptr<kv3dom::clsProjectInfo> info_;
     std::shared_ptr<PropertyTableObject> env_;
     std::shared_ptr<kv3dom::colStrategies> strategies_;

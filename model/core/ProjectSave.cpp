@@ -169,10 +169,14 @@ Node evaporationTimes(const Node& e, clsAnalysisEvap& evap, int32_t construction
     return times;
 }
 
-void logMissingTemplate(const char* what, const std::string& title, const std::string& key, int32_t type) {
-    logEvent(std::nullopt, "Project.SaveFile",
-             std::string("The ") + what + " \"" + title + "\" (" + key +
-                 ") was not saved: the template project has no " + what + " of the type " + std::to_string(type) + ".");
+// A strategy or comparison that cannot be written ends the save before the file is touched:
+// a file without it would lose it.
+[[noreturn]] void raiseMissingTemplate(const char* what, const std::string& title, const std::string& key,
+                                       int32_t type) {
+    throw ComError(5, "",
+                   std::string("The ") + what + " \"" + title + "\" (" + key +
+                       ") cannot be saved: the template project has no " + what + " of the type " +
+                       std::to_string(type) + ".");
 }
 
 }  // namespace
@@ -317,6 +321,10 @@ bool Project::SaveFile(const std::string& as_File, bool bSetFile, bool ab_SaveCo
             writeStrategies(ab_SaveComparisonData);
             writeComparisons(ab_SaveComparisonData);
             if (target.empty()) throw ComError(75, "", "Path/File access error: the project has no file name");
+            // A value that could not be written (its event is logged) would be missing from the
+            // file: the old file stays as it is.
+            if (loggedEventCount() != eventsBefore)
+                throw ComError(5, "", "The project was not saved: some of its values could not be written.");
             // A project file is replaced even when it is read-only (the file library's delete
             // of read-only files too); SaveXMLCompressed itself keeps read-only files.
             const int32_t attributes = platform::system::fileAttributes(target);
@@ -338,6 +346,14 @@ bool Project::SaveFile(const std::string& as_File, bool bSetFile, bool ab_SaveCo
     // while the next save was building, and that contention cost more than the free itself.
     xml_.reset();
     models_ = {};
+    sSaveFailure_.clear();
+    if (!result) {
+        for (const std::string& why : loggedDescriptionsSince(eventsBefore)) {
+            if (!sSaveFailure_.empty()) sSaveFailure_ += "\n";
+            sSaveFailure_ += why;
+        }
+        if (sSaveFailure_.empty()) sSaveFailure_ = "The project could not be written.";
+    }
     return result;
 }
 
@@ -358,10 +374,7 @@ void Project::writeStrategies(bool report) {
         if (found == modelsByType.end())
             found = modelsByType.emplace(t, x.SelectNode(templateStrategyPath(t), models)).first;
         const Node templ = found->second;
-        if (!templ) {
-            logMissingTemplate("strategy", strategy->GetPropValue(sTitle).toString(), strategy->sKey(), t);
-            continue;
-        }
+        if (!templ) raiseMissingTemplate("strategy", strategy->GetPropValue(sTitle).toString(), strategy->sKey(), t);
         Node e = copyOfModel(templ);
         WriteStrategy(e, *strategy);
         if (report) {
@@ -397,10 +410,8 @@ void Project::writeComparisons(bool report) {
         const DispatchPtr self = comparison;
         const int32_t t = comparison->GetPropValue(compStrategyType).toLong();
         const Node templ = x.SelectNode(templateComparisonPath(t), models);
-        if (!templ) {
-            logMissingTemplate("comparison", comparison->GetPropValue(compTitle).toString(), comparison->sKey(), t);
-            continue;
-        }
+        if (!templ)
+            raiseMissingTemplate("comparison", comparison->GetPropValue(compTitle).toString(), comparison->sKey(), t);
         Node e = copyOfModel(templ);
         x.SetAttribute(e, "Key", comparison->sKey(), true);
         WriteProperties(e.selectNodes("Property"), self, false, x);

@@ -90,7 +90,16 @@ void PropertyTableObject::SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvert
 }
 
 void PropertyTableObject::LoadProperties(const std::optional<platform::xml::NodeList>& nodes, bool bLoadValues) {
-    kv3dom::LoadProperties(nodes, bLoadValues, properties_, arrays_, iNumProperties_);
+    refused_.clear();
+    kv3dom::LoadProperties(nodes, bLoadValues, properties_, arrays_, iNumProperties_, &refused_);
+}
+
+void PropertyTableObject::TakeProperty(int32_t id, const platform::xml::Node& property) {
+    tProperty p;
+    tArray a;
+    DefinePropertyDetails(property, p, true, a);
+    propertyAt(id) = std::move(p);
+    arrayAt(id) = std::move(a);
 }
 
 void PropertyTableObject::raiseDataChange(int32_t id, const Variant& vData, const Variant& vIndexes) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/core/PropertyRecords.h"
+#include "model/core/mod_Properties.h"
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/Events.h"
 #include "platform/xml/Node.h"
@@ -50,6 +51,12 @@ public:
 
     // The internal loader: rebuilds the table from the class's Property elements.
     virtual void LoadProperties(const std::optional<platform::xml::NodeList>& nodes, bool bLoadValues);
+    // The values the last LoadProperties did not take because they are none their property may
+    // hold (see kv3dom::LoadProperties), by id with the refused text.
+    const std::vector<RefusedValue>& refusedValues() const noexcept { return refused_; }
+    // Property id takes the record and value of another Property element (the template's): what
+    // a refused value is replaced by.
+    void TakeProperty(int32_t id, const platform::xml::Node& property);
 
 protected:
     // The records of an id; an id outside the table raises Subscript out of range (9).
@@ -76,6 +83,7 @@ protected:
 
     std::vector<tProperty> properties_;
     std::vector<tArray> arrays_;
+    std::vector<RefusedValue> refused_;
     int32_t iNumProperties_ = 0;
     bool bAllowEvents_ = true;
 };

@@ -20,6 +20,12 @@ bool valueOutOfRange(const tProperty& property, int32_t checkType, const platfor
 // The same test telling the side: -1 below vMin, 1 above vMax, 0 inside (or not tested).
 int rangeSide(const tProperty& property, int32_t checkType, const platform::automation::Variant& value);
 
+// Whether a text read from a file is a value the property may hold, by the same rules as a
+// typed value: for a property of a numeric type (stored type, else value type), a plain finite decimal number (the file
+// reader's rule), whole for the whole-number types, within what its type holds and within its
+// range. Texts of other types always fit.
+bool fileValueFits(const tProperty& property, const std::string& text);
+
 // A range limit (vMin or vMax, in iRangeUnit) as text in the property's own unit.
 std::string rangeLimitText(const tProperty& property, const platform::automation::Variant& limit);
 

@@ -1,6 +1,7 @@
 #include "model/core/mod_Properties.h"
 
 #include "model/core/ModelEvents.h"
+#include "model/core/RangeCheck.h"
 #include "model/core/mod_Utility.h"
 #include "model/core/mod_XML.h"
 #include "platform/system/YieldHook.h"
@@ -58,7 +59,7 @@ void sizeTypedArray(tArray& a, int32_t iDataType, std::size_t n) {
 }  // namespace
 
 void LoadProperties(const std::optional<NodeList>& nodes, bool bLoadValues, std::vector<tProperty>& properties,
-                    std::vector<tArray>& arrays, int32_t& iNumProperties) {
+                    std::vector<tArray>& arrays, int32_t& iNumProperties, std::vector<RefusedValue>* refused) {
     if (!nodes) return;
     const int32_t length = nodes->length();
     int32_t n = 0;
@@ -80,8 +81,10 @@ void LoadProperties(const std::optional<NodeList>& nodes, bool bLoadValues, std:
                 throw ComError(
                     errors::SubscriptOutOfRange, "",
                     "Property id " + std::to_string(id) + " lies outside the table (0 to " + std::to_string(n) + ")");
+            std::optional<std::string> refusedText;
             DefinePropertyDetails(node, properties[static_cast<std::size_t>(id)], bLoadValues,
-                                  arrays[static_cast<std::size_t>(id)]);
+                                  arrays[static_cast<std::size_t>(id)], refused ? &refusedText : nullptr);
+            if (refused && refusedText) refused->push_back({id, std::move(*refusedText)});
         } catch (...) {
             logEvent(currentError(), "DefinePropertyDetails");
         }
@@ -89,7 +92,8 @@ void LoadProperties(const std::optional<NodeList>& nodes, bool bLoadValues, std:
     }
 }
 
-void DefinePropertyDetails(const Node& node, tProperty& p, bool bLoadValues, tArray& a) {
+void DefinePropertyDetails(const Node& node, tProperty& p, bool bLoadValues, tArray& a,
+                           std::optional<std::string>* refused) {
     try {
         p.iDataType = longChild(node, "iDataType", true);
         p.iStoredDataType = longChild(node, "iStoredDataType", true);
@@ -111,8 +115,23 @@ void DefinePropertyDetails(const Node& node, tProperty& p, bool bLoadValues, tAr
             SetUnitList(p, list.isEmpty() ? std::string() : list.toString());
         }
         p.bIsArray = booleanChild(node, "bIsArray");
-        if (p.bIsArray) GetArray(a, node.selectNodes("ArrayElement"), p.iDataType, bLoadValues);
-        if (bLoadValues && !p.bIsArray) p.vValue = GetChildValue(node, "vValue", p.iDataType);
+        if (p.bIsArray) {
+            const auto elements = node.selectNodes("ArrayElement");
+            std::optional<std::string> bad;
+            if (bLoadValues && refused)
+                for (const Node element : elements)
+                    if (const std::string text = element.text(); !fileValueFits(p, text)) {
+                        bad = text;
+                        break;
+                    }
+            GetArray(a, elements, p.iDataType, bLoadValues && !bad);
+            if (bad) *refused = std::move(bad);
+        }
+        if (bLoadValues && !p.bIsArray) {
+            const Node value = node.selectSingleNode("vValue");
+            if (refused && value && !fileValueFits(p, value.text())) *refused = value.text();
+            else p.vValue = GetChildValue(node, "vValue", p.iDataType);
+        }
     } catch (...) {
         logEvent(currentError(), "DefinePropertyDetails");
     }

@@ -21,12 +21,25 @@ inline constexpr int32_t kMaxPropertyId = 100000;
 // "DefinePropertyDetails" event. Yields to the event loop after each element. A last iID that
 // is negative or above kMaxPropertyId raises Subscript out of range (9); nothing else is
 // trapped here.
+//
+// With bLoadValues, a value (or array element) that is not one its property may hold
+// (fileValueFits: NaN, infinities, text in a number, a value beyond its type or range) is not
+// taken: the property stays Empty (an array keeps its zeros), and the id with the refused text
+// goes to `refused` when given, for the caller to put the template's default in its place.
+struct RefusedValue {
+    int32_t id = 0;
+    std::string text;
+};
 void LoadProperties(const std::optional<platform::xml::NodeList>& nodes, bool bLoadValues,
-                    std::vector<tProperty>& properties, std::vector<tArray>& arrays, int32_t& iNumProperties);
+                    std::vector<tProperty>& properties, std::vector<tArray>& arrays, int32_t& iNumProperties,
+                    std::vector<RefusedValue>* refused = nullptr);
 
 // Reads one Property element into p (and its values into a for an array). A failure is the
 // "DefinePropertyDetails" event; the fields read so far stay.
-void DefinePropertyDetails(const platform::xml::Node& node, tProperty& p, bool bLoadValues, tArray& a);
+// With `refused`, a value that does not fit (see LoadProperties) is not taken and its text is
+// stored there; without, every value is taken as it converts.
+void DefinePropertyDetails(const platform::xml::Node& node, tProperty& p, bool bLoadValues, tArray& a,
+                           std::optional<std::string>* refused = nullptr);
 
 // iUnitList from a comma-separated text; an empty text changes nothing.
 void SetUnitList(tProperty& p, const std::string& sList);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "model/core/ContainerFile.h"
 #include "model/core/ModelEvents.h"
 #include "model/core/SharedState.h"
@@ -38,15 +40,31 @@ void writeStagingCopy(const std::string& path, const std::string& bytes) {
     if (const int e = platform::system::writeScratchFile(path, bytes)) raiseFileError(std::strerror(e));
 }
 
+// A file without its owner's write permission: what the user marked read-only.
+bool isReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
 // With keepReadOnly a read-only file is never replaced: the user made it so to keep it as it is.
 void writeWhole(const std::string& path, const std::string& bytes, bool keepReadOnly = false) {
     if (const int e = platform::system::replaceFileContent(path, bytes, keepReadOnly))
-        raiseFileError(e == EACCES ? path + " is read-only" : std::strerror(e));
+        raiseFileError(std::string(std::strerror(e)) +
+                       (e == EACCES && keepReadOnly && isReadOnlyFile(path) ? " (" + path + " is read-only)"
+                                                                            : std::string()));
 }
 
 ovutillib::clsOVzlib& zlibObject() {
     if (!sharedState().zlib) throw ComError(91, "", "Object variable or With block variable not set");
     return *sharedState().zlib;
+}
+
+// Inside a catch block: the event of a file that could not be read or written, with the
+// reason (the system's, or the limit the file is over) after the path.
+void logFileError(const char* source, const std::string& sFile) {
+    const ErrInfo err = currentError();
+    const std::string reason = err ? err->Description : std::string();
+    logEvent(err, source, "Error opening file: " + sFile + (reason.empty() ? std::string() : " (" + reason + ")"));
 }
 
 // Reads a container into the temporary file and loads it with `load`; the shared part of both
@@ -63,7 +81,7 @@ bool openCompressed(const std::string& sFile, const char* source, Load load) {
         Variant data(temp.path());
         return load(data);
     } catch (...) {
-        logEvent(currentError(), source, "Error opening file: " + sFile);
+        logFileError(source, sFile);
         return false;
     }
 }
@@ -111,7 +129,7 @@ bool saveCompressed(ovdatlib::clsXMLFunctions* x, const std::string& sFile, Text
         writeWhole(platform::system::toSystemPath(sFile), container, true);
         return !container.empty();
     } catch (...) {
-        logEvent(currentError(), "mo_XML.SaveXMLCompressed", "Error opening file: " + sFile);
+        logFileError("mo_XML.SaveXMLCompressed", sFile);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -70,6 +71,26 @@ std::string homeFolder() {
 }
 
 std::string userDataFolder() { return xdgHome("XDG_DATA_HOME", "/.local/share"); }
+
+int makeUserFolder(const std::string& path) {
+    if (path.empty() || path.front() != '/') return EINVAL;
+    std::string made;
+    std::size_t from = 1;
+    while (from <= path.size()) {
+        std::size_t end = path.find('/', from);
+        if (end == std::string::npos) end = path.size();
+        if (end > from) {
+            made += "/" + path.substr(from, end - from);
+            if (::mkdir(made.c_str(), 0700) != 0) {
+                const int e = errno;
+                if (e != EEXIST) return e;
+                if (!isFolder(made)) return ENOTDIR;
+            }
+        }
+        from = end + 1;
+    }
+    return isFolder(made.empty() ? std::string("/") : made) ? 0 : ENOTDIR;
+}
 
 std::string userConfigFolder() { return xdgHome("XDG_CONFIG_HOME", "/.config"); }
 

@@ -27,6 +27,10 @@ std::string specialFolder(int32_t id);
 std::string homeFolder();
 // $XDG_DATA_HOME when absolute, else ~/.local/share.
 std::string userDataFolder();
+// Makes the folder and every missing folder above it, each new one with mode 0700 (only this
+// user may see the data the programs keep there); existing folders are left as they are.
+// Returns 0, or the errno of the step that failed (ENOTDIR when a file stands in the way).
+int makeUserFolder(const std::string& path);
 // $XDG_CONFIG_HOME when absolute, else ~/.config.
 std::string userConfigFolder();
 // The user's documents folder (see above).

@@ -16,7 +16,10 @@ using platform::automation::VarType;
 
 namespace {
 
-constexpr int64_t kMostBytesPerStreamByte = 1032;
+// What the suite's files unpack to per stored byte is far below this (the template about 11,
+// a climate file 2): a container that claims more is refused before anything is unpacked, so
+// a small hostile file cannot cost much memory (zlib itself could pack 1032 bytes into one).
+constexpr int64_t kMostBytesPerStreamByte = 64;
 constexpr int64_t kStreamOverhead = 64;
 
 SafeArray byteArrayOf(const char* data, std::size_t size) {

@@ -29,9 +29,9 @@ struct ContainerContent {
     std::string reason;  // what went wrong, for the log
 };
 
-// Whether a length word can be true of a stream of streamBytes bytes: zlib packs at most about
-// 1032 bytes into one (plus a small fixed overhead), and no container holds more than
-// clsOVzlib::kMaxOrigSize.
+// Whether a length word is acceptable for a stream of streamBytes bytes: at most 64 bytes for
+// each stored one (plus a small fixed overhead), and no container holds more than
+// clsOVzlib::kMaxOrigSize (64 MiB).
 OVUTIL_API bool containerLengthPlausible(int64_t lengthWord, int64_t streamBytes);
 
 // Reads and unpacks a container file.

@@ -26,8 +26,9 @@ enum eOVzlibResults : int32_t {
 class OVUTIL_API clsOVzlib : public platform::automation::Dispatch {
 public:
     // The largest uncompressed length DecompressData accepts (the suite's documents, templates
-    // and climate files are far smaller); a longer one gives Z_DefaultValue before allocating.
-    static constexpr int32_t kMaxOrigSize = 512 * 1024 * 1024;
+    // and climate files are far smaller: the template is 349 KB, a climate file 360 KB); a
+    // longer one gives Z_DefaultValue before allocating.
+    static constexpr int32_t kMaxOrigSize = 64 * 1024 * 1024;
 
     // zlib's compression levels: its default (what compress uses) and its fastest. Every level
     // reads back with DecompressData.

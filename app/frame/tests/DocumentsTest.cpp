@@ -13,7 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <functional>
 
 #include "app/frame/Views.h"
@@ -25,6 +30,8 @@
 #include "model/core/Projects.h"
 #include "model/core/SharedState.h"
 #include "model/core/clsProjectInfo.h"
+#include "model/core/mod_XML.h"
+#include "model/inputs/clsStrategy.h"
 #include "model/core/tests/FakeModulusPredictor.h"
 #include "platform/forms/MessageBox.h"
 #include "shared/eventlog/clsEvent.h"
@@ -298,7 +305,127 @@ TEST_F(Kv3DocumentsTest, SavingTellsTheOutcomeAndRemembersTheFile) {
     const std::string bad = (files / "missing folder" / "Road.kv3").string();
     EXPECT_FALSE(window->SaveProjectFile(bad));
     EXPECT_EQ(window->statusPanel()->text().toStdString(), "Error encountered saving file: \"" + bad + "\"");
-    EXPECT_TRUE(boxes.empty());
+    // The user is told at once, with the system's reason.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].prompt.find(bad), std::string::npos) << boxes[0].prompt;
+    EXPECT_NE(boxes[0].prompt.find("No such file or directory"), std::string::npos) << boxes[0].prompt;
+    EXPECT_EQ(boxes[0].title, "Kestravo II: Save failed");
+}
+
+// A small file system of its own for the test: mounted on a fresh folder, unmounted at the end.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const fs::path& at, const std::string& options) : at_(at) {
+        fs::create_directories(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", options.find("ro") == 0 ? MS_RDONLY : 0,
+                           options.substr(options.find("ro") == 0 ? 2 : 0).c_str()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+TEST_F(Kv3DocumentsTest, AFullDiskOrAReadOnlyFolderIsToldWithTheSystemsReasonAndTheOldFileStays) {
+    const std::string road = savedProject("Road.kv3");
+    const std::string saved = ovtest::readFile(road);
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full", "size=8k", "No space left on device"},
+        {"read-only", "ro", "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path mountPoint = dir / c.name;
+        SmallFileSystem disk(mountPoint, c.options);
+        if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << std::strerror(errno);
+        const fs::path target = mountPoint / "Road.kv3";
+        if (std::string(c.name) == "full") {
+            // The old project fits, then the disk is filled to the last byte.
+            ovtest::writeFile(target, "old");
+            std::ofstream filler(mountPoint / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+        }
+        const ovtest::FileState before = ovtest::fileState(target);
+        boxes.clear();
+        EXPECT_FALSE(window->SaveProjectFile(target.string()));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].prompt.find(c.reason), std::string::npos) << boxes[0].prompt;
+        EXPECT_NE(boxes[0].prompt.find(target.string()), std::string::npos) << boxes[0].prompt;
+        EXPECT_TRUE(ovtest::fileState(target) == before);
+    }
+    EXPECT_EQ(ovtest::readFile(road), saved);
+}
+
+// A saved project whose first strategy has been given a type this version does not know.
+std::string withUnknownStrategyType(const std::string& file) {
+    auto x = std::make_shared<ovdatlib::clsXMLFunctions>();
+    EXPECT_TRUE(kv3dom::OpenXMLCompressed(*x, file));
+    auto type = x->SelectNode("/Project/colStrategies/clsStrategy/Property[@iID=3]/vValue");
+    EXPECT_TRUE(type);
+    type.setText("99");
+    EXPECT_TRUE(kv3dom::SaveXMLCompressed(*x, file));
+    return ovtest::readFile(file);
+}
+
+TEST_F(Kv3DocumentsTest, AStrategyOfAnUnknownTypeIsNeverLostBySaveOrOpen) {
+    // Three strategies, one of them of an unknown type: Ctrl+S keeps the file as it was.
+    kv3dom::sharedState().unitLibrary.setPath(ORF_UNITCV_PATH);  // new strategies convert their units
+    ASSERT_TRUE(window->StartNewProject(true, false));
+    window->mo_Project->LoadProjectData(true);
+    for (int i = 0; i < 3; ++i) window->mo_Project->CreateNewStrategy(true, kv3dom::EA_JPCP);
+    const std::string file = (files / "Three.kv3").string();
+    ASSERT_TRUE(window->SaveProjectFile(file));
+    window->mo_Project->colStrategies()->Item(Variant(int32_t{2}))->SetPropValue(kv3dom::iStrategyType,
+                                                                                Variant(int32_t{99}));
+    window->mo_Project->setBChanged(true);
+    const ovtest::FileState before = ovtest::fileState(file);
+    boxes.clear();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Kestravo II: Save failed");
+    EXPECT_NE(boxes[0].prompt.find("KV3ST2"), std::string::npos) << boxes[0].prompt;
+    EXPECT_NE(boxes[0].prompt.find("type 99"), std::string::npos) << boxes[0].prompt;
+    EXPECT_TRUE(ovtest::fileState(file) == before) << "the file changed";
+    EXPECT_TRUE(window->mo_Project->bChanged());
+    closeProject();
+
+    // Opened, such a file asks first. No: nothing opens.
+    withUnknownStrategyType(file);
+    const ovtest::FileState stored = ovtest::fileState(file);
+    boxAnswer = platform::forms::msgbox::No;
+    open({file});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Kestravo II: Unknown strategy type");
+    EXPECT_NE(boxes[0].prompt.find("of the unknown type 99"), std::string::npos) << boxes[0].prompt;
+    EXPECT_EQ(window->mo_Project, nullptr);
+    EXPECT_EQ(gApplication->Projects()->Count(), 0);
+    // Yes: the project without it, changed and with no file name, so Save asks for a new one.
+    boxes.clear();
+    boxAnswer = platform::forms::msgbox::Yes;
+    open({file});
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_NE(window->mo_Project, nullptr);
+    EXPECT_EQ(window->mo_Project->colStrategies()->Count(), 2);
+    EXPECT_TRUE(window->mo_Project->bChanged());
+    EXPECT_EQ(window->mo_Project->sFile(), "");
+    {
+        SaveDialogs dialogs;  // no answer: the dialog is cancelled
+        window->MenuAction("Save");
+        EXPECT_EQ(dialogs.proposals.size(), 1u);
+    }
+    EXPECT_TRUE(ovtest::fileState(file) == stored);
 }
 
 TEST_F(Kv3DocumentsTest, OpeningShowsTheBusyPageAndTheProjectInItsStoredView) {
@@ -334,7 +461,9 @@ TEST_F(Kv3DocumentsTest, OpeningShowsTheBusyPageAndTheProjectInItsStoredView) {
     ASSERT_TRUE(window->SaveProjectFile(path));
     window->views.clear();
     open({path});  // unchanged: replaced without a question
-    EXPECT_TRUE(boxes.empty());
+    // The stored view is outside its property's range: replaced by the default, and said once.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt.rfind("1 value of the file could not be read", 0), 0u) << boxes[0].prompt;
     EXPECT_EQ(window->views, std::vector<int32_t>{1});
     EXPECT_EQ(gApplication->Projects()->Count(), 1);
 }

@@ -128,29 +128,32 @@ protected:
 };
 
 TEST_F(Kv3PathsTest, TheDataFoldersAreMadeBelowTheUsersDataFolder) {
-    env.set("XDG_DATA_HOME", (dir / "data").string());
-    fs::create_directories(dir / "data");
+    // A new account: the XDG data folder itself is missing too.
+    env.set("XDG_DATA_HOME", (dir / "new" / "share").string());
     gOptions->sDefaultDataFilePath((dir / "docs").string() + "/");
     fs::create_directories(dir / "docs");
-    mod_Main::InitPaths((dir / "program").string());
-    const std::string data = (dir / "data").string() + "/The Orvell Group/KV3/public/";
+    ASSERT_EQ(mod_Main::InitPaths((dir / "program").string()), "");
+    const std::string data = (dir / "new" / "share").string() + "/The Orvell Group/KV3/public/";
     EXPECT_EQ(gsPathApp, (dir / "program").string() + "/");
     EXPECT_EQ(gsPathAppData, data);
     EXPECT_EQ(gsPathLocalAppData, data);
     EXPECT_EQ(gApplication->sPathAppDataAllUsers(), data);
-    EXPECT_TRUE(fs::is_directory(dir / "data" / "The Orvell Group" / "KV3" / "public"));
+    for (const fs::path& made : {dir / "new" / "share", dir / "new" / "share" / "The Orvell Group",
+                                 dir / "new" / "share" / "The Orvell Group" / "KV3" / "public"}) {
+        EXPECT_TRUE(fs::is_directory(made)) << made;
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    }
     EXPECT_EQ(gsPathDefaultData, (dir / "docs").string() + "/");
 }
 
-TEST_F(Kv3PathsTest, AFolderThatCannotBeMadeFallsBackToTheProgramFolder) {
+TEST_F(Kv3PathsTest, AFolderThatCannotBeMadeIsNamedWithItsReasonAndNeverTheProgramFolder) {
     env.set("XDG_DATA_HOME", (dir / "data").string());
     put(dir / "data" / "The Orvell Group");  // a file where the folder would be
-    gOptions->sDefaultDataFilePath((dir / "missing").string() + "/");
-    mod_Main::InitPaths((dir / "program").string());
-    EXPECT_EQ(gsPathAppData, gsPathApp);
-    EXPECT_EQ(gsPathLocalAppData, gsPathApp);
-    EXPECT_EQ(gApplication->sPathAppDataAllUsers(), gsPathApp);
-    EXPECT_EQ(gsPathDefaultData, gsPathApp);  // the option is no existing folder
+    const std::string why = mod_Main::InitPaths((dir / "program").string());
+    EXPECT_NE(why.find((dir / "data").string() + "/The Orvell Group/KV3/public/"), std::string::npos) << why;
+    EXPECT_NE(why.find("Not a directory"), std::string::npos) << why;
+    EXPECT_EQ(gsPathAppData, "");
+    EXPECT_EQ(gsPathLocalAppData, "");
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "app/frame/services/clsKV3Options.h"
 #include "model/core/Application.h"
 #include "shared/eventlog/clsEventLog.h"
@@ -34,6 +40,60 @@ TEST_F(Kv3StartupTest, WithoutTheInstalledDataOneBoxCountsTheLoggedEventsAndTheW
     EXPECT_TRUE(window->actions.empty());
     EXPECT_FALSE(gHelperForm->isVisible());
     EXPECT_FALSE(gHelperForm->isVisible());
+}
+
+// Every entry below a folder with what would show a write: its kind, size, time, mode and, for a
+// link, its target (the program folder's files are links to the build's).
+std::vector<std::string> treeOf(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat st {};
+        ::lstat(e.path().c_str(), &st);
+        std::string line = e.path().string() + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_size) +
+                           " " + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+        if (e.is_symlink()) line += " -> " + std::filesystem::read_symlink(e.path()).string();
+        out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A new account: the XDG data folder does not exist. The program makes it and its own folder
+// (only for this user), and writes nothing into its installation.
+TEST_F(Kv3StartupTest, ANewAccountsDataFolderIsMadeAndTheInstallationIsOnlyRead) {
+    const std::filesystem::path share = dir / "new account" / "share";
+    env.set("XDG_DATA_HOME", share.string());
+    storeQuietStartOptions();
+    const std::string folder = programFolder();
+    const std::vector<std::string> before = treeOf(folder);
+    const std::vector<std::string> installedBefore = treeOf(std::string(OV_BUILD_DIR_PATH) + "/bin/Languages");
+    ASSERT_NE(start(folder), nullptr);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().prompt;
+    for (const auto& made : {share, share / "The Orvell Group", share / "The Orvell Group" / "KV3" / "public"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(made)) << made;
+        EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << made;
+    }
+    EXPECT_TRUE(std::filesystem::exists(share / "The Orvell Group" / "KV3" / "public" / "appdesk.xml"));
+    mod_Main::EndProgram();
+    EXPECT_EQ(treeOf(folder), before);
+    EXPECT_EQ(treeOf(std::string(OV_BUILD_DIR_PATH) + "/bin/Languages"), installedBefore);
+}
+
+// A data folder that cannot be made is said at start, with the reason; the program ends.
+TEST_F(Kv3StartupTest, ADataFolderThatCannotBeMadeIsSaidAtStart) {
+    ovtest::writeFile(dir / "blocked", "a file where the folder would be");
+    env.set("XDG_DATA_HOME", (dir / "blocked" / "share").string());
+    storeQuietStartOptions();
+    const std::string folder = programFolder();
+    const std::vector<std::string> before = treeOf(folder);
+    EXPECT_EQ(start(folder), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].prompt.find("The data folder of Kestravo II could not be made"), std::string::npos)
+        << boxes[0].prompt;
+    EXPECT_NE(boxes[0].prompt.find("Not a directory"), std::string::npos) << boxes[0].prompt;
+    EXPECT_EQ(treeOf(folder), before);
 }
 
 TEST_F(Kv3StartupTest, AMissingTemplateProjectWithNothingLoggedStillSaysWhyTheWindowIsEmpty) {

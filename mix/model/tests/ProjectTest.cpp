@@ -175,6 +175,61 @@ TEST_F(MixProject, AConversionThatCannotRunIsLogged) {
     EXPECT_EQ(project->GetPropValue(2, 1), "0.110");  // the document as it was
 }
 
+// Values of a project file that are no number where the installed Default.xml holds one are
+// replaced by the default, each with an event naming the file, the property and the text.
+TEST_F(MixProject, ValuesThatAreNoNumbersTakeTheDefaults) {
+    ovdatlib::clsOVXML2 defaults;
+    Variant text(kStudy);
+    ASSERT_TRUE(defaults.OVLoadXMLData(text));
+    ASSERT_TRUE(SaveXMLCompressed(*app, defaults, app->appPath + "Default.xml"));
+    struct Place {
+        const char* node;
+        const char* hostile;
+        int id, index1, index2;
+        const char* expected;
+    };
+    const Place places[] = {
+        {"Project/Property[@iID=35]/vValue", "NaN", 35, -1, -1, "4000"},
+        {"Project/Property[@iID=1]/ArrayElement[2]", "inf", 1, 2, -1, "2.5"},
+        {"Project/Property[@iID=4]/ArrayElement[1]", "1e309", 4, 1, -1, "300"},
+        {"Project/Property[@iID=7]/ArrayElement[2]/ArrayElement[1]", "&H10", 7, 2, 1, ".11"},
+        {"Project/Property[@iID=9]/ArrayElement[1]", "fifty", 9, 1, -1, "50"},
+    };
+    ovdatlib::clsOVXML2 file;
+    ASSERT_TRUE(file.OVLoadXMLData(text));
+    for (const Place& p : places) {
+        auto node = file.XMLDOMDocument()->document()->selectSingleNode(p.node);
+        ASSERT_TRUE(node) << p.node;
+        node.setText(p.hostile);
+    }
+    const std::string hostile = app->appPath + "Hostile.vto";
+    ASSERT_TRUE(SaveXMLCompressed(*app, file, hostile));
+    app->options->SetbMetric(false);
+    app->options->SetbUSCS(false);
+    const std::size_t before = app->events().size();
+    ASSERT_TRUE(project->OpenFile(hostile, false));
+    EXPECT_EQ(project->iReplacedValues(), 5);
+    const auto events = app->events();
+    ASSERT_EQ(events.size(), before + 5);
+    std::string logged;
+    for (std::size_t i = before; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].source, "Project.OpenFile");
+        EXPECT_NE(events[i].description.find(hostile), std::string::npos) << events[i].description;
+        logged += events[i].description + "\n";
+    }
+    for (const Place& p : places)
+        EXPECT_NE(logged.find(std::string("\"") + p.hostile + "\", which is not a number"), std::string::npos) << logged;
+    for (const Place& p : places) {
+        const std::string value = p.index2 >= 0   ? project->GetPropValue(p.id, p.index1, p.index2)
+                                  : p.index1 >= 0 ? project->GetPropValue(p.id, p.index1)
+                                                  : project->GetPropValue(p.id);
+        EXPECT_EQ(value, p.expected) << p.node;
+    }
+    // The study itself replaces nothing.
+    ASSERT_TRUE(project->OpenFile(studyFile, false));
+    EXPECT_EQ(project->iReplacedValues(), 0);
+}
+
 TEST_F(MixProject, SavingAndOpening) {
     // Without a path and without sFile: fails, logged, nothing changes.
     ASSERT_TRUE(project->OpenFile(studyFile, false));

@@ -15,6 +15,7 @@
 #include "model/inputs/clsSlabSupport.h"
 #include "model/inputs/clsStrategy.h"
 #include "platform/automation/ComError.h"
+#include "platform/automation/FileNumber.h"
 #include "platform/automation/OleDate.h"
 #include "platform/automation/Rounding.h"
 
@@ -227,8 +228,8 @@ void Importer::admixtures() {
 }
 
 // Every count of the file against the most its row allows, before anything is sized from it.
-// A count is taken as the property takes it (a whole number); text that is no number is left to
-// the row itself.
+// A count is a whole number from 0 to that limit: any other text (NaN, infinities, hexadecimal,
+// suffixes, negative or overflowing numbers) refuses the file.
 void checkCounts(ItemReader reader, std::span<const Row> rows) {
     const auto next = [&](std::string& item) {
         try {
@@ -246,16 +247,11 @@ void checkCounts(ItemReader reader, std::span<const Row> rows) {
             continue;
         }
         if (!next(item)) return;
-        double value = 0;
-        try {
-            value = ConvertToDataType(DataTypeDouble, Variant(item)).toDouble();
-        } catch (...) {
-            continue;
-        }
-        if (value > row.a + 0.5)
+        if (!platform::automation::fileWholeNumber(item, 0, row.a))
             throw ComError(platform::automation::errors::InvalidProcedureCall, "",
-                           "Item " + std::to_string(row.item) + " of the file is a count of " + item + "; at most " +
-                               std::to_string(row.a) + " are allowed. Nothing of the file was imported.");
+                           "Item " + std::to_string(row.item) + " of the file is a count of \"" + item +
+                               "\"; a count is a whole number from 0 to " + std::to_string(row.a) +
+                               ". Nothing of the file was imported.");
     }
 }
 

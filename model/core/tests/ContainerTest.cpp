@@ -78,10 +78,13 @@ TEST_F(Container, MissingShortOrOversizedFilesFailWithTheirPath) {
     const auto logged = events();
     ASSERT_EQ(logged.size(), 4u);
     EXPECT_EQ(logged[0].source, "mo_XML.OpenXMLCompressed");
-    EXPECT_EQ(logged[0].description, "Error opening file: " + missing);
-    EXPECT_EQ(logged[1].description, "Error opening file: " + four);
+    // The path, then the reason.
+    EXPECT_EQ(logged[0].description, "Error opening file: " + missing + " (the file cannot be found)");
+    EXPECT_EQ(logged[1].description, "Error opening file: " + four +
+                                         " (the file is too short to be a compressed container)");
     EXPECT_EQ(logged[2].source, "mo_XML.OpenXMLCompressed2");
-    EXPECT_EQ(logged[3].description, "Error opening file: " + huge);
+    EXPECT_EQ(logged[3].description.rfind("Error opening file: " + huge + " (the stored length ", 0), 0u)
+        << logged[3].description;
     EXPECT_EQ(filesInFolder().size(), 3u);  // the two files and the staging folder
     for (const auto& e : std::filesystem::directory_iterator(platform::system::stagingFolder(path(""))))
         EXPECT_EQ(e.path().filename().string().rfind(".", 0), 0u) << e.path();  // no temporary file left
@@ -93,7 +96,8 @@ TEST_F(Container, AFileLargerThanAnyContainerIsRefusedUnread) {
     auto x = emptyXmlObject();
     EXPECT_FALSE(OpenXMLCompressed(*x, huge));
     ASSERT_EQ(events().size(), 1u);
-    EXPECT_EQ(events()[0].description, "Error opening file: " + huge);
+    EXPECT_EQ(events()[0].description,
+              "Error opening file: " + huge + " (the file is larger than any container the suite writes)");
 }
 
 TEST_F(Container, ADamagedStreamIsFalseWithoutAnEvent) {
@@ -143,7 +147,7 @@ TEST_F(Container, AFailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(read(file), before);
     const auto logged = events();
     ASSERT_EQ(logged.size(), 2u);
-    EXPECT_EQ(logged[0].description, "Error opening file: " + file);
+    EXPECT_EQ(logged[0].description.rfind("Error opening file: " + file + " (", 0), 0u) << logged[0].description;
     EXPECT_FALSE(std::filesystem::exists(path("project.kv31")));
 }
 

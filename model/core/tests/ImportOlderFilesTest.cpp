@@ -418,7 +418,7 @@ TEST_F(ImportTest, Version25ReadsNoMoreThan215Items) {
 }
 
 // A count of maturity points beyond the twenty that the files' lists and the concrete's form
-// hold fails the import at once, before anything is applied or sized from it: the 613-byte
+// hold, or any count that is not a whole number from 0 to 20, fails the import at once, before anything is applied or sized from it: the 613-byte
 // sample with 10,000,000 points once took seconds and gigabytes.
 TEST_F(ImportTest, AMaturityCountAboveTwentyIsRefusedBeforeAnythingIsApplied) {
     struct Case {
@@ -435,7 +435,8 @@ TEST_F(ImportTest, AMaturityCountAboveTwentyIsRefusedBeforeAnythingIsApplied) {
         auto items = rawItems(c.file);
         const std::string before = snapshot(*strategy);
         const std::string projectName = value(*project->clsProjectInfo(), sProjectName);
-        for (const char* count : {"10000000", "2147483647", "21"}) {
+        for (const char* count : {"10000000", "2147483647", "21", "NaN", "inf", "-inf", "&H989680", "0x989680",
+                                  "10000000#", "-10000000", "-1", "1e400", "2.5", "", "twenty"}) {
             items[static_cast<std::size_t>(c.item - 1)] = count;
             clearEvents();
             const ovtest::PeakMemory memory;
@@ -452,7 +453,7 @@ TEST_F(ImportTest, AMaturityCountAboveTwentyIsRefusedBeforeAnythingIsApplied) {
             EXPECT_NE(events()[0].description.find("Item " + std::to_string(c.item) + " "), std::string::npos)
                 << events()[0].description;
             EXPECT_NE(events()[0].description.find(count), std::string::npos);
-            EXPECT_NE(events()[0].description.find("at most 20"), std::string::npos);
+            EXPECT_NE(events()[0].description.find("a whole number from 0 to 20"), std::string::npos);
             EXPECT_EQ(snapshot(*strategy), before) << c.file;
             EXPECT_EQ(value(*project->clsProjectInfo(), sProjectName), projectName);
         }

@@ -1,9 +1,12 @@
 // Opening project files and new projects: the installed template and saved sample projects.
+#include <chrono>
 #include <vector>
 
 #include "DocumentTestSupport.h"
 #include "FakeModulusPredictor.h"
+#include "model/core/ContainerFile.h"
 #include "model/core/clsProjectInfo.h"
+#include "testsupport/PeakMemory.h"
 #include "model/core/mod_Utility.h"
 #include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsPCC.h"
@@ -81,6 +84,101 @@ TEST_F(OpenProjectTest, TheInstalledTemplateOpensWithItsStrategiesAndComparisons
     EXPECT_TRUE(project->bAllowEvents());
     EXPECT_FALSE(project->bChanged());
     EXPECT_EQ(eventsText(), "");
+}
+
+// Numbers of a file that their property may not hold never enter the model: each takes the
+// template's default with an event naming the file, the property and the text, and the count
+// of replaced values is there for the one message.
+TEST_F(OpenProjectTest, HostileNumbersInAFileAreReplacedByTheTemplatesDefaults) {
+    struct Kind {
+        const char* what;
+        std::string property;  // below the strategy of type 3
+        const char* templateValue;
+    };
+    const std::string strategy = "/Project/colStrategies/clsStrategy[@Key='KV3ST2']/";
+    const Kind kinds[] = {
+        {"a Single kept as text, with a range", "Class[@sName='clsGeometry']/Property[@iID=2]", "10"},
+        {"a Long with a range", "Class[@sName='clsPCC']/Property[@iID=5]", "3"},
+        {"a Long without a range", "Class[@sName='clsGeometry']/Property[@iID=10]", "7"},
+    };
+    const char* hostile[] = {"NaN", "nan", "inf", "-Infinity", "1e309", "-1e400", "1e308", "text", "",
+                             "&H10", "0x10", "10#", "2147483648", "-2147483649", "1,5"};
+    for (const char* text : hostile) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        auto x = templateCopy();
+        for (const Kind& k : kinds) {
+            auto value = x->SelectNode(strategy + k.property + "/vValue");
+            ASSERT_TRUE(value) << k.what;
+            ASSERT_EQ(value.text(), k.templateValue) << k.what;
+            value.setText(text);
+        }
+        const std::string file = saveAs(*x, "hostile.kv3");
+        clearEvents();
+        projects = Projects::create();
+        project = projects->Add();
+        ASSERT_TRUE(project->OpenFile(file)) << eventsText();
+        EXPECT_EQ(project->iReplacedValues(), 3);
+        ASSERT_EQ(events().size(), 3u) << eventsText();
+        for (const auto& e : events()) {
+            EXPECT_EQ(e.source, "Project.OpenFile");
+            EXPECT_NE(e.description.find(file), std::string::npos) << e.description;
+            EXPECT_NE(e.description.find("\"" + std::string(text) + "\""), std::string::npos) << e.description;
+        }
+        EXPECT_NE(events()[0].description.find("Class[@sName='clsGeometry'] property 2 holds"), std::string::npos)
+            << events()[0].description;
+        const auto s = project->colStrategies()->Item(Variant("KV3ST2"));
+        const auto table = [&](StrategyChild c) { return std::dynamic_pointer_cast<PropertyTableObject>(s->child(c)); };
+        EXPECT_EQ(table(StrategyChild::Geometry)->GetPropValue(2).toString(), "10");
+        EXPECT_EQ(table(StrategyChild::PCC)->GetPropValue(5).toLong(), 3);
+        EXPECT_EQ(table(StrategyChild::Geometry)->GetPropValue(10).toLong(), 7);
+    }
+    // The template's own values, and a project saved from it, replace nothing.
+    clearEvents();
+    projects = Projects::create();
+    project = projects->Add();
+    ASSERT_TRUE(project->OpenFile(sampleProject()));
+    EXPECT_EQ(project->iReplacedValues(), 0);
+    EXPECT_EQ(eventsText(), "");
+}
+
+// A small project file that holds one array of 2,000,000 elements (or a million properties)
+// unpacks to far more than any project: it is refused before it is read into a document.
+TEST_F(OpenProjectTest, AHugeArrayOrPropertyCountInASmallFileIsRefusedBeforeMemoryGrows) {
+    const auto x = templateCopy();
+    const std::string xml = x->clsXMLDOM()->document()->node().xml();
+    const std::string anchor = "<Property iID=\"1\"";
+    const std::size_t at = xml.find(anchor);
+    ASSERT_NE(at, std::string::npos);
+    std::string element;
+    const std::pair<const char*, std::string> cases[] = {
+        {"a 2,000,000-element array", "<Property iID=\"999\"><bIsArray>True</bIsArray>"},
+        {"1,000,000 properties", ""},
+    };
+    for (const auto& [what, head] : cases) {
+        std::string bloated = xml.substr(0, at) + head;
+        const bool array = !head.empty();
+        for (int i = 0; i < (array ? 2000000 : 1000000); ++i)
+            bloated += array ? "<ArrayElement>0</ArrayElement>" : "<Property iID=\"2\"><vValue>0</vValue></Property>";
+        if (array) bloated += "</Property>";
+        bloated += xml.substr(at);
+        ovutillib::clsOVzlib zlib;
+        std::string file;
+        int32_t zlibResult = 0;
+        ASSERT_TRUE(packContainer(bloated, zlib, file, zlibResult, 9)) << what;
+        bloated.clear();
+        bloated.shrink_to_fit();
+        ovtest::writeFile(path("huge.kv3"), file);
+        clearEvents();
+        projects = Projects::create();
+        project = projects->Add();
+        const ovtest::PeakMemory memory;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(project->OpenFile(path("huge.kv3"))) << what;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << what;
+        EXPECT_LT(memory.growthBytes(), 200 << 20) << what;
+        ASSERT_FALSE(events().empty()) << what;
+        EXPECT_NE(eventsText().find("does not fit a stream of"), std::string::npos) << eventsText();
+    }
 }
 
 TEST_F(OpenProjectTest, ASavedProjectKeepsStrategyKeysInFileOrderAndRenumbersComparisons) {

@@ -51,21 +51,48 @@ TEST_F(SaveProjectTest, TheFileHoldsExactlyTheProjectsStrategiesAndComparisonsUn
     EXPECT_EQ(eventsText(), "");
 }
 
-TEST_F(SaveProjectTest, AnObjectWithoutATemplateElementIsNamedAndTheSaveFails) {
-    newProject();
-    project->CreateNewStrategy(true, EA_JPCP);
-    // Type 2 has no template strategy.
-    const auto orphan = project->colStrategies()->Item(Variant(project->CreateNewStrategy(true, EA_JPCP)));
-    orphan->SetPropValue(sTitle, Variant(std::string("Bonded")));
-    orphan->SetPropValue(iStrategyType, Variant(int32_t{EA_BCO_CRCP}));
-    project->setBChanged(true);
-    const std::string file = path("orphan.kv3");
-    EXPECT_FALSE(project->SaveFile(file));
-    EXPECT_TRUE(project->bChanged());
-    ASSERT_EQ(events().size(), 1u) << eventsText();
-    EXPECT_NE(events()[0].description.find("\"Bonded\" (KV3ST2)"), std::string::npos) << eventsText();
-    // What has a template is written all the same.
-    EXPECT_EQ(keysOf(*opened(file), "/Project/colStrategies/clsStrategy"), std::vector<std::string>{"KV3ST1"});
+TEST_F(SaveProjectTest, AStrategyOrComparisonWithoutATemplateElementStopsTheSaveBeforeTheFileIsTouched) {
+    // A strategy of a type the template does not hold (a newer or damaged file), and a
+    // comparison likewise: the file keeps all of them rather than losing one.
+    for (const bool comparison : {false, true}) {
+        clearEvents();
+        newProject();
+        project->CreateNewStrategy(true, EA_JPCP);
+        const std::string file = path(comparison ? "comparison.kv3" : "orphan.kv3");
+        ASSERT_TRUE(project->SaveFile(file)) << eventsText();
+        const ovtest::FileState before = ovtest::fileState(file);
+        if (comparison) {
+            const auto c = project->colComparisons()->Item(Variant(project->CreateNewComparison(EA_JPCP)));
+            c->SetPropValue(compTitle, Variant(std::string("Newer")));
+            c->SetPropValue(compStrategyType, Variant(int32_t{99}));
+        } else {
+            const auto orphan = project->colStrategies()->Item(Variant(project->CreateNewStrategy(true, EA_JPCP)));
+            orphan->SetPropValue(sTitle, Variant(std::string("Bonded")));
+            orphan->SetPropValue(iStrategyType, Variant(int32_t{99}));
+        }
+        project->setBChanged(true);
+        EXPECT_FALSE(project->SaveFile(file));
+        EXPECT_TRUE(project->bChanged());
+        EXPECT_TRUE(ovtest::fileState(file) == before) << "the file changed";
+        const std::string named = comparison ? "comparison \"Newer\" (COMP1)" : "strategy \"Bonded\" (KV3ST2)";
+        ASSERT_EQ(events().size(), 1u) << eventsText();
+        EXPECT_NE(events()[0].description.find(named), std::string::npos) << eventsText();
+        EXPECT_NE(project->sSaveFailure().find(named), std::string::npos) << project->sSaveFailure();
+        EXPECT_NE(project->sSaveFailure().find("type 99"), std::string::npos) << project->sSaveFailure();
+        // What the open tells the user about, and what it leaves when the user agrees.
+        ASSERT_EQ(project->ItemsOfUnknownType().size(), 1u);
+        EXPECT_NE(project->ItemsOfUnknownType()[0].find(named + " of the unknown type 99"), std::string::npos)
+            << project->ItemsOfUnknownType()[0];
+        project->setSFile(file);
+        project->RemoveItemsOfUnknownType();
+        EXPECT_TRUE(project->ItemsOfUnknownType().empty());
+        EXPECT_EQ(project->sFile(), "");
+        EXPECT_TRUE(project->bChanged());
+        EXPECT_EQ(project->colStrategies()->Count(), 1);
+        EXPECT_EQ(project->colComparisons()->Count(), 0);
+        projects = Projects::create();
+        project = projects->Add();
+    }
 }
 
 TEST_F(SaveProjectTest, StationsAreWrittenOnePerStationAndNoneOfTheTemplates) {
@@ -95,19 +122,25 @@ TEST_F(SaveProjectTest, StationsAreWrittenOnePerStationAndNoneOfTheTemplates) {
     EXPECT_FLOAT_EQ(second->xWeight(), 0.25f);
 }
 
-TEST_F(SaveProjectTest, APropertyThatCannotBeWrittenWritesTheFileButTheSaveFails) {
-    // The template's project name has lost its vValue.
+TEST_F(SaveProjectTest, AValueThatCannotBeWrittenLeavesTheOldFileAsItWas) {
+    newProject();
+    const std::string file = path("partial.kv3");
+    ASSERT_TRUE(project->SaveFile(file)) << eventsText();
+    const ovtest::FileState before = ovtest::fileState(file);
+    // The writer of the project name fails half-way: the template's element has lost its vValue.
     auto name = sharedState().xmlTemplate->SelectNode("/Project/Class[@sName='clsProjectInfo']/Property[@iID=1]");
     ASSERT_TRUE(name);
     name.removeChild(name.selectSingleNode("vValue"));
-    newProject();
     project->setBChanged(true);
-    const std::string file = path("partial.kv3");
     EXPECT_FALSE(project->SaveFile(file));
-    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(ovtest::fileState(file) == before) << "the file changed";
     EXPECT_TRUE(project->bChanged());
     ASSERT_FALSE(events().empty());
     EXPECT_EQ(events()[0].source, "Project.WriteProperties");
+    EXPECT_FALSE(project->sSaveFailure().empty());
+    // A new file is not made either.
+    EXPECT_FALSE(project->SaveFile(path("new.kv3")));
+    EXPECT_FALSE(std::filesystem::exists(path("new.kv3")));
 }
 
 TEST_F(SaveProjectTest, ANewNameIsTakenBeforeTheSaveWhateverItsOutcome) {

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include "shared/utility/CompressedContainer.h"
+#include "testsupport/PeakMemory.h"
 #include "testsupport/TestSupport.h"
 
 namespace ovutillib {
@@ -13,7 +16,11 @@ namespace {
 TEST(CompressedContainer, WrittenDataReadsBackWithItsLengthWord) {
     const auto folder = ovtest::freshTestFolder();
     const std::string file = (folder / "data.xml").string();
-    const std::string text = "<Project>" + std::string(5000, 'a') + "</Project>";
+    // Text that packs about as well as the suite's documents do (a run of one letter would pack
+    // beyond what a container may claim).
+    std::string body;
+    for (uint32_t x = 1; body.size() < 5000; x = x * 1103515245u + 12345u) body += static_cast<char>('a' + (x >> 16) % 26);
+    const std::string text = "<Project>" + body + "</Project>";
     clsOVzlib zlib;
     int32_t zlibResult = -1;
     ASSERT_TRUE(writeContainer(file, text, zlib, zlibResult));
@@ -54,10 +61,42 @@ TEST(CompressedContainer, HostileFilesAreRefused) {
         ovtest::writeFile(file, c.bytes);
         EXPECT_EQ(readContainer(file, zlib).status, c.status) << c.name;
     }
-    EXPECT_TRUE(containerLengthPlausible(10 * 1032, 10));
-    EXPECT_FALSE(containerLengthPlausible(10 * 1032 + 65, 10));
+    EXPECT_TRUE(containerLengthPlausible(10 * 64 + 64, 10));
+    EXPECT_FALSE(containerLengthPlausible(10 * 64 + 65, 10));
+    EXPECT_FALSE(containerLengthPlausible(int64_t{clsOVzlib::kMaxOrigSize} + 1, int64_t{1} << 30));
     EXPECT_FALSE(containerLengthPlausible(-1, 10));
     EXPECT_FALSE(containerLengthPlausible(1, 0));
+}
+
+// A small file that unpacks to far more than any of the suite's files (here 531 KB of stream
+// that would be hundreds of megabytes) is refused quickly and without taking that memory,
+// whether its length word tells the truth or claims what the ratio still allows.
+TEST(CompressedContainer, ASmallContainerOfAHugeContentIsRefusedBeforeMemoryGrows) {
+    const auto folder = ovtest::freshTestFolder();
+    clsOVzlib zlib;
+    std::string stream;
+    const std::string zeros(8 * 1024 * 1024, '\0');
+    while (stream.size() < 531 * 1024)
+        ASSERT_EQ(zlib.AppendCompressed(reinterpret_cast<const uint8_t*>(zeros.data()), zeros.size(), 9, stream), Z_OK);
+    // Its true content (hundreds of megabytes), an impossible length, and the most the ratio allows.
+    const int64_t withinRatio = static_cast<int64_t>(stream.size()) * 64;
+    for (const int64_t claimed : {int64_t{512} * 1024 * 1024, int64_t{0xFFFFFFF0}, withinRatio}) {
+        std::string file;
+        for (int shift = 0; shift < 32; shift += 8) file += static_cast<char>((claimed >> shift) & 0xFF);
+        file += stream;
+        const std::string path = (folder / "bomb.kv3").string();
+        ovtest::writeFile(path, file);
+        const ovtest::PeakMemory memory;
+        const auto started = std::chrono::steady_clock::now();
+        const ContainerContent content = readContainer(path, zlib);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << claimed;
+        EXPECT_LT(memory.growthBytes(), 200 * 1024 * 1024) << claimed;
+        // Within the ratio the first of its streams may unpack; never more than the bound.
+        if (claimed != withinRatio) {
+            EXPECT_NE(content.status, ContainerStatus::Ok) << claimed;
+        }
+        EXPECT_LE(static_cast<int64_t>(content.bytes.size()), withinRatio) << claimed;
+    }
 }
 
 }  // namespace

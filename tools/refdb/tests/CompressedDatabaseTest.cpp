@@ -76,7 +76,11 @@ TEST_F(CompressedDatabaseTest, RoundTripKeepsTheDocument) {
 }
 
 TEST_F(CompressedDatabaseTest, LengthWordOnlySizesTheBuffer) {
-    const std::string text = "<ovrefdb><version>3</version>" + std::string(2000, ' ') + "<tbl_References/></ovrefdb>";
+    // Filler that packs about as well as real data (blanks alone would pack beyond what a
+    // container may claim for three times its length).
+    std::string filler;
+    for (uint32_t x = 1; filler.size() < 2000; x = x * 1103515245u + 12345u) filler += static_cast<char>('a' + (x >> 16) % 26);
+    const std::string text = "<ovrefdb><version>3</version><!--" + filler + "--><tbl_References/></ovrefdb>";
     const uint32_t n = static_cast<uint32_t>(text.size());
     const uint32_t slack = n / 100 + 12;
     struct Case {
@@ -100,8 +104,8 @@ TEST_F(CompressedDatabaseTest, LengthWordOnlySizesTheBuffer) {
 }
 
 TEST_F(CompressedDatabaseTest, PlausibleLengthWords) {
-    EXPECT_TRUE(ContainerLengthPlausible(1000, 10));
-    EXPECT_TRUE(ContainerLengthPlausible(10 * 1032, 10));
+    EXPECT_TRUE(ContainerLengthPlausible(700, 10));
+    EXPECT_TRUE(ContainerLengthPlausible(10 * 64, 10));
     EXPECT_FALSE(ContainerLengthPlausible(100 * 1024 * 1024, 10));
     EXPECT_FALSE(ContainerLengthPlausible(-1, 10));
     EXPECT_FALSE(ContainerLengthPlausible(10, 0));
