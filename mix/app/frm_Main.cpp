@@ -259,10 +259,16 @@ void frm_Main::createControls() {
     connect(tvContents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         if (item) NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
     });
-    // A node reached with the keyboard shows its section as a click does.
-    connect(tvContents, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
-        if (item && !mb_FillingTree) NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
-    });
+    // A node reached with the keyboard shows its section as a click does, once the key has been
+    // handled whole: the tree selects the node after telling it is current, and a section shown
+    // in between (which lets further keys run) would leave the selection behind.
+    connect(
+        tvContents, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+            if (!item || mb_FillingTree || item != tvContents->currentItem()) return;
+            NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
+        },
+        Qt::QueuedConnection);
     connect(tvContents, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
         if (item) NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
     });

@@ -204,8 +204,15 @@ void frm_Main::NodeClick(const std::string& key) {
     }
     ms_NextKey.clear();
     mb_InNodeClick = false;
-    if (QTreeWidgetItem* node = nodeOf(ms_CurrentKey); node && tvContents->currentItem() != node)
-        tvContents->setCurrentItem(node);
+    // The node of the page shown is the current and the one selected node, drawn as such.
+    if (QTreeWidgetItem* node = nodeOf(ms_CurrentKey)) {
+        if (tvContents->currentItem() != node) tvContents->setCurrentItem(node);
+        if (!node->isSelected() || tvContents->selectedItems().size() != 1) {
+            tvContents->clearSelection();
+            node->setSelected(true);
+        }
+        tvContents->viewport()->update();
+    }
 }
 
 void frm_Main::ShowNode(const std::string& key) {

@@ -120,14 +120,19 @@ TEST_F(PageChecksTest, ArrowKeysInTheTreeShowTheSection) {
     tree->setFocus();
     ASSERT_EQ(w.SelectedKey(), "Level1Input1");
     const auto navigations = pane().navigations.size();
-    QTest::keyClick(tree, Qt::Key_Down);
+    // The section is shown from the event loop once the key has been handled.
+    const auto key = [tree](Qt::Key k) {
+        QTest::keyClick(tree, k);
+        QCoreApplication::processEvents();
+    };
+    key(Qt::Key_Down);
     EXPECT_EQ(w.SelectedKey(), "Level1Input2");
     EXPECT_EQ(w.ms_CurrentKey, "Level1Input2");
     EXPECT_EQ(pane().navigations.size(), navigations + 1);
     EXPECT_NE(renderedPage().find("Proportioning Limits"), std::string::npos);
-    QTest::keyClick(tree, Qt::Key_Up);
+    key(Qt::Key_Up);
     EXPECT_EQ(w.ms_CurrentKey, "Level1Input1");
-    QTest::keyClick(tree, Qt::Key_Return);  // the shown section: nothing new
+    key(Qt::Key_Return);  // the shown section: nothing new
     EXPECT_EQ(pane().navigations.size(), navigations + 2);
 }
 

@@ -119,6 +119,8 @@ TEST_F(PagesTest, FastKeyRepeatLeavesHighlightAndPageAgreeing) {
     EXPECT_NE(w.ms_CurrentKey, keys.front());
     EXPECT_EQ(w.SelectedKey(), w.ms_CurrentKey);
     EXPECT_EQ(w.tvContents->currentItem()->text(0).toStdString(), w.NodeCaption(w.ms_CurrentKey));
+    ASSERT_EQ(w.tvContents->selectedItems().size(), 1);
+    EXPECT_EQ(w.tvContents->selectedItems().front(), w.tvContents->currentItem());
     EXPECT_TRUE(w.tvContents->updatesEnabled());
 }
 
