@@ -42,9 +42,11 @@ shot report-popup
 xdotool getwindowgeometry "$report"
 echo "report shown: $(memory)"
 
-# Preview: the toolbar's third button (Setup, Print, Preview, Export).
-toolbar_y=${TOOLBAR_Y:-24}
-button_w=${BUTTON_W:-52}
+# Preview: the toolbar's third button (Setup, Print, Preview, Export), its place scaled with the
+# fonts' dots per inch.
+scale=$(( ${QT_FONT_DPI:-96} * 100 / 96 ))
+toolbar_y=$(( 24 * scale / 100 ))
+button_w=$(( 52 * scale / 100 ))
 click_in "$report" $((button_w * 2 + button_w / 2)) "$toolbar_y"
 preview=$(wait_title "^Print Preview" 30) || exit 1
 shot preview-preparing
