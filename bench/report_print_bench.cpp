@@ -6,9 +6,10 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPdfDocument>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -108,14 +109,13 @@ void BM_ReportPreviewReady20Strategies(benchmark::State& state) {
     for (auto _ : state) {
         pages = goal.time([&] {
             QByteArray pdf;
-            bool done = false;
+            QEventLoop wait;
             b.pane->view()->page()->printToPdf([&](const QByteArray& made) {
                 pdf = made;
-                done = true;
+                wait.quit();
             });
-            QElapsedTimer waited;
-            waited.start();
-            while (!done && waited.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QTimer::singleShot(120000, &wait, &QEventLoop::quit);
+            wait.exec();
             QBuffer buffer(&pdf);
             buffer.open(QIODevice::ReadOnly);
             QPdfDocument document;
