@@ -130,6 +130,8 @@ TEST_F(RenderTest, TheReportsPreviewShowsItsProgressThenItsPages) {
         t.start();
         while (dialog->pageCount() == 0 && t.elapsed() < 90000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         pages = dialog->pageCount();
+        t.restart();
+        while (t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);  // the pages drawn
         save(*dialog, "mix-report-preview.png");
         QTest::mouseClick(dialog->findChild<QPushButton*>("previewClose"), Qt::LeftButton);
     });
