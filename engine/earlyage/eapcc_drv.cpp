@@ -1,5 +1,6 @@
 #include "engine/earlyage/eapcc.h"
 
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -204,7 +205,10 @@ int32_t EapccRun::run() {
     if (ORF_ERR()) return error_exit();
 
     // Steps 8 and 9: the temperature model.
-    s.history = std::make_unique<tmp_history>();
+    // The temperature model clears its 16 MB history itself before it writes it; only a model
+    // put in its place gets it cleared here.
+    s.history = std::make_unique_for_overwrite<tmp_history>();
+    if (s.installed.temperature) std::memset(s.history.get(), 0, sizeof(tmp_history));
     s.snapshots = std::make_unique<tmp_snapshots>();
     run_temperature_model();
     if (ORF_ERR()) return error_exit();
