@@ -242,17 +242,7 @@ void frm_PopUp::setSizeTwips(int width, int height) { forms::resizeTwips(*this, 
 void frm_PopUp::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 void frm_PopUp::showModeless() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (screen) move(screen->availableGeometry().center() - rect().center());
-    } else if (screen) {
-        // A later, larger page (the report after a progress page) stays on the screen.
-        const QRect area = screen->availableGeometry();
-        const QRect frame = frameGeometry();
-        move(std::max(area.left(), std::min(frame.x(), area.right() + 1 - frame.width())),
-             std::max(area.top(), std::min(frame.y(), area.bottom() + 1 - frame.height())));
-    }
+    fitOnScreen();
     if (owner_ && owner_->window()->windowHandle()) {
         winId();  // the native window, so that it can be given its owner
         windowHandle()->setTransientParent(owner_->window()->windowHandle());
@@ -272,6 +262,28 @@ bool frm_PopUp::eventFilter(QObject* watched, QEvent* event) {
         });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frm_PopUp::fitOnScreen() {
+    const QScreen* screen = owner_ && owner_->window()->screen() ? owner_->window()->screen()
+                                                                 : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The frame the window manager adds (none known before the first show) is kept inside too.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room = area.size() - frame;
+    if (width() > room.width() || height() > room.height())
+        resize(std::min(width(), room.width()), std::min(height(), room.height()));
+    const QSize outer = size() + frame;
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+        return;
+    }
+    // A later, larger page (the report after a progress page) stays on the screen.
+    const QRect at = frameGeometry();
+    move(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())),
+         std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
 }
 
 void frm_PopUp::hidePopUp() { hide(); }

@@ -102,6 +102,9 @@ protected:
 
 private:
     void placeBrowser();
+    // Sized to the available area of the owner's screen and moved whole onto it: centred the
+    // first time, afterwards only as far as it must.
+    void fitOnScreen();
     std::string reportPath() const;
 
     QPointer<QWidget> owner_;

@@ -422,7 +422,8 @@ TEST_F(PopUpTest, ThePageLoadsAndPaintsWhileAMessageBoxIsUp) {
     HidePopUp();
 }
 
-// Centred at its first show; a later, larger page keeps it on the screen.
+// Centred at its first show; a later, larger page keeps it on the screen, one larger than the
+// screen is made to fit.
 TEST_F(PopUpTest, ALargerLaterPageKeepsThePopUpOnTheScreen) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     ShowPopUp("Analysis Status", false, 300, 200);
@@ -431,6 +432,13 @@ TEST_F(PopUpTest, ALargerLaterPageKeepsThePopUpOnTheScreen) {
     ShowPopUp("Report", true, static_cast<float>(area.width() - 10), static_cast<float>(area.height() - 10));
     EXPECT_TRUE(area.contains(popUp->frameGeometry()))
         << popUp->frameGeometry().x() << "," << popUp->frameGeometry().y() << " in " << area.width() << "x"
+        << area.height();
+    HidePopUp();
+    // A page larger than the screen (the report at large fonts on a small screen): sized to the
+    // available area and whole on it.
+    ShowPopUp("Report", true, static_cast<float>(area.width() + 300), static_cast<float>(area.height() + 200));
+    EXPECT_TRUE(area.contains(popUp->frameGeometry()))
+        << popUp->frameGeometry().width() << "x" << popUp->frameGeometry().height() << " in " << area.width() << "x"
         << area.height();
     HidePopUp();
 }
