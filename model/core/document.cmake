@@ -62,13 +62,13 @@ target_include_directories(kv3dom_report_tests PRIVATE ${CMAKE_SOURCE_DIR}/model
 # preview's memory is measured: AddressSanitizer keeps at most 32 MB of freed blocks in its
 # quarantine (its default, 256 MB, would count as the preview's own).
 find_package(Qt6 REQUIRED COMPONENTS Pdf PdfWidgets Test)
-ov_test(kv3dom_report_pdf_tests GUI
+ov_test(kv3dom_report_pdf_tests GUI BROWSER
   SOURCES ${doc_dir}/tests/ReportPdfTest.cpp
   LIBS kv3dom_document kv3dom_inputs kv3dom_results kv3dom_environment ov_database ov_browser
        Qt6::Pdf Qt6::PdfWidgets Qt6::Test
   ENV "OV_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_report_pdf_tests/registry/user"
       "OV_MACHINE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testtmp/kv3dom_report_pdf_tests/registry/machine"
-      ${OV_BROWSER_TEST_ENV} "ASAN_OPTIONS=intercept_tls_get_addr=0:new_delete_type_mismatch=0:detect_leaks=0:quarantine_size_mb=32")
+      "ASAN_OPTIONS=intercept_tls_get_addr=0:new_delete_type_mismatch=0:detect_leaks=0:quarantine_size_mb=32")
 add_dependencies(kv3dom_report_pdf_tests orf_unitcv orf_wsp axleconv kv3_sample_stations kv3dom_installed_data
   kv3_template_project kv3_report_files)
 target_compile_definitions(kv3dom_report_pdf_tests PRIVATE ORF_UNITCV_PATH="$<TARGET_FILE:orf_unitcv>"
