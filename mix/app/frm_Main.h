@@ -98,8 +98,8 @@ public:
     std::optional<std::string> FirstRefusal() const;
     void ShowHints();
     void DoPageAction(const std::string& key);
-    // Shows the section of a node (the body of NodeClick).
-    void ShowNode(const std::string& key);
+    // Shows the section of a node (the body of NodeClick); highlight makes it the tree's current.
+    void ShowNode(const std::string& key, bool highlight);
     // The end of a page action, run or not: the window back, what waited for it started.
     void EndPageAction();
     void DocumentComplete();

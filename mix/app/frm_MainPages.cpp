@@ -197,10 +197,15 @@ void frm_Main::NodeClick(const std::string& key) {
         return;
     }
     mb_InNodeClick = true;
-    for (std::string next = key; !next.empty() && next != ms_CurrentKey && !mb_InAction;) {
+    // The node asked for becomes the highlighted one; nodes reached meanwhile are the tree's own
+    // (it is ahead of them already and is never moved back).
+    bool asked = true;
+    for (std::string next = key; !next.empty() && next != ms_CurrentKey && !mb_InAction; asked = false) {
         ms_NextKey.clear();
-        ShowNode(next);
+        ShowNode(next, asked);
         next = ms_NextKey;
+        // A key handled whose report has not come yet: the tree's node is the one to show.
+        if (next.empty() && nodeOf(ms_CurrentKey) && SelectedKey() != ms_CurrentKey) next = SelectedKey();
     }
     ms_NextKey.clear();
     mb_InNodeClick = false;
@@ -215,10 +220,10 @@ void frm_Main::NodeClick(const std::string& key) {
     }
 }
 
-void frm_Main::ShowNode(const std::string& key) {
+void frm_Main::ShowNode(const std::string& key, bool highlight) {
     if (!ms_CurrentKey.empty()) SaveInputsToDOM();
     ms_CurrentKey = key;
-    if (QTreeWidgetItem* node = nodeOf(key); node && tvContents->currentItem() != node)
+    if (QTreeWidgetItem* node = nodeOf(key); highlight && node && tvContents->currentItem() != node)
         tvContents->setCurrentItem(node);
     yieldEvents();
     const int32_t tree = forms::windowHandle(tvContents);
