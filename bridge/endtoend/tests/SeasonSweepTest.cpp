@@ -90,5 +90,19 @@ TEST_F(SeasonSweepTest, AnAutumnCRCPAtTheColdestSampleSiteRunsToSoundResults) {
     EXPECT_GT(r.value("cold width (mm)"), 0.0) << describe(r);
 }
 
+// An arctic December placement: the crack model gives run 1's first open crack a bar in
+// compression, which no slab can have; the run ends on it, naming the value and the day,
+// instead of reporting it.
+TEST_F(SeasonSweepTest, AnOpenCrackWithItsBarInCompressionEndsTheRunNamingItsDay) {
+    const CaseResult r = runCase(*session_, coldestSite(), DateSerial(2027, 12, 15), Analysis::EarlyLifeCRCP, kShort);
+    EXPECT_EQ(r.status, 3) << describe(r);
+    const auto said = std::find_if(r.events.begin(), r.events.end(), [](const LoggedEvent& e) {
+        return e.description.rfind("steel stress below zero at an open crack: -", 0) == 0;
+    });
+    ASSERT_NE(said, r.events.end()) << describe(r);
+    EXPECT_NE(said->description.find("(day "), std::string::npos) << said->description;
+    EXPECT_TRUE(r.values.empty()) << describe(r);
+}
+
 }  // namespace
 }  // namespace endtoend
