@@ -678,11 +678,14 @@ void Run::STATCAL_4DAY(int32_t day, int32_t& classes, int32_t& segments, double&
 // with its day and both values instead of reaching the results.
 bool Run::open_crack_in_tension(int32_t period, int32_t slot, float width, float steel) const {
     if (width == kNoCrack || !(width > 0.0f) || !(steel < 0.0f)) return true;
-    static constexpr const char* kNames[kPeriods] = {"day 1", "day 2", "day 3", "load day", "cold day"};
-    const int32_t day = slot > ndays_ ? daymin_ : slot;
+    // Days 1 to 3 name themselves; the load day and the cold day give their day as well.
+    static constexpr const char* kNames[kPeriods] = {"day 1", "day 2", "day 3", "the load day", "the cold day"};
+    char where[48];
+    if (period < 3) std::snprintf(where, sizeof where, "%s", kNames[period]);
+    else std::snprintf(where, sizeof where, "%s (day %d)", kNames[period], slot > ndays_ ? daymin_ : slot);
     char text[160];
-    std::snprintf(text, sizeof text, "steel stress below zero at an open crack: %.0f psi, width %.4f in, %s (day %d)",
-                  static_cast<double>(steel), static_cast<double>(width), kNames[period], day);
+    std::snprintf(text, sizeof text, "steel stress below zero at an open crack: %.0f psi, width %.4f in, on %s",
+                  static_cast<double>(steel), static_cast<double>(width), where);
     LOG_ORFERR(text, "stats_analysis", kRoutineError, SeverityFatal);
     return false;
 }

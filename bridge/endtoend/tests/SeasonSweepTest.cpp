@@ -100,7 +100,7 @@ TEST_F(SeasonSweepTest, AnOpenCrackWithItsBarInCompressionEndsTheRunNamingItsDay
         return e.description.rfind("steel stress below zero at an open crack: -", 0) == 0;
     });
     ASSERT_NE(said, r.events.end()) << describe(r);
-    EXPECT_NE(said->description.find("(day "), std::string::npos) << said->description;
+    EXPECT_NE(said->description.find(" on day "), std::string::npos) << said->description;
     EXPECT_TRUE(r.values.empty()) << describe(r);
 }
 
