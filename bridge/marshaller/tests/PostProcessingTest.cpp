@@ -159,7 +159,7 @@ TEST_F(PostProcessingTest, FiftyYearsScanEveryPointAndALongerPeriodStoresNoYear)
     EXPECT_FALSE(c.inputFailed);
 }
 
-// The cold day's crack width against the design's limit (both in inches): a wider crack turns a
+// The cold day's crack width against the design's limit, each in its own unit: a wider crack turns a
 // finished run into one finished with a warning and logs width, limit and day; a width within
 // the limit, a cold day without a crack, an empty limit or a failed run pass the status on.
 TEST_F(PostProcessingTest, ACrackWiderThanTheDesignsLimitEndsTheRunWithTheWarningStatus) {
@@ -168,6 +168,7 @@ TEST_F(PostProcessingTest, ACrackWiderThanTheDesignsLimitEndsTheRunWithTheWarnin
         const char* limit;
         int32_t status, expected;
         bool logged;
+        int32_t widthUnit = 1, limitUnit = 1;  // inches; 6 centimetres
     };
     const Case cases[] = {
         {"0.043", "0.04", 1, 5, true},   // 1.09 mm against 1.016 mm
@@ -178,6 +179,8 @@ TEST_F(PostProcessingTest, ACrackWiderThanTheDesignsLimitEndsTheRunWithTheWarnin
         {"0.043", "", 1, 1, false},      // no limit
         {"0.043", "0.04", 3, 3, false},  // a failed run is judged by nothing
         {"0.043", "0.04", 2, 2, false},  // nor a cancelled one
+        {"0.10922", "0.1016", 1, 5, true, 6, 6},  // a metric project: the same widths in cm
+        {"0.09906", "0.04", 1, 1, false, 6, 1},   // 0.039 in against the inch limit
     };
     c.inputs().enviroment_info.x_daytempmin = 215.0f;
     for (const Case& k : cases) {
@@ -185,8 +188,8 @@ TEST_F(PostProcessingTest, ACrackWiderThanTheDesignsLimitEndsTheRunWithTheWarnin
         log = std::make_shared<ovevent::clsEventLog>();
         c.eventLog = log;
         const auto results = strategy->child("clsAnalysisEACRCP");
-        results->set(11, Variant(std::string(k.limit)), 1);
-        results->child("clsAnalysisEACRCPData4")->set(6, Variant(std::string(k.width)), 1);
+        results->set(11, Variant(std::string(k.limit)), k.limitUnit);
+        results->child("clsAnalysisEACRCPData4")->set(6, Variant(std::string(k.width)), k.widthUnit);
         EXPECT_EQ(CheckCrackWidthLimitEACRCP(c, k.status), k.expected);
         const auto logged = events();
         if (!k.logged) {
