@@ -68,6 +68,7 @@ public:
         }
     }
     void fail(const std::string& what) { r_.outside.push_back(what); }
+    void overLimit() { r_.overCrackWidthLimit = true; }
 
 private:
     CaseResult& r_;
@@ -158,9 +159,12 @@ void checkEarlyLifeCRCP(const kv3dom::clsStrategy& strategy, bool arctic, Checke
     c.add("cold steel (ksi)", steel);
     c.add("cold bond (in)", year->GetPropValue(kv3dom::crcpBondDevelopmentLength));
     if (!arctic) c.within("cold-day mean crack spacing (m)", spacingM, 0.6, 2.5);
-    // A crack wider than 1 mm lets water and de-icing salts reach the bars; the template's own
-    // limit is 0.04 in (1.016 mm).
-    c.within("cold-day crack width (mm)", widthMm, 0.0, 1.0);
+    // A crack wider than the design's own limit (the template's is 0.04 in, 1.016 mm) lets water
+    // and de-icing salts reach the bars: the run must say so (runCase checks its status).
+    const double limitMm = number(r->GetPropValue(kv3dom::eacrcpLimitCrackWidth)) * kMillimetresPerInch;
+    c.add("cold width limit (mm)", limitMm);
+    c.within("cold-day crack width (mm)", widthMm, 0.0, 1e9);
+    if (widthMm > limitMm) c.overLimit();
     c.within("cold-day steel stress at the crack (ksi)", number(steel), 0.0,
              number(r->GetPropValue(kv3dom::eacrcpLimitGrade)));
 }
@@ -269,6 +273,15 @@ CaseResult runCase(ProjectSession& session, const Site& site, double day, Analys
             table(crcp->devInputs())->SetPropValue(kCRCPMCNumRuns, Variant(options.monteCarloRuns));
         result.status = run(crcp);
         if (result.status == 1 || result.status == 5) checkEarlyLifeCRCP(*crcp, site.arctic, check);
+        // A width over the limit ends with status 5 and an event that says so; a width within it
+        // with neither.
+        const std::vector<LoggedEvent> events = session.events();
+        const bool said = std::any_of(events.begin(), events.end(), [](const LoggedEvent& e) {
+            return e.description.find("exceeds its crack-width limit") != std::string::npos;
+        });
+        if (result.overCrackWidthLimit && !(result.status == 5 && said))
+            check.fail("the cold-day crack width exceeds its limit without the run saying so");
+        if (!result.overCrackWidthLimit && said) check.fail("a crack-width limit event with the width within its limit");
     } else {
         // The long-term comparison is the project run test's: the plain slab against one 2 in
         // thicker with dowels.

@@ -40,7 +40,13 @@ struct CaseResult {
     std::vector<Headline> values;
     // Each result outside its physical range, saying what and where.
     std::vector<std::string> outside;
-    bool sound() const { return status == 1 && events.empty() && outside.empty(); }
+    // The cold day's crack width exceeds the design's own crack-width limit, and the run ended
+    // with the warning status and the one event that says so.
+    bool overCrackWidthLimit = false;
+    bool sound() const {
+        return outside.empty() && ((status == 1 && events.empty()) ||
+                                   (status == 5 && overCrackWidthLimit && events.size() == 1));
+    }
     // The headline value of a name (NaN when there is none or it is empty).
     double value(const std::string& name) const;
 };

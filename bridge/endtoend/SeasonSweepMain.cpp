@@ -40,6 +40,7 @@ std::string record(const CaseResult& r) {
         << r.thornthwaite << '\t' << r.outside.size() << '\t' << r.events.size() << '\t';
     for (const Headline& h : r.values)
         if (!h.empty) out << h.name << '=' << h.value << ';';
+    out << '\t' << (r.overCrackWidthLimit ? 1 : 0);
     return out.str();
 }
 
@@ -49,6 +50,7 @@ struct Extreme {
 };
 struct Tally {
     int cases = 0, sound = 0;
+    int overLimit = 0;  // cold-day crack width over the design's limit (said by the run)
     std::map<int, int> statuses;
     std::map<std::string, Extreme> extremes;
     std::vector<std::string> headlines;  // in order of first appearance
@@ -69,7 +71,9 @@ int summarize(const std::vector<std::string>& files) {
             ++t.cases;
             const int status = std::atoi(f[3].c_str());
             ++t.statuses[status];
-            if (status == 1 && f[5] == "0" && f[6] == "0") ++t.sound;
+            const bool over = f.size() > 8 && f[8] == "1";
+            if (over) ++t.overLimit;
+            if (f[5] == "0" && ((status == 1 && f[6] == "0") || (status == 5 && over && f[6] == "1"))) ++t.sound;
             const std::string at = f[1] + " " + f[2];
             std::stringstream values(f[7]);
             for (std::string item; std::getline(values, item, ';');) {
@@ -88,6 +92,7 @@ int summarize(const std::vector<std::string>& files) {
         const Tally& t = tallies[name];
         std::printf("| %s | %d cases, %d sound |", name.c_str(), t.cases, t.sound);
         for (const auto& [status, n] : t.statuses) std::printf(" status %d: %d;", status, n);
+        if (t.overLimit > 0) std::printf(" over the crack-width limit: %d;", t.overLimit);
         std::printf("\n");
         for (const std::string& h : t.headlines) {
             const Extreme& e = t.extremes.at(h);

@@ -1,10 +1,12 @@
 #include "bridge/marshaller/PostProcessing.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "bridge/common/LateBound.h"
+#include "bridge/marshaller/EngineUnits.h"
 #include "bridge/marshaller/StrategyInputs.h"
 #include "engine/calendar/Calendar.h"
 #include "platform/automation/ComError.h"
@@ -20,6 +22,12 @@ namespace {
 constexpr int32_t kSetTemperatures = 6;
 constexpr int32_t kSetTime = 7;
 constexpr int32_t kStrngLossFct = 10;
+// clsAnalysisEACRCP, its cold-day result set and the run statuses the check passes on.
+constexpr int32_t kLimitCrackWidth = 11;
+constexpr int32_t kColdDaySet = 4;
+constexpr int32_t kCrackWidthAverage = 6;
+constexpr int32_t kRunFinished = 1;
+constexpr int32_t kRunFinishedWithWarning = 5;
 // clsAnalysisLTJPCP: the threshold year of each examined column.
 struct ThresholdColumn {
     std::size_t column;
@@ -65,6 +73,31 @@ void PersistEAJCPResults(MarshalContext& c) {
         }
         setResult(results, kStrngLossFct, c.inputs().pcc_material[0].x_strngloss, -1);
     });
+}
+
+int32_t CheckCrackWidthLimitEACRCP(MarshalContext& c, int32_t status) {
+    if (status != kRunFinished && status != kRunFinishedWithWarning) return status;
+    int32_t result = status;
+    trapAfterRun(c, "CheckCrackWidthLimitEACRCP", [&] {
+        const DispatchPtr results = inputObject(c.strategy, "clsAnalysisEACRCP");
+        const DispatchPtr cold = bridge::getObject(results, "clsAnalysisEACRCPData", {Arg(kColdDaySet)});
+        // A cold day without a crack has no width (an empty cell), and a limit left empty
+        // judges nothing.
+        const Variant widthValue = propValue(cold, kCrackWidthAverage);
+        const Variant limitValue = propValue(results, kLimitCrackWidth);
+        if (widthValue.isEmpty() || widthValue.toString().empty() || limitValue.toString().empty()) return;
+        const float width = valueIn(c, cold, kCrackWidthAverage, units::UnitInches);
+        const float limit = valueIn(c, results, kLimitCrackWidth, units::UnitInches);
+        if (!(limit > 0.0f) || !(width > limit)) return;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "The design exceeds its crack-width limit: the crack width on the coldest day (day %.0f) "
+                      "is %.4f in (%.3f mm), above the limit of %.4f in (%.3f mm)",
+                      c.inputs().enviroment_info.x_daytempmin, width, width * 25.4, limit, limit * 25.4);
+        c.logEvent(std::nullopt, "CheckCrackWidthLimitEACRCP", text, kEventTypeWarning);
+        result = kRunFinishedWithWarning;
+    });
+    return result;
 }
 
 void CheckThresholdHitsLTJPCP(MarshalContext& c) {

@@ -18,6 +18,10 @@ KV3WRAPPERZEHA_API void CheckThresholdHitsLTJPCP(MarshalContext& context);
 // The earlier year of both passes per distress into the long-term strategy's results; nothing
 // when a pass's scan failed.
 KV3WRAPPERZEHA_API void SetThresholdHitsLTJPCP(MarshalContext& context);
+// The early-life CRCP run's cold-day crack width against the strategy's own crack-width
+// limit: a wider crack is logged (width, limit and day) and a finished run ends with the
+// warning status instead of 1; any other status is returned as it came.
+KV3WRAPPERZEHA_API int32_t CheckCrackWidthLimitEACRCP(MarshalContext& context, int32_t status);
 // The marshaller's wrap of an hour of year into 1..8784; a failure is logged and gives 0.
 KV3WRAPPERZEHA_API int32_t CorrectHourOfYear(MarshalContext& context, const int32_t& hour);
 // True when February of the year has 29 days.

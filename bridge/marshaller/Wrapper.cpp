@@ -1,6 +1,7 @@
 #include "bridge/marshaller/Wrapper.h"
 
 #include "bridge/common/LateBound.h"
+#include "bridge/marshaller/PostProcessing.h"
 #include "bridge/marshaller/StrategyTypes.h"
 #include "engine/frame/entry/orfkv3_exports.h"
 #include "platform/automation/ComError.h"
@@ -97,6 +98,7 @@ int32_t Wrapper::RunAnalysis(DispatchPtr ao_Project, DispatchPtr ao_Strategy, Va
             c.callback->Strategy(c.strategy);
             status = RunEngine();
             if (run->persistResults && status != kStatusError) postProcess(PostStep::PersistEAJCPResults);
+            if (run->crcp) status = CheckCrackWidthLimitEACRCP(c, status);
         }
     } catch (...) {
         c.logCurrentError("WrapperInputs.RunAnalysis", kEventTypeDefault);

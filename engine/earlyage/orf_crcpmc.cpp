@@ -183,6 +183,7 @@ private:
     double SHRNKSTRAIN(double age, int32_t run);
     stress_inputs day_inputs(int32_t run, double age, double alpha_c, double shrink) const;
     void STATS_ANALYSIS();
+    bool open_crack_in_tension(int32_t period, int32_t slot, float width, float steel) const;
     void STATCAL_4DAY(int32_t day, int32_t& classes, int32_t& segments, double& mean, double& sd);
     std::FILE* file(int32_t unit) const { return unit < 0 ? nullptr : debug::unit_file(unit); }
     double& dayvar(int32_t slot, DayVar v) { return s_.dayvars[static_cast<size_t>(slot - 1) * kDayVars + v]; }
@@ -672,6 +673,23 @@ void Run::STATCAL_4DAY(int32_t day, int32_t& classes, int32_t& segments, double&
     }
 }
 
+// An open crack (a positive width) pulls its bar: a steel stress below zero there is a bar in
+// compression across a gap, which no solution of the slab can give. Such a period ends the run
+// with its day and both values instead of reaching the results.
+bool Run::open_crack_in_tension(int32_t period, int32_t slot, float width, float steel) const {
+    if (width == kNoCrack || !(width > 0.0f) || !(steel < 0.0f)) return true;
+    // Days 1 to 3 name themselves; the load day and the cold day give their day as well.
+    static constexpr const char* kNames[kPeriods] = {"day 1", "day 2", "day 3", "the load day", "the cold day"};
+    char where[48];
+    if (period < 3) std::snprintf(where, sizeof where, "%s", kNames[period]);
+    else std::snprintf(where, sizeof where, "%s (day %d)", kNames[period], slot > ndays_ ? daymin_ : slot);
+    char text[160];
+    std::snprintf(text, sizeof text, "steel stress below zero at an open crack: %.0f psi, width %.4f in, on %s",
+                  static_cast<double>(steel), static_cast<double>(width), where);
+    LOG_ORFERR(text, "stats_analysis", kRoutineError, SeverityFatal);
+    return false;
+}
+
 void Run::STATS_ANALYSIS() {
     const char* routine = "stats_analysis";
     for (int32_t d = 1; d <= slots_; ++d) {
@@ -725,6 +743,7 @@ void Run::STATS_ANALYSIS() {
             dayvar(slots_, kCrackWidth) = width.width;
             summary[2] = static_cast<float>(width.width);
         }
+        if (!open_crack_in_tension(p, d, summary[2], summary[3])) return;
         if (std::FILE* f = file(dayfile_[p])) {
             std::fprintf(f, "crkrng_lo crkrng_hi freq_inc freq_cum\n%d\n", classes);
             for (int32_t c = 0; c < classes; ++c)

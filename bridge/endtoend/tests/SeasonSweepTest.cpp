@@ -28,17 +28,21 @@ protected:
     static const Site& coldestSite() {
         return *std::find_if(sampleSites().begin(), sampleSites().end(), [](const Site& s) { return s.arctic; });
     }
-    // Status 1, no event, every result in its range; of the cold day's crack width only that
-    // it stays below 1.2 mm (the template's mix shrinks by some 650 microstrain within its first
-    // year, which opens cracks 1.4 m apart by about 1 mm).
+    // Every result in its range; status 1 and no event, or, where the cold day's crack is wider
+    // than the design's own limit, status 5 and the one event that says so.
     void expectSound(const CaseResult& r) {
-        EXPECT_EQ(r.status, 1) << describe(r);
-        EXPECT_TRUE(r.events.empty()) << describe(r);
-        for (const std::string& o : r.outside) {
-            if (o.rfind("cold-day crack width", 0) != 0) ADD_FAILURE() << o << "\n" << describe(r);
+        EXPECT_TRUE(r.outside.empty()) << describe(r);
+        if (r.overCrackWidthLimit) {
+            EXPECT_GT(r.value("cold width (mm)"), r.value("cold width limit (mm)")) << describe(r);
+            EXPECT_EQ(r.status, 5) << describe(r);
+            EXPECT_EQ(r.events.size(), 1u) << describe(r);
+        } else {
+            EXPECT_EQ(r.status, 1) << describe(r);
+            EXPECT_TRUE(r.events.empty()) << describe(r);
         }
-        if (r.analysis == Analysis::EarlyLifeCRCP) {
-            EXPECT_LT(r.value("cold width (mm)"), 1.2) << describe(r);
+        EXPECT_TRUE(r.sound()) << describe(r);
+        if (r.analysis == Analysis::EarlyLifeCRCP && !r.overCrackWidthLimit) {
+            EXPECT_LE(r.value("cold width (mm)"), r.value("cold width limit (mm)")) << describe(r);
         }
     }
 };
@@ -84,6 +88,20 @@ TEST_F(SeasonSweepTest, AnAutumnCRCPAtTheColdestSampleSiteRunsToSoundResults) {
     expectSound(r);
     EXPECT_GT(r.value("cold steel (ksi)"), 0.0) << describe(r);
     EXPECT_GT(r.value("cold width (mm)"), 0.0) << describe(r);
+}
+
+// An arctic December placement: the crack model gives run 1's first open crack a bar in
+// compression, which no slab can have; the run ends on it, naming the value and the day,
+// instead of reporting it.
+TEST_F(SeasonSweepTest, AnOpenCrackWithItsBarInCompressionEndsTheRunNamingItsDay) {
+    const CaseResult r = runCase(*session_, coldestSite(), DateSerial(2027, 12, 15), Analysis::EarlyLifeCRCP, kShort);
+    EXPECT_EQ(r.status, 3) << describe(r);
+    const auto said = std::find_if(r.events.begin(), r.events.end(), [](const LoggedEvent& e) {
+        return e.description.rfind("steel stress below zero at an open crack: -", 0) == 0;
+    });
+    ASSERT_NE(said, r.events.end()) << describe(r);
+    EXPECT_NE(said->description.find(" on day "), std::string::npos) << said->description;
+    EXPECT_TRUE(r.values.empty()) << describe(r);
 }
 
 }  // namespace

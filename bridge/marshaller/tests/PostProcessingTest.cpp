@@ -159,6 +159,50 @@ TEST_F(PostProcessingTest, FiftyYearsScanEveryPointAndALongerPeriodStoresNoYear)
     EXPECT_FALSE(c.inputFailed);
 }
 
+// The cold day's crack width against the design's limit, each in its own unit: a wider crack turns a
+// finished run into one finished with a warning and logs width, limit and day; a width within
+// the limit, a cold day without a crack, an empty limit or a failed run pass the status on.
+TEST_F(PostProcessingTest, ACrackWiderThanTheDesignsLimitEndsTheRunWithTheWarningStatus) {
+    struct Case {
+        const char* width;
+        const char* limit;
+        int32_t status, expected;
+        bool logged;
+        int32_t widthUnit = 1, limitUnit = 1;  // inches; 6 centimetres
+    };
+    const Case cases[] = {
+        {"0.043", "0.04", 1, 5, true},   // 1.09 mm against 1.016 mm
+        {"0.043", "0.04", 5, 5, true},   // already a warning: stays one
+        {"0.039", "0.04", 1, 1, false},  // within the limit
+        {"0.04", "0.04", 1, 1, false},   // on the limit
+        {"", "0.04", 1, 1, false},       // no crack on the cold day
+        {"0.043", "", 1, 1, false},      // no limit
+        {"0.043", "0.04", 3, 3, false},  // a failed run is judged by nothing
+        {"0.043", "0.04", 2, 2, false},  // nor a cancelled one
+        {"0.10922", "0.1016", 1, 5, true, 6, 6},  // a metric project: the same widths in cm
+        {"0.09906", "0.04", 1, 1, false, 6, 1},   // 0.039 in against the inch limit
+    };
+    c.inputs().enviroment_info.x_daytempmin = 215.0f;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.width) + " against " + k.limit + ", status " + std::to_string(k.status));
+        log = std::make_shared<ovevent::clsEventLog>();
+        c.eventLog = log;
+        const auto results = strategy->child("clsAnalysisEACRCP");
+        results->set(11, Variant(std::string(k.limit)), k.limitUnit);
+        results->child("clsAnalysisEACRCPData4")->set(6, Variant(std::string(k.width)), k.widthUnit);
+        EXPECT_EQ(CheckCrackWidthLimitEACRCP(c, k.status), k.expected);
+        const auto logged = events();
+        if (!k.logged) {
+            EXPECT_TRUE(logged.empty());
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].first, "CheckCrackWidthLimitEACRCP");
+        for (const char* part : {"exceeds its crack-width limit", "day 215", "0.0430 in", "0.0400 in", "1.092 mm"})
+            EXPECT_NE(logged[0].second.find(part), std::string::npos) << logged[0].second;
+    }
+}
+
 TEST(CalendarRoutines, TheMarshallersWrapAndLeapYears) {
     MarshalContext c;
     const std::pair<int32_t, int32_t> hours[] = {{0, 8784}, {8785, 1}, {-1, 8783}, {17569, 1}, {1, 1}, {8784, 8784}};
