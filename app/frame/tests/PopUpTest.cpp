@@ -215,6 +215,8 @@ TEST_F(PopUpTest, ProgressGoesIntoThePagesThatHaveItsElements) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(show(c.page));
+        // The host writes only into elements the page has told it of (late on a busy machine).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popUp->wbReport().HasElement("progresstext"); }, kPageLoadMs));
         popUp->SetPopUpProgress(c.fraction);
         settle();
         EXPECT_EQ(textOnce("progresstext", c.text).toStdString(), c.text) << c.page << " " << c.fraction;
@@ -224,7 +226,13 @@ TEST_F(PopUpTest, ProgressGoesIntoThePagesThatHaveItsElements) {
     }
     // A page without the elements stays as it was.
     ASSERT_TRUE(show(109));
-    const QString before = pageEval(pane(), "document.body.innerText");
+    QString before;  // once the page has laid out its text
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            before = pageEval(pane(), "document.body.innerText");
+            return !before.isEmpty();
+        },
+        kPageLoadMs));
     popUp->SetPopUpProgress(0.5f);
     settle();
     EXPECT_EQ(pageEval(pane(), "document.body.innerText"), before);
