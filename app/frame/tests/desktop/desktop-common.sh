@@ -88,19 +88,39 @@ new_project() {
   press "$dialog" "$1" Return
   main=$(window "^Untitled.* - Kestravo II" 120) || exit 1
 }
-# save_as WINDOW NAME: Save As (F12) into the user's documents; waits for the saved title.
+# save_as WINDOW NAME: Save As (F12) into the user's documents; waits for the saved title. The
+# name is typed again while the dialog still shows (a dialog not ready yet may lose the keys).
 save_as() {
-  local dialog
+  local dialog t n
   dialog=$(ask "$1" "Save Project As" F12) || exit 1
-  xdotool windowfocus --sync "$dialog"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$home/Documents/$2.kv3"
-  xdotool key Return
-  wait_for "the title of the saved project" 60 title_is "^$2.kv3 - Kestravo II$"
+  for t in $(seq 6); do
+    if shown "Save Project As"; then
+      xdotool windowfocus --sync "$dialog"
+      xdotool key ctrl+a
+      xdotool type --delay 20 "$home/Documents/$2.kv3"
+      xdotool key Return
+    fi
+    for n in $(seq 100); do
+      title_is "^$2.kv3 - Kestravo II$" && return 0
+      sleep 0.1
+    done
+  done
+  fail "the project was not saved as $2"
 }
-# The display answers (a server that went away ends the test at once).
-display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
-wait_for "the virtual display $DISPLAY" 20 display_answers
+# save WINDOW NAME: Save (Ctrl+S), given again every 5 s until the title shows the saved project.
+save() {
+  local t
+  for t in $(seq 12); do
+    press "$1" ctrl+s
+    local n=0
+    while [ "$n" -lt 50 ]; do
+      title_is "^$2.kv3 - Kestravo II$" && return 0
+      sleep 0.1
+      n=$((n + 1))
+    done
+  done
+  fail "the project was not saved"
+}
 title_is() { titles | cut -f2 | grep -q -- "$1"; }
 # The project file's text (the container's length word, then zlib).
 project_xml() {

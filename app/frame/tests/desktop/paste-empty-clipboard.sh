@@ -9,6 +9,7 @@ press "$main" alt+v c s
 settle "$main"
 # The strategies view shows Strategy Information first.
 click "$main" 107 220
+settle "$main"
 press "$main" Home
 settle "$main"
 # The Comments box.

@@ -13,6 +13,7 @@ status_of() { saved_value "$home/Documents/Refused.kv3" iStatus; }
 [ "$(status_of)" = 4 ] || fail "the run did not leave the strategy analysed (status $(status_of))"
 # The strategies view's contents: Strategy Information, Design, Geometry, Dowels, Slab Support.
 click "$main" 107 220
+settle "$main"
 press "$main" Home Down Down Down Down
 settle "$main"
 # The k-value box, its text replaced.

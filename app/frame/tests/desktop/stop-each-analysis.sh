@@ -29,9 +29,7 @@ for kind in j c l; do
   took=$((($(date +%s%N) - clicked) / 1000000))
   echo "$kind: the progress page went $took ms after the click"
   # Saved (Ctrl+S), the strategy is not analysed: its status is not 4 (analysed).
-  press "$main" ctrl+s
-  wait_for "the saved file" 60 test -s "$home/Documents/Stop-$kind.kv3"
-  wait_for "the title of the saved project" 60 title_is "^Stop-$kind.kv3 - Kestravo II$"
+  save "$main" "Stop-$kind"
   status=$(saved_value "$home/Documents/Stop-$kind.kv3" iStatus)
   echo "$kind: strategy status $status"
   [ "$status" != 4 ] || fail "the $kind run went on to the end after one click on Stop"

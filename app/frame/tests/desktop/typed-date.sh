@@ -9,9 +9,11 @@ new_project j
 save_as "$main" Dated
 press "$main" alt+v c s
 settle "$main"
-click "$main" 107 220
-# From the contents' end: Evaporation Rate Analysis, Analysis, Environment.
-press "$main" Home End Up Up
+# The contents scrolled to their end (the scroll bar's lower arrow), then the row of Environment,
+# the third from the end (a click on a row gives the page the focus).
+xdotool mousemove --sync --window "$main" 300 383 click --repeat 15 --delay 30 1
+settle "$main"
+click "$main" 107 328
 settle "$main"
 # The date box, its text selected, a date typed: no question while typing.
 click "$main" 487 138
@@ -28,8 +30,7 @@ press "$question" alt+n
 wait_for "the question going" 30 gone "Weather Data"
 settle "$main"
 shown "Weather Data" && fail "the weather question came twice"
-press "$main" ctrl+s
-wait_for "the saved project" 60 title_is "^Dated.kv3 - Kestravo II$"
+save "$main" Dated
 date=$(saved_value "$home/Documents/Dated.kv3" dConstructionDate)
 echo "saved construction date: $date"
 case "$date" in
