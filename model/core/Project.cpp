@@ -43,8 +43,16 @@ void Project::loadTable(const std::shared_ptr<Dispatch>& object, const Node& e, 
                         bool bLoadValues, const Node& templateElement) {
     auto table = std::dynamic_pointer_cast<PropertyTableObject>(object);
     if (!table) return;
-    table->LoadProperties(e.selectNodes(selection), bLoadValues);
+    loadRefusing(*table, e.selectNodes(selection), bLoadValues);
     replaceRefusedValues(*table, selection, templateElement);
+}
+
+void Project::loadRefusing(PropertyTableObject& table, const std::optional<platform::xml::NodeList>& nodes,
+                           bool bLoadValues) {
+    // Only a file being opened refuses the values that do not fit.
+    table.setRefusesUnfitValues(!sOpening_.empty());
+    table.LoadProperties(nodes, bLoadValues);
+    table.setRefusesUnfitValues(false);
 }
 
 void Project::replaceRefusedValues(PropertyTableObject& table, const std::string& selection,
@@ -169,8 +177,8 @@ void Project::LoadProjectData(bool bUseDefaults, const XmlPtr& ao_XML) {
             loadTable(env_, document, "/Project/Class[@sName='clsProjectEnv']/Property", bUseDefaults,
                       templateDocument);
         } else {
-            info_->LoadProperties(x->SelectNodes("/Project/Class[@sName='clsProjectInfo']/Property"), bUseDefaults);
-            env_->LoadProperties(x->SelectNodes("/Project/Class[@sName='clsProjectEnv']/Property"), bUseDefaults);
+            loadRefusing(*info_, x->SelectNodes("/Project/Class[@sName='clsProjectInfo']/Property"), bUseDefaults);
+            loadRefusing(*env_, x->SelectNodes("/Project/Class[@sName='clsProjectEnv']/Property"), bUseDefaults);
         }
         const ProjectEnvironmentClass& env = projectEnvironmentClass();
         if (env.stations) {
@@ -197,7 +205,7 @@ void Project::LoadProjectData(bool bUseDefaults, const XmlPtr& ao_XML) {
 void Project::LoadStrategy(bool bLoadValues, clsStrategy& s, const Node& e) {
     if (const auto eaEnv = std::dynamic_pointer_cast<clsEAEnvironment>(s.eaEnvironment()))
         eaEnv->ProjectEnv(std::static_pointer_cast<Dispatch>(shared_from_this()));
-    s.LoadProperties(e.selectNodes("Property"), bLoadValues);
+    loadRefusing(s, e.selectNodes("Property"), bLoadValues);
     // The template's element of the strategy's type gives the defaults of refused values.
     Node templ;
     if (!sOpening_.empty() && sharedState().xmlTemplate) {

@@ -134,6 +134,9 @@ private:
     // load refused takes the value of the same property in templateElement (replaceRefusedValues).
     void loadTable(const DispatchPtr& object, const platform::xml::Node& e, const std::string& selection,
                    bool bLoadValues, const platform::xml::Node& templateElement = {});
+    // LoadProperties on the table, refusing unfit values while a file is opened.
+    void loadRefusing(PropertyTableObject& table, const std::optional<platform::xml::NodeList>& nodes,
+                      bool bLoadValues);
     void replaceRefusedValues(PropertyTableObject& table, const std::string& selection,
                               const platform::xml::Node& templateElement);
     void writeComparisons(bool report);

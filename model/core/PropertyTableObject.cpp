@@ -91,7 +91,8 @@ void PropertyTableObject::SetUnit(int32_t ai_ID, int32_t iNewUnit, bool bConvert
 
 void PropertyTableObject::LoadProperties(const std::optional<platform::xml::NodeList>& nodes, bool bLoadValues) {
     refused_.clear();
-    kv3dom::LoadProperties(nodes, bLoadValues, properties_, arrays_, iNumProperties_, &refused_);
+    kv3dom::LoadProperties(nodes, bLoadValues, properties_, arrays_, iNumProperties_,
+                           refusesUnfitValues_ ? &refused_ : nullptr);
 }
 
 void PropertyTableObject::TakeProperty(int32_t id, const platform::xml::Node& property) {

@@ -54,6 +54,9 @@ public:
     // The values the last LoadProperties did not take because they are none their property may
     // hold (see kv3dom::LoadProperties), by id with the refused text.
     const std::vector<RefusedValue>& refusedValues() const noexcept { return refused_; }
+    // Whether LoadProperties refuses such values (only while a file is opened: the template,
+    // copies and the model's own loads take every value as it converts).
+    void setRefusesUnfitValues(bool value) noexcept { refusesUnfitValues_ = value; }
     // Property id takes the record and value of another Property element (the template's): what
     // a refused value is replaced by.
     void TakeProperty(int32_t id, const platform::xml::Node& property);
@@ -84,6 +87,7 @@ protected:
     std::vector<tProperty> properties_;
     std::vector<tArray> arrays_;
     std::vector<RefusedValue> refused_;
+    bool refusesUnfitValues_ = false;
     int32_t iNumProperties_ = 0;
     bool bAllowEvents_ = true;
 };
