@@ -21,6 +21,7 @@
 #include "model/core/clsProjectInfo.h"
 #include "platform/forms/MenuItemArray.h"
 #include "platform/forms/MousePointer.h"
+#include "platform/forms/RefreshThrottle.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/system/YieldHook.h"
 #include "shared/eventlog/ErrObject.h"
@@ -244,30 +245,37 @@ bool frm_MDI::OpenKV3Project(const std::string& sFile, bool& bSetFile) {
         ShowPopUp("Opening Project...", false, 320, 150);
         SetStatusText("Loading File " + quoted(sFile) + "...", false);
         yieldEvents();
-        StartNewProject(false, false);
-        yieldEvents();
-        bool opened = mo_Project && mo_Project->OpenFile(sFile, Variant(bSetFile));
+        bool opened = false;
         bool refused = false;
-        if (opened && !KeepItemsOfUnknownType(sFile)) opened = false, refused = true;
-        if (opened) {
-            ovutillib::clsOVFileLibrary files;
-            mo_Project->setSPath(files.GetPath(sFile));
-            auto info = mo_Project->clsProjectInfo();
-            giProjectType = info ? info->GetPropValue(kv3dom::iProjectType).toLong() : 0;
-            CreateStrategyViews();
-            if (gProjectView) gProjectView->SetFormClasses(nullptr, mo_Project, nullptr);
-            SetStatusText("", false);
-            UpdateMainCaption(mo_Project.get());
-            FillStrategyTypeCombo();
-            result = true;
-            // A project reopens in the view it was saved in; a stored view out of range opens
-            // the project view.
-            int32_t view = info ? info->GetPropValue(kv3dom::iView).toLong() : 1;
-            if (view < 1 || view > 3) view = 1;
-            SetView(view);
-            rememberRecentFile(sFile, mnuFileMRU());
-            TellReplacedValues(mo_Project->iReplacedValues());
-        } else {
+        {
+            // The views' forms are built and bound to the project without fitting themselves to
+            // every new text on the way: each fits once to its final texts when the hold ends.
+            const platform::forms::RefreshThrottle::HoldScope building;
+            StartNewProject(false, false);
+            yieldEvents();
+            opened = mo_Project && mo_Project->OpenFile(sFile, Variant(bSetFile));
+            if (opened && !KeepItemsOfUnknownType(sFile)) opened = false, refused = true;
+            if (opened) {
+                ovutillib::clsOVFileLibrary files;
+                mo_Project->setSPath(files.GetPath(sFile));
+                auto info = mo_Project->clsProjectInfo();
+                giProjectType = info ? info->GetPropValue(kv3dom::iProjectType).toLong() : 0;
+                CreateStrategyViews();
+                if (gProjectView) gProjectView->SetFormClasses(nullptr, mo_Project, nullptr);
+                SetStatusText("", false);
+                UpdateMainCaption(mo_Project.get());
+                FillStrategyTypeCombo();
+                result = true;
+                // A project reopens in the view it was saved in; a stored view out of range opens
+                // the project view.
+                int32_t view = info ? info->GetPropValue(kv3dom::iView).toLong() : 1;
+                if (view < 1 || view > 3) view = 1;
+                SetView(view);
+                rememberRecentFile(sFile, mnuFileMRU());
+            }
+        }
+        if (opened) TellReplacedValues(mo_Project->iReplacedValues());
+        if (!opened) {
             // The failed project leaves the list too (its "Remove" closes the view), so that
             // nothing later takes it for the open project.
             if (mo_Project && mo_Projects) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include "controls/grid/FlexGridView.h"
@@ -459,8 +460,14 @@ void FlexGrid::fitRowToText(int32_t row) {
         if (cl.text.empty() || colWidthPx(c) == 0) continue;
         const QFontMetrics fm(cellFont(cl));
         const QString text = QString::fromStdString(cl.text);
+        // Unwrapped, the box is the same at every width: measured once.
+        std::optional<QRect> unwrapped;
         const auto textBox = [&](int width) {
-            return fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::AlignLeft | Qt::AlignTop | wrap, text);
+            if (!wrap && unwrapped) return *unwrapped;
+            const QRect box =
+                fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::AlignLeft | Qt::AlignTop | wrap, text);
+            if (!wrap) unwrapped = box;
+            return box;
         };
         // The narrowest text width at which no line runs past the right edge: a word wider than
         // its column is clipped, never broken.

@@ -3,6 +3,8 @@
 // and that runs once for all of them at the next turn of the event loop. While a run goes (a
 // RefreshThrottle::RunScope lives) it runs at most once in each interval, and every refresh still
 // pending runs when the run ends, so what shows at the end is the same as without the throttle.
+// While windows are being built (a RefreshThrottle::HoldScope lives) none runs: each runs once
+// when the building ends.
 #include <QObject>
 #include <QTimer>
 
@@ -24,7 +26,7 @@ public:
     // Asks for the refresh: at the next turn of the event loop, or during a run once the interval
     // since the last one has passed. Asking again before it ran changes nothing.
     void request();
-    // The refresh now when one is pending.
+    // The refresh now when one is pending (held or not).
     void flush();
     bool pending() const { return pending_; }
 
@@ -38,6 +40,17 @@ public:
         RunScope& operator=(const RunScope&) = delete;
     };
     static bool running();
+
+    // While one lives, no refresh runs, however often it is asked for; when the last one ends,
+    // every pending refresh of the process runs once.
+    class HoldScope {
+    public:
+        HoldScope();
+        ~HoldScope();
+        HoldScope(const HoldScope&) = delete;
+        HoldScope& operator=(const HoldScope&) = delete;
+    };
+    static bool held();
 
 private:
     void run();

@@ -1,5 +1,6 @@
 // A refresh asked for many times in a row runs once at the next turn of the event loop; during a
-// run the refresh still pending runs when the run ends; a throttle that is gone runs nothing.
+// run the refresh still pending runs when the run ends; while held none runs, and each runs once
+// when the hold ends; a throttle that is gone runs nothing.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -55,6 +56,46 @@ TEST(RefreshThrottle, TheEndOfARunRunsEveryPendingRefreshEvenThoseAskedForByOthe
     QCoreApplication::processEvents();
     EXPECT_EQ(gridRuns, 1);
     EXPECT_EQ(layoutRuns, 1);
+}
+
+TEST(RefreshThrottle, AHoldRunsNothingUntilItsEndAndThenEachPendingRefreshOnce) {
+    testing::testApplication();
+    int gridRuns = 0, layoutRuns = 0, earlierRuns = 0;
+    RefreshThrottle layout(nullptr, [&] { ++layoutRuns; });
+    RefreshThrottle grid(nullptr, [&] {
+        ++gridRuns;
+        layout.request();
+    });
+    RefreshThrottle earlier(nullptr, [&] { ++earlierRuns; });
+    earlier.request();  // its turn of the event loop comes while held
+    {
+        const RefreshThrottle::HoldScope outer;
+        {
+            const RefreshThrottle::HoldScope inner;
+            for (int i = 0; i < 20; ++i) {
+                grid.request();
+                QCoreApplication::processEvents();
+            }
+            {
+                const RefreshThrottle::RunScope run;  // a run's end inside a hold runs nothing
+                grid.request();
+            }
+        }
+        EXPECT_TRUE(RefreshThrottle::held());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(gridRuns, 0);
+        EXPECT_EQ(earlierRuns, 0);
+        EXPECT_TRUE(grid.pending());
+        EXPECT_TRUE(earlier.pending());
+    }
+    EXPECT_FALSE(RefreshThrottle::held());
+    EXPECT_EQ(gridRuns, 1);
+    EXPECT_EQ(layoutRuns, 1);
+    EXPECT_EQ(earlierRuns, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gridRuns, 1);
+    EXPECT_EQ(layoutRuns, 1);
+    EXPECT_EQ(earlierRuns, 1);
 }
 
 TEST(RefreshThrottle, AThrottleThatIsGoneRunsNothing) {
