@@ -1,6 +1,8 @@
 #pragma once
 // One QApplication for the test program (offscreen platform, set by the test's environment).
 #include <QApplication>
+#include <QTest>
+#include <QWidget>
 
 namespace platform::forms::testing {
 
@@ -37,5 +39,12 @@ public:
 private:
     QFont saved_;
 };
+
+// Types a text into a box (at its cursor, over its selection) and commits it as the user does,
+// with Return (or Tab, which leaves the box): a typed value is stored only then.
+inline void typeAndCommit(QWidget& box, const QString& text, Qt::Key commitKey = Qt::Key_Return) {
+    QTest::keyClicks(&box, text);
+    QTest::keyClick(&box, commitKey);
+}
 
 }  // namespace platform::forms::testing
