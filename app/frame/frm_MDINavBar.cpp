@@ -410,11 +410,7 @@ int32_t frm_MDI::RunStrategyAnalysis() {
     case 1: SetStatusText(withRunWarning("Analysis Complete", logged), true); return 1;
     case 2:
         SetStatusText("Analysis stopped by user.", true);
-        if (gCurrentView) {
-            gCurrentView->ButtonPress("Cancel");
-            // The stopped run's partial results leave the result pages.
-            SetViewHasAnalysis(*gCurrentView, false);
-        }
+        if (gCurrentView) gCurrentView->ButtonPress("Cancel");
         return 2;
     case 5:
         // A finished run whatever the strategy type: the status bar never keeps the run's text.

@@ -194,7 +194,7 @@ TEST_F(ReportSheetsTest, TheEarlyAgeJPCPPageShowsInputsLookupsUnitsAndPictures) 
     const std::string html = page(StrategyFilter{"KV3ST2", 3, {}, {}}, std::nullopt);
     expectAll(html, {"Early-age JPCP report",
                      "Early-age JPCP strategy: ",
-                     "Slab Thickness New",
+                     "New Slab Thickness",
                      "Base Type",
                      "Asphalt concrete, rough",
                      "Curing Method",

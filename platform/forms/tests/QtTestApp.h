@@ -2,6 +2,8 @@
 // One QApplication for the test program (offscreen platform, set by the test's environment).
 #include <QApplication>
 #include <QFont>
+#include <QTest>
+#include <QWidget>
 
 namespace platform::forms::testing {
 
@@ -38,5 +40,12 @@ public:
 private:
     QFont saved_;
 };
+
+// Types a text into a box (at its cursor, over its selection) and commits it as the user does,
+// with Return (or Tab, which leaves the box): a typed value is stored only then.
+inline void typeAndCommit(QWidget& box, const QString& text, Qt::Key commitKey = Qt::Key_Return) {
+    QTest::keyClicks(&box, text);
+    QTest::keyClick(&box, commitKey);
+}
 
 }  // namespace platform::forms::testing

@@ -144,7 +144,7 @@ TEST_F(CRCPEnvFormTest, TheUnitSwitchConvertsAllFourOrOnlyRenamesThem) {
 TEST_F(CRCPEnvFormTest, EstimateReplacesTypedTemperatures) {
     auto* typed = form.control<TextBox>("txtCRCPEnv", 1);
     typed->selectAll();
-    QTest::keyClicks(typed, "-33");
+    platform::forms::testing::typeAndCommit(*typed, "-33");
     EXPECT_EQ(env->GetPropValue(sCriticalMinTemp).toString(), "-33");
     QTest::mouseClick(form.control<QPushButton>("cmdDatabase"), Qt::LeftButton);
     EXPECT_NE(env->GetPropValue(sCriticalMinTemp).toString(), "-33") << eventsText();

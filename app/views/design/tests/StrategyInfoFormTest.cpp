@@ -83,7 +83,7 @@ TEST_F(StrategyInfoFormTest, ShowsTheStrategyAndTakesTheRangeFromTheModel) {
 TEST_F(StrategyInfoFormTest, ATypedReliabilityOutsideTheRangeShowsTheStoredValueAgain) {
     auto* r = box("txtReliability");
     r->selectAll();
-    QTest::keyClicks(r, "85");
+    platform::forms::testing::typeAndCommit(*r, "85");
     EXPECT_EQ(stored(), "85");
     // Refused when the box is left by Return: the stored value comes back.
     r->selectAll();

@@ -220,7 +220,7 @@ TEST_F(DistressForm, ArrowsTypingAndTheCurlingBoxStoreWhatTheyShow) {
     auto sink = info->DataChange.connect([&](int32_t id, const Variant& v, const Variant&) {
         if (id == kv3dom::sReliability) stored.push_back(v.toString());
     });
-    QTest::keyClicks(reliability, "95");
+    platform::forms::testing::typeAndCommit(*reliability, "95");
     EXPECT_EQ(stored, (std::vector<std::string>{"95"}));  // 9 lies below the range: not stored
 
     auto* curling = form.control<CheckBox>("chkCurling");
@@ -235,7 +235,7 @@ TEST_F(DistressForm, ArrowsTypingAndTheCurlingBoxStoreWhatTheyShow) {
     EXPECT_TRUE(info->GetPropValue(kv3dom::bBuiltInCurlingSwitch).toBoolean());
 
     // Each threshold box writes its own property.
-    QTest::keyClicks(form.control<TextBox>("txtDistress", 6), "1");
+    platform::forms::testing::typeAndCommit(*form.control<TextBox>("txtDistress", 6), "1");
     EXPECT_EQ(info->GetPropValue(kv3dom::sMinPSI).toString().back(), '1');
     form.SetLocationTitle();
     EXPECT_EQ(hosts.main.location, " Performance Parameters");
@@ -338,7 +338,7 @@ TEST_F(LoadTransferForm, AMissingDatumSelectsNothingAndTheSawcutArrowStores) {
     EXPECT_EQ(design->GetPropValue(kv3dom::sTransverseSawcutDepth).toString(), "4");
     // A typed spacing is stored as typed (1 on the way lies below the range and is not).
     form.control<TextBox>("txtLTLoadTransferDesign", 1)->selectAll();
-    QTest::keyClicks(form.control<TextBox>("txtLTLoadTransferDesign", 1), "15");
+    platform::forms::testing::typeAndCommit(*form.control<TextBox>("txtLTLoadTransferDesign", 1), "15");
     EXPECT_EQ(design->GetPropValue(kv3dom::sDowelSpacing).toString().back(), '5');
 }
 

@@ -138,14 +138,14 @@ TEST_F(GeneralForm, EachTypedChangeConvertsInEstimateModeOnly) {
     auto c = traffic->DataChange.connect([&](int32_t id, const Variant&, const Variant&) { replaced += id == -1; });
     BoxCloser boxes;
     esals().clear();
-    QTest::keyClicks(&esals(), "12000");
+    platform::forms::testing::typeAndCommit(esals(), "12000");
     EXPECT_EQ(traffic->GetPropValue(tl::sAnnualESALs).toString(), "12000");
     // User-defined: typing into the tire pressure box writes it; nothing converts.
     form.control<OptionButton>("optTLS", 0)->click();
     replaced = 0;
     auto& pressure = *form.control<TextBox>("txtESALs", 0);
     pressure.clear();
-    QTest::keyClicks(&pressure, "95");
+    platform::forms::testing::typeAndCommit(pressure, "95");
     EXPECT_EQ(traffic->GetPropValue(tl::sTirePressure).toString(), "95");
     EXPECT_EQ(replaced, 0);
 }
@@ -156,8 +156,11 @@ TEST_F(GeneralForm, AFailingConversionWarnsOncePerRunAndLogsTheCause) {
     form.setClsTrafficLoading(traffic);
     clearEvents();
     BoxCloser boxes;
-    esals().selectAll();
-    QTest::keyClicks(&esals(), "12000");
+    // Five changes in one run: one box, one logged cause for each.
+    for (const char* value : {"1", "12", "120", "1200", "12000"}) {
+        esals().selectAll();
+        platform::forms::testing::typeAndCommit(esals(), value);
+    }
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0],
               "ESAL to Spectra conversion could be not performed.\r\nPlease view the Event Log for more information.");
@@ -168,15 +171,15 @@ TEST_F(GeneralForm, AFailingConversionWarnsOncePerRunAndLogsTheCause) {
         EXPECT_EQ(e.source, "clsTrafficLoading.EstimateTraffic");
         EXPECT_NE(e.description.find("base early-age strategy"), std::string::npos) << e.description;
     }
-    QTest::keyClicks(&esals(), "3");
+    platform::forms::testing::typeAndCommit(esals(), "3");
     EXPECT_EQ(boxes.texts.size(), 1u);
 
     // After a success the next failure warns again.
     chooseStrategies(true);
-    QTest::keyClicks(&esals(), "4");
+    platform::forms::testing::typeAndCommit(esals(), "4");
     EXPECT_EQ(boxes.texts.size(), 1u);
     chooseStrategies(false);
-    QTest::keyClicks(&esals(), "5");
+    platform::forms::testing::typeAndCommit(esals(), "5");
     EXPECT_EQ(boxes.texts.size(), 2u);
     // So do a new mode and a new binding (which itself converts nothing).
     form.control<OptionButton>("optTLS", 0)->click();
@@ -185,8 +188,8 @@ TEST_F(GeneralForm, AFailingConversionWarnsOncePerRunAndLogsTheCause) {
     EXPECT_EQ(boxes.texts.size(), 3u);
     form.setClsTrafficLoading(traffic);
     EXPECT_EQ(boxes.texts.size(), 3u);
-    esals().selectAll();  // a count within the range (the digits typed so far would pass it)
-    QTest::keyClicks(&esals(), "6");
+    esals().selectAll();  // a count within the range
+    platform::forms::testing::typeAndCommit(esals(), "6");
     EXPECT_EQ(boxes.texts.size(), 4u);
 }
 
@@ -306,7 +309,7 @@ TEST_F(GrowthForm, ANewRateReplotsAndANewPlotTypeSetsTheChartUpFirst) {
     chart().axis(platform::chart::AxisId::Y).Title()->SetText("marked");
     auto& rate = *form.control<TextBox>("txtGrowth", 1);
     rate.clear();
-    QTest::keyClicks(&rate, "10");
+    platform::forms::testing::typeAndCommit(rate, "10");
     EXPECT_EQ(traffic->GetPropValue(tl::sGrowthRate).toString(), "10");
     EXPECT_NEAR(curve()[3], 121, 1e-3);
     EXPECT_EQ(chart().axis(platform::chart::AxisId::Y).Title()->Text(), "marked");
@@ -320,7 +323,7 @@ TEST_F(GrowthForm, ANewRateReplotsAndANewPlotTypeSetsTheChartUpFirst) {
     traffic->SetPropValue(tl::iGrowthFunction, Variant(int32_t{3}));
     auto& adt = *form.control<TextBox>("txtGrowth", 0);
     adt.clear();
-    QTest::keyClicks(&adt, "300");
+    platform::forms::testing::typeAndCommit(adt, "300");
     EXPECT_EQ(traffic->GetPropValue(tl::sADTFinal).toString(), "300");
     EXPECT_NEAR(curve().back(), 300, 1e-3);
     EXPECT_NEAR(curve().front(), 100, 1e-3);
@@ -504,8 +507,8 @@ TEST_F(TrafficForms, ATypedESALValueConvertsAndTheSpectraPageFollows) {
     clearEvents();
     BoxCloser boxes;
     auto& box = *general.control<TextBox>("txtESALs", 1);
-    box.selectAll();  // typed over: every text on the way is a number
-    QTest::keyClicks(&box, "400000");
+    box.selectAll();  // typed over
+    platform::forms::testing::typeAndCommit(box, "400000");
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_TRUE(events().empty()) << eventsText();
     EXPECT_NE(element(tl::sTandemSingleAxleLoad, 10), "-1");
