@@ -26,6 +26,7 @@
 #include "platform/automation/RemoteWire.h"
 #include "platform/system/UserSockets.h"
 #include "testsupport/PeakMemory.h"
+#include "RawClient.h"
 
 using namespace platform::automation;
 using Clock = std::chrono::steady_clock;
@@ -74,44 +75,7 @@ public:
     }
 };
 
-// A client that speaks the wire by hand.
-class RawClient {
-public:
-    RawClient() {
-        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const std::string path = serverSocketPath(kProgId)->string();
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawClient() { close(); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-    void close() {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    bool send(const std::string& bytes) const {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    // The kind of the next message from the server.
-    remote::MessageKind nextKind(int timeoutMs = 5000) const {
-        return remote::Reader(remote::readMessage(fd, timeoutMs)).kind();
-    }
-    bool closedWithin(std::chrono::milliseconds time) const {
-        pollfd p{fd, POLLRDHUP, 0};
-        return ::poll(&p, 1, static_cast<int>(time.count())) == 1 && (p.revents & (POLLRDHUP | POLLHUP));
-    }
-    int fd = -1;
-    bool connected = false;
-};
+using ovtest::RawClient;
 
 std::string createFrame() { return remote::Writer(remote::MessageKind::Create).text(kProgId).frame(); }
 std::string callFrame(uint32_t id, DispId member, std::vector<Variant> args = {}) {
@@ -182,7 +146,7 @@ protected:
 // connection is released after it, and the next client is served.
 TEST_F(ObjectServerLifetimeTest, AClientLeavingDuringACallIsReleasedAfterTheCallReturns) {
     {
-        RawClient client;
+        RawClient client{kProgId};
         ASSERT_TRUE(client.connected);
         ASSERT_TRUE(client.send(createFrame() + callFrame(1, kWaitId)));
         ASSERT_EQ(client.nextKind(), remote::MessageKind::Created);
@@ -200,7 +164,7 @@ TEST_F(ObjectServerLifetimeTest, AClientLeavingDuringACallIsReleasedAfterTheCall
 
 // A second Create on a connection fails and keeps the object the client already has.
 TEST_F(ObjectServerLifetimeTest, ASecondCreateKeepsTheObject) {
-    RawClient client;
+    RawClient client{kProgId};
     ASSERT_TRUE(client.connected);
     ASSERT_TRUE(client.send(createFrame()));
     ASSERT_EQ(client.nextKind(), remote::MessageKind::Created);
@@ -218,7 +182,7 @@ TEST_F(ObjectServerLifetimeTest, ASecondCreateKeepsTheObject) {
 // While its first call waits, a client streams calls without end: its unread input is bounded,
 // it is dropped, and the call then returns.
 TEST_F(ObjectServerLifetimeTest, AClientStreamingWhileItsCallWaitsIsDroppedWithinBoundedMemory) {
-    RawClient client;
+    RawClient client{kProgId};
     ASSERT_TRUE(client.connected);
     ASSERT_TRUE(client.send(createFrame() + callFrame(1, kWaitId)));
     ASSERT_TRUE(saw("call began"));
@@ -239,18 +203,18 @@ TEST_F(ObjectServerLifetimeTest, AClientStreamingWhileItsCallWaitsIsDroppedWithi
 // A client whose frame stops halfway, and one that never sends its Create, are dropped after
 // the time limit (and not before); a client with an object that is merely quiet stays.
 TEST_F(ObjectServerLifetimeTest, AFrameThatDoesNotCompleteIsDroppedAfterTheLimit) {
-    RawClient quiet;
+    RawClient quiet{kProgId};
     ASSERT_TRUE(quiet.connected);
     ASSERT_TRUE(quiet.send(createFrame()));
     ASSERT_EQ(quiet.nextKind(), remote::MessageKind::Created);
-    RawClient half;
+    RawClient half{kProgId};
     ASSERT_TRUE(half.connected);
     ASSERT_TRUE(half.send(createFrame()));
     ASSERT_EQ(half.nextKind(), remote::MessageKind::Created);
     const std::string frame = callFrame(1, kTwiceId, {Variant(2.0)});
     const auto begun = Clock::now();
     ASSERT_TRUE(half.send(frame.substr(0, frame.size() / 2)));
-    RawClient silent;
+    RawClient silent{kProgId};
     ASSERT_TRUE(silent.connected);
 
     EXPECT_FALSE(half.closedWithin(std::chrono::milliseconds(4000)));

@@ -26,6 +26,7 @@
 #include "platform/automation/RemoteWire.h"
 #include "platform/system/UserSockets.h"
 #include "testsupport/PeakMemory.h"
+#include "RawClient.h"
 
 using namespace platform::automation;
 
@@ -170,47 +171,12 @@ TEST_F(RemoteObjectTest, AClosedConnectionFailsTheNextCallAtOnce) {
     EXPECT_FALSE(proxy->connected());
 }
 
-namespace {
-
-// A client that speaks the wire by hand: it sends what it is told and reads only when asked.
-class RawClient {
-public:
-    RawClient() {
-        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const std::string path = serverSocketPath(kProgId)->string();
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawClient() { ::close(fd); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-    bool send(const std::string& bytes) const {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    // Waits, without reading anything, until the server has closed the connection; false when
-    // it has not within the time.
-    bool closedWithin(std::chrono::milliseconds time) const {
-        pollfd p{fd, POLLRDHUP, 0};
-        return ::poll(&p, 1, static_cast<int>(time.count())) == 1 && (p.revents & (POLLRDHUP | POLLHUP));
-    }
-    int fd = -1;
-    bool connected = false;
-};
-
-}  // namespace
+using ovtest::RawClient;
 
 // A client that sends calls and never reads their answers cannot stall the server: the others
 // are served at once, all the time it is stalled and when it is dropped, after five seconds.
 TEST_F(RemoteObjectTest, AClientThatDoesNotReadStallsNobody) {
-    RawClient stalled;
+    RawClient stalled{kProgId};
     ASSERT_TRUE(stalled.connected);
     const auto begun = std::chrono::steady_clock::now();  // it reads nothing from here on
     // Few calls with large answers: a 64 KB name read back 200 times (13 MB of answers, many
@@ -260,7 +226,7 @@ TEST_F(RemoteObjectTest, AClientThatDoesNotReadStallsNobody) {
 // The largest frame, full of empty values, is refused without taking memory out of proportion
 // to it: a value in memory is far larger than its two bytes on the wire.
 TEST_F(RemoteObjectTest, AFrameOfMillionsOfEmptyValuesIsRefusedWithinBoundedMemory) {
-    RawClient client;
+    RawClient client{kProgId};
     ASSERT_TRUE(client.connected);
     ASSERT_TRUE(client.send(remote::Writer(remote::MessageKind::Create).text(kProgId).frame()));
     const uint32_t n = (remote::kMaxFrame - 32) / 2;
