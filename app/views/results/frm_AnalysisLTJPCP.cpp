@@ -205,15 +205,12 @@ void frm_AnalysisLTJPCP::mclsAnalysisLTJPCP_DataChange(int32_t iPropID, const Va
 }
 
 float frm_AnalysisLTJPCP::countPoint() {
-    // The points a run brings follow from the analysis period, read at the run's first point.
-    if (xPointProgress_ == 0) {
-        const std::string period =
-            owningStrategy(*mclsAnalysisLTJPCP.object())->strategyInfo()->GetPropValue(kAnalysisPeriod).toString();
-        xPointsExpected_ = static_cast<float>(platform::automation::Val(period)) * kPointsPerYear + kPointsBeyondYears;
-    }
+    const std::string period =
+        owningStrategy(*mclsAnalysisLTJPCP.object())->strategyInfo()->GetPropValue(kAnalysisPeriod).toString();
+    const float expected = static_cast<float>(platform::automation::Val(period)) * kPointsPerYear + kPointsBeyondYears;
     xPointProgress_ += 1;
-    if (gPopUp) gPopUp->SetPopUpProgress(xPointProgress_ / xPointsExpected_);
-    return xPointsExpected_;
+    if (gPopUp) gPopUp->SetPopUpProgress(xPointProgress_ / expected);
+    return expected;
 }
 
 void frm_AnalysisLTJPCP::RefreshProperty(int32_t iPropID, const Variant& vData) {

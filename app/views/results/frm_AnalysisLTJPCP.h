@@ -61,7 +61,6 @@ private:
     Bound<kv3dom::clsAnalysisLTJPCP> mclsAnalysisLTJPCP;
     std::shared_ptr<kv3dom::colStrategies> mcolStrategies;
     float xPointProgress_ = 0;
-    float xPointsExpected_ = 1;
 };
 
 }  // namespace kestravo3
