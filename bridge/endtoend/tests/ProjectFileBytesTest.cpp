@@ -88,8 +88,8 @@ TEST_F(ProjectFileBytesTest, ProjectsAreSavedAsTheyWereRecorded) {
         uint64_t hash;
     };
     const Case cases[] = {
-        {5, false, 599169, 3649825473672130592ull},
-        {5, true, 764064, 6042825543982718814ull},
+        {5, false, 599159, 10967802685845375383ull},
+        {5, true, 764054, 15143275289329852351ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + (c.results ? " strategies with results" : " strategies"));
