@@ -53,8 +53,10 @@ TEST_F(ProjectInfoFormTest, ShowsTheProjectAndItsTitle) {
     EXPECT_EQ(info->GetPropValue(kv3dom::sComments).toString().find('\r'), std::string::npos);  // kept bare
 }
 
-TEST_F(ProjectInfoFormTest, EachKeystrokeStoresTheWholeBox) {
+TEST_F(ProjectInfoFormTest, ATypedTextIsStoredWholeWhenCommitted) {
     QTest::keyClicks(box(2), "B");
+    EXPECT_EQ(info->GetPropValue(kv3dom::sSectionName).toString(), "Northbound mainlanes");  // not while typed
+    QTest::keyClick(box(2), Qt::Key_Return);
     EXPECT_EQ(info->GetPropValue(kv3dom::sSectionName).toString(), "Northbound mainlanesB");
     comments()->moveCursor(QTextCursor::End);
     QTest::keyClicks(comments(), ".");
