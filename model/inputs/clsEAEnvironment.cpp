@@ -125,12 +125,8 @@ void clsEAEnvironment::SetPropValue(int32_t ai_ID, const Variant& Value, std::op
         const double later = propertyAt(dConstructionDate).vValue.toDate() + kMinTempDateDays;
         if (propertyAt(dMinTempDate).vValue.toDate() < later) SetPropValue(dMinTempDate, Variant::fromDate(later));
         // The design temperatures follow the new day: those of the days before full strength and
-        // of the coldest day after them, as Estimate gives them. A page that shows them hears of
-        // the new values.
+        // of the coldest day after them, as Estimate gives them.
         LoadDailyTemperatures(false);
-        for (const int32_t id : {sCriticalMinTemp, sCriticalMaxTemp, sNonCriticalMinTemp, sNonCriticalMaxTemp,
-                                 dMinTempDateEstimated})
-            raiseDataChange(id, propertyAt(id).vValue, nothing());
     }
 }
 
