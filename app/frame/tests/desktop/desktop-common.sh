@@ -88,8 +88,10 @@ new_project() {
   press "$dialog" "$1" Return
   main=$(window "^Untitled.* - Kestravo II" 120) || exit 1
 }
-# save_as WINDOW NAME: Save As (F12) into the user's documents; waits for the saved title. The
-# name is typed again while the dialog still shows (a dialog not ready yet may lose the keys).
+# save_as WINDOW NAME: Save As (F12) into the user's documents; waits for the title of the file
+# saved under that name. The name is typed again while the dialog still shows (a dialog not ready
+# yet may lose the keys). A project that shows itself changed again right after the save (a
+# view's late refresh can write a shown value back) still has its name: a later save() clears it.
 save_as() {
   local dialog t n
   dialog=$(ask "$1" "Save Project As" F12) || exit 1
@@ -101,7 +103,7 @@ save_as() {
       xdotool key Return
     fi
     for n in $(seq 100); do
-      title_is "^$2.kv3 - Kestravo II$" && return 0
+      title_is "^$2.kv3\( \*\)\{0,1\} - Kestravo II$" && return 0
       sleep 0.1
     done
   done
