@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "model/core/PropertyTableObject.h"
+#include "model/inputs/clsDevInputs.h"
+#include "model/inputs/clsEAConstruction.h"
 #include "model/inputs/clsEAEnvironment.h"
 #include "model/inputs/clsGeometry.h"
 #include "model/inputs/clsProjectEnv.h"
@@ -25,10 +27,6 @@ using kv3dom::PropertyTableObject;
 using platform::automation::Variant;
 using StrategyPtr = std::shared_ptr<kv3dom::clsStrategy>;
 
-constexpr int32_t kIncludeDowels = 14;     // clsGeometry
-constexpr int32_t kSlabThicknessNew = 2;   // clsGeometry, in
-constexpr int32_t kInitialMixTemp = 2;     // clsEAConstruction, F
-constexpr int32_t kCRCPMCNumRuns = 118;    // clsDevInputs
 constexpr int32_t kEarlyAgeHours = 73;
 constexpr int32_t kLongTermRows = 81;      // 20 years of four seasons and the start
 constexpr double kMetresPerFoot = 0.3048;
@@ -103,7 +101,7 @@ void checkEarlyAgeJPCP(const kv3dom::clsStrategy& strategy, Checker& c) {
     }
     c.add("peak stress/strength", peakRatio);
     c.within("peak stress/strength", peakRatio, 0.0, 1.5);
-    const double mix = (number(table(strategy.eaConstruction())->GetPropValue(kInitialMixTemp)) - 32.0) * 5.0 / 9.0;
+    const double mix = (number(table(strategy.eaConstruction())->GetPropValue(kv3dom::sInitialMixTemp)) - 32.0) * 5.0 / 9.0;
     const int32_t sets = r->GetArrayUDT(kv3dom::eajpcpSetTemperatures).iNumElements;
     double setMax = -1e9, setMin = 1e9;
     for (int32_t i = 0; i < sets; ++i) {
@@ -270,7 +268,7 @@ CaseResult runCase(ProjectSession& session, const Site& site, double day, Analys
         const StrategyPtr crcp = session.addStrategy(project, kv3dom::EA_CRCP);
         ProjectSession::buildOn(*crcp, day);
         if (options.monteCarloRuns > 0)
-            table(crcp->devInputs())->SetPropValue(kCRCPMCNumRuns, Variant(options.monteCarloRuns));
+            table(crcp->devInputs())->SetPropValue(kv3dom::devInputs::CRCPMCNumRuns, Variant(options.monteCarloRuns));
         result.status = run(crcp);
         if (result.status == 1 || result.status == 5) checkEarlyLifeCRCP(*crcp, site.arctic, check);
         // A width over the limit ends with status 5 and an event that says so; a width within it
@@ -293,8 +291,8 @@ CaseResult runCase(ProjectSession& session, const Site& site, double day, Analys
         } else {
             const StrategyPtr dowels = session.addStrategy(project, kv3dom::EA_JPCP);
             ProjectSession::buildOn(*dowels, day);
-            dowels->geometry()->SetPropValue(kIncludeDowels, Variant(true));
-            dowels->geometry()->SetPropValue(kSlabThicknessNew, Variant(12.0));
+            dowels->geometry()->SetPropValue(kv3dom::bIncludeDowels, Variant(true));
+            dowels->geometry()->SetPropValue(kv3dom::sSlabThicknessNew, Variant(12.0));
             const StrategyPtr longTerm = session.addLongTerm(project, plain->sKey(), dowels->sKey());
             // The long-term analysis takes the set times of the early-age ones: they run first,
             // as a user runs them.
